@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the user asked for on the command line. Parsing never exits the process: the caller
+// decides what to print and which exit code to use.
+struct CommandLine {
+    enum class Action { Run, ShowHelp, ShowVersion, Error };
+
+    Action action = Action::Run;
+    QString dataDir;     // empty: choose the default data folder
+    bool alive = false;  // write live.check once started
+    QString helpText;
+    QString errorText;
+
+    static CommandLine parse(const QStringList &arguments);
+};
