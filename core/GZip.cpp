@@ -12,7 +12,7 @@ namespace {
 constexpr int gzipWindowBits = 15 + 16;
 constexpr int blockSize = 16384;
 
-int inf(QFile* source, const std::function<bool(const QByteArray&)>& handleBlock)
+int inf(QFile *source, const std::function<bool(const QByteArray &)> &handleBlock)
 {
     z_stream strm{};
     int ret = inflateInit2(&strm, gzipWindowBits);
@@ -82,7 +82,7 @@ QString zerr(int ret)
 }
 
 // zlib counts in 32-bit units; a buffer that would outgrow them cannot be handled.
-bool grow(QByteArray& buffer)
+bool grow(QByteArray &buffer)
 {
     const qsizetype doubled = buffer.size() * 2;
     if (doubled > qsizetype(std::numeric_limits<uInt>::max()))
@@ -95,7 +95,7 @@ bool grow(QByteArray& buffer)
 
 namespace GZip {
 
-bool unzip(const QByteArray& compressedBytes, QByteArray& uncompressedBytes)
+bool unzip(const QByteArray &compressedBytes, QByteArray &uncompressedBytes)
 {
     if (compressedBytes.isEmpty()) {
         uncompressedBytes = compressedBytes;
@@ -134,7 +134,7 @@ bool unzip(const QByteArray& compressedBytes, QByteArray& uncompressedBytes)
     return true;
 }
 
-bool zip(const QByteArray& uncompressedBytes, QByteArray& compressedBytes)
+bool zip(const QByteArray &uncompressedBytes, QByteArray &compressedBytes)
 {
     if (uncompressedBytes.isEmpty()) {
         compressedBytes = uncompressedBytes;
@@ -167,7 +167,7 @@ bool zip(const QByteArray& uncompressedBytes, QByteArray& compressedBytes)
     return status == Z_STREAM_END && ended;
 }
 
-QString readGzFileByBlocks(QFile* source, std::function<bool(const QByteArray&)> handleBlock)
+QString readGzFileByBlocks(QFile *source, std::function<bool(const QByteArray &)> handleBlock)
 {
     return zerr(inf(source, handleBlock));
 }

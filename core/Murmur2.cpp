@@ -9,7 +9,7 @@ constexpr std::uint32_t m = 0x5bd1e995;
 constexpr int r = 24;
 }  // namespace
 
-void FourBytes_MurmurHash2(const unsigned char* bytes, IncrementalHashInfo& info)
+void FourBytes_MurmurHash2(const unsigned char *bytes, IncrementalHashInfo &info)
 {
     if (info.remaining >= 4) {
         std::uint32_t k = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
@@ -43,7 +43,7 @@ void FourBytes_MurmurHash2(const unsigned char* bytes, IncrementalHashInfo& info
     info.remaining = 0;
 }
 
-std::uint32_t hash(Reader* reader, std::size_t bufferSize, std::function<bool(char)> filterOut)
+std::uint32_t hash(Reader *reader, std::size_t bufferSize, std::function<bool(char)> filterOut)
 {
     const int chunk = int(bufferSize);
     auto buffer = std::make_unique<char[]>(bufferSize);

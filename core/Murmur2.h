@@ -12,7 +12,7 @@ class Reader {
 public:
     virtual ~Reader() = default;
     // Reads up to `n` bytes into `buffer`; returns how many were read.
-    virtual int read(char* buffer, int n) = 0;
+    virtual int read(char *buffer, int n) = 0;
     virtual bool atEnd() = 0;
     virtual void rewind() = 0;
 };
@@ -23,9 +23,9 @@ struct IncrementalHashInfo {
 };
 
 // `filterOut` returns true for a byte to skip; it must not be empty.
-std::uint32_t hash(Reader* reader, std::size_t bufferSize, std::function<bool(char)> filterOut);
+std::uint32_t hash(Reader *reader, std::size_t bufferSize, std::function<bool(char)> filterOut);
 
 // One step: mixes four bytes while at least four remain, otherwise mixes the tail and finalises.
-void FourBytes_MurmurHash2(const unsigned char* bytes, IncrementalHashInfo& info);
+void FourBytes_MurmurHash2(const unsigned char *bytes, IncrementalHashInfo &info);
 
 }  // namespace Murmur2

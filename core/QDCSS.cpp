@@ -8,7 +8,7 @@ const QRegularExpression ruleRegex(QStringLiteral(R"([#.]?(@?\w+?)\s*\{(.*?)\})"
 const QRegularExpression propertyRegex(QStringLiteral(R"((\S+?)\s*:\s*(?:\"(.*?)(?<!\\)\"|'(.*?)(?<!\\)'|(\S+?))\s*(?:;|$))"));
 }  // namespace
 
-QDCSS::QDCSS(const QString& style)
+QDCSS::QDCSS(const QString &style)
 {
     auto rules = ruleRegex.globalMatch(style);
     while (rules.hasNext()) {
@@ -32,7 +32,7 @@ QDCSS::QDCSS(const QString& style)
     }
 }
 
-std::optional<QString> QDCSS::get(const QString& key) const
+std::optional<QString> QDCSS::get(const QString &key) const
 {
     const auto found = m_style.constFind(key);
     if (found == m_style.constEnd() || found->isEmpty())

@@ -10,10 +10,10 @@
 // keys "selector.name". Whatever does not match is skipped; no errors are reported.
 class QDCSS {
 public:
-    explicit QDCSS(const QString& style);
+    explicit QDCSS(const QString &style);
 
     // The last value recorded for "selector.name"; absent when the key was never seen.
-    std::optional<QString> get(const QString& key) const;
+    std::optional<QString> get(const QString &key) const;
 
 private:
     QMap<QString, QStringList> m_style;

@@ -38,7 +38,7 @@ struct Hcy {
     double y = 0;
     double a = 0;
 
-    explicit Hcy(const QColor& color)
+    explicit Hcy(const QColor &color)
     {
         const double r = gammaDecode(color.redF());
         const double g = gammaDecode(color.greenF());
@@ -138,12 +138,12 @@ double ratioOfLumas(double y1, double y2)
 
 namespace Rainbow {
 
-double luma(const QColor& color)
+double luma(const QColor &color)
 {
     return lumaOf(gammaDecode(color.redF()), gammaDecode(color.greenF()), gammaDecode(color.blueF()));
 }
 
-void getHcy(const QColor& color, double* h, double* c, double* y, double* a)
+void getHcy(const QColor &color, double *h, double *c, double *y, double *a)
 {
     if (!h || !c || !y)
         return;
@@ -155,12 +155,12 @@ void getHcy(const QColor& color, double* h, double* c, double* y, double* a)
         *a = hcy.a;
 }
 
-double contrastRatio(const QColor& c1, const QColor& c2)
+double contrastRatio(const QColor &c1, const QColor &c2)
 {
     return ratioOfLumas(luma(c1), luma(c2));
 }
 
-QColor lighten(const QColor& color, double ky, double kc)
+QColor lighten(const QColor &color, double ky, double kc)
 {
     Hcy c(color);
     c.y = 1.0 - normalize((1.0 - c.y) * (1.0 - ky));
@@ -168,7 +168,7 @@ QColor lighten(const QColor& color, double ky, double kc)
     return c.toColor();
 }
 
-QColor darken(const QColor& color, double ky, double kc)
+QColor darken(const QColor &color, double ky, double kc)
 {
     Hcy c(color);
     c.y = normalize(c.y * (1.0 - ky));
@@ -176,7 +176,7 @@ QColor darken(const QColor& color, double ky, double kc)
     return c.toColor();
 }
 
-QColor shade(const QColor& color, double ky, double kc)
+QColor shade(const QColor &color, double ky, double kc)
 {
     Hcy c(color);
     c.y = normalize(c.y + ky);
@@ -184,7 +184,7 @@ QColor shade(const QColor& color, double ky, double kc)
     return c.toColor();
 }
 
-QColor mix(const QColor& c1, const QColor& c2, double bias)
+QColor mix(const QColor &c1, const QColor &c2, double bias)
 {
     if (bias <= 0.0 || std::isnan(bias))
         return c1;
@@ -195,7 +195,7 @@ QColor mix(const QColor& c1, const QColor& c2, double bias)
                             blend(c1.blueF(), c2.blueF()), blend(c1.alphaF(), c2.alphaF()));
 }
 
-QColor tint(const QColor& base, const QColor& color, double amount)
+QColor tint(const QColor &base, const QColor &color, double amount)
 {
     if (amount <= 0.0 || std::isnan(amount))
         return base;
@@ -222,7 +222,7 @@ QColor tint(const QColor& base, const QColor& color, double amount)
     return result;
 }
 
-QColor overlayColors(const QColor& base, const QColor& paint, QPainter::CompositionMode comp)
+QColor overlayColors(const QColor &base, const QColor &paint, QPainter::CompositionMode comp)
 {
     QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);

@@ -7,7 +7,7 @@
 namespace {
 
 // qCompress puts a four-byte length before a zlib-wrapped stream.
-QByteArray zlibWrapped(const QByteArray& data)
+QByteArray zlibWrapped(const QByteArray &data)
 {
     return qCompress(data).mid(4);
 }
@@ -16,7 +16,7 @@ QByteArray randomBytes(int size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator generator(1234);
-    for (char& c : bytes)
+    for (char &c : bytes)
         c = char(generator.bounded(256));
     return bytes;
 }
@@ -27,7 +27,7 @@ public:
     using QFile::QFile;
 
 protected:
-    qint64 readData(char* data, qint64 maxSize) override
+    qint64 readData(char *data, qint64 maxSize) override
     {
         if (m_reads++ > 0)
             return -1;
@@ -38,7 +38,7 @@ private:
     int m_reads = 0;
 };
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QByteArray collected;
         int largest = 0;
-        const QString result = GZip::readGzFileByBlocks(&file, [&](const QByteArray& block) {
+        const QString result = GZip::readGzFileByBlocks(&file, [&](const QByteArray &block) {
             collected += block;
             largest = std::max(largest, int(block.size()));
             return true;
@@ -154,7 +154,7 @@ private slots:
         QFile file(writeFile(dir, "log.gz", packed));
         QVERIFY(file.open(QIODevice::ReadOnly));
         int calls = 0;
-        QCOMPARE(GZip::readGzFileByBlocks(&file, [&](const QByteArray&) { return ++calls < 1; }), QString());
+        QCOMPARE(GZip::readGzFileByBlocks(&file, [&](const QByteArray &) { return ++calls < 1; }), QString());
         QCOMPARE(calls, 1);
     }
 
@@ -166,7 +166,7 @@ private slots:
         FailingFile file(writeFile(dir, "log.gz", packed));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         qint64 delivered = 0;
-        const QString result = GZip::readGzFileByBlocks(&file, [&](const QByteArray& block) {
+        const QString result = GZip::readGzFileByBlocks(&file, [&](const QByteArray &block) {
             delivered += block.size();
             return true;
         });

@@ -7,11 +7,11 @@ namespace {
 
 class BufferReader : public Murmur2::Reader {
 public:
-    explicit BufferReader(const QByteArray& data) : m_data(data), m_buffer(&m_data)
+    explicit BufferReader(const QByteArray &data) : m_data(data), m_buffer(&m_data)
     {
         m_buffer.open(QIODevice::ReadOnly);
     }
-    int read(char* buffer, int n) override { return int(m_buffer.read(buffer, n)); }
+    int read(char *buffer, int n) override { return int(m_buffer.read(buffer, n)); }
     bool atEnd() override { return m_buffer.atEnd(); }
     void rewind() override { m_buffer.seek(0); }
 
@@ -21,13 +21,13 @@ private:
 };
 
 // The published one-shot MurmurHash2, as a yardstick for the streaming version.
-quint32 referenceMurmur2(const QByteArray& data, quint32 seed)
+quint32 referenceMurmur2(const QByteArray &data, quint32 seed)
 {
     const quint32 m = 0x5bd1e995;
     const int r = 24;
     quint32 len = quint32(data.size());
     quint32 h = seed ^ len;
-    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const auto *p = reinterpret_cast<const unsigned char*>(data.constData());
     while (len >= 4) {
         quint32 k = p[0] | p[1] << 8 | p[2] << 16 | quint32(p[3]) << 24;
         k *= m;

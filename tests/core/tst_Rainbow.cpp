@@ -7,7 +7,7 @@
 namespace {
 constexpr double tolerance = 1.0 / 255.0;
 
-bool near(const QColor& a, const QColor& b, double eps = 1.5 * tolerance)
+bool near(const QColor &a, const QColor &b, double eps = 1.5 * tolerance)
 {
     return std::abs(a.redF() - b.redF()) <= eps && std::abs(a.greenF() - b.greenF()) <= eps &&
            std::abs(a.blueF() - b.blueF()) <= eps && std::abs(a.alphaF() - b.alphaF()) <= eps;
