@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/ArchiveContent.h"
+
 #include "ArchiveFixture.h"
 #include "core/archive/ArchiveReader.h"
 #include "core/archive/ExportToZipTask.h"
@@ -51,16 +53,6 @@ void abortWhileRunning(Task *task)
     }, Qt::DirectConnection);
 }
 
-QMap<QString, QByteArray> contentOf(const QString &zip)
-{
-    QMap<QString, QByteArray> content;
-    ArchiveReader reader(zip);
-    reader.parse([&](ArchiveReader::File *f) {
-        content.insert(f->filename(), f->readAll());
-        return true;
-    });
-    return content;
-}
 
 QStringList entriesBeside(const QString &path)
 {
@@ -95,7 +87,7 @@ private slots:
 
         QCOMPARE(observed.statuses, QStringList({"Adding files...", "Compressing: a.txt", "Compressing: config/b.cfg", "Compressing: mods/c.jar"}));
         QCOMPARE(observed.progress, (QList<QPair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
-        const auto content = contentOf(out);
+        const auto content = archiveContent(out);
         QCOMPARE(content.keys(), QStringList({"manifest.json", "overrides/a.txt", "overrides/mods/c.jar"}));
         QCOMPARE(content.value("overrides/mods/c.jar"), QByteArray("mods/c.jar"));
         QCOMPARE(entriesBeside(out), QStringList({"export.zip"}));
@@ -134,7 +126,7 @@ private slots:
         KVLZip::ExportToZipTask task(out, QDir(dir.filePath("src")), {QFileInfo(dir.filePath("src/link.txt"))}, "", true);
         QVERIFY(runToEnd(&task));
         QVERIFY(task.wasSuccessful());
-        QCOMPARE(contentOf(out).value("link.txt"), QByteArray("linked content"));
+        QCOMPARE(archiveContent(out).value("link.txt"), QByteArray("linked content"));
     }
 
     void exportAbort()
