@@ -2,16 +2,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
 #include "core/RecursiveFileSystemWatcher.h"
 
 namespace {
-
-bool writeText(const QString &path, const QByteArray &content = "x")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 QStringList sorted(QStringList list)
 {
@@ -33,11 +28,11 @@ private slots:
     void scanWithAndWithoutFilter()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("a.txt")));
-        QVERIFY(writeText(dir.filePath("b.log")));
-        QVERIFY(writeText(dir.filePath("sub/c.txt")));
-        QVERIFY(writeText(dir.filePath(".hidden/d.txt")));
-        QVERIFY(writeText(dir.filePath(".e.txt")));
+        QVERIFY(TestFiles::write(dir.filePath("a.txt")));
+        QVERIFY(TestFiles::write(dir.filePath("b.log")));
+        QVERIFY(TestFiles::write(dir.filePath("sub/c.txt")));
+        QVERIFY(TestFiles::write(dir.filePath(".hidden/d.txt")));
+        QVERIFY(TestFiles::write(dir.filePath(".e.txt")));
 
         RecursiveFileSystemWatcher unfiltered;
         QSignalSpy noChange(&unfiltered, &RecursiveFileSystemWatcher::filesChanged);
@@ -58,7 +53,7 @@ private slots:
     void folderChangesRescan()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("sub/a.txt")));
+        QVERIFY(TestFiles::write(dir.filePath("sub/a.txt")));
         RecursiveFileSystemWatcher watcher;
         watcher.setFilter(acceptTxt);
         watcher.setRootDir(QDir(dir.path()));
@@ -66,13 +61,13 @@ private slots:
         watcher.enable();
         QSignalSpy changed(&watcher, &RecursiveFileSystemWatcher::filesChanged);
 
-        QVERIFY(writeText(dir.filePath("sub/new.txt")));
+        QVERIFY(TestFiles::write(dir.filePath("sub/new.txt")));
         QTRY_VERIFY_WITH_TIMEOUT(watcher.files().contains("sub/new.txt"), 30000);
         QCOMPARE(changed.count(), 1);
 
         // a change that leaves the accepted files as they were says nothing
-        QVERIFY(writeText(dir.filePath("sub/ignored.log")));
-        QVERIFY(writeText(dir.filePath("sub/later.txt")));
+        QVERIFY(TestFiles::write(dir.filePath("sub/ignored.log")));
+        QVERIFY(TestFiles::write(dir.filePath("sub/later.txt")));
         QTRY_VERIFY_WITH_TIMEOUT(watcher.files().contains("sub/later.txt"), 30000);
         QCOMPARE(changed.count(), 2);
 
@@ -81,7 +76,7 @@ private slots:
         // a second watcher on the same folder tells when the change has been delivered
         QFileSystemWatcher witness({dir.filePath("sub")});
         QSignalSpy witnessed(&witness, &QFileSystemWatcher::directoryChanged);
-        QVERIFY(writeText(dir.filePath("sub/unseen.txt")));
+        QVERIFY(TestFiles::write(dir.filePath("sub/unseen.txt")));
         QVERIFY(witnessed.wait(30000));
         QCoreApplication::processEvents();
         QVERIFY(!watcher.files().contains("sub/unseen.txt"));
@@ -90,15 +85,15 @@ private slots:
     void watchedFiles()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("a.txt")));
-        QVERIFY(writeText(dir.filePath(".hidden.txt")));
+        QVERIFY(TestFiles::write(dir.filePath("a.txt")));
+        QVERIFY(TestFiles::write(dir.filePath(".hidden.txt")));
         RecursiveFileSystemWatcher watcher;
         watcher.setFilter(acceptTxt);
         watcher.setRootDir(QDir(dir.path()));
         watcher.setWatchFiles(true);
         watcher.enable();
         QSignalSpy fileChanged(&watcher, &RecursiveFileSystemWatcher::fileChanged);
-        QVERIFY(writeText(dir.filePath("a.txt"), "changed"));
+        QVERIFY(TestFiles::write(dir.filePath("a.txt"), "changed"));
         QVERIFY(fileChanged.wait(30000));
         QCOMPARE(fileChanged.first().first().toString(), QDir(dir.path()).absoluteFilePath("a.txt"));
         QVERIFY(watcher.files().contains(".hidden.txt"));
@@ -108,15 +103,15 @@ private slots:
     {
         QTemporaryDir first;
         QTemporaryDir second;
-        QVERIFY(writeText(first.filePath("a.txt")));
-        QVERIFY(writeText(second.filePath("b.txt")));
+        QVERIFY(TestFiles::write(first.filePath("a.txt")));
+        QVERIFY(TestFiles::write(second.filePath("b.txt")));
         RecursiveFileSystemWatcher watcher;
         watcher.setFilter(acceptTxt);
         watcher.setRootDir(QDir(first.path()));
         watcher.enable();
         watcher.setRootDir(QDir(second.path()));
         QCOMPARE(watcher.files(), QStringList({"b.txt"}));
-        QVERIFY(writeText(second.filePath("c.txt")));
+        QVERIFY(TestFiles::write(second.filePath("c.txt")));
         QTRY_VERIFY_WITH_TIMEOUT(watcher.files().contains("c.txt"), 30000);
     }
 };
