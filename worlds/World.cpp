@@ -5,6 +5,7 @@
 #include "core/GZip.h"
 #include "core/PSaveFile.h"
 #include "core/archive/ArchiveReader.h"
+#include "core/archive/KVLZip.h"
 #include "worlds/nbt/io/stream_reader.h"
 #include "worlds/nbt/io/stream_writer.h"
 #include "worlds/nbt/nbt_tags.h"
@@ -149,15 +150,6 @@ qint64 loadSeed(const QByteArray &data)
     return readLong(root->at("data"), "seed").value_or(0);
 }
 
-// Extraction of the world's folder out of an archive waits for the archive operations.
-bool extractWorld(const QString &archivePath, const QString &offsetPath, const QString &target)
-{
-    Q_UNUSED(archivePath);
-    Q_UNUSED(offsetPath);
-    Q_UNUSED(target);
-    return false;
-}
-
 }  // namespace
 
 World::World(const QFileInfo &file)
@@ -285,7 +277,8 @@ bool World::install(const QString &to, const QString &name)
 
     bool ok = false;
     if (m_containerFile.isFile()) {
-        ok = extractWorld(m_containerFile.absoluteFilePath(), m_containerOffsetPath, finalPath);
+        KVLZip::ArchiveReader archive(m_containerFile.absoluteFilePath(), 10240);
+        ok = KVLZip::extractSubDir(&archive, m_containerOffsetPath, finalPath).has_value();
     } else if (m_containerFile.isDir()) {
         FS::copy folderCopy(m_containerFile.absoluteFilePath(), finalPath);
         try {

@@ -172,6 +172,36 @@ private slots:
         }
     }
 
+    void installsZipWorlds_data()
+    {
+        QTest::addColumn<QStringList>("extra");  // further entries below the world's folder
+        QTest::addColumn<bool>("installs");
+        QTest::newRow("plain") << QStringList{"Packed/region/r.0.0.mca"} << true;
+        QTest::newRow("entry climbing out") << QStringList{"Packed/../../evil.txt"} << false;
+    }
+    void installsZipWorlds()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(bool, installs);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath("packed.zip");
+        KVLZip::ArchiveWriter writer(archive);
+        QVERIFY(writer.open());
+        QVERIFY(writer.addFile("Packed/level.dat", gzipped(nbtBytes(tag_compound{{"Data", levelData("Packed")}}))));
+        for (const QString &entry : extra)
+            QVERIFY(writer.addFile(entry, QByteArray("data")));
+        QVERIFY(writer.close());
+
+        World world{QFileInfo(archive)};
+        QVERIFY(world.isValid());
+        QCOMPARE(world.install(dir.filePath("saves/inner")), installs);
+        QCOMPARE(QFileInfo::exists(dir.filePath("saves/inner/Packed/level.dat")), installs);
+        QVERIFY(!QFileInfo::exists(dir.filePath("evil.txt")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("saves/evil.txt")));
+        if (!installs)
+            QVERIFY(!QFileInfo::exists(dir.filePath("saves/inner/Packed")));
+    }
+
     void renamesWorlds()
     {
         QTemporaryDir dir;
