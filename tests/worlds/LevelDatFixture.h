@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <sstream>
 
@@ -51,5 +52,25 @@ inline bool makeWorld(const QString &folder, const nbt::tag_compound &data)
 {
     return writeFile(QDir(folder).filePath("level.dat"), gzipped(nbtBytes(nbt::tag_compound{{"Data", nbt::tag_compound(data)}})));
 }
+
+// Points the desktop trash into a folder of the test for as long as it lives, so that trashed
+// worlds never reach the user's own trash.
+class TrashInTempDir {
+public:
+    TrashInTempDir() : m_oldDataHome(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", m_home.path().toUtf8()); }
+    ~TrashInTempDir()
+    {
+        if (m_oldDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_oldDataHome);
+    }
+    TrashInTempDir(const TrashInTempDir &) = delete;
+    TrashInTempDir &operator=(const TrashInTempDir &) = delete;
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_oldDataHome;
+};
 
 }  // namespace fixture

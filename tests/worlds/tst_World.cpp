@@ -34,24 +34,15 @@ std::unique_ptr<tag_compound> readLevelDat(const QString &folder)
 class WorldTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_trashHome;
-    QByteArray m_oldDataHome;
+    std::unique_ptr<TrashInTempDir> m_trash;
 
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        // Trashed worlds land in a trash inside the test's own folder.
-        m_oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", m_trashHome.path().toUtf8());
+        m_trash = std::make_unique<TrashInTempDir>();
     }
-    void cleanupTestCase()
-    {
-        if (m_oldDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", m_oldDataHome);
-    }
+    void cleanupTestCase() { m_trash.reset(); }
 
     void readsLevelDat_data()
     {

@@ -28,23 +28,18 @@ QStringList names(const WorldList &list)
 class WorldListTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_trashHome;
-    QByteArray m_oldDataHome;
+    std::unique_ptr<TrashInTempDir> m_trash;
 
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        m_oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", m_trashHome.path().toUtf8());
+        m_trash = std::make_unique<TrashInTempDir>();
     }
     void cleanupTestCase()
     {
         QThreadPool::globalInstance()->waitForDone();
-        if (m_oldDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", m_oldDataHome);
+        m_trash.reset();
     }
 
     void listsWorldFolders()
