@@ -94,6 +94,23 @@ private slots:
         QCOMPARE(proxy.data(proxy.index(0, 0)).toString(), QString("Alpha"));
     }
 
+    void warnsAboutLinkedWorlds()
+    {
+        QTemporaryDir dir;
+        const QString saves = dir.filePath("instance/saves");
+        QVERIFY(makeWorld(dir.filePath("elsewhere/Original"), levelData("Linked")));
+        QVERIFY(QDir().mkpath(saves));
+        QVERIFY(QFile::link(dir.filePath("elsewhere/Original"), saves + "/Linked"));
+        WorldList list(saves, dir.filePath("instance"));
+        list.update();
+        QCOMPARE(list.rowCount(), 1);
+        const QModelIndex info = list.index(0, WorldList::InfoColumn);
+        QCOMPARE(list.data(info).toString(), QString("This world is symbolically linked from elsewhere."));
+        QVERIFY(list.data(info, Qt::ToolTipRole).toString().endsWith(
+            "Canonical Path: " + QFileInfo(dir.filePath("elsewhere/Original")).canonicalFilePath()));
+        QCOMPARE(list.data(list.index(0, WorldList::NameColumn), Qt::ToolTipRole).toString(), QString("Linked"));
+    }
+
     void staleSizesAreDropped()
     {
         QTemporaryDir dir;
