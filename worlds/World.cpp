@@ -157,8 +157,12 @@ World::World(const QFileInfo &file)
     repath(file);
 }
 
+World::World() = default;
+
 void World::repath(const QFileInfo &file)
 {
+    // Nothing of a previous container may linger when the world is pointed elsewhere.
+    *this = World();
     m_containerFile = file;
     m_folderName = file.fileName();
     if (file.isFile() && file.suffix() == "zip") {

@@ -50,6 +50,7 @@ public:
     bool operator==(const World &other) const;
 
 private:
+    World();
     void readFromZip(const QFileInfo &file);
     void readFromFS(const QFileInfo &file);
     void loadFromLevelDat(const QByteArray &data);
