@@ -82,6 +82,9 @@ private slots:
                                              << invalid << qint64(0) << false;
         QTest::newRow("not gzip") << nbtBytes(tag_compound{{"Data", levelData("x")}}) << QByteArray() << false << invalid << invalid
                                   << qint64(0) << false;
+        // Only the gzip wrapper counts: a zlib stream of the same data is refused.
+        QTest::newRow("zlib-wrapped") << qCompress(nbtBytes(tag_compound{{"Data", levelData("x")}})).mid(4) << QByteArray() << false
+                                      << invalid << invalid << qint64(0) << false;
         QTest::newRow("truncated NBT") << gzipped(nbtBytes(tag_compound{{"Data", levelData("x")}}).chopped(4)) << QByteArray() << false
                                        << invalid << invalid << qint64(0) << false;
         QTest::newRow("root with a name") << gzipped(nbtBytes(tag_compound{{"Data", levelData("x")}}, "root")) << QByteArray() << false
