@@ -67,12 +67,6 @@ int requestTimeoutSeconds(ApplicationServices *application)
     return ok ? configured : defaultTimeoutSeconds;
 }
 
-// TEMPORARY until the build configuration has its User-Agent.
-QString defaultUserAgent()
-{
-    return BuildConfig.applicationName + QLatin1Char('/') + BuildConfig.versionString();
-}
-
 }  // namespace
 
 void NetRequest::ReplyDeleter::operator()(QNetworkReply *reply) const
@@ -187,7 +181,7 @@ void NetRequest::attempt()
 
     auto *application = ApplicationServices::instance();
     request.setHeader(QNetworkRequest::UserAgentHeader,
-                      (application ? application->getUserAgent() : defaultUserAgent()).toUtf8());
+                      (application ? application->getUserAgent() : BuildConfig.userAgent).toUtf8());
 
     // Credentials were meant for the origin the caller named; a redirect elsewhere must not
     // carry them along.
