@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "FakeWebService.h"
+#include "support/FakeWebService.h"
 #include "core/ApplicationServices.h"
 
 class TestApplication final : public ApplicationServices {
