@@ -3,17 +3,33 @@
 #include "AccountData.h"
 #include "AuthEndpoints.h"
 #include "steps/GetSkinStep.h"
+#include "steps/LauncherLoginStep.h"
+#include "steps/MSADeviceCodeStep.h"
 #include "steps/MSAStep.h"
 #include "steps/MinecraftProfileStep.h"
+#include "steps/XboxAuthorizationStep.h"
+#include "steps/XboxUserStep.h"
 
 #include <QDebug>
 
 AuthFlow::AuthFlow(AccountData *data, Action action) : Task(true), m_data(data)
 {
     if (data->type == AccountKind::MSA) {
-        auto step = makeShared<MSAStep>(data, action == Action::Refresh);
-        connect(step.get(), &MSAStep::authorizeWithBrowser, this, &AuthFlow::authorizeWithBrowser);
-        m_steps.append(step);
+        if (action == Action::DeviceCode) {
+            auto step = makeShared<MSADeviceCodeStep>(data);
+            connect(step.get(), &MSADeviceCodeStep::authorizeWithBrowser, this, &AuthFlow::authorizeWithBrowserWithExtra);
+            connect(this, &Task::aborted, step.get(), &MSADeviceCodeStep::abort);
+            m_steps.append(step);
+        } else {
+            auto step = makeShared<MSAStep>(data, action == Action::Refresh);
+            connect(step.get(), &MSAStep::authorizeWithBrowser, this, &AuthFlow::authorizeWithBrowser);
+            m_steps.append(step);
+        }
+        m_steps.append(makeShared<XboxUserStep>(data));
+        m_steps.append(makeShared<XboxAuthorizationStep>(data, &data->xstsToken,
+                                                         AuthEndpoints::gameServicesRelyingParty(),
+                                                         QStringLiteral("Mojang")));
+        m_steps.append(makeShared<LauncherLoginStep>(data));
         m_steps.append(makeShared<MinecraftProfileStep>(data));
         m_steps.append(makeShared<GetSkinStep>(data));
     }

@@ -128,7 +128,11 @@ void MSAStep::perform()
         });
     m_oauth2.setState(randomUrlSafe(16));
 
+    // A new sign-in starts from a clean record. The internal id stays: it is how the account
+    // list finds this account during the run (its refresh queue holds these ids).
+    const QString internalId = m_data->internalId;
     *m_data = AccountData();
+    m_data->internalId = internalId;
     m_data->clientId = m_clientId;
     m_oauth2.grant();
 

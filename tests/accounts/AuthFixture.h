@@ -3,6 +3,8 @@
 // Helpers shared by the account tests: a stand-in for the application object and a set of fake
 // sign-in services on 127.0.0.1 with every address of the chain pointed at them.
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,7 +18,14 @@
 class TestApplication final : public ApplicationServices {
 public:
     TestApplication() { ApplicationServices::setInstance(this); }
-    ~TestApplication() override { ApplicationServices::setInstance(nullptr); }
+    ~TestApplication() override
+    {
+        // Flows, steps and requests go through deleteLater, in chains; they must be gone before
+        // the network manager that owns their replies.
+        for (int i = 0; i < 5; i++)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ApplicationServices::setInstance(nullptr);
+    }
 
     std::shared_ptr<SettingsObject> settings() const override { return nullptr; }
     QNetworkAccessManager *network() const override { return &m_network; }
@@ -49,7 +58,6 @@ struct FakeAuthServices {
         for (const char *name : {"TORVELLAHOLD_MSA_LOGIN_URL", "TORVELLAHOLD_XBOX_USER_AUTH_URL", "TORVELLAHOLD_XSTS_URL",
                                  "TORVELLAHOLD_GAME_SERVICES_URL"})
             qputenv(name, base);
-        qputenv("TORVELLAHOLD_TEXTURE_HOST", "127.0.0.1:" + QByteArray::number(web.port()));
         happyRoutes();
         return true;
     }
@@ -57,7 +65,7 @@ struct FakeAuthServices {
     ~FakeAuthServices()
     {
         for (const char *name : {"TORVELLAHOLD_MSA_LOGIN_URL", "TORVELLAHOLD_XBOX_USER_AUTH_URL", "TORVELLAHOLD_XSTS_URL",
-                                 "TORVELLAHOLD_GAME_SERVICES_URL", "TORVELLAHOLD_TEXTURE_HOST"})
+                                 "TORVELLAHOLD_GAME_SERVICES_URL"})
             qunsetenv(name);
     }
 
@@ -75,8 +83,8 @@ struct FakeAuthServices {
     {
         web.route("POST", "/consumers/oauth2/v2.0/token",
                   FakeReply::json(QByteArray(R"({"token_type":"bearer","expires_in":3600,"scope":"XboxLive.signin",)"
-                                             R"("access_token":"msa-access-secret","refresh_token":"msa-refresh-secret",)"
-                                             R"("user_id":"u1"})")));
+                                             R"( "access_token":"msa-access-secret","refresh_token":"msa-refresh-secret",)"
+                                             R"( "user_id":"u1"})")));
         web.route("POST", "/user/authenticate", FakeReply::json(xToken("xbox-user-secret")));
         web.route("POST", "/xsts/authorize", FakeReply::json(xToken("xsts-secret")));
         web.route("POST", "/launcher/login",
