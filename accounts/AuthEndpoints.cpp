@@ -1,6 +1,7 @@
 #include "AuthEndpoints.h"
 
-#include <QProcessEnvironment>
+#include "core/BuildConfig.h"
+
 
 namespace {
 
@@ -61,7 +62,7 @@ QString textureHost()
 
 QString loginSuccessPage()
 {
-    return fromEnvironment("TORVELLAHOLD_LOGIN_SUCCESS_URL", QStringLiteral("https://torvella.ru/login-successful"));
+    return BuildConfig.loginSuccessUrl;
 }
 
 QUrl withPath(const QUrl &base, const QString &path)

@@ -23,8 +23,9 @@ QString gameServicesRelyingParty();     // TORVELLAHOLD_GAME_RELYING_PARTY
 // Host name of the game's texture host, whose plain-HTTP addresses are rewritten to HTTPS.
 QString textureHost();      // TORVELLAHOLD_TEXTURE_HOST
 
-// Page the browser moves on to after the local redirect listener received the sign-in.
-QString loginSuccessPage(); // TORVELLAHOLD_LOGIN_SUCCESS_URL
+// Page the browser moves on to after the local redirect listener received the sign-in (the
+// build configuration's, which has its own override).
+QString loginSuccessPage();
 
 // The address `base` with `path` as its path (the base's own path is replaced).
 QUrl withPath(const QUrl &base, const QString &path);

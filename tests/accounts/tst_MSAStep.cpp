@@ -9,6 +9,7 @@
 #include "accounts/AccountData.h"
 #include "accounts/OAuthRedirects.h"
 #include "accounts/steps/MSAStep.h"
+#include "core/BuildConfig.h"
 
 Q_DECLARE_METATYPE(AccountTaskState)
 
@@ -91,6 +92,7 @@ private slots:
 
         const QByteArray page = visit("code=auth-code&state=" + started.state);
         QVERIFY(page.contains("Login Successful, redirecting..."));
+        QVERIFY(page.contains("window.location.replace(\"" + BuildConfig.loginSuccessUrl.toUtf8() + "\");"));
         QVERIFY(!finished.isEmpty() || finished.wait(10000));
         QCOMPARE(finished.at(0).at(0).value<AccountTaskState>(), AccountTaskState::Working);
         QCOMPARE(finished.at(0).at(1).toString(), "Got MSA token");
