@@ -4,10 +4,12 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
 #include "AuthFixture.h"
+#include "accounts/AccountList.h"
 #include "accounts/MinecraftAccount.h"
 #include "accounts/OAuthRedirects.h"
 #include "accounts/steps/MSADeviceCodeStep.h"
@@ -419,6 +421,53 @@ private slots:
         QCOMPARE(account->accountData().gameToken.token, path == "/minecraft/profile" ? "game-secret" : "old-game");
         QCOMPARE(account->profileName(), "Stored");
         QVERIFY(!account->isActive());
+    }
+
+    // An expired game token makes the account due for a refresh, which brings a fresh one.
+    void expiredTokenIsRefreshed()
+    {
+        auto account = storedMicrosoftAccount();
+        AccountData *data = account->accountDataForSignIn();
+        data->certainty = Certainty::Confirmed;
+        data->gameToken.issueTime = QDateTime::currentDateTimeUtc().addDays(-2);
+        data->gameToken.expiry = QDateTime::currentDateTimeUtc().addDays(-1);
+        QVERIFY(account->shouldRefresh());
+        QVERIFY(runToEnd(account->refresh()));
+        QCOMPARE(account->accessToken(), "game-secret");
+        QVERIFY(!account->shouldRefresh());
+    }
+
+    // The background schedule works through the accounts one at a time; a refresh that fails
+    // keeps the account, its credentials and its place in the file.
+    void backgroundRefreshFailureKeepsAccount()
+    {
+        m_services->web.route("POST", "/launcher/login", FakeReply::statusOnly(503));
+        QTemporaryDir dir;
+        AccountList list;
+        list.setListFilePath(dir.filePath("accounts.json"), true);
+        auto failing = storedMicrosoftAccount();
+        auto other = storedMicrosoftAccount();
+        other->accountDataForSignIn()->profile.id = "other-id";
+        list.addAccount(failing);
+        list.addAccount(other);
+        list.setDefaultAccount(failing);
+
+        QSignalSpy activity(&list, &AccountList::activityChanged);
+        list.fillQueue();
+        QVERIFY(failing->isActive());
+        QCOMPARE(list.refreshQueue(), QStringList{other->internalId()});  // one at a time
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isActive(), 30000);
+        QCOMPARE(activity.count(), 2);
+        QCOMPARE(failing->accountState(), AccountState::Offline);
+        QCOMPARE(other->accountState(), AccountState::Unchecked);
+        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.refreshQueue(), QStringList{other->internalId()});
+
+        AccountList reread;
+        reread.setListFilePath(dir.filePath("accounts.json"));
+        QVERIFY(reread.loadList());
+        QCOMPARE(reread.count(), 2);
+        QCOMPARE(reread.defaultAccount()->accountData().microsoftToken.refreshToken, "msa-refresh-secret");
     }
 
     void unreachableService()

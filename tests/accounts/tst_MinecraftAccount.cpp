@@ -29,6 +29,8 @@ private slots:
         QTest::addColumn<QString>("uuid");
         QTest::newRow("Player") << "Player" << "a01e3843-e521-3998-958a-f459800e4d11";
         QTest::newRow("Steve") << "Steve" << "5627dd98-e6be-3c21-b8a8-e92344183641";
+        // Names outside the dialog's rule (allowed there on request) are taken as UTF-8.
+        QTest::newRow("Cyrillic") << QString::fromUtf8("Игрок_1") << "dac3cdbd-17d8-3b25-99db-678f7eb4419f";
     }
     void offlineUuid()
     {
