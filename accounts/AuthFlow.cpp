@@ -60,6 +60,10 @@ void AuthFlow::nextStep()
 
 void AuthFlow::stepFinished(AccountTaskState state, QString message)
 {
+    // A step that reports after the flow ended (a browser sign-in completed after an abort) must
+    // not change the account any more.
+    if (!isRunning())
+        return;
     if (changeState(state, message))
         nextStep();
 }

@@ -603,6 +603,14 @@ private slots:
         QCOMPARE(flow->getState(), Task::State::AbortedByUser);
         QCOMPARE(account->accountState(), AccountState::Unchecked);
         QVERIFY(!account->isActive());
+
+        // The user finishes in the browser anyway: the ended flow leaves the account alone.
+        const QString state = QUrlQuery(browser.at(0).at(0).toUrl()).queryItemValue("state");
+        OAuthRedirects::instance()->deliver({{"code", "auth-code-secret"}, {"state", state}});
+        QTRY_COMPARE_WITH_TIMEOUT(m_services->web.requests("POST", "/consumers/oauth2/v2.0/token").size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!account->accountData().microsoftToken.token.isEmpty(), 10000);
+        QCOMPARE(account->accountState(), AccountState::Unchecked);
+        QVERIFY(m_services->web.requests("POST", "/user/authenticate").isEmpty());
         QCOMPARE(account->internalId(), internalId);
         QCOMPARE(internalId.size(), 32);
     }
