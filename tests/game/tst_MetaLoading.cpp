@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
 namespace {
 
 QByteArray fixture(const QString &name)
@@ -27,20 +29,6 @@ QByteArray fixture(const QString &name)
 QString sha256(const QByteArray &data)
 {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QFile::WriteOnly));
-    file.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QFile::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -98,8 +86,8 @@ private slots:
         QCOMPARE(metaIndex->rowCount(), 2);
         QCOMPARE(metaIndex->get("net.minecraft")->name(), QStringLiteral("Minecraft"));
         // The files land where the next start reads them.
-        QCOMPARE(readFile(env->path("meta/net.minecraft/1.12.2.json")), versionFile);
-        QCOMPARE(readFile(env->path("meta/net.minecraft/index.json")), versionList);
+        QCOMPARE(TestFiles::read(env->path("meta/net.minecraft/1.12.2.json")), versionFile);
+        QCOMPARE(TestFiles::read(env->path("meta/net.minecraft/index.json")), versionList);
         QCOMPARE(requestsFor("/v1/index.json"), 1);
 
         // A new start: the index has no checksum and is asked for again; the list and the version
@@ -144,14 +132,14 @@ private slots:
         QVERIFY(runTask(metaIndex->loadTask()));
         const QString listPath = env->path("meta/net.minecraft/index.json");
         const QByteArray outdated = QByteArray(versionList).replace("17w31a", "17w31b");
-        writeFile(listPath, outdated);
+        QVERIFY(TestFiles::write(listPath, outdated));
 
         // The server is down: the load fails, the copy stays for offline use.
         server->clearRoutes();
         server->route("GET", "/v1/net.minecraft/index.json", FakeReply::statusOnly(500));
         const auto list = metaIndex->get("net.minecraft");
         QVERIFY(!runTask(list->loadTask(Net::Mode::Online)));
-        QCOMPARE(readFile(listPath), outdated);
+        QCOMPARE(TestFiles::read(listPath), outdated);
         QVERIFY(runTask(list->loadTask(Net::Mode::Offline)));
         QVERIFY(list->hasVersion("17w31b"));
         QVERIFY(!list->isLoaded());
@@ -160,7 +148,7 @@ private slots:
         server->clearRequests();
         serveAll();
         QVERIFY(runTask(list->loadTask(Net::Mode::Online)));
-        QCOMPARE(readFile(listPath), versionList);
+        QCOMPARE(TestFiles::read(listPath), versionList);
         QVERIFY(!server->requests("GET", "/v1/net.minecraft/index.json").at(0).hasHeader("If-None-Match"));
         QVERIFY(list->isLoaded());
         QVERIFY(list->hasVersion("17w31a"));
@@ -181,7 +169,7 @@ private slots:
         list->setSha256(QString());
         QVERIFY(!runTask(list->loadTask(Net::Mode::Online, true)));
         QCOMPARE(list->count(), 3);
-        QCOMPARE(readFile(env->path("meta/net.minecraft/index.json")), versionList);
+        QCOMPARE(TestFiles::read(env->path("meta/net.minecraft/index.json")), versionList);
 
         // The parse error names the file.
         try {
@@ -202,7 +190,7 @@ private slots:
         env->restartIndex();
         server->clearRequests();
         serveAll();
-        writeFile(env->path("meta/index.json"), "{ not json");
+        QVERIFY(TestFiles::write(env->path("meta/index.json"), "{ not json"));
         QVERIFY(runTask(env->metadataIndex()->loadTask(Net::Mode::Online)));
         QCOMPARE(requestsFor("/v1/index.json"), 1);
         QCOMPARE(env->metadataIndex()->rowCount(), 2);

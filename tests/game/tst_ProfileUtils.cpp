@@ -7,14 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+#include "support/TestFiles.h"
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QFile::WriteOnly));
-    file.write(data);
-}
+namespace {
 
 }  // namespace
 
@@ -49,7 +44,7 @@ private slots:
         QFETCH(QString, problemStart);
         const QString path = m_dir.filePath(fileName);
         if (content != "<missing>")
-            writeFile(path, content);
+            QVERIFY(TestFiles::write(path, content));
         const auto file = ProfileUtils::parseJsonFile(QFileInfo(path), false);
         QVERIFY(file);
         QCOMPARE(file->uid, uid);
@@ -73,7 +68,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, position);
         const QString path = m_dir.filePath("pos.json");
-        writeFile(path, content);
+        QVERIFY(TestFiles::write(path, content));
         const auto file = ProfileUtils::parseJsonFile(QFileInfo(path), false);
         QVERIFY2(file->getProblems().at(0).description.endsWith(position), qPrintable(file->getProblems().at(0).description));
     }
@@ -104,17 +99,17 @@ private slots:
         QCOMPARE(order, QStringList { "kept" });
 
         const QString good = m_dir.filePath("order.json");
-        writeFile(good, R"({"version":1,"order":["net.minecraft","org.lwjgl"]})");
+        QVERIFY(TestFiles::write(good, R"({"version":1,"order":["net.minecraft","org.lwjgl"]})"));
         QVERIFY(ProfileUtils::readOverrideOrders(good, order));
         QCOMPARE(order, (QStringList { "kept", "net.minecraft", "org.lwjgl" }));
 
         const QString wrongVersion = m_dir.filePath("order2.json");
-        writeFile(wrongVersion, R"({"version":2,"order":["x"]})");
+        QVERIFY(TestFiles::write(wrongVersion, R"({"version":2,"order":["x"]})"));
         QVERIFY(!ProfileUtils::readOverrideOrders(wrongVersion, order));
         QVERIFY(order.isEmpty());
 
         const QString broken = m_dir.filePath("order3.json");
-        writeFile(broken, "{");
+        QVERIFY(TestFiles::write(broken, "{"));
         order = QStringList { "kept" };
         QVERIFY(!ProfileUtils::readOverrideOrders(broken, order));
         QCOMPARE(order, QStringList { "kept" });

@@ -15,25 +15,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
 namespace {
 
 QString sha1(const QByteArray &data)
 {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QFile::WriteOnly));
-    file.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QFile::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 MojangDownloadInfo::Ptr download(const QString &url, const QByteArray &content)
@@ -99,7 +87,7 @@ private slots:
         QVERIFY(runTask(makeShared<FoldersTask>(instance.get())));
         QVERIFY(QFileInfo(instance->gameRoot()).isDir());
         QVERIFY(runTask(makeShared<FoldersTask>(instance.get())));
-        writeFile(env->path("blocker"), "x");
+        QVERIFY(TestFiles::write(env->path("blocker"), "x"));
         FakeInstance blocked(env->path("blocker/inside"));
         auto task = makeShared<FoldersTask>(&blocked);
         QVERIFY(!runTask(task));
@@ -147,11 +135,11 @@ private slots:
 
         server->route("GET", "/libs/client.jar", FakeReply::text("client"));
         QVERIFY(runTask(makeShared<LibrariesTask>(instance.get())));
-        QCOMPARE(readFile(env->path("libraries/com/mojang/patchy/1.1/patchy-1.1.jar")), patchy);
-        QCOMPARE(readFile(env->path("libraries/org/lwjgl/lwjgl/lwjgl-platform/2.9.4/lwjgl-platform-2.9.4-natives-linux.jar")),
+        QCOMPARE(TestFiles::read(env->path("libraries/com/mojang/patchy/1.1/patchy-1.1.jar")), patchy);
+        QCOMPARE(TestFiles::read(env->path("libraries/org/lwjgl/lwjgl/lwjgl-platform/2.9.4/lwjgl-platform-2.9.4-natives-linux.jar")),
                  natives);
-        QCOMPARE(readFile(env->path("libraries/org/example/lib/1.0/lib-1.0.jar")), maven);
-        QCOMPARE(readFile(env->path("libraries/com/mojang/minecraft/1.12.2/minecraft-1.12.2-client.jar")), QByteArray("client"));
+        QCOMPARE(TestFiles::read(env->path("libraries/org/example/lib/1.0/lib-1.0.jar")), maven);
+        QCOMPARE(TestFiles::read(env->path("libraries/com/mojang/minecraft/1.12.2/minecraft-1.12.2-client.jar")), QByteArray("client"));
         QCOMPARE(server->requests("GET", "/libs/natives-osx.jar").size(), 0);
 
         // Everything is present and current now.
@@ -175,7 +163,7 @@ private slots:
         instance->profile->libraries = { library };
         instance->profile->mainJar = std::make_shared<Library>("a:b:1");
         instance->profile->mainJar->setHint("local");
-        writeFile(instance->getLocalLibraryPath() + "b-1.jar", "main");
+        QVERIFY(TestFiles::write(instance->getLocalLibraryPath() + "b-1.jar", "main"));
         QVERIFY(!runTask(makeShared<LibrariesTask>(instance.get())));
         QVERIFY(!QFileInfo::exists(env->path("libraries/org/example/bad/1.0/bad-1.0.jar")));
     }
@@ -232,17 +220,17 @@ private slots:
         assets->sha1 = sha1(indexJson);
         instance->profile->assets = assets;
 
-        writeFile(env->path("assets/objects/" + sha1(present).left(2) + "/" + sha1(present)), present);
-        writeFile(env->path("assets/objects/" + sha1(wrongSize).left(2) + "/" + sha1(wrongSize)), "cut");
+        QVERIFY(TestFiles::write(env->path("assets/objects/" + sha1(present).left(2) + "/" + sha1(present)), present));
+        QVERIFY(TestFiles::write(env->path("assets/objects/" + sha1(wrongSize).left(2) + "/" + sha1(wrongSize)), "cut"));
 
         auto task = makeShared<AssetUpdateTask>(instance.get());
         QStringList statuses;
         connect(task.get(), &Task::status, this, [&](const QString &s) { statuses.append(s); });
         QVERIFY(runTask(task));
         QCOMPARE(statuses.last(), QStringLiteral("Getting the asset files from 127.0.0.1..."));
-        QCOMPARE(readFile(env->path("assets/indexes/1.12.json")), indexJson);
-        QCOMPARE(readFile(env->path("assets/objects/" + sha1(missing).left(2) + "/" + sha1(missing))), missing);
-        QCOMPARE(readFile(env->path("assets/objects/" + sha1(wrongSize).left(2) + "/" + sha1(wrongSize))), wrongSize);
+        QCOMPARE(TestFiles::read(env->path("assets/indexes/1.12.json")), indexJson);
+        QCOMPARE(TestFiles::read(env->path("assets/objects/" + sha1(missing).left(2) + "/" + sha1(missing))), missing);
+        QCOMPARE(TestFiles::read(env->path("assets/objects/" + sha1(wrongSize).left(2) + "/" + sha1(wrongSize))), wrongSize);
         QCOMPARE(server->requests("GET", "/objects/" + sha1(present).left(2) + "/" + sha1(present)).size(), 0);
 
         // A second run asks only for the index, conditionally, and fetches no object.
@@ -293,7 +281,7 @@ private slots:
     {
         const QByteArray sound = "sound bytes";
         const QString objectPath = "assets/objects/" + sha1(sound).left(2) + "/" + sha1(sound);
-        writeFile(env->path(objectPath), sound);
+        QVERIFY(TestFiles::write(env->path(objectPath), sound));
         auto index = [&](bool isVirtual, bool mapToResources) {
             const QJsonObject object { { "hash", sha1(sound) }, { "size", sound.size() } };
             QJsonObject root { { "objects", QJsonObject { { "sounds/a.ogg", object },
@@ -305,24 +293,24 @@ private slots:
                 root.insert("map_to_resources", true);
             return QJsonDocument(root).toJson();
         };
-        writeFile(env->path("assets/indexes/virt.json"), index(true, true));
-        writeFile(env->path("assets/indexes/res.json"), index(false, true));
-        writeFile(env->path("assets/indexes/plain.json"), index(false, false));
+        QVERIFY(TestFiles::write(env->path("assets/indexes/virt.json"), index(true, true)));
+        QVERIFY(TestFiles::write(env->path("assets/indexes/res.json"), index(false, true)));
+        QVERIFY(TestFiles::write(env->path("assets/indexes/plain.json"), index(false, false)));
 
         QVERIFY(AssetsUtils::reconstructAssets("virt", env->path("resources")));
-        QCOMPARE(readFile(env->path("assets/virtual/virt/sounds/a.ogg")), sound);
+        QCOMPARE(TestFiles::read(env->path("assets/virtual/virt/sounds/a.ogg")), sound);
         QVERIFY(!QFileInfo::exists(env->path("outside.txt")));
         QVERIFY(!QFileInfo::exists(env->path("assets/outside.txt")));
         QCOMPARE(AssetsUtils::getAssetsDir("virt", "res").path(), QStringLiteral("assets/virtual/virt"));
 
         // A copy cut short is repaired; a complete one is left alone.
-        writeFile(env->path("assets/virtual/virt/sounds/a.ogg"), "cut");
+        QVERIFY(TestFiles::write(env->path("assets/virtual/virt/sounds/a.ogg"), "cut"));
         QVERIFY(AssetsUtils::reconstructAssets("virt", env->path("resources")));
-        QCOMPARE(readFile(env->path("assets/virtual/virt/sounds/a.ogg")), sound);
+        QCOMPARE(TestFiles::read(env->path("assets/virtual/virt/sounds/a.ogg")), sound);
         QVERIFY(!QFileInfo::exists(env->path("assets/virtual/virt/sounds/a.ogg.part")));
 
         QVERIFY(AssetsUtils::reconstructAssets("res", env->path("resources")));
-        QCOMPARE(readFile(env->path("resources/sounds/a.ogg")), sound);
+        QCOMPARE(TestFiles::read(env->path("resources/sounds/a.ogg")), sound);
         QCOMPARE(AssetsUtils::getAssetsDir("res", "my/resources").path(), QStringLiteral("my/resources"));
 
         QVERIFY(AssetsUtils::reconstructAssets("plain", env->path("resources2")));
@@ -365,7 +353,7 @@ private slots:
             requested.append(request.path.mid(5));
         QCOMPARE(requested, files);
         for (const auto &file : files)
-            QCOMPARE(readFile(instance->libDir() + "/" + file), file.toUtf8());
+            QCOMPARE(TestFiles::read(instance->libDir() + "/" + file), file.toUtf8());
         QCOMPARE(steps.mid(steps.size() - 7), (QList<qint64> { 0, 1, 2, 3, 4, 5, 6 }));
 
         // Everything is in place: no job at all.
@@ -377,7 +365,7 @@ private slots:
         QFile::remove(instance->libDir() + "/" + files.at(0));
         QVERIFY(runTask(makeShared<LegacyFMLLibrariesTask>(instance.get())));
         QCOMPARE(server->requestCount(), 0);
-        QCOMPARE(readFile(instance->libDir() + "/" + files.at(0)), files.at(0).toUtf8());
+        QCOMPARE(TestFiles::read(instance->libDir() + "/" + files.at(0)), files.at(0).toUtf8());
     }
 };
 
