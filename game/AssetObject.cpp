@@ -4,7 +4,7 @@
 #include "GamePaths.h"
 
 #include "net/ChecksumValidator.h"
-#include "net/Download.h"
+#include "net/ApiDownload.h"
 
 #include <QFileInfo>
 
@@ -31,7 +31,7 @@ Net::NetRequest::Ptr AssetObject::getDownloadAction() const
     const QFileInfo info(getLocalPath());
     if (info.isFile() && info.size() == size)
         return nullptr;
-    auto download = Net::Download::makeFile(getUrl(), getLocalPath());
+    auto download = Net::ApiDownload::makeFile(getUrl(), getLocalPath());
     if (!hash.isEmpty())
         download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, hash));
     download->setProgress(download->getProgress(), size);

@@ -2,11 +2,11 @@
 
 #include "AssetsUtils.h"
 #include "GameServices.h"
-#include "GameUrls.h"
+#include "core/BuildConfig.h"
 #include "UpdateTarget.h"
 
 #include "net/ChecksumValidator.h"
-#include "net/Download.h"
+#include "net/ApiDownload.h"
 #include "net/HttpMetaCache.h"
 
 #include <QDebug>
@@ -28,7 +28,7 @@ AssetUpdateTask::AssetUpdateTask(UpdateTarget *instance) : Task(true), m_inst(in
 QString AssetUpdateTask::resourceUrl()
 {
     const QString override = GameServices::settingText(QStringLiteral("ResourceURLOverride"));
-    return override.isEmpty() ? GameUrls::assetsBase() : override;
+    return override.isEmpty() ? BuildConfig.assetsBaseUrl : override;
 }
 
 void AssetUpdateTask::executeTask()
@@ -45,7 +45,7 @@ void AssetUpdateTask::executeTask()
     auto entry = GameServices::metacache()->resolveEntry(QStringLiteral("asset_indexes"), localPath);
     entry->stale = true;
     qDebug() << "Asset index SHA1:" << assets->sha1;
-    auto download = Net::Download::makeCached(QUrl(assets->url, QUrl::TolerantMode), entry);
+    auto download = Net::ApiDownload::makeCached(QUrl(assets->url, QUrl::TolerantMode), entry);
     download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, assets->sha1));
     job->addNetAction(download);
     downloadJob = job;
@@ -83,7 +83,7 @@ void AssetUpdateTask::assetIndexFinished()
         return;
     }
     const QString base = resourceUrl();
-    const QString source = base == GameUrls::assetsBase() ? tr("Mojang") : QUrl(base).host(QUrl::FullyDecoded);
+    const QString source = base == BuildConfig.assetsBaseUrl ? tr("Mojang") : QUrl(base).host(QUrl::FullyDecoded);
     setStatus(tr("Getting the asset files from %1...").arg(source));
     downloadJob = job;
     connect(job.get(), &NetJob::succeeded, this, [this] { emitSucceeded(); });

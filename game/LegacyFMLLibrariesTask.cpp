@@ -2,12 +2,12 @@
 
 #include "GamePaths.h"
 #include "GameServices.h"
-#include "GameUrls.h"
+#include "core/BuildConfig.h"
 #include "UpdateTarget.h"
 #include "VersionFilterData.h"
 
 #include "core/FileSystem.h"
-#include "net/Download.h"
+#include "net/ApiDownload.h"
 #include "net/HttpMetaCache.h"
 
 #include <QDebug>
@@ -18,7 +18,7 @@ LegacyFMLLibrariesTask::LegacyFMLLibrariesTask(UpdateTarget *instance) : Task(tr
 QString LegacyFMLLibrariesTask::baseUrl()
 {
     const QString override = GameServices::settingText(QStringLiteral("LegacyFMLLibsURLOverride"));
-    return override.isEmpty() ? GameUrls::fmlLibrariesBase() : override;
+    return override.isEmpty() ? BuildConfig.fmlLibrariesBaseUrl : override;
 }
 
 void LegacyFMLLibrariesTask::executeTask()
@@ -53,7 +53,7 @@ void LegacyFMLLibrariesTask::executeTask()
     const QString base = baseUrl();
     for (const auto &name : std::as_const(missingLibraries)) {
         auto cacheEntry = GameServices::metacache()->resolveEntry(QStringLiteral("fmllibs"), name);
-        job->addNetAction(Net::Download::makeCached(QUrl(base + name), cacheEntry,
+        job->addNetAction(Net::ApiDownload::makeCached(QUrl(base + name), cacheEntry,
                                                     Net::NetRequest::Option::EternalCacheEntry));
     }
     connect(job.get(), &NetJob::succeeded, this, &LegacyFMLLibrariesTask::fmllibsFinished);

@@ -2,11 +2,11 @@
 
 #include "RuntimeContext.h"
 
-#include "GameUrls.h"
+#include "core/BuildConfig.h"
 
 #include "core/FileSystem.h"
 #include "net/ChecksumValidator.h"
-#include "net/Download.h"
+#include "net/ApiDownload.h"
 #include "net/HttpMetaCache.h"
 
 #include <QDebug>
@@ -171,7 +171,7 @@ QList<Net::NetRequest::Ptr> Library::getDownloads(const RuntimeContext &context,
         } else {
             options = Net::NetRequest::Option::EternalCacheEntry;
         }
-        auto request = Net::Download::makeCached(QUrl(url, QUrl::TolerantMode), entry, options);
+        auto request = Net::ApiDownload::makeCached(QUrl(url, QUrl::TolerantMode), entry, options);
         if (!sha1.isEmpty()) {
             request->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, sha1));
             qDebug() << "Checksummed Download for:" << m_name.toString() << "storage:" << storage << "url:" << url
@@ -214,7 +214,7 @@ QList<Net::NetRequest::Ptr> Library::getDownloads(const RuntimeContext &context,
     if (!m_absoluteUrl.isEmpty())
         url = m_absoluteUrl;
     else if (m_repositoryUrl.isEmpty())
-        url = GameUrls::librariesBase() + raw;
+        url = BuildConfig.librariesBaseUrl + raw;
     else if (m_repositoryUrl.endsWith(QLatin1Char('/')))
         url = m_repositoryUrl + raw;
     else

@@ -3,7 +3,7 @@
 #include "BaseEntityLoadTask.h"
 
 #include "game/GameServices.h"
-#include "game/GameUrls.h"
+#include "core/BuildConfig.h"
 
 namespace Meta {
 
@@ -12,7 +12,7 @@ BaseEntity::~BaseEntity() = default;
 QUrl BaseEntity::url() const
 {
     const QString override = GameServices::settingText(QStringLiteral("MetaURLOverride"));
-    const QUrl base(override.isEmpty() ? GameUrls::metaBase() : override, QUrl::TolerantMode);
+    const QUrl base(override.isEmpty() ? BuildConfig.metaUrl : override, QUrl::TolerantMode);
     return base.resolved(QUrl(localFilename(), QUrl::TolerantMode));
 }
 

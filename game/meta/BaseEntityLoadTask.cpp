@@ -9,7 +9,7 @@
 #include "core/FileSystem.h"
 #include "core/Json.h"
 #include "net/ChecksumValidator.h"
-#include "net/Download.h"
+#include "net/ApiDownload.h"
 #include "net/HttpMetaCache.h"
 
 #include <QCoreApplication>
@@ -95,7 +95,7 @@ void BaseEntityLoadTask::executeTask()
         entry->remoteChangedTimestamp.clear();
     }
     entry->stale = true;
-    auto download = Net::Download::makeCached(m_entity->url(), entry);
+    auto download = Net::ApiDownload::makeCached(m_entity->url(), entry);
     if (!m_entity->m_sha256.isEmpty())
         download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha256, m_entity->m_sha256));
     download->addValidator(new ParsingValidator(m_entity));
