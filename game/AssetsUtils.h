@@ -1,0 +1,24 @@
+#pragma once
+
+#include "AssetsIndex.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+// Assets on disk below "assets" of the data folder: index files, objects, and the two legacy
+// layouts in which the assets are plain files under their names.
+namespace AssetsUtils {
+
+bool loadAssetsIndexJson(const QString &id, const QString &file, AssetsIndex &index);
+// The folder the game reads the assets of that index from in the legacy layouts.
+QDir getAssetsDir(const QString &assetsId, const QString &resourcesFolder);
+// False only when the index file is missing or unreadable.
+bool reconstructAssets(QString assetsId, QString resourcesFolder);
+// The asset names whose object is missing or whose content does not match its SHA-1, in
+// name order. Hashes on the global thread pool and blocks until done.
+QStringList findInvalidObjects(const AssetsIndex &index);
+// The index file of an id, or empty when the id is not a plain file name.
+QString indexPath(const QString &assetsId);
+
+}  // namespace AssetsUtils
