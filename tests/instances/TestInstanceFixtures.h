@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QString>
 
 #include <memory>
 
 #include "core/FileSystem.h"
+#include "core/INIFile.h"
 #include "core/INISettingsObject.h"
 #include "instances/BaseInstance.h"
 
@@ -85,6 +91,32 @@ inline bool writeInstance(const QString &instancesDir, const QString &id, const 
     QDir().mkpath(FS::PathCombine(instancesDir, id));
     QFile file(FS::PathCombine(instancesDir, id, QStringLiteral("instance.cfg")));
     return file.open(QIODevice::WriteOnly) && file.write(cfg) == cfg.size();
+}
+
+// The value stored under `key` in an INI file, invalid when the file does not hold it.
+inline QVariant storedValue(const QString &file, const QString &key)
+{
+    INIFile ini;
+    ini.loadFile(file);
+    return ini.contains(key) ? ini.value(key) : QVariant();
+}
+
+// Answers the next modal message box with `button` once it shows; ticks its check box when
+// asked to, and notes its title.
+inline void answerNextBox(QMessageBox::StandardButton button, bool tick = false, QStringList *titles = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextBox(button, tick, titles);
+            return;
+        }
+        if (titles)
+            *titles << box->windowTitle();
+        if (tick && box->checkBox())
+            box->checkBox()->setChecked(true);
+        box->button(button) ? box->button(button)->click() : box->reject();
+    });
 }
 
 }  // namespace TestInstances

@@ -27,13 +27,6 @@ class BaseInstanceTest : public QObject {
         return std::make_unique<GameLikeInstance>(m_global, std::make_unique<INISettingsObject>(cfg()), root());
     }
 
-    static QVariant stored(const QString &file, const QString &key)
-    {
-        INIFile ini;
-        ini.loadFile(file);
-        return ini.contains(key) ? ini.value(key) : QVariant();
-    }
-
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -49,10 +42,10 @@ private slots:
     {
         auto inst = open("totalTimePlayed=-5\nname=Foo\n");
         QCOMPARE(inst->totalTimePlayed(), 0);
-        QVERIFY(!stored(cfg(), QStringLiteral("totalTimePlayed")).isValid());
+        QVERIFY(!storedValue(cfg(), QStringLiteral("totalTimePlayed")).isValid());
         QCOMPARE(inst->uuid().size(), 32);
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(inst->uuid()).hasMatch());
-        QCOMPARE(stored(cfg(), QStringLiteral("uuid")).toString(), inst->uuid());
+        QCOMPARE(storedValue(cfg(), QStringLiteral("uuid")).toString(), inst->uuid());
         QCOMPARE(inst->name(), QStringLiteral("Foo"));
         QCOMPARE(inst->id(), QStringLiteral("inst"));
 
@@ -83,7 +76,7 @@ private slots:
         QCOMPARE(inst->lastLaunch() != 0, recorded);
         inst->setRunning(false);
         inst->setMinecraftRunning(false);
-        QCOMPARE(stored(this->cfg(), QStringLiteral("lastTimePlayed")).toInt(), recorded ? 0 : 77);
+        QCOMPARE(storedValue(this->cfg(), QStringLiteral("lastTimePlayed")).toInt(), recorded ? 0 : 77);
         QCOMPARE(inst->lastTimePlayed(), recorded ? 0 : 77);
     }
 
@@ -134,7 +127,7 @@ private slots:
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[1].name, QStringLiteral("B"));
         QCOMPARE(list[0].target, ShortcutTarget::Applications);
-        QVERIFY(!stored(cfg(), QStringLiteral("shortcuts")).toString().contains(QLatin1Char(' ')));
+        QVERIFY(!storedValue(cfg(), QStringLiteral("shortcuts")).toString().contains(QLatin1Char(' ')));
     }
 
     void linkedInstances()
@@ -145,7 +138,7 @@ private slots:
         QCOMPARE(inst->getLinkedInstances(), QStringList({QStringLiteral("Other"), QStringLiteral("Other")}));
         QVERIFY(!inst->isLinkedToInstanceId(QStringLiteral("other")));
         QVERIFY(inst->removeLinkedInstanceId(QStringLiteral("Other")));
-        QCOMPARE(stored(cfg(), QStringLiteral("linkedInstances")).toString(), QStringLiteral("[]"));
+        QCOMPARE(storedValue(cfg(), QStringLiteral("linkedInstances")).toString(), QStringLiteral("[]"));
         QVERIFY(!inst->removeLinkedInstanceId(QStringLiteral("Other")));
         inst->settings()->set(QStringLiteral("linkedInstances"), QStringLiteral("{broken"));
         QVERIFY(inst->getLinkedInstances().isEmpty());
@@ -156,7 +149,7 @@ private slots:
         auto inst = open("name=x\n");
         inst->settings()->set(QStringLiteral("ConsoleMaxLines"), 42);
         QCOMPARE(m_global->get(QStringLiteral("ConsoleMaxLines")).toInt(), 42);
-        QVERIFY(!stored(cfg(), QStringLiteral("ConsoleMaxLines")).isValid());
+        QVERIFY(!storedValue(cfg(), QStringLiteral("ConsoleMaxLines")).isValid());
         QCOMPARE(getConsoleMaxLines(inst->settings().get()), 42);
         m_global->set(QStringLiteral("ConsoleMaxLines"), QStringLiteral("lots"));
         QTest::ignoreMessage(QtWarningMsg, "ConsoleMaxLines has nonsensical value, defaulting to 100000");

@@ -23,13 +23,6 @@ class InstanceCopyTaskTest : public QObject {
     QString source() const { return FS::PathCombine(instDir(), QStringLiteral("Source")); }
     QString copyPath(const QString &rel = {}) const { return FS::PathCombine(instDir(), QStringLiteral("Copy"), rel); }
 
-    static QVariant stored(const QString &file, const QString &key)
-    {
-        INIFile ini;
-        ini.loadFile(file);
-        return ini.contains(key) ? ini.value(key) : QVariant();
-    }
-
     Task::State copy(const InstanceCopyPrefs &prefs, QString *filters = nullptr)
     {
         auto *task = new InstanceCopyTask(m_list->getInstanceById(QStringLiteral("Source")), prefs);
@@ -138,20 +131,20 @@ private slots:
         QVERIFY(!QFileInfo::exists(copyPath("minecraft/config/c.cfg")));
         QCOMPARE(TestFiles::read(copyPath("minecraft/options.txt")), QByteArray("minecraft/options.txt"));
         const QString cfg = copyPath("instance.cfg");
-        QCOMPARE(stored(cfg, "name").toString(), QStringLiteral("Copy"));
-        QCOMPARE(stored(cfg, "iconKey").toString(), QStringLiteral("flame"));
-        QVERIFY(stored(cfg, "uuid").toString() != QStringLiteral("00000000000000000000000000000001"));
-        QVERIFY(!stored(cfg, "totalTimePlayed").isValid());
-        QVERIFY(!stored(cfg, "lastTimePlayed").isValid());
-        QCOMPARE(stored(cfg, "shortcuts").toString(), QStringLiteral("[]"));
+        QCOMPARE(storedValue(cfg, "name").toString(), QStringLiteral("Copy"));
+        QCOMPARE(storedValue(cfg, "iconKey").toString(), QStringLiteral("flame"));
+        QVERIFY(storedValue(cfg, "uuid").toString() != QStringLiteral("00000000000000000000000000000001"));
+        QVERIFY(!storedValue(cfg, "totalTimePlayed").isValid());
+        QVERIFY(!storedValue(cfg, "lastTimePlayed").isValid());
+        QCOMPARE(storedValue(cfg, "shortcuts").toString(), QStringLiteral("[]"));
         QVERIFY(!QFileInfo::exists(copyPath("allowed_symlinks.txt")));
     }
 
     void keepPlaytime()
     {
         QCOMPARE(copy(InstanceCopyPrefs()), Task::State::Succeeded);
-        QCOMPARE(stored(copyPath("instance.cfg"), "totalTimePlayed").toInt(), 50);
-        QCOMPARE(stored(copyPath("instance.cfg"), "lastTimePlayed").toInt(), 5);
+        QCOMPARE(storedValue(copyPath("instance.cfg"), "totalTimePlayed").toInt(), 50);
+        QCOMPARE(storedValue(copyPath("instance.cfg"), "lastTimePlayed").toInt(), 5);
     }
 
     void recursiveSymlinksWithSeparateSaves()
@@ -169,8 +162,8 @@ private slots:
         QVERIFY(!QFileInfo(copyPath("minecraft/saves")).isSymLink());
         QVERIFY(!QFileInfo(copyPath("minecraft/saves/World")).isSymLink());
         QVERIFY(!QFileInfo(copyPath("instance.cfg")).isSymLink());
-        QCOMPARE(stored(copyPath("instance.cfg"), "linkedInstances").toString(), QStringLiteral("[\"Source\"]"));
-        QVERIFY(!stored(copyPath("instance.cfg"), "totalTimePlayed").isValid());
+        QCOMPARE(storedValue(copyPath("instance.cfg"), "linkedInstances").toString(), QStringLiteral("[\"Source\"]"));
+        QVERIFY(!storedValue(copyPath("instance.cfg"), "totalTimePlayed").isValid());
         const QByteArray expected = "/earlier/path\n" + FS::PathCombine(source(), QStringLiteral("minecraft")).toUtf8() + "\n";
         QVERIFY(!QFileInfo(copyPath("allowed_symlinks.txt")).isSymLink());
         QCOMPARE(TestFiles::read(copyPath("allowed_symlinks.txt")), expected);
@@ -187,7 +180,7 @@ private slots:
         QCOMPARE(copy(prefs), Task::State::Succeeded);
         QVERIFY(QFileInfo(copyPath("minecraft")).isSymLink());
         QVERIFY(!QFileInfo(copyPath("instance.cfg")).isSymLink());
-        QCOMPARE(stored(copyPath("instance.cfg"), "name").toString(), QStringLiteral("Copy"));
+        QCOMPARE(storedValue(copyPath("instance.cfg"), "name").toString(), QStringLiteral("Copy"));
     }
 
     void hardLinksRecordNoLink()
@@ -198,7 +191,7 @@ private slots:
         QCOMPARE(copy(prefs), Task::State::Succeeded);
         QCOMPARE(TestFiles::read(copyPath("minecraft/mods/a.jar")), QByteArray("minecraft/mods/a.jar"));
         QVERIFY(!QFileInfo(copyPath("minecraft/mods/a.jar")).isSymLink());
-        QVERIFY(!stored(copyPath("instance.cfg"), "linkedInstances").isValid());
+        QVERIFY(!storedValue(copyPath("instance.cfg"), "linkedInstances").isValid());
         QVERIFY(!QFileInfo::exists(copyPath("allowed_symlinks.txt")));
     }
 

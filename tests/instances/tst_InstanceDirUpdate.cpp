@@ -14,26 +14,6 @@
 
 using namespace TestInstances;
 
-namespace {
-
-// Answers the next modal message box once it shows, ticking its check box when asked to.
-void answerNextBox(QMessageBox::StandardButton button, bool tick, QStringList *titles)
-{
-    QTimer::singleShot(0, [=] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            answerNextBox(button, tick, titles);
-            return;
-        }
-        *titles << box->windowTitle();
-        if (tick && box->checkBox())
-            box->checkBox()->setChecked(true);
-        box->button(button) ? box->button(button)->click() : box->reject();
-    });
-}
-
-}  // namespace
-
 class InstanceDirUpdateTest : public QObject {
     Q_OBJECT
 

@@ -62,13 +62,6 @@ class InstanceImportTaskTest : public QObject {
     QString instDir() const { return m_dir->filePath(QStringLiteral("instances")); }
     QString zip() const { return m_dir->filePath(QStringLiteral("pack.zip")); }
 
-    static QVariant stored(const QString &file, const QString &key)
-    {
-        INIFile ini;
-        ini.loadFile(file);
-        return ini.contains(key) ? ini.value(key) : QVariant();
-    }
-
     Task::State import(const QString &name, QString *reason = nullptr, InstanceImportTask::ModpackType *kind = nullptr,
                        QMap<QString, QString> extra = {}, QString iconKey = QStringLiteral("default"), QUrl url = {})
     {
@@ -192,13 +185,13 @@ private slots:
         }));
         QCOMPARE(import(QStringLiteral("Mine")), Task::State::Succeeded);
         const QString cfg = FS::PathCombine(instDir(), QStringLiteral("Mine/instance.cfg"));
-        QCOMPARE(stored(cfg, "name").toString(), QStringLiteral("Mine"));
-        QCOMPARE(stored(cfg, "notes").toString(), QStringLiteral("hello"));
-        QVERIFY(!stored(cfg, "totalTimePlayed").isValid());
-        QVERIFY(stored(cfg, "uuid").toString() != QStringLiteral("00000000000000000000000000000009"));
+        QCOMPARE(storedValue(cfg, "name").toString(), QStringLiteral("Mine"));
+        QCOMPARE(storedValue(cfg, "notes").toString(), QStringLiteral("hello"));
+        QVERIFY(!storedValue(cfg, "totalTimePlayed").isValid());
+        QVERIFY(storedValue(cfg, "uuid").toString() != QStringLiteral("00000000000000000000000000000009"));
         for (const char *key : {"OverrideCommands", "PreLaunchCommand", "WrapperCommand", "PostExitCommand", "JvmArgs",
                                 "OverrideEnv", "Env", "OverrideJavaLocation", "JavaPath", "shortcuts", "linkedInstances"})
-            QVERIFY2(!stored(cfg, QString::fromLatin1(key)).isValid(), key);
+            QVERIFY2(!storedValue(cfg, QString::fromLatin1(key)).isValid(), key);
         QCOMPARE(TestFiles::read(FS::PathCombine(instDir(), QStringLiteral("Mine/minecraft/mods/a.jar"))), QByteArray("jar"));
         QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("Mine/Elsewhere"))));
         QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("Mine/other.txt"))));
@@ -209,7 +202,7 @@ private slots:
         QVERIFY(writeZip(zip(), {{"./instance.cfg", "name=x\niconKey=../../evil\n"}, {"icon.png", "png"}}));
         QCOMPARE(import(QStringLiteral("Top")), Task::State::Succeeded);
         const QString cfg = FS::PathCombine(instDir(), QStringLiteral("Top/instance.cfg"));
-        const QString key = stored(cfg, "iconKey").toString();
+        const QString key = storedValue(cfg, "iconKey").toString();
         QVERIFY(!key.contains(QLatin1Char('/')));
         QVERIFY(!key.contains(QStringLiteral("..")));
         QCOMPARE(m_installedIcons, QStringList({key + QStringLiteral(".png=png")}));

@@ -75,21 +75,6 @@ protected:
     }
 };
 
-// Answers the next modal message box with the given button once it shows.
-void answerNextBox(QMessageBox::StandardButton button, int *asked = nullptr)
-{
-    QTimer::singleShot(0, [button, asked] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            answerNextBox(button, asked);
-            return;
-        }
-        if (asked)
-            ++*asked;
-        box->button(button) ? box->button(button)->click() : box->reject();
-    });
-}
-
 }  // namespace
 
 class InstanceStagingTest : public QObject {
@@ -312,14 +297,14 @@ private slots:
     {
         ScriptedCreation task;
         const QDir dir(m_dir->path());
-        int asked = 0;
-        answerNextBox(QMessageBox::No, &asked);
+        QStringList asked;
+        answerNextBox(QMessageBox::No, false, &asked);
         task.schedule(dir, QStringLiteral("saves/World/level.dat"));
         task.schedule(dir, QStringLiteral("saves/Other/level.dat"));
         task.schedule(dir, QStringLiteral("Saves/x"));
         task.schedule(dir, QStringLiteral("savesx"));
         task.schedule(dir, QStringLiteral("mods/a.jar.disabled"), true);
-        QCOMPARE(asked, 1);
+        QCOMPARE(asked.size(), 1);
         QCOMPARE(task.scheduled(), QStringList({dir.absoluteFilePath(QStringLiteral("Saves/x")),
                                                 dir.absoluteFilePath(QStringLiteral("savesx")),
                                                 dir.absoluteFilePath(QStringLiteral("mods/a.jar.disabled")),
