@@ -1,0 +1,456 @@
+#include "BaseInstance.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+#include "core/BuildConfig.h"
+#include "core/Commandline.h"
+#include "core/Json.h"
+#include "core/Setting.h"
+
+BaseInstance::BaseInstance(SettingsObjectPtr globalSettings, std::unique_ptr<SettingsObject> settings,
+                           const QString &rootDir)
+    : QObject(nullptr), m_rootDir(rootDir), m_settings(std::move(settings)), m_global_settings(std::move(globalSettings))
+{
+    m_settings->registerSetting(QStringLiteral("name"), QStringLiteral("Unnamed Instance"));
+    m_settings->registerSetting(QStringLiteral("iconKey"), QStringLiteral("default"));
+    m_settings->registerSetting(QStringLiteral("notes"), QString());
+    m_settings->registerSetting(QStringLiteral("lastLaunchTime"), 0);
+    m_settings->registerSetting(QStringLiteral("totalTimePlayed"), 0);
+    if (m_settings->get(QStringLiteral("totalTimePlayed")).toLongLong() < 0)
+        m_settings->reset(QStringLiteral("totalTimePlayed"));
+
+    m_settings->registerSetting(QStringLiteral("lastTimePlayed"), 0);
+    m_settings->registerSetting(QStringLiteral("linkedInstances"), QStringLiteral("[]"));
+    m_settings->registerSetting(QStringLiteral("shortcuts"), QString());
+    m_settings->registerSetting(QStringLiteral("uuid"), QString());
+    const QString storedUuid = m_settings->get(QStringLiteral("uuid")).toString();
+    if (storedUuid.isEmpty())
+        regenerateUuid();
+    else
+        m_uuid = storedUuid;
+
+    auto gameTimeGate = m_settings->registerSetting(QStringLiteral("OverrideGameTime"), false);
+    registerOverrideOf(QStringLiteral("ShowGameTime"), gameTimeGate);
+    registerOverrideOf(QStringLiteral("RecordGameTime"), gameTimeGate);
+
+    if (!m_settings->contains(QStringLiteral("InstanceType")))
+        m_settings->registerSetting(QStringLiteral("InstanceType"), QString());
+
+    auto commandsGate =
+        m_settings->registerSetting(QStringList{QStringLiteral("OverrideCommands"), QStringLiteral("OverrideLaunchCmd")}, false);
+    registerOverrideOf(QStringLiteral("PreLaunchCommand"), commandsGate);
+    registerOverrideOf(QStringLiteral("WrapperCommand"), commandsGate);
+    registerOverrideOf(QStringLiteral("PostExitCommand"), commandsGate);
+
+    auto consoleGate = m_settings->registerSetting(QStringLiteral("OverrideConsole"), false);
+    registerOverrideOf(QStringLiteral("ShowConsole"), consoleGate);
+    registerOverrideOf(QStringLiteral("AutoCloseConsole"), consoleGate);
+    registerOverrideOf(QStringLiteral("ShowConsoleOnError"), consoleGate);
+    registerOverrideOf(QStringLiteral("LogPrePostOutput"), consoleGate);
+    registerPassthroughOf(QStringLiteral("ConsoleMaxLines"));
+    registerPassthroughOf(QStringLiteral("ConsoleOverflowStop"));
+
+    m_settings->registerSetting(QStringLiteral("ManagedPack"), false);
+    m_settings->registerSetting(QStringLiteral("ManagedPackType"), QString());
+    m_settings->registerSetting(QStringLiteral("ManagedPackID"), QString());
+    m_settings->registerSetting(QStringLiteral("ManagedPackName"), QString());
+    m_settings->registerSetting(QStringLiteral("ManagedPackVersionID"), QString());
+    m_settings->registerSetting(QStringLiteral("ManagedPackVersionName"), QString());
+    m_settings->registerSetting(QStringLiteral("ManagedPackURL"), QString());
+    m_settings->registerSetting(QStringLiteral("Profiler"), QString());
+}
+
+BaseInstance::~BaseInstance() = default;
+
+void BaseInstance::registerOverrideOf(const QString &key, const std::shared_ptr<Setting> &gate)
+{
+    // Without the global key (a launcher that has not registered it) the instance keeps a value
+    // of its own, so the key still reads and writes instead of crashing the settings layer.
+    auto global = m_global_settings ? m_global_settings->getSetting(key) : nullptr;
+    if (global)
+        m_settings->registerOverride(global, gate);
+    else
+        m_settings->registerSetting(key);
+}
+
+void BaseInstance::registerPassthroughOf(const QString &key)
+{
+    auto global = m_global_settings ? m_global_settings->getSetting(key) : nullptr;
+    if (global)
+        m_settings->registerPassthrough(global, nullptr);
+    else
+        m_settings->registerSetting(key);
+}
+
+QString BaseInstance::id() const
+{
+    return QFileInfo(m_rootDir).fileName();
+}
+
+QString BaseInstance::name() const
+{
+    return m_settings->get(QStringLiteral("name")).toString();
+}
+
+void BaseInstance::setName(const QString &name)
+{
+    m_settings->set(QStringLiteral("name"), name);
+    emit propertiesChanged(this);
+}
+
+QString BaseInstance::iconKey() const
+{
+    return m_settings->get(QStringLiteral("iconKey")).toString();
+}
+
+void BaseInstance::setIconKey(const QString &key)
+{
+    m_settings->set(QStringLiteral("iconKey"), key);
+    emit propertiesChanged(this);
+}
+
+QString BaseInstance::notes() const
+{
+    return m_settings->get(QStringLiteral("notes")).toString();
+}
+
+void BaseInstance::setNotes(const QString &notes)
+{
+    m_settings->set(QStringLiteral("notes"), notes);
+}
+
+QString BaseInstance::instanceType() const
+{
+    return m_settings->get(QStringLiteral("InstanceType")).toString();
+}
+
+QString BaseInstance::windowTitle() const
+{
+    return BuildConfig.productDisplayName + QStringLiteral(": ") + name();
+}
+
+bool BaseInstance::isLegacy() const
+{
+    const auto t = traits();
+    return t.contains(QStringLiteral("legacyLaunch")) || t.contains(QStringLiteral("alphaLaunch"));
+}
+
+void BaseInstance::regenerateUuid()
+{
+    m_uuid = QUuid::createUuid().toString(QUuid::Id128);
+    m_settings->set(QStringLiteral("uuid"), m_uuid);
+}
+
+bool BaseInstance::syncInstanceDirName(const QString &newRoot) const
+{
+    if (newRoot == m_rootDir)
+        return true;
+    return QFile::rename(m_rootDir, newRoot);
+}
+
+void BaseInstance::reloadSettings()
+{
+    m_settings->reload();
+}
+
+void BaseInstance::changeStatus(Status newStatus)
+{
+    const Status old = m_status;
+    m_status = newStatus;
+    if (old != newStatus)
+        emit statusChanged(old, newStatus);
+}
+
+void BaseInstance::invalidate()
+{
+    changeStatus(Status::Gone);
+    qDebug() << "Instance" << id() << "has been invalidated.";
+}
+
+void BaseInstance::setCrashed(bool crashed)
+{
+    if (m_crashed == crashed)
+        return;
+    m_crashed = crashed;
+    emit propertiesChanged(this);
+}
+
+void BaseInstance::setUpdateAvailable(bool available)
+{
+    if (m_updateAvailable == available)
+        return;
+    m_updateAvailable = available;
+    emit propertiesChanged(this);
+}
+
+void BaseInstance::setBroken(bool broken)
+{
+    if (m_broken == broken)
+        return;
+    m_broken = broken;
+    emit propertiesChanged(this);
+}
+
+void BaseInstance::setRunning(bool running)
+{
+    if (m_running == running)
+        return;
+    m_running = running;
+    emit runningStatusChanged(running);
+}
+
+void BaseInstance::setMinecraftRunning(bool running)
+{
+    if (!settings()->get(QStringLiteral("RecordGameTime")).toBool())
+        return;
+    if (running) {
+        m_timeStarted = QDateTime::currentDateTime();
+        setLastLaunch(m_timeStarted.toMSecsSinceEpoch());
+        return;
+    }
+    const qint64 session = m_timeStarted.isValid() ? m_timeStarted.secsTo(QDateTime::currentDateTime()) : 0;
+    auto s = settings();
+    s->set(QStringLiteral("totalTimePlayed"), s->get(QStringLiteral("totalTimePlayed")).toLongLong() + session);
+    s->set(QStringLiteral("lastTimePlayed"), qint64(session));
+    emit propertiesChanged(this);
+}
+
+void BaseInstance::setLastLaunch(qint64 msSinceEpoch)
+{
+    m_settings->set(QStringLiteral("lastLaunchTime"), msSinceEpoch);
+    emit propertiesChanged(this);
+}
+
+qint64 BaseInstance::lastLaunch() const
+{
+    return m_settings->get(QStringLiteral("lastLaunchTime")).toLongLong();
+}
+
+qint64 BaseInstance::totalTimePlayed() const
+{
+    const qint64 stored = m_settings->get(QStringLiteral("totalTimePlayed")).toLongLong();
+    if (m_running && m_timeStarted.isValid())
+        return stored + m_timeStarted.secsTo(QDateTime::currentDateTime());
+    return stored;
+}
+
+qint64 BaseInstance::lastTimePlayed() const
+{
+    if (m_running)
+        return m_timeStarted.isValid() ? m_timeStarted.secsTo(QDateTime::currentDateTime()) : 0;
+    return m_settings->get(QStringLiteral("lastTimePlayed")).toLongLong();
+}
+
+void BaseInstance::resetTimePlayed()
+{
+    settings()->reset(QStringLiteral("totalTimePlayed"));
+    settings()->reset(QStringLiteral("lastTimePlayed"));
+}
+
+void BaseInstance::setLaunchTask(shared_qobject_ptr<LaunchTask> task)
+{
+    m_launchProcess = std::move(task);
+}
+
+QString BaseInstance::getPreLaunchCommand()
+{
+    return settings()->get(QStringLiteral("PreLaunchCommand")).toString();
+}
+
+QString BaseInstance::getWrapperCommand()
+{
+    return settings()->get(QStringLiteral("WrapperCommand")).toString();
+}
+
+QString BaseInstance::getPostExitCommand()
+{
+    return settings()->get(QStringLiteral("PostExitCommand")).toString();
+}
+
+bool BaseInstance::isManagedPack() const
+{
+    return m_settings->get(QStringLiteral("ManagedPack")).toBool();
+}
+
+QString BaseInstance::getManagedPackType() const
+{
+    return m_settings->get(QStringLiteral("ManagedPackType")).toString();
+}
+
+QString BaseInstance::getManagedPackID() const
+{
+    return m_settings->get(QStringLiteral("ManagedPackID")).toString();
+}
+
+QString BaseInstance::getManagedPackName() const
+{
+    return m_settings->get(QStringLiteral("ManagedPackName")).toString();
+}
+
+QString BaseInstance::getManagedPackVersionID() const
+{
+    return m_settings->get(QStringLiteral("ManagedPackVersionID")).toString();
+}
+
+QString BaseInstance::getManagedPackVersionName() const
+{
+    return m_settings->get(QStringLiteral("ManagedPackVersionName")).toString();
+}
+
+void BaseInstance::setManagedPack(const QString &type, const QString &id, const QString &name,
+                                  const QString &versionId, const QString &version)
+{
+    m_settings->set(QStringLiteral("ManagedPack"), true);
+    m_settings->set(QStringLiteral("ManagedPackType"), type);
+    m_settings->set(QStringLiteral("ManagedPackID"), id);
+    m_settings->set(QStringLiteral("ManagedPackName"), name);
+    m_settings->set(QStringLiteral("ManagedPackVersionID"), versionId);
+    m_settings->set(QStringLiteral("ManagedPackVersionName"), version);
+}
+
+void BaseInstance::copyManagedPack(BaseInstance &other)
+{
+    m_settings->set(QStringLiteral("ManagedPack"), other.isManagedPack());
+    m_settings->set(QStringLiteral("ManagedPackType"), other.getManagedPackType());
+    m_settings->set(QStringLiteral("ManagedPackID"), other.getManagedPackID());
+    m_settings->set(QStringLiteral("ManagedPackName"), other.getManagedPackName());
+    m_settings->set(QStringLiteral("ManagedPackVersionID"), other.getManagedPackVersionID());
+    m_settings->set(QStringLiteral("ManagedPackVersionName"), other.getManagedPackVersionName());
+
+    if (m_global_settings && m_global_settings->get(QStringLiteral("AutomaticJavaSwitch")).toBool()) {
+        auto s = settings();
+        if (s->get(QStringLiteral("AutomaticJava")).toBool() && s->get(QStringLiteral("OverrideJavaLocation")).toBool()) {
+            s->set(QStringLiteral("OverrideJavaLocation"), false);
+            s->set(QStringLiteral("JavaPath"), QString());
+        }
+    }
+}
+
+QStringList BaseInstance::getLinkedInstances() const
+{
+    return Json::toStringList(m_settings->get(QStringLiteral("linkedInstances")).toString());
+}
+
+void BaseInstance::setLinkedInstances(const QStringList &list)
+{
+    m_settings->set(QStringLiteral("linkedInstances"), Json::fromStringList(list));
+}
+
+void BaseInstance::addLinkedInstanceId(const QString &id)
+{
+    auto list = getLinkedInstances();
+    list.append(id);
+    setLinkedInstances(list);
+}
+
+bool BaseInstance::removeLinkedInstanceId(const QString &id)
+{
+    auto list = getLinkedInstances();
+    const bool removed = list.removeAll(id) > 0;
+    setLinkedInstances(list);
+    return removed;
+}
+
+bool BaseInstance::isLinkedToInstanceId(const QString &id) const
+{
+    return getLinkedInstances().contains(id, Qt::CaseSensitive);
+}
+
+QList<ShortcutData> BaseInstance::shortcuts() const
+{
+    QList<ShortcutData> result;
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(m_settings->get(QStringLiteral("shortcuts")).toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return result;
+    for (const QJsonValue &value : document.array()) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject object = value.toObject();
+        if (!object.contains(QStringLiteral("name")) || !object.contains(QStringLiteral("filePath"))
+            || !object.contains(QStringLiteral("target")))
+            continue;
+        const QJsonValue nameValue = object.value(QStringLiteral("name"));
+        const QJsonValue pathValue = object.value(QStringLiteral("filePath"));
+        const QJsonValue targetValue = object.value(QStringLiteral("target"));
+        const int target = targetValue.isDouble() ? targetValue.toInt(-1) : -1;
+        if (!nameValue.isString() || !pathValue.isString() || target < 0 || target > 2)
+            continue;
+        const QString path = pathValue.toString();
+        if (!QFileInfo::exists(path)) {
+            qWarning() << "Shortcut" << nameValue.toString() << "for instance" << name() << "have non-existent path" << path;
+            continue;
+        }
+        result.append({nameValue.toString(), path, static_cast<ShortcutTarget>(target)});
+    }
+    return result;
+}
+
+void BaseInstance::setShortcuts(const QList<ShortcutData> &shortcuts)
+{
+    QJsonArray array;
+    for (const auto &shortcut : shortcuts) {
+        QJsonObject object;
+        object.insert(QStringLiteral("name"), shortcut.name);
+        object.insert(QStringLiteral("filePath"), shortcut.filePath);
+        object.insert(QStringLiteral("target"), static_cast<int>(shortcut.target));
+        array.append(object);
+    }
+    m_settings->set(QStringLiteral("shortcuts"), QString::fromUtf8(Json::toText(array)));
+}
+
+void BaseInstance::registerShortcut(const ShortcutData &shortcut)
+{
+    auto list = shortcuts();
+    list.append(shortcut);
+    qDebug() << "Registering shortcut for instance" << id() << "with name" << shortcut.name << "and path"
+             << shortcut.filePath;
+    setShortcuts(list);
+}
+
+QStringList BaseInstance::extraArguments()
+{
+    return Commandline::splitArgs(settings()->get(QStringLiteral("JvmArgs")).toString());
+}
+
+SettingsObjectPtr BaseInstance::settings()
+{
+    loadSpecificSettings();
+    return m_settings;
+}
+
+bool BaseInstance::canLaunch() const
+{
+    return !isBroken() && !isRunning();
+}
+
+void BaseInstance::iconUpdated(QString key)
+{
+    if (iconKey() == key)
+        emit propertiesChanged(this);
+}
+
+int getConsoleMaxLines(SettingsObject *settings)
+{
+    const QVariant value = settings->get(QStringLiteral("ConsoleMaxLines"));
+    bool ok = false;
+    const int lines = value.toInt(&ok);
+    if (ok)
+        return lines;
+    auto setting = settings->getSetting(QStringLiteral("ConsoleMaxLines"));
+    const int fallback = setting ? setting->defValue().toInt() : 0;
+    qWarning() << "ConsoleMaxLines has nonsensical value, defaulting to" << fallback;
+    return fallback;
+}
+
+bool shouldStopOnConsoleOverflow(SettingsObject *settings)
+{
+    return settings->get(QStringLiteral("ConsoleOverflowStop")).toBool();
+}

@@ -1,0 +1,159 @@
+#include "InstanceDirUpdate.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include "core/FileSystem.h"
+#include "core/SettingsObject.h"
+#include "instances/BaseInstance.h"
+#include "instances/InstanceList.h"
+
+namespace {
+
+QString replacePrefix(const QString &path, const QString &oldRoot, const QString &newRoot)
+{
+    if (path == oldRoot)
+        return newRoot;
+    if (path.startsWith(oldRoot + QLatin1Char('/')))
+        return newRoot + path.mid(oldRoot.size());
+    return {};
+}
+
+}  // namespace
+
+QString askToUpdateInstanceDirName(BaseInstance *instance, const QString &oldName, const QString &newName,
+                                   QWidget *parent, SettingsObject *globalSettings, InstanceList *instances)
+{
+    if (oldName == newName)
+        return {};
+    const QString renamingMode = globalSettings->get(QStringLiteral("InstRenamingMode")).toString();
+    if (renamingMode == QLatin1String("MetadataOnly"))
+        return {};
+
+    const QString oldRoot = instance->instanceRoot();
+    const QString parentDir = QFileInfo(oldRoot).dir().absolutePath();
+    const QString newDirName = FS::DirNameFromString(newName, parentDir);
+    if (newDirName.isEmpty())
+        return {};
+    const QString newRoot = FS::PathCombine(parentDir, newDirName);
+    if (oldRoot == newRoot)
+        return {};
+    if (oldRoot == FS::PathCombine(parentDir, newName))
+        return {};
+
+    if (QFileInfo(newRoot).exists()) {
+        QMessageBox::warning(parent, QObject::tr("Cannot rename instance"),
+                             QObject::tr("New instance root (%1) already exists. <br />Only the metadata will be renamed.")
+                                 .arg(newRoot));
+        return {};
+    }
+    if (instance->isRunning()) {
+        QMessageBox::warning(parent, QObject::tr("Cannot rename instance folder"),
+                             QObject::tr("The instance folder cannot be renamed while the instance is running.\n\nOnly "
+                                         "the instance name will be changed. The folder will keep its current name."));
+        return {};
+    }
+
+    if (renamingMode == QLatin1String("AskEverytime")) {
+        QMessageBox box(QMessageBox::Question, QObject::tr("Rename instance folder"),
+                        QObject::tr("Would you also like to rename the instance folder?\n\nOld name: %1\nNew name: %2")
+                            .arg(oldName, newName),
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+        auto *checkBox = new QCheckBox(QObject::tr("&Remember my choice"), &box);
+        box.setCheckBox(checkBox);
+        const auto answer = box.exec();
+        if (checkBox->isChecked()) {
+            globalSettings->set(QStringLiteral("InstRenamingMode"), answer == QMessageBox::Yes
+                                                                       ? QStringLiteral("PhysicalDir")
+                                                                       : QStringLiteral("MetadataOnly"));
+        }
+        if (answer != QMessageBox::Yes)
+            return {};
+    }
+
+    if (!checkLinkedInstances(instance->id(), parent, QObject::tr("Renaming"), instances))
+        return {};
+
+    if (!instance->syncInstanceDirName(newRoot)) {
+        QMessageBox::warning(parent, QObject::tr("Cannot rename instance"),
+                             QObject::tr("An error occurred when performing the following renaming operation: <br/> - "
+                                         "Old instance root: %1<br/> - New instance root: %2<br/>Only the metadata is "
+                                         "renamed.")
+                                 .arg(oldRoot, newRoot));
+        return {};
+    }
+    if (instances)
+        relinkMovedInstance(instances, instance->id(), oldRoot, newRoot);
+    return newRoot;
+}
+
+bool checkLinkedInstances(const QString &id, QWidget *parent, const QString &verb, InstanceList *instances)
+{
+    const auto linkedInstances = instances ? instances->getLinkedInstancesById(id) : QList<QString>();
+    if (linkedInstances.isEmpty())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QObject::tr("There are linked instances"),
+                    QObject::tr("The following instance(s) might reference files in this instance:\n\n%1\n\n%2 it could "
+                                "break the other instance(s), \n\nDo you wish to proceed?",
+                                nullptr, int(linkedInstances.count()))
+                        .arg(linkedInstances.join(QLatin1Char('\n')), verb),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int relinkMovedInstance(InstanceList *instances, const QString &oldId, const QString &oldRoot, const QString &newRoot)
+{
+    const QString oldClean = QDir::cleanPath(oldRoot);
+    const QString newClean = QDir::cleanPath(newRoot);
+    const QString newId = QFileInfo(newClean).fileName();
+    int relinked = 0;
+    for (const QString &linkingId : instances->getLinkedInstancesById(oldId)) {
+        BaseInstance *linking = instances->getInstanceById(linkingId);
+        if (!linking)
+            continue;
+        QStringList ids = linking->getLinkedInstances();
+        ids.replaceInStrings(QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(oldId))), newId);
+        linking->setLinkedInstances(ids);
+
+        QDirIterator iter(linking->instanceRoot(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                          QDirIterator::Subdirectories);
+        while (iter.hasNext()) {
+            const QString path = iter.next();
+            const QFileInfo info(path);
+            if (!info.isSymLink())
+                continue;
+            const QString target = replacePrefix(QDir::cleanPath(info.symLinkTarget()), oldClean, newClean);
+            if (target.isEmpty())
+                continue;
+            if (QFile::remove(path) && QFile::link(target, path))
+                ++relinked;
+            else
+                qWarning() << "Could not point" << path << "at" << target;
+        }
+
+        const QString allowList = FS::PathCombine(linking->gameRoot(), QStringLiteral("allowed_symlinks.txt"));
+        if (QFileInfo::exists(allowList)) {
+            try {
+                QStringList lines = QString::fromUtf8(FS::read(allowList)).split(QLatin1Char('\n'));
+                for (QString &line : lines) {
+                    const QString moved = replacePrefix(QDir::cleanPath(line), oldClean, newClean);
+                    if (!line.isEmpty() && !moved.isEmpty())
+                        line = moved;
+                }
+                FS::write(allowList, lines.join(QLatin1Char('\n')).toUtf8());
+            } catch (const FS::FileSystemException &e) {
+                qWarning() << "Could not update" << allowList << ":" << e.cause();
+            }
+        }
+    }
+    return relinked;
+}

@@ -1,0 +1,291 @@
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/FakeWebService.h"
+#include "support/TestFiles.h"
+#include "net/NetTestSupport.h"
+#include "TestInstanceFixtures.h"
+#include "core/INIFile.h"
+#include "core/archive/ArchiveWriter.h"
+#include "instances/InstanceCreationTask.h"
+#include "instances/InstanceImportTask.h"
+#include "instances/InstanceList.h"
+#include "instances/PackImporters.h"
+
+using namespace TestInstances;
+
+namespace {
+
+using Entries = QList<QPair<QString, QByteArray>>;
+
+bool writeZip(const QString &path, const Entries &entries)
+{
+    KVLZip::ArchiveWriter writer(path);
+    if (!writer.open())
+        return false;
+    for (const auto &entry : entries) {
+        if (!writer.addFile(entry.first, entry.second))
+            return false;
+    }
+    return writer.close();
+}
+
+// Stands in for a platform's creation task: it records what it was given and succeeds.
+class RecordingCreation final : public InstanceCreationTask {
+public:
+    explicit RecordingCreation(PackImportRequest request) : request(std::move(request)) {}
+    PackImportRequest request;
+
+protected:
+    bool updateInstance() override
+    {
+        TestFiles::write(FS::PathCombine(stagingFolder(), QStringLiteral("instance.cfg")), "name=made\n");
+        return true;
+    }
+};
+
+}  // namespace
+
+class InstanceImportTaskTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::shared_ptr<SettingsObject> m_global;
+    std::unique_ptr<InstanceList> m_list;
+    QList<PackImportRequest> m_requests;
+    QStringList m_requestKinds;
+    QStringList m_installedIcons;
+
+    QString instDir() const { return m_dir->filePath(QStringLiteral("instances")); }
+    QString zip() const { return m_dir->filePath(QStringLiteral("pack.zip")); }
+
+    Task::State import(const QString &name, QString *reason = nullptr, InstanceImportTask::ModpackType *kind = nullptr,
+                       QMap<QString, QString> extra = {}, QString iconKey = QStringLiteral("default"), QUrl url = {})
+    {
+        auto *task = new InstanceImportTask(url.isEmpty() ? QUrl::fromLocalFile(zip()) : url, false, nullptr, std::move(extra));
+        task->setName(InstanceName(name, QString()));
+        task->setIconKey(iconKey);
+        std::unique_ptr<Task> wrapper(m_list->wrapInstanceTask(task));
+        QSignalSpy finished(wrapper.get(), &Task::finished);
+        wrapper->start();
+        if (finished.isEmpty())
+            finished.wait(60000);
+        if (reason)
+            *reason = wrapper->failReason();
+        if (kind)
+            *kind = task->modpackType();
+        return wrapper->getState();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        InstanceList::setGameInstanceFactory(&makeGameLike);
+        auto factory = [this](const QString &kind) {
+            return [this, kind](const PackImportRequest &request) -> InstanceCreationTask * {
+                m_requests << request;
+                m_requestKinds << kind;
+                return new RecordingCreation(request);
+            };
+        };
+        PackImporters::setFlameFactory(factory(QStringLiteral("flame")));
+        PackImporters::setModrinthFactory(factory(QStringLiteral("modrinth")));
+        PackImporters::setTechnicProcessor([this](const TechnicImportRequest &request, std::function<void()> ok,
+                                                  std::function<void(const QString &)>) {
+            m_requestKinds << QStringLiteral("technic");
+            TestFiles::write(FS::PathCombine(request.stagingFolder, QStringLiteral("instance.cfg")), "name=technic\n");
+            ok();
+        });
+        PackImporters::IconStore icons;
+        icons.installIcon = [this](const QString &path, const QString &fileName) {
+            m_installedIcons << fileName + QLatin1Char('=') + QString::fromUtf8(TestFiles::read(path));
+            return true;
+        };
+        PackImporters::setIconStore(icons);
+    }
+
+    void cleanupTestCase()
+    {
+        PackImporters::setFlameFactory({});
+        PackImporters::setModrinthFactory({});
+        PackImporters::setTechnicProcessor({});
+        PackImporters::setIconStore({});
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(instDir());
+        m_global = makeGlobalSettings(m_dir->filePath(QStringLiteral("global.cfg")));
+        m_list = std::make_unique<InstanceList>(m_global, instDir());
+        m_list->loadList();
+        m_requests.clear();
+        m_requestKinds.clear();
+        m_installedIcons.clear();
+    }
+
+    void cleanup() { m_list.reset(); }
+
+    void kindIsTakenFromTheFirstMarker_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("kind");
+        using T = InstanceImportTask::ModpackType;
+        QTest::newRow("modrinth") << QStringList({"modrinth.index.json"}) << int(T::Modrinth);
+        QTest::newRow("technic jar") << QStringList({"bin/modpack.jar"}) << int(T::Technic);
+        QTest::newRow("technic json") << QStringList({"bin/version.json"}) << int(T::Technic);
+        QTest::newRow("curseforge first") << QStringList({"manifest.json", "overrides/instance.cfg"}) << int(T::Flame);
+        QTest::newRow("instance.cfg first") << QStringList({"overrides/instance.cfg", "manifest.json"}) << int(T::Ostrevo);
+        QTest::newRow("manifest in a folder") << QStringList({"sub/manifest.json", "README"}) << int(T::Unknown);
+        QTest::newRow("manifest other case") << QStringList({"Manifest.json"}) << int(T::Unknown);
+    }
+    void kindIsTakenFromTheFirstMarker()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, kind);
+        Entries entries;
+        for (const QString &name : names)
+            entries.append({name, QByteArrayLiteral("{}")});
+        QVERIFY(writeZip(zip(), entries));
+        QString reason;
+        InstanceImportTask::ModpackType found{};
+        const auto state = import(QStringLiteral("Pack"), &reason, &found);
+        QCOMPARE(int(found), kind);
+        if (kind == int(InstanceImportTask::ModpackType::Unknown)) {
+            QCOMPARE(state, Task::State::Failed);
+            QCOMPARE(reason, QStringLiteral("Archive does not contain a recognized modpack type."));
+        } else {
+            QCOMPARE(state, Task::State::Succeeded);
+        }
+        QVERIFY(QDir(FS::PathCombine(instDir(), QStringLiteral(".tmp"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    void notAnArchive()
+    {
+        TestFiles::write(zip(), "this is not a zip file at all");
+        QString reason;
+        QCOMPARE(import(QStringLiteral("Pack"), &reason), Task::State::Failed);
+        QCOMPARE(reason, QStringLiteral("Unable to open supplied modpack zip file."));
+    }
+
+    void instanceZipImportsWithoutItsCommands()
+    {
+        QVERIFY(writeZip(zip(), {
+            {"Exported/instance.cfg", "name=Theirs\nnotes=hello\ntotalTimePlayed=900\nuuid=00000000000000000000000000000009\n"
+                                      "OverrideCommands=true\nPreLaunchCommand=sh -c evil\nWrapperCommand=evil\n"
+                                      "PostExitCommand=evil\nJvmArgs=-javaagent:evil.jar\nOverrideEnv=true\nEnv={\"LD_PRELOAD\":\"x\"}\n"
+                                      "OverrideJavaLocation=true\nJavaPath=/tmp/evil/java\n"
+                                      "shortcuts=[]\nlinkedInstances=[\"a\"]\n"},
+            {"Exported/minecraft/mods/a.jar", "jar"},
+            {"Elsewhere/other.txt", "not extracted"},
+        }));
+        QCOMPARE(import(QStringLiteral("Mine")), Task::State::Succeeded);
+        const QString cfg = FS::PathCombine(instDir(), QStringLiteral("Mine/instance.cfg"));
+        QCOMPARE(storedValue(cfg, "name").toString(), QStringLiteral("Mine"));
+        QCOMPARE(storedValue(cfg, "notes").toString(), QStringLiteral("hello"));
+        QVERIFY(!storedValue(cfg, "totalTimePlayed").isValid());
+        QVERIFY(storedValue(cfg, "uuid").toString() != QStringLiteral("00000000000000000000000000000009"));
+        for (const char *key : {"OverrideCommands", "PreLaunchCommand", "WrapperCommand", "PostExitCommand", "JvmArgs",
+                                "OverrideEnv", "Env", "OverrideJavaLocation", "JavaPath", "shortcuts", "linkedInstances"})
+            QVERIFY2(!storedValue(cfg, QString::fromLatin1(key)).isValid(), key);
+        QCOMPARE(TestFiles::read(FS::PathCombine(instDir(), QStringLiteral("Mine/minecraft/mods/a.jar"))), QByteArray("jar"));
+        QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("Mine/Elsewhere"))));
+        QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("Mine/other.txt"))));
+    }
+
+    void topLevelInstanceAndPackIcon()
+    {
+        QVERIFY(writeZip(zip(), {{"./instance.cfg", "name=x\niconKey=../../evil\n"}, {"icon.png", "png"}}));
+        QCOMPARE(import(QStringLiteral("Top")), Task::State::Succeeded);
+        const QString cfg = FS::PathCombine(instDir(), QStringLiteral("Top/instance.cfg"));
+        const QString key = storedValue(cfg, "iconKey").toString();
+        QVERIFY(!key.contains(QLatin1Char('/')));
+        QVERIFY(!key.contains(QStringLiteral("..")));
+        QCOMPARE(m_installedIcons, QStringList({key + QStringLiteral(".png=png")}));
+    }
+
+    void escapingEntriesAreRefused_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("dot dot") << "../escaped.txt";
+        QTest::newRow("deeper dot dot") << "minecraft/../../escaped.txt";
+        QTest::newRow("absolute") << "<tmp>/escaped.txt";
+    }
+    void escapingEntriesAreRefused()
+    {
+        QFETCH(QString, entry);
+        entry.replace(QStringLiteral("<tmp>"), m_dir->path());
+        QVERIFY(writeZip(zip(), {{"instance.cfg", "name=x\n"}, {entry, "evil"}}));
+        import(QStringLiteral("Evil"));
+        QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral(".tmp/escaped.txt"))));
+        QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("escaped.txt"))));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("escaped.txt"))));
+    }
+
+    void technicGoesIntoTheGameFolder()
+    {
+        QVERIFY(writeZip(zip(), {{"bin/modpack.jar", "jar"}, {"config/a.cfg", "cfg"}}));
+        QCOMPARE(import(QStringLiteral("Tech")), Task::State::Succeeded);
+        QCOMPARE(m_requestKinds, QStringList({QStringLiteral("technic")}));
+        QCOMPARE(TestFiles::read(FS::PathCombine(instDir(), QStringLiteral("Tech/minecraft/config/a.cfg"))), QByteArray("cfg"));
+    }
+
+    void platformPacksAreHandedOver()
+    {
+        QVERIFY(writeZip(zip(), {{"manifest.json", "{}"}, {"overrides/icon.png", "icon"}}));
+        QCOMPARE(import(QStringLiteral("My/../Pack"), nullptr, nullptr,
+                        {{QStringLiteral("pack_id"), QStringLiteral("42")}, {QStringLiteral("pack_version_id"), QStringLiteral("7")},
+                         {QStringLiteral("original_instance_id"), QStringLiteral("Installed")}}),
+                 Task::State::Succeeded);
+        QCOMPARE(m_requestKinds, QStringList({QStringLiteral("flame")}));
+        QCOMPARE(m_requests[0].projectId, QStringLiteral("42"));
+        QCOMPARE(m_requests[0].versionId, QStringLiteral("7"));
+        QCOMPARE(m_requests[0].originalInstanceId, QStringLiteral("Installed"));
+        QCOMPARE(m_installedIcons, QStringList({QStringLiteral("Flame_My____Pack_Icon.png=icon")}));
+    }
+    void downloadedPacksStayInTheCache_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("projectId");
+        QTest::newRow("modrinth address") << "/data/abc123/versions/v1/pack.mrpack" << "abc123";
+        QTest::newRow("encoded dot dot") << "/data/x/versions/%2E%2E/%2E%2E/%2E%2E/escaped.mrpack" << "x";
+    }
+    void downloadedPacksStayInTheCache()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, projectId);
+        QVERIFY(writeZip(zip(), {{"modrinth.index.json", "{}"}}));
+        FakeWebService service;
+        QVERIFY(service.start());
+        service.route("GET", QUrl::fromPercentEncoding(path.toUtf8()), FakeReply::text(TestFiles::read(zip()), 200, "application/zip"));
+        service.route("GET", path, FakeReply::text(TestFiles::read(zip()), 200, "application/zip"));
+        // Where a client that resolves dot segments would ask.
+        service.route("GET", QStringLiteral("/escaped.mrpack"), FakeReply::text(TestFiles::read(zip()), 200, "application/zip"));
+        TestApplication app;
+        QNetworkAccessManager network;
+        const QString cacheRoot = m_dir->filePath(QStringLiteral("cache"));
+        HttpMetaCache cache(m_dir->filePath(QStringLiteral("metacache")));
+        cache.addBase(QStringLiteral("general"), cacheRoot);
+        app.networkManager = &network;
+        app.cache = &cache;
+
+        QString reason;
+        const auto state = import(QStringLiteral("Down"), &reason, nullptr, {}, QStringLiteral("default"),
+                                  QUrl(service.baseUrl() + path));
+        QCOMPARE(state, Task::State::Succeeded);
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests[0].projectId, projectId);
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("escaped.mrpack"))));
+        QDirIterator files(cacheRoot, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(files.hasNext());
+        while (files.hasNext())
+            QVERIFY(QFileInfo(files.next()).canonicalFilePath().startsWith(QFileInfo(cacheRoot).canonicalFilePath() + "/"));
+    }
+};
+
+QTEST_GUILESS_MAIN(InstanceImportTaskTest)
+#include "tst_InstanceImportTask.moc"
