@@ -70,14 +70,6 @@ int requestTimeoutSeconds(ApplicationServices *application)
 
 }  // namespace
 
-void NetRequest::ReplyDeleter::operator()(QNetworkReply *reply) const
-{
-    // A reply is often replaced from inside its own finished() handler (redirects, retries),
-    // so it must outlive that handler.
-    if (reply)
-        reply->deleteLater();
-}
-
 NetRequest::NetRequest() : Task(true), m_logCategory(taskUploadLogC)
 {
     m_retryTimer.setSingleShot(true);

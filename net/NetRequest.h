@@ -3,6 +3,7 @@
 #include <QFlags>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -86,8 +87,29 @@ private slots:
     void attempt();
 
 private:
-    struct ReplyDeleter {
-        void operator()(QNetworkReply *reply) const;
+    // Owns the current reply. A reply is a child of its network manager, which may go first
+    // (at shut-down, in tests); the guard notices that and never touches a deleted reply.
+    // Replies are often replaced from inside their own finished() handler (redirects,
+    // retries), so they are released through the event loop.
+    class ReplyHolder {
+    public:
+        ReplyHolder() = default;
+        ReplyHolder(const ReplyHolder &) = delete;
+        ReplyHolder &operator=(const ReplyHolder &) = delete;
+        ~ReplyHolder() { reset(); }
+        void reset(QNetworkReply *reply = nullptr)
+        {
+            if (m_reply)
+                m_reply->deleteLater();
+            m_reply = reply;
+        }
+        QNetworkReply *get() const { return m_reply.data(); }
+        QNetworkReply *operator->() const { return m_reply.data(); }
+        QNetworkReply &operator*() const { return *m_reply; }
+        explicit operator bool() const { return !m_reply.isNull(); }
+
+    private:
+        QPointer<QNetworkReply> m_reply;
     };
 
     bool handleRedirect();
@@ -101,7 +123,7 @@ private:
     Task::State m_state = Task::State::Inactive;
     std::chrono::steady_clock::time_point m_progressStartTime;
     qint64 m_progressStartBytes = 0;
-    std::unique_ptr<QNetworkReply, ReplyDeleter> m_reply;
+    ReplyHolder m_reply;
     QByteArray m_errorResponse;
     QUrl m_url;
     QUrl m_originalUrl;

@@ -208,6 +208,27 @@ private slots:
         QCOMPARE(download->getState(), Task::State::AbortedByUser);
     }
 
+    void outlivesItsNetworkManager()
+    {
+        FakeReply reply = FakeReply::text("never");
+        reply.delivery = FakeReply::Delivery::Silent;
+        m_service->route("GET", "/held", reply);
+        auto network = std::make_unique<QNetworkAccessManager>();
+        auto pair = Download::makeByteArray(m_service->url("/held"));
+        Download::Ptr download = pair.first;
+        download->setNetwork(network.get());
+        download->start();
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->requestCount(), 1, 10000);
+
+        // The manager takes its replies with it; the request must not touch its reply after.
+        QPointer<QNetworkReply> held = network->findChild<QNetworkReply *>();
+        QVERIFY(held);
+        network.reset();
+        QVERIFY(!held);
+        download.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void timesOutOnASilentServer()
     {
         m_app->settings()->set("RequestTimeout", 1);
