@@ -48,7 +48,7 @@ bool createModdedJar(const QString &sourceJarPath, const QString &targetJarPath,
         const Mod *mod = *it;
         if (!mod->enabled())
             continue;
-        const QFileInfo file = mod->fileinfo();
+        const QFileInfo file = mod->fileInfo();
         bool added = false;
         switch (mod->type()) {
             case ResourceType::ZIPFILE:

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "support/ArchiveContent.h"
+#include "support/TestFiles.h"
 
 #include "content/Mod.h"
 #include "content/ModdedJar.h"
@@ -54,7 +55,7 @@ private slots:
     {
         const QString a = m_dir.filePath("a.zip");
         const QString b = m_dir.filePath("b.zip");
-        const QString off = m_dir.filePath("off.zip");
+        const QString off = m_dir.filePath("off.zip.disabled");
         QVERIFY(makeZip(a, {{"x/Y.class", "A"}, {"a/Only.class", "A"}}));
         QVERIFY(makeZip(b, {{"x/Y.class", "B"}}));
         QVERIFY(makeZip(off, {{"net/Game.class", "disabled"}}));
@@ -68,11 +69,11 @@ private slots:
         inFolder.write("png");
         inFolder.close();
 
-        Mod modA(QFileInfo(a), ResourceType::ZIPFILE, true);
-        Mod modOff(QFileInfo(off), ResourceType::ZIPFILE, false);
-        Mod modB(QFileInfo(b), ResourceType::ZIPFILE, true);
-        Mod modSingle(QFileInfo(single.fileName()), ResourceType::SINGLEFILE, true);
-        Mod modFolder(QFileInfo(m_dir.filePath("folder")), ResourceType::FOLDER, true);
+        Mod modA{QFileInfo(a)};
+        Mod modOff{QFileInfo(off)};
+        Mod modB{QFileInfo(b)};
+        Mod modSingle{QFileInfo(single.fileName())};
+        Mod modFolder{QFileInfo(m_dir.filePath("folder"))};
 
         const QString out = m_dir.filePath("modded.jar");
         QVERIFY(KVLZip::createModdedJar(m_gameJar, out, {&modA, &modOff, &modB, &modSingle, &modFolder}));
@@ -87,13 +88,17 @@ private slots:
 
     void unknownKindFailsAndRemovesTheJar()
     {
-        Mod lite(QFileInfo(m_dir.filePath("x.litemod")), ResourceType::LITEMOD, true);
+        QVERIFY(TestFiles::write(m_dir.filePath("x.litemod")));
+        Mod lite{QFileInfo(m_dir.filePath("x.litemod"))};
         const QString out = m_dir.filePath("broken.jar");
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to add unknown mod type"));
         QVERIFY(!KVLZip::createModdedJar(m_gameJar, out, {&lite}));
         QVERIFY(!QFileInfo::exists(out));
 
-        Mod missing(QFileInfo(m_dir.filePath("missing.zip")), ResourceType::ZIPFILE, true);
+        // Known as an archive when it was listed, gone by the time the jar is built.
+        QVERIFY(TestFiles::write(m_dir.filePath("missing.zip")));
+        Mod missing{QFileInfo(m_dir.filePath("missing.zip"))};
+        QVERIFY(QFile::remove(m_dir.filePath("missing.zip")));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to open archive file:"));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to add \"missing.zip\""));
         QVERIFY(!KVLZip::createModdedJar(m_gameJar, out, {&missing}));

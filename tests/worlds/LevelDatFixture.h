@@ -2,6 +2,7 @@
 
 // Builds world folders for the world tests: a gzip-compressed level.dat from an NBT tree.
 
+#include "support/TrashInTempDir.h"
 #include "core/GZip.h"
 #include "worlds/nbt/io/stream_writer.h"
 #include "worlds/nbt/nbt_tags.h"
@@ -53,24 +54,6 @@ inline bool makeWorld(const QString &folder, const nbt::tag_compound &data)
     return writeFile(QDir(folder).filePath("level.dat"), gzipped(nbtBytes(nbt::tag_compound{{"Data", nbt::tag_compound(data)}})));
 }
 
-// Points the desktop trash into a folder of the test for as long as it lives, so that trashed
-// worlds never reach the user's own trash.
-class TrashInTempDir {
-public:
-    TrashInTempDir() : m_oldDataHome(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", m_home.path().toUtf8()); }
-    ~TrashInTempDir()
-    {
-        if (m_oldDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", m_oldDataHome);
-    }
-    TrashInTempDir(const TrashInTempDir &) = delete;
-    TrashInTempDir &operator=(const TrashInTempDir &) = delete;
-
-private:
-    QTemporaryDir m_home;
-    QByteArray m_oldDataHome;
-};
+using ::TrashInTempDir;
 
 }  // namespace fixture

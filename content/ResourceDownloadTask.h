@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPointer>
+#include <QSharedPointer>
+
+#include "LocalResourceUpdateTask.h"
+#include "core/SequentialTask.h"
+#include "modplatform/ModIndex.h"
+#include "net/NetJob.h"
+
+class QNetworkAccessManager;
+class ResourceFolderModel;
+
+// Downloads one platform version into a folder model's folder: the file, checked against the
+// version's hash before it replaces anything, then its metadata (for indexed folders); an older
+// file of the same project goes only after both are in place.
+class ResourceDownloadTask final : public SequentialTask {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ResourceDownloadTask)
+public:
+    // `network` null: the application's network manager.
+    ResourceDownloadTask(QSharedPointer<ModPlatform::IndexedPack> pack, ModPlatform::IndexedVersion version,
+                         ResourceFolderModel *packs, bool isIndexed = true, QString customReason = {},
+                         QNetworkAccessManager *network = nullptr);
+
+    QString getFilename() const { return m_packVersion.fileName; }
+
+public slots:
+    void hasOldResource(QString name, QString fileName);
+
+protected slots:
+    void executeTask() override;
+
+private slots:
+    void downloadSucceeded();
+    void removeOldResource();
+    void downloadFailed(QString reason);
+    void downloadProgressChanged(qint64 current, qint64 total);
+
+private:
+    QSharedPointer<ModPlatform::IndexedPack> m_pack;
+    ModPlatform::IndexedVersion m_packVersion;
+    QPointer<ResourceFolderModel> m_packModel;
+    NetJob::Ptr m_filesNetJob;
+    shared_qobject_ptr<LocalResourceUpdateTask> m_updateTask;
+    QPair<QString, QString> m_oldResource;
+    bool m_refused = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// Platform types shared by the content folders and the platform clients: which provider a
+// project comes from, and the project and version records that an install starts from.
+namespace ModPlatform {
+
+enum class ResourceProvider { MODRINTH = 0, FLAME = 1 };
+
+enum class DependencyType { REQUIRED = 0, OPTIONAL, INCOMPATIBLE, EMBEDDED, TOOL, INCLUDE, UNKNOWN };
+
+enum Side { NoSide = 0, ClientSide = 1, ServerSide = 2, UniversalSide = 3 };
+
+// Flags: a version may fit several loaders at once.
+enum ModLoaderType {
+    NeoForge = 1 << 0,
+    Forge = 1 << 1,
+    Cauldron = 1 << 2,
+    LiteLoader = 1 << 3,
+    Fabric = 1 << 4,
+    Quilt = 1 << 5,
+    DataPack = 1 << 6,
+};
+Q_DECLARE_FLAGS(ModLoaderTypes, ModLoaderType)
+
+QList<ModLoaderType> modLoaderTypesToList(ModLoaderTypes flags);
+// The platform's own word for the loader; empty for loaders the platforms do not name.
+QString getModLoaderAsString(ModLoaderType type);
+// The address of the project's page on its provider's site.
+QString getMetaURL(ResourceProvider provider, const QVariant &projectId);
+
+namespace ProviderCapabilities {
+QString readableName(ResourceProvider provider);
+}
+
+namespace SideUtils {
+QString toString(Side side);
+}
+
+struct IndexedVersionType {
+    enum class VersionType { Unknown = 0, Release = 1, Beta = 2, Alpha = 3 };
+    VersionType type = VersionType::Unknown;
+    QString toString() const;
+};
+
+struct IndexedPack {
+    QVariant addonId;
+    ResourceProvider provider = ResourceProvider::MODRINTH;
+    QString name;
+    QString slug;
+};
+
+struct Dependency {
+    QVariant addonId;
+    DependencyType type = DependencyType::UNKNOWN;
+    QString version;
+};
+
+struct IndexedVersion {
+    QVariant addonId;
+    QVariant fileId;
+    QString downloadUrl;
+    QString fileName;
+    QString hash_type;
+    QString hash;
+    Side side = UniversalSide;
+    ModLoaderTypes loaders;
+    QStringList mcVersion;
+    IndexedVersionType version_type;
+    QList<Dependency> dependencies;
+};
+
+}  // namespace ModPlatform
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ModPlatform::ModLoaderTypes)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+
+#include "content/ResourceOwner.h"
+#include "modplatform/packwiz/Packwiz.h"
+#include "support/TestFiles.h"
+
+namespace content_fixture {
+
+// An instance as the folder models see it.
+class FakeOwner : public ResourceOwner {
+public:
+    QString root;
+    QString version = QStringLiteral("1.20.1");
+    bool running = false;
+
+    QString instanceRoot() const override { return root; }
+    QString gameVersion() const override { return version; }
+    bool isRunning() const override { return running; }
+};
+
+// A valid metadata record for `fileName`, written as "<slug>.pw.toml" into `indexDir`.
+inline Packwiz::V1::Mod writeMetadata(const QDir &indexDir, const QString &slug, const QString &fileName,
+                                      const QStringList &mcVersions = {})
+{
+    Packwiz::V1::Mod mod;
+    mod.slug = slug;
+    mod.name = slug + QStringLiteral(" name");
+    mod.filename = fileName;
+    mod.project_id = slug + QStringLiteral("-id");
+    mod.file_id = QStringLiteral("v1");
+    mod.mode = QStringLiteral("url");
+    mod.mcVersions = mcVersions;
+    Packwiz::V1::updateModIndex(indexDir, mod);
+    return mod;
+}
+
+}  // namespace content_fixture
