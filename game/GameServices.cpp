@@ -1,0 +1,38 @@
+#include "GameServices.h"
+
+#include "core/ApplicationServices.h"
+#include "core/SettingsObject.h"
+
+namespace {
+GameServices *g_services = nullptr;
+}
+
+GameServices *GameServices::instance()
+{
+    return g_services;
+}
+
+void GameServices::setInstance(GameServices *services)
+{
+    g_services = services;
+}
+
+QNetworkAccessManager *GameServices::network()
+{
+    auto *application = ApplicationServices::instance();
+    return application ? application->network() : nullptr;
+}
+
+HttpMetaCache *GameServices::metacache()
+{
+    auto *application = ApplicationServices::instance();
+    return application ? application->metacache() : nullptr;
+}
+
+QString GameServices::settingText(const QString &key)
+{
+    auto *application = ApplicationServices::instance();
+    if (!application || !application->settings())
+        return QString();
+    return application->settings()->get(key).toString();
+}
