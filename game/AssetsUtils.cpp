@@ -3,6 +3,7 @@
 #include "GamePaths.h"
 
 #include "core/FileSystem.h"
+#include "net/ChecksumValidator.h"
 
 #include <QDebug>
 #include <QDirIterator>
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QVariantMap>
+#include <QtConcurrent>
 
 namespace AssetsUtils {
 
@@ -157,6 +159,35 @@ bool reconstructAssets(QString assetsId, QString resourcesFolder)
             qDebug() << "Would remove" << leftover;
     }
     return true;
+}
+
+QStringList findInvalidObjects(const AssetsIndex &index)
+{
+    struct Check {
+        QString name;
+        AssetObject object;
+    };
+    QList<Check> checks;
+    checks.reserve(index.objects.size());
+    for (auto it = index.objects.cbegin(); it != index.objects.cend(); ++it)
+        checks.append({ it.key(), it.value() });
+
+    const QList<bool> valid = QtConcurrent::blockingMapped(checks, [](const Check &check) {
+        if (!GamePaths::isPlainName(check.object.hash))
+            return false;
+        const QString path = check.object.getLocalPath();
+        if (QFileInfo(path).size() != check.object.size)
+            return false;
+        const QByteArray digest = Net::ChecksumValidator::hashFile(path, QCryptographicHash::Sha1);
+        return !digest.isEmpty() && digest.toHex() == check.object.hash.toLatin1().toLower();
+    });
+
+    QStringList invalid;
+    for (int i = 0; i < checks.size(); ++i) {
+        if (!valid.at(i))
+            invalid.append(checks.at(i).name);
+    }
+    return invalid;
 }
 
 }  // namespace AssetsUtils

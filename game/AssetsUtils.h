@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 // Assets on disk below "assets" of the data folder: index files, objects, and the two legacy
 // layouts in which the assets are plain files under their names.
@@ -14,6 +15,9 @@ bool loadAssetsIndexJson(const QString &id, const QString &file, AssetsIndex &in
 QDir getAssetsDir(const QString &assetsId, const QString &resourcesFolder);
 // False only when the index file is missing or unreadable.
 bool reconstructAssets(QString assetsId, QString resourcesFolder);
+// The asset names whose object is missing or whose content does not match its SHA-1, in
+// name order. Hashes on the global thread pool and blocks until done.
+QStringList findInvalidObjects(const AssetsIndex &index);
 // The index file of an id, or empty when the id is not a plain file name.
 QString indexPath(const QString &assetsId);
 

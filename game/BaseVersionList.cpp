@@ -1,6 +1,15 @@
 #include "BaseVersionList.h"
 
-BaseVersionList::BaseVersionList(QObject *parent) : QAbstractListModel(parent) {}
+BaseVersionList::BaseVersionList(QObject *parent) : QAbstractListModel(parent)
+{
+    // Versions travel inside QVariants and queued slots under these names.
+    static const bool registered = [] {
+        qRegisterMetaType<BaseVersion::Ptr>("BaseVersion::Ptr");
+        qRegisterMetaType<QList<BaseVersion::Ptr>>("QList<BaseVersion::Ptr>");
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
 
 BaseVersion::Ptr BaseVersionList::findVersion(const QString &descriptor)
 {

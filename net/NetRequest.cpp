@@ -9,7 +9,9 @@
 
 #include "core/ApplicationServices.h"
 #include "core/BuildConfig.h"
+#include "core/SettingsObject.h"
 #include "core/StringUtils.h"
+#include "core/Time.h"
 #include "Logging.h"
 
 namespace Net {
@@ -17,6 +19,7 @@ namespace Net {
 namespace {
 
 constexpr int defaultTimeoutSeconds = 60;
+constexpr qint64 readBufferSize = 128 * 1024;
 
 QString uid(const Task &task)
 {
@@ -56,22 +59,13 @@ qint64 retryAfterSeconds(const QByteArray &header)
     return qMax<qint64>(seconds, 0);
 }
 
-// TEMPORARY until the settings object lands.
-int requestTimeoutSeconds()
+int requestTimeoutSeconds(ApplicationServices *application)
 {
-    return defaultTimeoutSeconds;
-}
-
-// TEMPORARY until the build configuration has its User-Agent.
-QString defaultUserAgent()
-{
-    return BuildConfig.applicationName + QLatin1Char('/') + BuildConfig.versionString();
-}
-
-// TEMPORARY until the duration texts land.
-QString remainingTime(double seconds)
-{
-    return QString::number(seconds, 'f', 0) + QLatin1Char('s');
+    if (!application || !application->settings())
+        return defaultTimeoutSeconds;
+    bool ok = false;
+    const int configured = application->settings()->get(QStringLiteral("RequestTimeout")).toInt(&ok);
+    return ok ? configured : defaultTimeoutSeconds;
 }
 
 }  // namespace
@@ -188,7 +182,7 @@ void NetRequest::attempt()
 
     auto *application = ApplicationServices::instance();
     request.setHeader(QNetworkRequest::UserAgentHeader,
-                      (application ? application->getUserAgent() : defaultUserAgent()).toUtf8());
+                      (application ? application->getUserAgent() : BuildConfig.userAgent).toUtf8());
 
     // Credentials were meant for the origin the caller named; a redirect elsewhere must not
     // carry them along.
@@ -203,7 +197,7 @@ void NetRequest::attempt()
         }
     }
 
-    const int timeout = requestTimeoutSeconds();
+    const int timeout = requestTimeoutSeconds(application);
     request.setTransferTimeout(timeout * 1000);
     // Redirects are followed here, where their number, the scheme and the credentials are
     // checked, not inside the network library.
@@ -218,6 +212,9 @@ void NetRequest::attempt()
     if (m_reply)
         m_reply->disconnect(this);
     m_reply.reset(reply);
+    // A bounded buffer keeps large downloads streaming in steady chunks; unbounded, the network
+    // thread piles up the body and every hand-over copies ever larger blocks.
+    reply->setReadBufferSize(readBufferSize);
     connect(reply, &QNetworkReply::uploadProgress, this, &NetRequest::onProgress);
     connect(reply, &QNetworkReply::downloadProgress, this, &NetRequest::onProgress);
     connect(reply, &QNetworkReply::finished, this, &NetRequest::downloadFinished);
@@ -239,7 +236,7 @@ void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
         const double speed = double(bytesReceived - m_progressStartBytes) / double(elapsedMs) * 1000.0;
         const QString remaining = (bytesTotal < 1 || speed <= 0)
                                       ? tr("unknown")
-                                      : remainingTime(double(bytesTotal - bytesReceived) / speed);
+                                      : Time::humanReadableDuration(double(bytesTotal - bytesReceived) / speed, 0);
         speedText = tr("%1 /s (%2)").arg(StringUtils::humanReadableFileSize(speed, false, 1), remaining);
     }
     setDetails(sizes + QLatin1Char('\n') + speedText);

@@ -13,6 +13,7 @@ TH_PACKAGES=(
     default-jdk-headless
     fonts-inter
     xvfb xauth
+    openssl
 )
 
 th_install_missing() {

@@ -321,6 +321,21 @@ private slots:
         QVERIFY(!AssetsUtils::reconstructAssets("../indexes/virt", env->path("resources")));
     }
 
+    void checksObjectsAgainstTheIndex()
+    {
+        const QByteArray good = "good object";
+        const QByteArray spoiled = "spoiled obj";  // same size as the good one
+        AssetsIndex index;
+        index.id = "check";
+        index.objects.insert("a", AssetObject { sha1(good), good.size() });
+        index.objects.insert("b", AssetObject { sha1(spoiled), spoiled.size() });
+        index.objects.insert("c", AssetObject { sha1("never written"), 13 });
+        index.objects.insert("d", AssetObject { "../../x", 1 });
+        QVERIFY(TestFiles::write(env->path("assets/objects/" + sha1(good).left(2) + "/" + sha1(good)), good));
+        QVERIFY(TestFiles::write(env->path("assets/objects/" + sha1(spoiled).left(2) + "/" + sha1(spoiled)), good));
+        QCOMPARE(AssetsUtils::findInvalidObjects(index), (QStringList { "b", "c", "d" }));
+    }
+
     void legacyForgeLibraries()
     {
         const QStringList files = g_VersionFilterData.fmlLibsByGameVersion.value("1.5.2");
