@@ -17,6 +17,8 @@
 
 #include <memory>
 
+class LaunchProfile;
+struct RuntimeContext;
 class VersionFile;
 using VersionFilePtr = std::shared_ptr<VersionFile>;
 
@@ -24,6 +26,9 @@ using VersionFilePtr = std::shared_ptr<VersionFile>;
 // Built in one call of a reader, then only read (its problem list may still grow).
 class VersionFile : public ProblemContainer {
 public:
+    // Merges this file into the profile, field by field, in a fixed order.
+    void applyTo(LaunchProfile *profile, const RuntimeContext &runtimeContext);
+
     int order = 0;
     QString name;
     QString uid;
