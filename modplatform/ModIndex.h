@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "ModPlatform.h"
+
 // Platform types shared by the content folders and the platform clients: which provider a
 // project comes from, and the project and version records that an install starts from.
 namespace ModPlatform {
@@ -14,17 +16,6 @@ enum class DependencyType { REQUIRED = 0, OPTIONAL, INCOMPATIBLE, EMBEDDED, TOOL
 
 enum Side { NoSide = 0, ClientSide = 1, ServerSide = 2, UniversalSide = 3 };
 
-// Flags: a version may fit several loaders at once.
-enum ModLoaderType {
-    NeoForge = 1 << 0,
-    Forge = 1 << 1,
-    Cauldron = 1 << 2,
-    LiteLoader = 1 << 3,
-    Fabric = 1 << 4,
-    Quilt = 1 << 5,
-    DataPack = 1 << 6,
-};
-Q_DECLARE_FLAGS(ModLoaderTypes, ModLoaderType)
 
 QList<ModLoaderType> modLoaderTypesToList(ModLoaderTypes flags);
 // The platform's own word for the loader; empty for loaders the platforms do not name.
@@ -75,4 +66,3 @@ struct IndexedVersion {
 
 }  // namespace ModPlatform
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(ModPlatform::ModLoaderTypes)
