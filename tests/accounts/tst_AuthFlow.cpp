@@ -249,7 +249,9 @@ private slots:
 
         // A redirect that does not carry our state is ignored: no token request, no ending.
         visit("forged-code", "not-our-state");
-        QTest::qWait(0);
+        // Let the queued calls run once; nothing is waited for.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(m_services->web.requests("POST", "/consumers/oauth2/v2.0/token").isEmpty());
         QVERIFY(flow->isRunning());
 
@@ -288,7 +290,9 @@ private slots:
 
         // Another page opening our scheme with an error must not end the sign-in.
         OAuthRedirects::instance()->deliver({{"error", "access_denied"}, {"error_description", "forged"}});
-        QTest::qWait(0);
+        // Let the queued calls run once; nothing is waited for.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(flow->isRunning());
 
         const QVariantMap items = OAuthRedirects::queryItems(
@@ -586,7 +590,9 @@ private slots:
         QCOMPARE(finished.at(0).at(1).toString(), "Task aborted");
         step.abort();  // once only
         QCOMPARE(finished.count(), 1);
-        QTest::qWait(0);
+        // Let the queued calls run once; nothing is waited for.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(m_services->web.requests("POST", "/consumers/oauth2/v2.0/token").size(), polls);
     }
 

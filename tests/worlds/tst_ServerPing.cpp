@@ -132,7 +132,9 @@ private slots:
         task->start();
         QTRY_VERIFY_WITH_TIMEOUT(!server.received.isEmpty(), 20000);
         delete task;
-        QTest::qWait(0);
+        // Let the queued calls run once; nothing is waited for.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

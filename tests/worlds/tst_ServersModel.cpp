@@ -288,7 +288,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!silent.received.isEmpty(), 20000);
         delete model;
         // The ping and its connection go with the model; nothing may touch it afterwards.
-        QTest::qWait(0);
+        // Let the queued calls run once; nothing is waited for.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
