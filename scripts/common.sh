@@ -39,7 +39,7 @@ th_install_missing() {
 # th_build [extra cmake options...]
 th_build() {
     local jobs
-    jobs="$(nproc)"
+    jobs="${TH_JOBS:-$(nproc)}"
     if [ ! -f "$TH_BUILD/build.ninja" ]; then
         cmake -S "$TH_ROOT" -B "$TH_BUILD" -G Ninja "$@"
     else
