@@ -1,0 +1,435 @@
+#include "FileSystem.h"
+
+#include <QDebug>
+#include <QDirIterator>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utime.h>
+
+#include "ApplicationServices.h"
+#include "PSaveFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString fromStdMessage(const std::error_code &error)
+{
+    return QString::fromStdString(error.message());
+}
+
+const QString &invalidCharacters()
+{
+    static const QString characters = QStringLiteral("<>:\"|?*\r\n!");
+    return characters;
+}
+
+QString replaceInvalid(QString string, const QString &extra, QChar replaceWith)
+{
+    const QString &invalid = invalidCharacters();
+    for (qsizetype i = 0; i < string.length(); ++i) {
+        const QChar c = string.at(i);
+        if (c.unicode() < 32 || !c.isPrint() || invalid.contains(c) || extra.contains(c))
+            string[i] = replaceWith;
+    }
+    return string;
+}
+
+void writeAtomically(const QString &path, const QByteArray &data)
+{
+    PSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FS::FileSystemException("Couldn't open " + path + " for writing: " + file.errorString());
+    if (file.write(data) != data.size())
+        throw FS::FileSystemException("Error writing data to " + path + ": " + file.errorString());
+    if (!file.commit())
+        throw FS::FileSystemException("Error while committing data to " + path + ": " + file.errorString());
+}
+
+// What FS::copy leaves out of a tree: folders (empty ones matter), links to folders and
+// dangling links. A move by copy reproduces them so that deleting the source loses nothing.
+// False when an entry can be neither reproduced nor ignored (a pipe, a socket, a device).
+bool reproduceFoldersAndLinks(const QString &source, const QString &dest)
+{
+    const QFileInfo root(source);
+    if (!root.isDir() || root.isSymLink())
+        return true;
+    QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir sourceDir(source);
+    bool ok = true;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString target = FS::PathCombine(dest, sourceDir.relativeFilePath(path));
+        std::error_code error;
+        if (info.isSymLink()) {
+            if (info.isFile())
+                continue;  // FS::copy made it already
+            const fs::path linkTarget = fs::read_symlink(fs::path(path.toStdString()), error);
+            if (!error && !fs::is_symlink(fs::symlink_status(fs::path(target.toStdString())))) {
+                FS::ensureFilePathExists(target);
+                fs::create_symlink(linkTarget, fs::path(target.toStdString()), error);
+            }
+        } else if (info.isDir()) {
+            fs::create_directories(fs::path(target.toStdString()), error);
+        } else if (!info.isFile()) {
+            qWarning() << "Cannot move special file:" << path;
+            ok = false;
+            continue;
+        }
+        if (error) {
+            qWarning() << "Failed to copy files:" << fromStdMessage(error);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+namespace FS {
+
+// ---------------------------------------------------------------- whole files
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileSystemException("Unable to open " + path + " for reading: " + file.errorString());
+    const qint64 size = file.size();
+    QByteArray data(size, Qt::Uninitialized);
+    const qint64 got = file.read(data.data(), size);
+    if (got != size)
+        throw FileSystemException("Error reading data from " + path + ": " + file.errorString());
+    return data;
+}
+
+void write(const QString &path, const QByteArray &data)
+{
+    ensureExists(QFileInfo(path).dir());
+    writeAtomically(path, data);
+}
+
+void appendSafe(const QString &path, const QByteArray &data)
+{
+    ensureExists(QFileInfo(path).dir());
+    QByteArray content;
+    try {
+        content = read(path);
+    } catch (const FileSystemException &) {
+        content.clear();
+    }
+    content.append(data);
+    writeAtomically(path, content);
+}
+
+void append(const QString &path, const QByteArray &data)
+{
+    ensureExists(QFileInfo(path).dir());
+    QFile file(path);
+    if (!file.open(QIODevice::Append))
+        throw FileSystemException("Couldn't open " + path + " for writing: " + file.errorString());
+    if (file.write(data) != data.size())
+        throw FileSystemException("Error writing data to " + path + ": " + file.errorString());
+}
+
+void ensureExists(const QDir &dir)
+{
+    if (!QDir().mkpath(dir.absolutePath()))
+        throw FileSystemException("Unable to create folder " + dir.dirName() + " (" + dir.absolutePath() + ")");
+}
+
+bool ensureFilePathExists(QString filenamepath)
+{
+    return QDir().mkpath(QFileInfo(filenamepath).path());
+}
+
+bool ensureFolderPathExists(const QFileInfo &folderPath)
+{
+    if (folderPath.exists())
+        return true;
+    return QDir().mkpath(folderPath.filePath());
+}
+
+bool ensureFolderPathExists(const QString &folderPathName)
+{
+    return ensureFolderPathExists(QFileInfo(folderPathName));
+}
+
+bool updateTimestamp(const QString &path)
+{
+    return ::utime(path.toUtf8().constData(), nullptr) == 0;
+}
+
+bool copyFileAttributes(QString src, QString dst)
+{
+    // Attributes that matter here travel with the content copy.
+    Q_UNUSED(src);
+    Q_UNUSED(dst);
+    return true;
+}
+
+void copyFolderAttributes(QString src, QString dst, QString relative)
+{
+    Q_UNUSED(src);
+    Q_UNUSED(dst);
+    Q_UNUSED(relative);
+}
+
+// ---------------------------------------------------------------- paths
+
+QString PathCombine(const QString &path1, const QString &path2)
+{
+    if (path1.isEmpty())
+        return path2;
+    if (path2.isEmpty())
+        return path1;
+    return QDir::cleanPath(path1 + QLatin1Char('/') + path2);
+}
+
+QString PathCombine(const QString &path1, const QString &path2, const QString &path3)
+{
+    return PathCombine(PathCombine(path1, path2), path3);
+}
+
+QString PathCombine(const QString &path1, const QString &path2, const QString &path3, const QString &path4)
+{
+    return PathCombine(PathCombine(path1, path2, path3), path4);
+}
+
+QString AbsolutePath(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+QString NormalizePath(QString path)
+{
+    const QString current = QDir::current().absolutePath();
+    const QString absolute = QDir(path).absolutePath();
+    if (absolute.startsWith(current))
+        return QDir(current).relativeFilePath(absolute);
+    return absolute;
+}
+
+QString ResolveExecutable(QString path)
+{
+    if (path.isEmpty())
+        return {};
+    if (!path.contains(QLatin1Char('/')))
+        path = QStandardPaths::findExecutable(path);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || !info.isExecutable())
+        return {};
+    return info.absoluteFilePath();
+}
+
+QString RemoveInvalidFilenameChars(QString string, QChar replaceWith)
+{
+    return replaceInvalid(std::move(string), QStringLiteral("\\/"), replaceWith);
+}
+
+QString RemoveInvalidPathChars(QString string, QChar replaceWith)
+{
+    return replaceInvalid(std::move(string), QString(), replaceWith);
+}
+
+QString DirNameFromString(QString string, QString inDir)
+{
+    const QString base = RemoveInvalidFilenameChars(string, QLatin1Char('-'));
+    for (int n = 0; n <= 9000; ++n) {
+        const QString candidate = n == 0 ? base : base + QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+        if (!QFileInfo::exists(PathCombine(inDir, candidate)))
+            return candidate;
+    }
+    return {};
+}
+
+int pathDepth(const QString &path)
+{
+    if (path.isEmpty())
+        return 0;
+    const QStringList parts =
+        QDir::toNativeSeparators(QFileInfo(path).path()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    int depth = int(parts.size());
+    for (const QString &part : parts) {
+        if (part == QLatin1String(".."))
+            depth -= 2;
+        else if (part == QLatin1String("."))
+            depth -= 1;
+    }
+    return depth;
+}
+
+QString pathTruncate(const QString &path, int depth)
+{
+    if (depth < 0 || path.isEmpty())
+        return {};
+    const QString parent = QFileInfo(path).path();
+    if (pathDepth(parent) > depth)
+        return pathTruncate(parent, depth);
+    QStringList parts = QDir::toNativeSeparators(parent).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!parts.isEmpty() && parts.first() == QLatin1String(".") && !path.startsWith(QLatin1Char('.')))
+        parts.removeFirst();
+    if (path.startsWith(QLatin1Char('/')))
+        parts.prepend(QString());
+    return parts.join(QLatin1Char('/'));
+}
+
+bool checkProblemticPathJava(QDir folder)
+{
+    return folder.absolutePath().contains(QLatin1Char('!'));
+}
+
+QString getDesktopDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString getApplicationsDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+}
+
+QString quoteArgs(const QStringList &args, const QString &quote, const QString &escapedQuote, bool quoteOnlyIfNeeded)
+{
+    QString line;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char(' ');
+        QString arg = args.at(i);
+        arg.replace(quote, escapedQuote);
+        const bool bare = quoteOnlyIfNeeded && !arg.contains(QLatin1Char(' ')) && !arg.contains(QLatin1Char('\t')) &&
+                          !arg.contains(quote);
+        line += bare ? arg : quote + arg + quote;
+    }
+    return line;
+}
+
+// ---------------------------------------------------------------- moving and deleting
+
+bool move(const QString &source, const QString &dest)
+{
+    ensureFilePathExists(dest);
+    if (::rename(source.toUtf8().constData(), dest.toUtf8().constData()) == 0)
+        return true;
+    const int error = errno;
+    if (moveByCopy(source, dest))
+        return true;
+    qDebug() << "Move of" << source << "to" << dest << "failed!";
+    qWarning() << "Failed to move file:" << QString::fromLocal8Bit(std::strerror(error)) << error;
+    return false;
+}
+
+bool moveByCopy(const QString &source, const QString &dest)
+{
+    // Links stay links and empty folders are made too: the source is deleted afterwards, so
+    // whatever the copy leaves out would be lost.
+    copy copier(source, dest);
+    copier.setFollowSymlinks(false);
+    const bool copied = copier(QString(), false) && reproduceFoldersAndLinks(source, dest);
+    if (!copied) {
+        qDebug() << "Copy of" << source << "to" << dest << "failed!";
+        return false;
+    }
+    if (!deletePath(source)) {
+        qDebug() << "Deletion of" << source << "failed!";
+        return false;
+    }
+    return true;
+}
+
+bool deletePath(QString path)
+{
+    std::error_code error;
+    fs::remove_all(fs::path(path.toStdString()), error);
+    if (error) {
+        qWarning() << "Failed to remove files:" << fromStdMessage(error);
+        return false;
+    }
+    return true;
+}
+
+bool deleteContents(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (!info.isDir()) {
+        qWarning() << "Attempted to delete contents of non-directory path:" << path;
+        return false;
+    }
+    const QDir dir(path);
+    if (!info.isReadable() || !info.isExecutable()) {
+        qWarning() << "Attempted to delete contents of unreadable directory:" << path;
+        return false;
+    }
+    bool ok = true;
+    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        std::error_code error;
+        fs::remove_all(fs::path(entry.filePath().toStdString()), error);
+        if (error) {
+            qWarning().nospace() << "Could not delete directory entry " << QDir(entry.filePath()) << ": "
+                                 << fromStdMessage(error);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool trash(QString path, QString *pathInTrash)
+{
+    if (ApplicationServices::isFlatpak())
+        return false;
+    return QFile::moveToTrash(path, pathInTrash);
+}
+
+bool overrideFolder(QString overwrittenPath, QString overridePath)
+{
+    if (!ensureFolderPathExists(overwrittenPath))
+        return false;
+    std::error_code error;
+    fs::copy(fs::path(overridePath.toStdString()), fs::path(overwrittenPath.toStdString()),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error) {
+        qCritical() << qPrintable(QStringLiteral("Failed to apply override from %1 to %2").arg(overridePath, overwrittenPath));
+        qCritical() << "Reason:" << fromStdMessage(error);
+        return false;
+    }
+    return true;
+}
+
+QString getUniqueResourceName(const QString &filePath)
+{
+    static const QString disabled = QStringLiteral(".disabled");
+    if (!filePath.endsWith(disabled))
+        return filePath;
+    const QString enabled = filePath.chopped(disabled.size());
+    if (!QFileInfo::exists(enabled))
+        return filePath;
+    const QFileInfo info(filePath);
+    const QString base = info.completeBaseName();
+    const QString folder = info.absolutePath();
+    QString candidate = PathCombine(folder, base + QStringLiteral(".duplicate"));
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = PathCombine(folder, base + QStringLiteral(".duplicate") + QString::number(n));
+    return candidate;
+}
+
+bool removeFiles(QStringList listFile)
+{
+    for (const QString &file : listFile) {
+        if (!QFile::remove(file))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace FS

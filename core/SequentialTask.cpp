@@ -1,0 +1,20 @@
+#include "SequentialTask.h"
+
+#include <QDebug>
+
+SequentialTask::SequentialTask(QString name) : ConcurrentTask(std::move(name), 1) {}
+
+void SequentialTask::subTaskFailed(Task::Ptr task, const QString &msg)
+{
+    qWarning() << msg;
+    ConcurrentTask::subTaskFailed(task, msg);
+    emitFailed(msg);
+}
+
+void SequentialTask::updateState()
+{
+    const qsizetype all = totalSize();
+    const qsizetype done = doneTasks.size();
+    setProgress(done, all);
+    setStatus(tr("Executing task %1 out of %2").arg(runningTasks.size() + done).arg(all));
+}

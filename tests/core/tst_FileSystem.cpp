@@ -1,0 +1,269 @@
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/ApplicationServices.h"
+#include "core/FileSystem.h"
+#include "core/PSaveFile.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void makeFile(const QString &path, const QByteArray &content = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+}  // namespace
+
+class FileSystemTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCurrent;
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_oldCurrent = QDir::currentPath();
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(m_oldCurrent);
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+
+    void exceptionLogsWhenMadeAndKeepsUtf8()
+    {
+        QTest::ignoreMessage(QtCriticalMsg, "Exception: \"kaputt ü\"");
+        try {
+            throw FS::FileSystemException(QStringLiteral("kaputt ü"));
+        } catch (const Exception &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("kaputt ü"));
+            QCOMPARE(e.cause(), QStringLiteral("kaputt ü"));
+        }
+        QTest::ignoreMessage(QtCriticalMsg, "Exception: \"\"");
+        QCOMPARE(std::strlen(Exception(QString()).what()), size_t(0));
+    }
+
+    void writeCreatesFoldersAndReadsBack()
+    {
+        const QString target = path("a/b/file.bin");
+        FS::write(target, QByteArray("hello\0world", 11));
+        QCOMPARE(FS::read(target), QByteArray("hello\0world", 11));
+        makeFile(path("empty"), "");
+        QCOMPARE(FS::read(path("empty")), QByteArray());
+    }
+
+    void readMissingThrows()
+    {
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"Unable to open .*missing for reading: "));
+        QVERIFY_THROWS_EXCEPTION(FS::FileSystemException, FS::read(path("missing")));
+    }
+
+    void writeUnderRegularFileThrowsAndLeavesIt()
+    {
+        makeFile(path("plain"), "keep");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Unable to create folder plain \\(.*/plain\\)"));
+        QVERIFY_THROWS_EXCEPTION(FS::FileSystemException, FS::write(path("plain/child"), "data"));
+        QCOMPARE(contentOf(path("plain")), QByteArray("keep"));
+    }
+
+    // A write that cannot complete leaves the previous file byte for byte. A file-size limit
+    // makes the write fail part-way, also for a user whom permissions do not stop.
+    void failedWriteKeepsOldContent()
+    {
+        const QString target = path("settings.cfg");
+        makeFile(target, "old content");
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool threw = false;
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"Error writing data to .*settings.cfg: "));
+        try {
+            FS::write(target, QByteArray(64 * 1024, 'n'));
+        } catch (const FS::FileSystemException &) {
+            threw = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(threw);
+        QCOMPARE(contentOf(target), QByteArray("old content"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.cfg"});
+    }
+
+    void uncommittedSaveFileLeavesTarget()
+    {
+        const QString target = path("t.txt");
+        makeFile(target, "before");
+        {
+            PSaveFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("after");
+            QVERIFY(ApplicationServices::checkQSavePath(QFileInfo(target).absoluteFilePath() + ".abc123"));
+            {
+                PSaveFile second(target);
+            }
+            QVERIFY(ApplicationServices::checkQSavePath(QFileInfo(target).absoluteFilePath() + ".x"));
+        }
+        QVERIFY(!ApplicationServices::checkQSavePath(QFileInfo(target).absoluteFilePath() + ".x"));
+        QCOMPARE(contentOf(target), QByteArray("before"));
+    }
+
+    void appendVariants()
+    {
+        const QString safe = path("s/log.txt");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Unable to open .* for reading"));
+        FS::appendSafe(safe, "one");
+        FS::appendSafe(safe, "two");
+        QCOMPARE(contentOf(safe), QByteArray("onetwo"));
+        const QString plain = path("p/log.txt");
+        FS::append(plain, "a");
+        FS::append(plain, "b");
+        QCOMPARE(contentOf(plain), QByteArray("ab"));
+    }
+
+    void ensureHelpers()
+    {
+        QDir::setCurrent(m_dir.path());
+        QVERIFY(FS::ensureFilePathExists("bare.txt"));
+        QVERIFY(FS::ensureFilePathExists(path("x/y/z.txt")));
+        QVERIFY(QFileInfo(path("x/y")).isDir());
+        makeFile(path("reg"));
+        QVERIFY(FS::ensureFolderPathExists(path("reg")));
+        QVERIFY(FS::ensureFolderPathExists(QFileInfo(path("new/folder"))));
+        QVERIFY(QFileInfo(path("new/folder")).isDir());
+        QVERIFY(!FS::updateTimestamp(path("nothing")));
+        QVERIFY(!QFileInfo::exists(path("nothing")));
+        QVERIFY(FS::updateTimestamp(path("reg")));
+    }
+
+    // ---------------------------------------------------------------- paths
+
+    void pathCombine_data()
+    {
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty first") << QStringList{"", "a/./b"} << "a/./b";
+        QTest::newRow("empty second") << QStringList{"a//b", ""} << "a//b";
+        QTest::newRow("slashes") << QStringList{"a/", "/b"} << "a/b";
+        QTest::newRow("dotdot") << QStringList{"a", ".."} << ".";
+        QTest::newRow("three") << QStringList{"/r", "x", "./y"} << "/r/x/y";
+        QTest::newRow("four") << QStringList{"r", "", "x", "y/"} << "r/x/y";
+    }
+    void pathCombine()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, expected);
+        QString result;
+        if (parts.size() == 2)
+            result = FS::PathCombine(parts[0], parts[1]);
+        else if (parts.size() == 3)
+            result = FS::PathCombine(parts[0], parts[1], parts[2]);
+        else
+            result = FS::PathCombine(parts[0], parts[1], parts[2], parts[3]);
+        QCOMPARE(result, expected);
+    }
+
+    void invalidCharacters_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("separators") << "a/b\\x:y" << "a-b-x-y" << "a/b\\x-y";
+        QTest::newRow("tab bang question") << "t\tb!q?" << "t-b-q-" << "t-b-q-";
+        QTest::newRow("kept") << "Сборка 1.2 (x)" << "Сборка 1.2 (x)" << "Сборка 1.2 (x)";
+        QTest::newRow("emoji") << QString::fromUtf8("a\xF0\x9F\x98\x80") << "a--" << "a--";
+    }
+    void invalidCharacters()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, file);
+        QFETCH(QString, path);
+        QCOMPARE(FS::RemoveInvalidFilenameChars(input, '-'), file);
+        QCOMPARE(FS::RemoveInvalidPathChars(input, '-'), path);
+    }
+
+    void dirNameFromString()
+    {
+        QDir().mkpath(path("Pack"));
+        QDir().mkpath(path("Pack(1)"));
+        QCOMPARE(FS::DirNameFromString("Pack", m_dir.path()), QString("Pack(2)"));
+        QCOMPARE(FS::DirNameFromString("Fresh:Pack", m_dir.path()), QString("Fresh-Pack"));
+    }
+
+    void pathDepthAndTruncate_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("truncateTo");
+        QTest::addColumn<QString>("truncated");
+        QTest::newRow("bare") << "f.txt" << 0 << 0 << "";
+        QTest::newRow("one") << "a/f.txt" << 1 << 1 << "a";
+        QTest::newRow("absolute") << "/a/b/f.txt" << 2 << 5 << "/a/b";
+        QTest::newRow("dot") << "./a/f" << 1 << 5 << "./a";
+        QTest::newRow("dotdot") << "a/../b/f.txt" << 1 << 1 << "a/../b";
+        QTest::newRow("climb") << "../../f" << -2 << 0 << "../..";
+        QTest::newRow("cut to 1") << "a/b/d/f.txt" << 3 << 1 << "a/b";
+        QTest::newRow("cut to 0") << "a/b/d/f.txt" << 3 << 0 << "a";
+        QTest::newRow("absolute cut") << "/x/y/z" << 2 << 1 << "/x/y";
+    }
+    void pathDepthAndTruncate()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, depth);
+        QFETCH(int, truncateTo);
+        QFETCH(QString, truncated);
+        QCOMPARE(FS::pathDepth(input), depth);
+        QCOMPARE(FS::pathTruncate(input, truncateTo), truncated);
+    }
+
+    void normalizeAndResolve()
+    {
+        QDir::setCurrent(m_dir.path());
+        QCOMPARE(FS::NormalizePath("/definitely/elsewhere"), QString("/definitely/elsewhere"));
+        QCOMPARE(FS::NormalizePath("sub/./x"), QString("sub/x"));
+        QCOMPARE(FS::NormalizePath(path("inner/y")), QString("inner/y"));
+
+        const QString sh = FS::ResolveExecutable("sh");
+        QVERIFY(QFileInfo(sh).isAbsolute() && QFileInfo(sh).isExecutable());
+        makeFile(path("notexec"));
+        QCOMPARE(FS::ResolveExecutable(path("notexec")), QString());
+        QCOMPARE(FS::ResolveExecutable(""), QString());
+        QCOMPARE(FS::ResolveExecutable("no-such-program-here"), QString());
+    }
+
+    void smallPredicates()
+    {
+        QVERIFY(FS::checkProblemticPathJava(QDir("/a/b!c")));
+        QVERIFY(!FS::checkProblemticPathJava(QDir("/a/b?c")));
+        QCOMPARE(FS::quoteArgs({"a b", "x"}, "\"", "\\\"", true), QString("\"a b\" x"));
+        QCOMPARE(FS::quoteArgs({"say \"hi\"", "y"}, "\"", "\\\"", false), QString("\"say \\\"hi\\\"\" \"y\""));
+        QCOMPARE(FS::AbsolutePath("/x/y/z"), QString("/x/y"));
+        QVERIFY(!FS::getDesktopDir().isEmpty());
+        QVERIFY(!FS::getApplicationsDir().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(FileSystemTest)
+#include "tst_FileSystem.moc"
