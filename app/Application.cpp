@@ -29,6 +29,10 @@
 #include "ApplicationMessage.h"
 #include "CommandLine.h"
 #include "DataMigrationTask.h"
+#include "LaunchController.h"
+#include "accounts/AccountList.h"
+#include "core/SettingsObject.h"
+#include "instances/BaseInstance.h"
 #include "DesktopServices.h"
 #include "GlobalSettings.h"
 #include "SysInfo.h"
@@ -40,6 +44,7 @@
 #include "core/FileSystem.h"
 #include "core/Filter.h"
 #include "core/Json.h"
+#include "core/LocalPeer.h"
 #include "core/LogAnonymizer.h"
 #include "core/Setting.h"
 #include "net/HttpMetaCache.h"
@@ -185,9 +190,22 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         return;
     const bool dataDirFromUser = !cli.dataDir.isEmpty() || adjustedBy == QLatin1String("System environment");
 
-    // ---- single instance ----
-    // (the peer is created in the next step once the transport exists)
-    const QString applicationId = QString();
+    // Copies with different data folders or versions never meet.
+    const ApplicationId appId = ApplicationId::fromPathAndVersion(QDir::current().absolutePath(), BuildConfig.printableVersionString());
+    const QString applicationId = appId.toString();
+    m_peer = new LocalPeer(this, appId);
+    connect(m_peer, &LocalPeer::messageReceived, this, &Application::messageReceived);
+    if (m_peer->isClient()) {
+        ApplicationMessage activate;
+        activate.command = QStringLiteral("activate");
+        if (!m_peer->sendMessage(activate.serialize(), 2000)) {
+            std::fputs("Unable to redirect command to already running instance\n", stderr);
+            std::fflush(stderr);
+            ::exit(1);
+        }
+        m_status = Succeeded;
+        return;
+    }
 
     if (!initLogging(dataDirFromUser))
         return;
@@ -216,6 +234,13 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Reading the folder settings once resolves their bookmarks, so the folders are reachable.
     for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
         m_settings->get(QString::fromLatin1(folder));
+
+    m_accounts = new AccountList(this);
+    qInfo() << "Loading accounts...";
+    m_accounts->setListFilePath(QStringLiteral("accounts.json"), true);
+    m_accounts->loadList();
+    m_accounts->fillQueue();
+    qInfo() << "<> Accounts loaded.";
 
     m_metacache = std::make_unique<HttpMetaCache>(QStringLiteral("metacache"));
     for (const auto &[base, folder] : std::initializer_list<std::pair<const char *, const char *>>{
@@ -653,6 +678,78 @@ void Application::showMainWindow()
     m_mainWindow->show();
 }
 
+bool Application::launch(BaseInstance *instance, LaunchMode mode, std::shared_ptr<MinecraftTarget> targetToJoin,
+                         shared_qobject_ptr<MinecraftAccount> accountToUse, const QString &offlineName, bool managed)
+{
+    if (m_updateRunning) {
+        qDebug() << "Cannot launch instances while an update is running. Please try again when updates are completed.";
+        return false;
+    }
+    if (!instance)
+        return false;
+    if (!instance->canLaunch())
+        return false;
+
+    QMutexLocker locker(&m_instanceExtrasMutex);
+    auto &extras = m_instanceExtras[instance->id()];
+    if (extras.controller)
+        return false;
+
+    auto controller = makeShared<LaunchController>();
+    extras.controller = controller;
+    controller->setInstance(instance);
+    controller->setLaunchMode(mode);
+    controller->setTargetToJoin(std::move(targetToJoin));
+    controller->setAccountToUse(std::move(accountToUse));
+    controller->setOfflineName(offlineName);
+    if (managed) {
+        controller->setManaged(true);
+        connect(controller.get(), &Task::progress, this, &Application::managedLaunchProgress, Qt::DirectConnection);
+        connect(controller.get(), &LaunchController::managedGameStarted, this, &Application::managedGameStarted, Qt::DirectConnection);
+        connect(controller.get(), &Task::failed, this, &Application::managedLaunchFinished, Qt::QueuedConnection);
+        connect(controller.get(), &Task::succeeded, this, [this] { emit managedLaunchFinished(QString()); }, Qt::QueuedConnection);
+        connect(controller.get(), &Task::aborted, this, [this] { emit managedLaunchFinished(QString()); }, Qt::QueuedConnection);
+    }
+    controller->setParentWidget(m_mainWindow);
+    connect(controller.get(), &Task::finished, this, &Application::controllerFinished, Qt::DirectConnection);
+    addRunningInstance();
+    QMetaObject::invokeMethod(controller.get(), &Task::start, Qt::QueuedConnection);
+    return true;
+}
+
+bool Application::kill(BaseInstance *instance)
+{
+    if (!instance->isRunning()) {
+        qWarning() << "Attempted to kill instance" << instance->id() << ", which isn't running.";
+        return false;
+    }
+    shared_qobject_ptr<LaunchController> controller;
+    {
+        QMutexLocker locker(&m_instanceExtrasMutex);
+        controller = m_instanceExtras[instance->id()].controller;
+    }
+    return controller ? controller->abort() : true;
+}
+
+void Application::controllerFinished()
+{
+    auto *controller = qobject_cast<LaunchController *>(sender());
+    if (!controller)
+        return;
+    const bool succeeded = controller->wasSuccessful();
+    {
+        QMutexLocker locker(&m_instanceExtrasMutex);
+        // Released here, deleted later by the event loop: the controller is still inside its
+        // own finished signal.
+        m_instanceExtras[controller->instance()->id()].controller.reset();
+    }
+    subRunningInstance();
+    if (shouldExitNow()) {
+        m_status = succeeded ? Succeeded : Failed;
+        exit(succeeded ? 0 : 1);
+    }
+}
+
 void Application::closeCurrentWindow()
 {
     if (QWindow *window = focusWindow())
@@ -705,8 +802,10 @@ void Application::messageReceived(const QByteArray &message)
         qWarning() << "Dropped a message from another copy of the launcher that could not be read:" << e.cause();
         return;
     }
-    if (m_status == Initialized && received.command == QLatin1String("activate"))
+    if (m_status == Initialized && received.command == QLatin1String("activate")) {
+        qDebug() << "Another copy of the launcher asked for the main window.";
         showMainWindow();
+    }
 }
 
 void Application::updateProxySettings(QString proxyTypeStr, QString addr, int port, QString user, QString password)

@@ -9,14 +9,24 @@
 #include <QPointer>
 #include <QString>
 
+#include <map>
+
 #include <memory>
 
+#include "LaunchMode.h"
 #include "core/ApplicationServices.h"
+#include "core/QObjectPtr.h"
 
 class QFile;
 class GlobalSettings;
 class QNetworkAccessManager;
 class ExternalUpdater;
+class AccountList;
+class BaseInstance;
+class LaunchController;
+class LocalPeer;
+class MinecraftAccount;
+struct MinecraftTarget;
 class LogModel;
 class VarnoWindow;
 
@@ -67,6 +77,7 @@ public:
     QString javaPath();
 
     LogModel *logModel() const { return m_logModel; }
+    AccountList *accounts() const { return m_accounts; }
     // Null in a build without self-update, and before the start-up action.
     ExternalUpdater *updater() const { return m_updater.get(); }
     bool updaterEnabled() const;
@@ -105,6 +116,11 @@ signals:
     void clickedOnDock();
 
 public slots:
+    // Starts a launch of the instance from the event loop; false when nothing happened.
+    bool launch(BaseInstance *instance, LaunchMode mode = LaunchMode::Normal, std::shared_ptr<MinecraftTarget> targetToJoin = nullptr,
+                shared_qobject_ptr<MinecraftAccount> accountToUse = nullptr, const QString &offlineName = QString(), bool managed = false);
+    bool kill(BaseInstance *instance);
+    void controllerFinished();
     void closeCurrentWindow();
     void on_windowClose();
     void messageReceived(const QByteArray &message);
@@ -126,14 +142,20 @@ private:
     std::shared_ptr<GlobalSettings> m_settings;
     QString m_rootPath;
     QString m_dataPath;
+    AccountList *m_accounts = nullptr;
     Status m_status = StartingUp;
     Capabilities m_capabilities;
     Qt::ApplicationState m_prevAppState = Qt::ApplicationInactive;
+    struct InstanceExtras {
+        shared_qobject_ptr<LaunchController> controller;
+    };
+    std::map<QString, InstanceExtras> m_instanceExtras;
+    QMutex m_instanceExtrasMutex;
     qint64 m_openWindows = 0;
     qint64 m_runningInstances = 0;
     bool m_updateRunning = false;
     QPointer<VarnoWindow> m_mainWindow;
-    QObject *m_peer = nullptr;
+    LocalPeer *m_peer = nullptr;
     bool m_liveCheck = false;
     std::unique_ptr<QFile> m_logFile;
     LogModel *m_logModel = nullptr;

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AppTestFiles.h"
+
 // Start-up is tested on the real program: each case starts quarnlauncher in a private home
 // folder, waits for a line of its log, looks at the files it left, and stops it.
 namespace {
@@ -14,18 +16,7 @@ constexpr int startCeiling = 30000;
 
 QString readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    return QString::fromUtf8(readBytes(path));
 }
 
 class Launcher {
@@ -116,6 +107,35 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("Work dir after adjustment  : \"%1\"").arg(dataDir)), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("Adjusted by                : \"%1\"").arg(adjustedBy)));
         QVERIFY(QFileInfo::exists(dataDir + QStringLiteral("/live.check")));
+    }
+
+    void secondCopyActivatesFirst()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        Launcher first(home.path());
+        first.start({QStringLiteral("--dir"), data, QStringLiteral("--alive")});
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Updater started.")), startCeiling);
+        const QString id = readFile(data + QStringLiteral("/live.check"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^ql[0-9a-f]{12}$")).match(id).hasMatch(), qPrintable(id));
+
+        Launcher second(home.path());
+        second.start({QStringLiteral("--dir"), data});
+        QVERIFY(second.process().waitForFinished(startCeiling));
+        QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.process().exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("Another copy of the launcher asked for the main window.")),
+                                 startCeiling);
+        // The second copy neither rotated nor wrote the running copy's log.
+        QCOMPARE(QDir(data + QStringLiteral("/logs")).entryList(QDir::Files), QStringList{QStringLiteral("TorvellaHold-0.log")});
+        QCOMPARE(first.process().state(), QProcess::Running);
+
+        // Another data folder is another launcher: both run.
+        Launcher other(home.path());
+        const QString otherData = home.filePath(QStringLiteral("other"));
+        other.start({QStringLiteral("--dir"), otherData});
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(otherData).contains(QLatin1String("<> Updater started.")), startCeiling);
+        QCOMPARE(other.process().state(), QProcess::Running);
     }
 
     void noLiveCheckWithoutOption()
