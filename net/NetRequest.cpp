@@ -19,6 +19,7 @@ namespace Net {
 namespace {
 
 constexpr int defaultTimeoutSeconds = 60;
+constexpr qint64 readBufferSize = 128 * 1024;
 
 QString uid(const Task &task)
 {
@@ -65,12 +66,6 @@ int requestTimeoutSeconds(ApplicationServices *application)
     bool ok = false;
     const int configured = application->settings()->get(QStringLiteral("RequestTimeout")).toInt(&ok);
     return ok ? configured : defaultTimeoutSeconds;
-}
-
-// TEMPORARY until the build configuration has its User-Agent.
-QString defaultUserAgent()
-{
-    return BuildConfig.applicationName + QLatin1Char('/') + BuildConfig.versionString();
 }
 
 }  // namespace
@@ -187,7 +182,7 @@ void NetRequest::attempt()
 
     auto *application = ApplicationServices::instance();
     request.setHeader(QNetworkRequest::UserAgentHeader,
-                      (application ? application->getUserAgent() : defaultUserAgent()).toUtf8());
+                      (application ? application->getUserAgent() : BuildConfig.userAgent).toUtf8());
 
     // Credentials were meant for the origin the caller named; a redirect elsewhere must not
     // carry them along.
@@ -217,6 +212,9 @@ void NetRequest::attempt()
     if (m_reply)
         m_reply->disconnect(this);
     m_reply.reset(reply);
+    // A bounded buffer keeps large downloads streaming in steady chunks; unbounded, the network
+    // thread piles up the body and every hand-over copies ever larger blocks.
+    reply->setReadBufferSize(readBufferSize);
     connect(reply, &QNetworkReply::uploadProgress, this, &NetRequest::onProgress);
     connect(reply, &QNetworkReply::downloadProgress, this, &NetRequest::onProgress);
     connect(reply, &QNetworkReply::finished, this, &NetRequest::downloadFinished);

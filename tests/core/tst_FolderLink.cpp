@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
 #include "support/ScopedRuntimeFolder.h"
 
 #include "core/FolderLink.h"
@@ -9,13 +11,6 @@
 #include <cerrno>
 
 namespace {
-
-bool writeText(const QString &path, const QByteArray &content = "x")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 QStringList relativeSources(const FS::create_link &linker, const QString &root)
 {
@@ -58,7 +53,7 @@ private slots:
         QTemporaryDir dir;
         const QString src = dir.filePath("src");
         for (const char *name : {"a.txt", "d/e/f.txt", "d/e/h.txt", "d/g.txt"})
-            QVERIFY(writeText(src + "/" + name));
+            QVERIFY(TestFiles::write(src + "/" + name));
         QVERIFY(QDir().mkpath(src + "/empty/inner"));
 
         FS::create_link linker(src, dir.filePath("dst"));
@@ -83,8 +78,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString src = dir.filePath("src");
-        QVERIFY(writeText(src + "/keep.txt"));
-        QVERIFY(writeText(src + "/drop.log"));
+        QVERIFY(TestFiles::write(src + "/keep.txt"));
+        QVERIFY(TestFiles::write(src + "/drop.log"));
         FS::create_link blacklist(src, dir.filePath("b"));
         blacklist.setFilter([](const QString &path) { return path.endsWith(".log"); });
         QTest::ignoreMessage(QtDebugMsg, "path \"drop.log\" in black list or not in whitelist");
@@ -105,7 +100,7 @@ private slots:
     void folderAsOneLink()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("src/a.txt")));
+        QVERIFY(TestFiles::write(dir.filePath("src/a.txt")));
         FS::create_link linker(dir.filePath("src"), dir.filePath("dst"));
         linker.setLinkRecursively(false);
         QVERIFY(linker(false));
@@ -117,8 +112,8 @@ private slots:
     void hardLinksGoFileByFile()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("src/a.txt"), "a"));
-        QVERIFY(writeText(dir.filePath("src/d/b.txt"), "b"));
+        QVERIFY(TestFiles::write(dir.filePath("src/a.txt"), "a"));
+        QVERIFY(TestFiles::write(dir.filePath("src/d/b.txt"), "b"));
         FS::create_link linker(dir.filePath("src"), dir.filePath("dst"));
         linker.setLinkRecursively(false);
         linker.setUseHardLinks(true);
@@ -137,8 +132,8 @@ private slots:
     {
         QTemporaryDir dir;
         for (const char *name : {"a", "b", "c"})
-            QVERIFY(writeText(dir.filePath(QString("src/") + name)));
-        QVERIFY(writeText(dir.filePath("dst/b"), "already there"));
+            QVERIFY(TestFiles::write(dir.filePath(QString("src/") + name)));
+        QVERIFY(TestFiles::write(dir.filePath("dst/b"), "already there"));
         FS::create_link linker(QList<FS::LinkPair>{{dir.filePath("src/a"), dir.filePath("dst/a")},
                                                    {dir.filePath("src/b"), dir.filePath("dst/b")},
                                                    {dir.filePath("src/c"), dir.filePath("dst/c")}});
@@ -164,8 +159,8 @@ private slots:
     {
         QTemporaryDir dir;
         for (const char *name : {"a.txt", "sub/b.txt", "c.txt"})
-            QVERIFY(writeText(dir.filePath(QString("src/") + name)));
-        QVERIFY(writeText(dir.filePath("dst/c.txt"), "in the way"));
+            QVERIFY(TestFiles::write(dir.filePath(QString("src/") + name)));
+        QVERIFY(TestFiles::write(dir.filePath("dst/c.txt"), "in the way"));
 
         FS::create_link linker(dir.filePath("src"), dir.filePath("dst"));
         QSignalSpy finished(&linker, &FS::create_link::finishedPrivileged);
