@@ -1,0 +1,216 @@
+#include "INIFile.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+#include "Json.h"
+
+namespace {
+
+const QString versionKey = QStringLiteral("ConfigVersion");
+const QString currentVersion = QStringLiteral("1.3");
+
+bool isQuotedList(const QString &text)
+{
+    return !text.isEmpty() &&
+           (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('=')) || text.contains(QLatin1Char(','))) &&
+           text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'));
+}
+
+// Whether a text value already is the JSON form the conversion would produce; such values are
+// kept, so no entry is emptied by converting its text as if it were a list or map.
+bool isJsonText(const QVariant &value, bool wantArray)
+{
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(value.toString().toUtf8(), &error);
+    return error.error == QJsonParseError::NoError && (wantArray ? document.isArray() : document.isObject());
+}
+
+}  // namespace
+
+QString unescape(QString orig)
+{
+    QString out;
+    out.reserve(orig.size());
+    bool escaped = false;
+    for (const QChar c : orig) {
+        if (escaped) {
+            if (c == QLatin1Char('t'))
+                out += QLatin1Char('\t');
+            else if (c == QLatin1Char('n'))
+                out += QLatin1Char('\n');
+            else
+                out += c;
+            escaped = false;
+        } else if (c == QLatin1Char('\\')) {
+            escaped = true;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString unquote(QString str)
+{
+    if (isQuotedList(str))
+        return str.mid(1, str.size() - 2);
+    return str;
+}
+
+bool parseOldFileFormat(QIODevice &device, QMap<QString, QVariant> &map)
+{
+    QTextStream in(device.readAll());
+    in.setEncoding(QStringConverter::Utf8);
+    const QStringList lines = in.readAll().split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line.at(i) == QLatin1Char('#') && (i == 0 || line.at(i - 1) != QLatin1Char('\\'))) {
+                line = line.left(i).trimmed();
+                break;
+            }
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals == -1)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        map[key] = unquote(unescape(value));
+    }
+    return true;
+}
+
+QVariant migrateQByteArrayToBase64(const QString &key, const QVariant &value)
+{
+    static const QSet<QString> windowKeys = {
+        QStringLiteral("MainWindowState"),     QStringLiteral("MainWindowGeometry"),
+        QStringLiteral("ConsoleWindowState"),  QStringLiteral("ConsoleWindowGeometry"),
+        QStringLiteral("PagedGeometry"),       QStringLiteral("NewInstanceGeometry"),
+        QStringLiteral("ModDownloadGeometry"), QStringLiteral("RPDownloadGeometry"),
+        QStringLiteral("TPDownloadGeometry"),  QStringLiteral("ShaderDownloadGeometry"),
+    };
+    if (key.startsWith(QLatin1String("WideBarVisibility_")) ||
+        (key.startsWith(QLatin1String("UI/")) && key.endsWith(QLatin1String("_Page/Columns"))))
+        return QString::fromLatin1(value.toByteArray().toBase64());
+    if (windowKeys.contains(key))
+        return QString::fromUtf8(value.toByteArray());
+    if (key == QLatin1String("linkedInstances"))
+        return isJsonText(value, true) ? value : QVariant(Json::fromStringList(value.toStringList()));
+    if (key == QLatin1String("Env"))
+        return isJsonText(value, false) ? value : QVariant(Json::fromMap(value.toMap()));
+    return value;
+}
+
+bool INIFile::saveFile(QString fileName)
+{
+    if (!contains(versionKey))
+        insert(versionKey, currentVersion);
+
+    // Owner-only from the first byte: the file may hold secrets. QSettings writes through a
+    // save file that keeps the permissions of the file it replaces.
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (!QFile::exists(fileName)) {
+        QFile created(fileName);
+        if (created.open(QIODevice::WriteOnly))
+            created.close();
+    }
+    QFile::setPermissions(fileName, ownerOnly);
+
+    QSettings settings(fileName, QSettings::IniFormat);
+    settings.setFallbacksEnabled(false);
+    settings.clear();
+    for (auto it = cbegin(); it != cend(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.sync();
+    QFile::setPermissions(fileName, ownerOnly);
+
+    switch (settings.status()) {
+    case QSettings::AccessError:
+        qCritical() << "An access error occurred while saving INI file" << fileName << "(is the file read-only?)";
+        return false;
+    case QSettings::FormatError:
+        qCritical() << "A format error occurred while saving INI file" << fileName << "(this shouldn't be possible!)";
+        return false;
+    case QSettings::NoError:
+        break;
+    }
+    return true;
+}
+
+bool INIFile::loadFile(QString fileName)
+{
+    QSettings settings(fileName, QSettings::IniFormat);
+    settings.setFallbacksEnabled(false);
+    switch (settings.status()) {
+    case QSettings::FormatError:
+        qCritical() << "A format error occurred while loading INI file" << fileName << "(is the file malformed or corrupted?)";
+        return false;
+    case QSettings::AccessError:
+        qCritical() << "An access error occurred while loading INI file" << fileName;
+        return false;
+    case QSettings::NoError:
+        break;
+    }
+
+    const QVariant version = settings.value(versionKey);
+    if (!version.isValid()) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QMap<QString, QVariant> old;
+        parseOldFileFormat(file, old);
+        file.close();
+        for (auto it = old.cbegin(); it != old.cend(); ++it)
+            insert(it.key(), migrateQByteArrayToBase64(it.key(), it.value()));
+        insert(versionKey, currentVersion);
+        return true;
+    }
+
+    const QString versionText = version.toString();
+    const QStringList keys = settings.allKeys();
+    if (versionText == QLatin1String("1.1")) {
+        for (const QString &key : keys) {
+            const QVariant migrated = migrateQByteArrayToBase64(key, settings.value(key));
+            const QString text = migrated.toString();
+            insert(key, isQuotedList(text) ? QVariant(unquote(text)) : migrated);
+        }
+        insert(versionKey, currentVersion);
+    } else if (versionText == QLatin1String("1.2")) {
+        for (const QString &key : keys)
+            insert(key, migrateQByteArrayToBase64(key, settings.value(key)));
+        insert(versionKey, currentVersion);
+    } else {
+        for (const QString &key : keys)
+            insert(key, settings.value(key));
+    }
+    return true;
+}
+
+bool INIFile::loadFile(QByteArray data)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return false;
+    file.write(data);
+    file.flush();
+    file.close();
+    const bool ok = loadFile(file.fileName());
+    file.remove();
+    return ok;
+}
+
+QVariant INIFile::get(QString key, QVariant def) const
+{
+    return contains(key) ? value(key) : def;
+}
+
+void INIFile::set(QString key, QVariant val)
+{
+    insert(key, val);
+}

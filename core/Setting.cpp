@@ -1,0 +1,26 @@
+#include "Setting.h"
+
+#include "SettingsObject.h"
+
+Setting::Setting(QStringList synonyms, QVariant defVal) : m_synonyms(std::move(synonyms)), m_defaultValue(std::move(defVal)) {}
+
+QVariant Setting::get() const
+{
+    if (!m_storage)
+        return defValue();
+    const QVariant stored = m_storage->retrieveValue(*this);
+    if (!stored.isValid())
+        return defValue();
+    return stored;
+}
+
+void Setting::set(QVariant value)
+{
+    if (value != get())
+        emit SettingChanged(*this, value);
+}
+
+void Setting::reset()
+{
+    emit settingReset(*this);
+}

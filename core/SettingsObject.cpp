@@ -1,0 +1,208 @@
+#include "SettingsObject.h"
+
+#include <QDebug>
+#include <QDir>
+
+#include "OverrideSetting.h"
+#include "PassthroughSetting.h"
+#include "Setting.h"
+
+namespace {
+
+bool isFolderId(const QString &id)
+{
+    return id.endsWith(QLatin1String("Dir"));
+}
+
+QString bookmarkId(const QString &id)
+{
+    return id + QLatin1String("Bookmark");
+}
+
+QString workingDirectory()
+{
+    return QDir::current().absolutePath();
+}
+
+}  // namespace
+
+SettingsObject::SettingsObject(QObject *parent) : QObject(parent) {}
+
+SettingsObject::~SettingsObject()
+{
+    m_settings.clear();
+}
+
+std::shared_ptr<Setting> SettingsObject::adopt(std::shared_ptr<Setting> setting)
+{
+    setting->m_storage = this;
+    connectSignals(*setting);
+    m_settings.insert(setting->id(), setting);
+    return setting;
+}
+
+std::shared_ptr<Setting> SettingsObject::registerSetting(QStringList synonyms, QVariant defVal)
+{
+    if (synonyms.isEmpty())
+        return nullptr;
+    if (contains(synonyms.first())) {
+        qCritical() << qPrintable(QStringLiteral("Failed to register setting %1. ID already exists.").arg(synonyms.first()));
+        return nullptr;
+    }
+    return adopt(std::make_shared<Setting>(synonyms, defVal));
+}
+
+std::shared_ptr<Setting> SettingsObject::registerOverride(std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate)
+{
+    if (contains(original->id())) {
+        qCritical() << qPrintable(QStringLiteral("Failed to register setting %1. ID already exists.").arg(original->id()));
+        return nullptr;
+    }
+    return adopt(std::make_shared<OverrideSetting>(original, gate));
+}
+
+std::shared_ptr<Setting> SettingsObject::registerPassthrough(std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate)
+{
+    if (contains(original->id())) {
+        qCritical() << qPrintable(QStringLiteral("Failed to register setting %1. ID already exists.").arg(original->id()));
+        return nullptr;
+    }
+    return adopt(std::make_shared<PassthroughSetting>(original, gate));
+}
+
+std::shared_ptr<Setting> SettingsObject::getSetting(const QString &id) const
+{
+    return m_settings.value(id);
+}
+
+std::shared_ptr<Setting> SettingsObject::getOrRegisterSetting(const QString &id, QVariant defVal)
+{
+    if (auto existing = getSetting(id))
+        return existing;
+    return registerSetting(id, defVal);
+}
+
+bool SettingsObject::contains(const QString &id)
+{
+    return m_settings.contains(id);
+}
+
+QVariant SettingsObject::get(const QString &id)
+{
+    if (isFolderId(id))
+        return getPathFromBookmark(id);
+    if (auto setting = getSetting(id))
+        return setting->get();
+    return {};
+}
+
+bool SettingsObject::set(const QString &id, QVariant value)
+{
+    auto setting = getSetting(id);
+    if (!setting) {
+        qCritical() << qPrintable(QStringLiteral("Error changing setting %1. Setting doesn't exist.").arg(id));
+        return false;
+    }
+    // A folder whose bookmark cannot be made is refused as a whole: storing the text anyway
+    // would report success while the old bookmarked folder stays in force.
+    if (value.typeId() == QMetaType::QString && isFolderId(id) && !setPathWithBookmark(id, value.toString()))
+        return false;
+    setting->set(value);
+    return true;
+}
+
+void SettingsObject::reset(const QString &id) const
+{
+    if (auto setting = getSetting(id))
+        setting->reset();
+}
+
+bool SettingsObject::reload()
+{
+    for (const auto &setting : std::as_const(m_settings))
+        setting->set(setting->get());
+    return true;
+}
+
+void SettingsObject::connectSignals(const Setting &setting)
+{
+    connect(&setting, &Setting::SettingChanged, this, &SettingsObject::changeSetting);
+    connect(&setting, &Setting::SettingChanged, this, &SettingsObject::SettingChanged);
+    connect(&setting, &Setting::settingReset, this, &SettingsObject::resetSetting);
+    connect(&setting, &Setting::settingReset, this, &SettingsObject::settingReset);
+}
+
+QString SettingsObject::getPathFromBookmark(const QString &id)
+{
+    auto setting = getSetting(id);
+    if (!setting) {
+        qCritical() << qPrintable(QStringLiteral("Error changing setting %1. Setting doesn't exist.").arg(id));
+        return {};
+    }
+    const QVariant value = setting->get();
+    const QString path = value.toString();
+    if (value == setting->defValue())
+        return path;
+    const QString current = workingDirectory();
+    if (QDir(path).absolutePath().startsWith(current))
+        return path;
+
+    auto bookmarkSetting = getSetting(bookmarkId(id));
+    if (!bookmarkSetting) {
+        qCritical() << qPrintable(QStringLiteral("Error changing setting %1. Bookmark setting doesn't exist.").arg(id));
+        return {};
+    }
+    QByteArray bookmark = bookmarkSetting->get().toByteArray();
+    if (bookmark.isEmpty()) {
+        qDebug() << "Creating bookmark for" << id << "at" << path;
+        setPathWithBookmark(id, path);
+        return path;
+    }
+    bool stale = false;
+    const QUrl url = m_sandboxedFileAccess.securityScopedBookmarkToURL(bookmark, stale);
+    if (!url.isValid())
+        return path;
+    const QString resolved = url.path(QUrl::FullyDecoded);
+    if (stale) {
+        setting->set(resolved);
+        bookmarkSetting->set(bookmark);
+    }
+    m_sandboxedFileAccess.startUsingSecurityScopedBookmark(bookmark, stale);
+    if (resolved.startsWith(current))
+        return QDir(current).relativeFilePath(resolved);
+    return resolved;
+}
+
+bool SettingsObject::setPathWithBookmark(const QString &id, const QString &path)
+{
+    auto setting = getSetting(id);
+    if (!setting) {
+        qCritical() << qPrintable(QStringLiteral("Error changing setting %1. Setting doesn't exist.").arg(id));
+        return false;
+    }
+    if (!QDir(path).exists()) {
+        qCritical() << qPrintable(QStringLiteral("Error changing setting %1. Path doesn't exist.").arg(id));
+        return false;
+    }
+    const QString absolute = QDir(path).absolutePath();
+    auto bookmarkSetting = getSetting(bookmarkId(id));
+    if (path == setting->defValue().toString() || absolute.startsWith(workingDirectory())) {
+        if (bookmarkSetting)
+            bookmarkSetting->reset();
+        return true;
+    }
+    QByteArray bookmark = m_sandboxedFileAccess.pathToSecurityScopedBookmark(absolute);
+    if (bookmark.isEmpty()) {
+        qCritical() << qPrintable(QStringLiteral("Failed to create bookmark for %1 - no access?").arg(id));
+        return false;
+    }
+    if (bookmarkSetting) {
+        QByteArray old = bookmarkSetting->get().toByteArray();
+        m_sandboxedFileAccess.stopUsingSecurityScopedBookmark(old);
+        bookmarkSetting->set(bookmark);
+        bool stale = false;
+        m_sandboxedFileAccess.startUsingSecurityScopedBookmark(bookmark, stale);
+    }
+    setting->set(path);
+    return true;
+}

@@ -1,0 +1,164 @@
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/INIFile.h"
+
+namespace {
+
+void writeText(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+}  // namespace
+
+class INIFileTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void oldFormat()
+    {
+        INIFile ini;
+        QVERIFY(ini.loadFile(QStringLiteral(TH_TESTS_DIR "/core/data/old-format.cfg")));
+        QCOMPARE(ini.value("name").toString(), QString("My Pack"));
+        QCOMPARE(ini.value("notes").toString(), QString("a#b"));
+        QCOMPARE(ini.value("quoted").toString(), QString("a;b"));
+        QCOMPARE(ini.value("plain").toString(), QString("\"ab\""));
+        QCOMPARE(ini.value("escapes").toString(), QString("tab\there\\end"));
+        QVERIFY(!ini.contains("noequals"));
+        QCOMPARE(ini.value("ConfigVersion").toString(), QString("1.3"));
+    }
+
+    void oldFormatKeepsJsonTextOfListsAndMaps()
+    {
+        INIFile ini;
+        QVERIFY(ini.loadFile(QByteArray("Env = {\"A\":\"1\"}\nlinkedInstances = [\"x\"]\n")));
+        QCOMPARE(ini.value("Env").toString(), QString("{\"A\":\"1\"}"));
+        QCOMPARE(ini.value("linkedInstances").toString(), QString("[\"x\"]"));
+    }
+
+    void versionedFiles_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("wideBar");
+        QTest::addColumn<QString>("quoted");
+        QTest::addColumn<QString>("savedVersion");
+        QTest::newRow("1.1") << "1.1" << QString::fromLatin1(QByteArray("\x01\x02", 2).toBase64()) << "a,b" << "1.3";
+        QTest::newRow("1.2") << "1.2" << QString::fromLatin1(QByteArray("\x01\x02", 2).toBase64()) << "\"a,b\"" << "1.3";
+        QTest::newRow("1.3 as it is") << "1.3" << "" << "\"a,b\"" << "1.3";
+        QTest::newRow("1.4 as it is") << "1.4" << "" << "\"a,b\"" << "1.4";
+    }
+    void versionedFiles()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, wideBar);
+        QFETCH(QString, quoted);
+        QFETCH(QString, savedVersion);
+        const QString file = path("v.cfg");
+        QFile::remove(file);
+        {
+            QSettings writer(file, QSettings::IniFormat);
+            writer.setValue("ConfigVersion", version);
+            writer.setValue("WideBarVisibility_main", QByteArray("\x01\x02", 2));
+            writer.setValue("Quoted", QString("\"a,b\""));
+            writer.setValue("MainWindowState", QByteArray("AAAA"));
+        }
+        INIFile ini;
+        QVERIFY(ini.loadFile(file));
+        if (wideBar.isEmpty())
+            QCOMPARE(ini.value("WideBarVisibility_main").toByteArray(), QByteArray("\x01\x02", 2));
+        else
+            QCOMPARE(ini.value("WideBarVisibility_main").toString(), wideBar);
+        QCOMPARE(ini.value("Quoted").toString(), quoted);
+        QVERIFY(ini.saveFile(path("out.cfg")));
+        INIFile back;
+        QVERIFY(back.loadFile(path("out.cfg")));
+        QCOMPARE(back.value("ConfigVersion").toString(), savedVersion);
+    }
+
+    void saveRoundTripAndVersion()
+    {
+        INIFile ini;
+        ini.set("UI/Mods_Page/Columns", "abc");
+        ini.set("text", "line one\nline two = with, \"quotes\" ; and \\ backslash");
+        ini.set("list", QStringList{"a", "b"});
+        QVERIFY(ini.saveFile(path("round.cfg")));
+        QCOMPARE(ini.value("ConfigVersion").toString(), QString("1.3"));
+        INIFile back;
+        QVERIFY(back.loadFile(path("round.cfg")));
+        QCOMPARE(back.value("text").toString(), ini.value("text").toString());
+        QCOMPARE(back.value("UI/Mods_Page/Columns").toString(), QString("abc"));
+        QCOMPARE(back.value("list").toStringList(), (QStringList{"a", "b"}));
+        QCOMPARE(back.get("absent", 5).toInt(), 5);
+
+        // Keys no longer in the map disappear from the file.
+        back.remove("text");
+        QVERIFY(back.saveFile(path("round.cfg")));
+        INIFile again;
+        again.loadFile(path("round.cfg"));
+        QVERIFY(!again.contains("text"));
+    }
+
+    void loadingMergesAndMissingFileChangesNothing()
+    {
+        writeText(path("one.cfg"), "[General]\nConfigVersion=1.3\nA=1\nB=1\n");
+        writeText(path("two.cfg"), "[General]\nConfigVersion=1.3\nB=2\n");
+        INIFile ini;
+        QVERIFY(ini.loadFile(path("one.cfg")));
+        QVERIFY(ini.loadFile(path("two.cfg")));
+        QCOMPARE(ini.value("A").toInt(), 1);
+        QCOMPARE(ini.value("B").toInt(), 2);
+        const INIFile before = ini;
+        QTest::failOnWarning(QRegularExpression(".*"));
+        QVERIFY(!ini.loadFile(path("missing.cfg")));
+        QCOMPARE(ini, before);
+    }
+
+    void saveToUnwritablePlace()
+    {
+        INIFile ini;
+        ini.set("a", 1);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("An access error occurred while saving INI file .* \\(is the file read-only\\?\\)"));
+        writeText(path("plainfile"), "not a folder");
+        QVERIFY(!ini.saveFile(path("plainfile/x.cfg")));
+        QCOMPARE(ini.value("a").toInt(), 1);
+    }
+
+    void helpers_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("unescaped");
+        QTest::addColumn<QString>("unquoted");
+        QTest::newRow("escapes") << "a\\tb\\nc\\\\d\\=" << "a\tb\nc\\d=" << "a\\tb\\nc\\\\d\\=";
+        QTest::newRow("trailing backslash") << "x\\" << "x" << "x\\";
+        QTest::newRow("quoted list") << "\"a=b\"" << "\"a=b\"" << "a=b";
+        QTest::newRow("quoted plain") << "\"ab\"" << "\"ab\"" << "\"ab\"";
+    }
+    void helpers()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, unescaped);
+        QFETCH(QString, unquoted);
+        QCOMPARE(unescape(input), unescaped);
+        QCOMPARE(unquote(input), unquoted);
+    }
+
+    void migrations()
+    {
+        QCOMPARE(migrateQByteArrayToBase64("UI/Mods_Page/Columns", QByteArray("\xff", 1)).toString(), QString("/w=="));
+        QCOMPARE(migrateQByteArrayToBase64("ConsoleWindowGeometry", QByteArray("geo")).toString(), QString("geo"));
+        QCOMPARE(migrateQByteArrayToBase64("linkedInstances", QStringList{"a"}).toString(), QString("[\"a\"]"));
+        QCOMPARE(migrateQByteArrayToBase64("Env", QVariantMap{{"K", "V"}}).toString(), QString("{\"K\":\"V\"}"));
+        QCOMPARE(migrateQByteArrayToBase64("Other", 5).toInt(), 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(INIFileTest)
+#include "tst_INIFile.moc"

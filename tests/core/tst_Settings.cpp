@@ -1,0 +1,346 @@
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/INIFile.h"
+#include "core/INISettingsObject.h"
+#include "core/OverrideSetting.h"
+#include "core/PassthroughSetting.h"
+#include "core/SecurityBookmarkFileAccess.h"
+#include "core/Setting.h"
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+INIFile onDisk(const QString &path)
+{
+    INIFile ini;
+    ini.loadFile(path);
+    return ini;
+}
+
+// One folder setting with its bookmark companion; the default lies outside the working
+// folder so that the default rule is seen on its own.
+struct FolderSettings {
+    explicit FolderSettings(const QString &file, const QString &defaultFolder) : settings(file)
+    {
+        settings.registerSetting("InstanceDir", defaultFolder);
+        bookmark = settings.registerSetting("InstanceDirBookmark", QByteArray());
+    }
+    QByteArray stored() const { return bookmark->get().toByteArray(); }
+    INISettingsObject settings;
+    std::shared_ptr<Setting> bookmark;
+};
+
+}  // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCurrent;
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_oldCurrent = QDir::currentPath();
+    }
+    void init()
+    {
+        QDir().mkpath(path("work"));
+        QDir::setCurrent(path("work"));
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(m_oldCurrent);
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+
+    void plainSetting()
+    {
+        INISettingsObject settings(path("s.cfg"));
+        auto setting = settings.registerSetting(QStringList{"Width", "OldWidth"}, 640);
+        QSignalSpy changed(&settings, &SettingsObject::SettingChanged);
+        QSignalSpy reset(&settings, &SettingsObject::settingReset);
+        QCOMPARE(setting->get().toInt(), 640);
+        setting->set(640);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!QFile::exists(path("s.cfg")));
+        setting->reset();
+        QCOMPARE(reset.count(), 1);
+
+        Setting loose(QStringList{"Loose"}, "d");
+        loose.set("x");
+        QCOMPARE(loose.get().toString(), QString("d"));
+    }
+
+    void registration()
+    {
+        INISettingsObject settings(path("s.cfg"));
+        auto first = settings.registerSetting(QStringList{"Key", "Older"}, 1);
+        QVERIFY(first);
+        QTest::ignoreMessage(QtCriticalMsg, "Failed to register setting Key. ID already exists.");
+        QVERIFY(!settings.registerSetting("Key", 2));
+        QVERIFY(!settings.registerSetting(QStringList{}, 2));
+        QCOMPARE(settings.getSetting("Key"), first);
+        QVERIFY(!settings.contains("Older"));
+        QVERIFY(!settings.contains("key"));
+        QVERIFY(!settings.get("Older").isValid());
+        QTest::ignoreMessage(QtCriticalMsg, "Error changing setting Older. Setting doesn't exist.");
+        QVERIFY(!settings.set("Older", 5));
+        QTest::ignoreMessage(QtCriticalMsg, "Error changing setting MissingDir. Setting doesn't exist.");
+        QCOMPARE(settings.get("MissingDir").toString(), QString());
+        QCOMPARE(settings.getOrRegisterSetting("Key", 99), first);
+        QCOMPARE(settings.getOrRegisterSetting("Fresh", 7)->get().toInt(), 7);
+    }
+
+    void overrideSetting()
+    {
+        INISettingsObject global(path("global.cfg"));
+        INISettingsObject instance(path("instance.cfg"));
+        auto globalArgs = global.registerSetting("JvmArgs", "-Xg");
+        auto gate = instance.registerSetting("OverrideJavaArgs", false);
+        auto args = instance.registerOverride(globalArgs, gate);
+        QVERIFY(args);
+        QCOMPARE(args->id(), QString("JvmArgs"));
+
+        args->set("-Xown");  // stored, not visible while the gate is off
+        QCOMPARE(args->get().toString(), QString("-Xg"));
+        QCOMPARE(onDisk(path("instance.cfg")).value("JvmArgs").toString(), QString("-Xown"));
+        gate->set(true);
+        QCOMPARE(args->get().toString(), QString("-Xown"));
+        QCOMPARE(globalArgs->get().toString(), QString("-Xg"));
+
+        // An override that stores nothing follows the global value.
+        args->reset();
+        QCOMPARE(args->get().toString(), QString("-Xg"));
+        globalArgs->set("-Xnew");
+        QCOMPARE(args->get().toString(), QString("-Xnew"));
+        QCOMPARE(args->defValue().toString(), QString("-Xnew"));
+        QVERIFY(static_cast<OverrideSetting *>(args.get())->isOverriding());
+
+        QVERIFY(!instance.registerOverride(globalArgs, gate));
+    }
+
+    void passthroughSetting()
+    {
+        INISettingsObject global(path("global.cfg"));
+        INISettingsObject instance(path("instance.cfg"));
+        auto globalMem = global.registerSetting("MaxMem", 1024);
+        auto alias = instance.registerPassthrough(globalMem, nullptr);
+        alias->set(2048);
+        QCOMPARE(globalMem->get().toInt(), 2048);
+        QVERIFY(!onDisk(path("instance.cfg")).contains("MaxMem"));
+        QCOMPARE(alias->defValue().toInt(), 1024);
+        QVERIFY(!static_cast<PassthroughSetting *>(alias.get())->isOverriding());
+        alias->reset();
+        QCOMPARE(globalMem->get().toInt(), 1024);
+
+        auto globalMin = global.registerSetting("MinMem", 256);
+        auto gate = instance.registerSetting("OverrideMemory", true);
+        auto gated = instance.registerPassthrough(globalMin, gate);
+        gated->set(512);
+        QCOMPARE(globalMin->get().toInt(), 512);
+        QCOMPARE(onDisk(path("instance.cfg")).value("MinMem").toInt(), 512);
+        gated->reset();
+        QCOMPARE(globalMin->get().toInt(), 256);
+        QVERIFY(!onDisk(path("instance.cfg")).contains("MinMem"));
+    }
+
+    void iniObjectWritesAndMigratesSynonyms()
+    {
+        writeText(path("s.cfg"), "[General]\nConfigVersion=1.3\nOldKey=old\n");
+        INISettingsObject settings(path("s.cfg"));
+        auto setting = settings.registerSetting(QStringList{"NewKey", "OldKey"}, "def");
+        QCOMPARE(setting->get().toString(), QString("old"));
+        setting->set("fresh");
+        const INIFile written = onDisk(path("s.cfg"));
+        QCOMPARE(written.value("NewKey").toString(), QString("fresh"));
+        QVERIFY(!written.contains("OldKey"));
+        settings.reset("NewKey");
+        QVERIFY(!onDisk(path("s.cfg")).contains("NewKey"));
+        QCOMPARE(setting->get().toString(), QString("def"));
+    }
+
+    void settingsFileIsOwnerOnly()
+    {
+        INISettingsObject settings(path("secret.cfg"));
+        settings.registerSetting("ModrinthToken", "");
+        settings.set("ModrinthToken", "mrp_abc");
+        QCOMPARE(QFile::permissions(path("secret.cfg")) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void suspendedSavesWriteOnce()
+    {
+        auto settings = std::make_unique<INISettingsObject>(path("s.cfg"));
+        settings->registerSetting("A", 0);
+        settings->registerSetting("B", 0);
+        settings->registerSetting("C", 0);
+        settings->suspendSave();
+        settings->set("A", 1);
+        settings->set("B", 2);
+        settings->set("C", 3);
+        QVERIFY(!QFile::exists(path("s.cfg")));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Saving INI settings to"));
+        settings->resumeSave();
+        QCOMPARE(onDisk(path("s.cfg")).value("C").toInt(), 3);
+        QFile::remove(path("s.cfg"));
+        settings->resumeSave();
+        QVERIFY(!QFile::exists(path("s.cfg")));
+
+        // A batch left suspended is written when the object goes.
+        settings->suspendSave();
+        settings->set("A", 10);
+        settings.reset();
+        QCOMPARE(onDisk(path("s.cfg")).value("A").toInt(), 10);
+    }
+
+    void invalidValueRemovesKeysWithoutResetSignal()
+    {
+        INISettingsObject settings(path("s.cfg"));
+        auto setting = settings.registerSetting(QStringList{"K", "OldK"}, "d");
+        setting->set("v");
+        QSignalSpy reset(&settings, &SettingsObject::settingReset);
+        setting->set(QVariant());
+        QVERIFY(!onDisk(path("s.cfg")).contains("K"));
+        QCOMPARE(reset.count(), 0);
+    }
+
+    void candidatesTakeOverOlderFile()
+    {
+        writeText(path("older.cfg"), "[General]\nConfigVersion=1.3\nName=from-older\n");
+        {
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Copied settings from .*older.cfg.* to .*new.cfg"));
+            INISettingsObject settings(QStringList{path("new.cfg"), path("missing.cfg"), path("older.cfg")});
+            QCOMPARE(settings.registerSetting("Name", "")->get().toString(), QString("from-older"));
+        }
+        QVERIFY(QFile::exists(path("older.cfg")));
+        writeText(path("older.cfg"), "[General]\nConfigVersion=1.3\nName=changed\n");
+        INISettingsObject again(QStringList{path("new.cfg"), path("older.cfg")});
+        QCOMPARE(again.registerSetting("Name", "")->get().toString(), QString("from-older"));
+    }
+
+    void setFilePathAndReload()
+    {
+        INISettingsObject settings(path("a.cfg"));
+        auto name = settings.registerSetting("Name", "");
+        name->set("one");
+        settings.setFilePath(path("b.cfg"));
+        QVERIFY(!QFile::exists(path("b.cfg")));
+        settings.registerSetting("Other", 0)->set(1);
+        QCOMPARE(onDisk(path("b.cfg")).value("Name").toString(), QString("one"));
+        QCOMPARE(onDisk(path("a.cfg")).value("Other"), QVariant());
+
+        writeText(path("b.cfg"), "[General]\nConfigVersion=1.3\nName=outside\nOther=1\n");
+        QSignalSpy changed(&settings, &SettingsObject::SettingChanged);
+        QVERIFY(settings.reload());
+        QCOMPARE(name->get().toString(), QString("outside"));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    // ---------------------------------------------------------------- folder settings
+
+    void folderBookmarks()
+    {
+        const QString defaultFolder = path("default");
+        const QString outside = path("outside");
+        QDir().mkpath(defaultFolder);
+        QDir().mkpath(outside);
+        QDir().mkpath("inside");
+        FolderSettings folder(path("s.cfg"), defaultFolder);
+
+        QVERIFY(folder.settings.set("InstanceDir", outside));
+        QCOMPARE(folder.stored(), outside.toUtf8());
+        QCOMPARE(folder.settings.get("InstanceDir").toString(), outside);
+
+        QVERIFY(folder.settings.set("InstanceDir", "inside"));
+        QVERIFY(folder.stored().isEmpty());
+        QCOMPARE(folder.settings.get("InstanceDir").toString(), QString("inside"));
+
+        QVERIFY(folder.settings.set("InstanceDir", outside));
+        QVERIFY(folder.settings.set("InstanceDir", defaultFolder));
+        QVERIFY(folder.stored().isEmpty());
+        QCOMPARE(folder.settings.get("InstanceDir").toString(), defaultFolder);
+    }
+
+    // A folder that cannot be bookmarked is refused, so the stored text and the folder in force
+    // never disagree.
+    void missingFolderIsRefused()
+    {
+        const QString outside = path("outside");
+        QDir().mkpath(outside);
+        FolderSettings folder(path("s.cfg"), "instances");
+        QVERIFY(folder.settings.set("InstanceDir", outside));
+        QTest::ignoreMessage(QtCriticalMsg, "Error changing setting InstanceDir. Path doesn't exist.");
+        QVERIFY(!folder.settings.set("InstanceDir", path("gone")));
+        QCOMPARE(folder.settings.get("InstanceDir").toString(), outside);
+        QCOMPARE(folder.settings.getSetting("InstanceDir")->get().toString(), outside);
+        QCOMPARE(folder.stored(), outside.toUtf8());
+    }
+
+    void storedOutsideFolderWithoutBookmarkGetsOneOnRead()
+    {
+        const QString outside = path("chosen");
+        QDir().mkpath(outside);
+        writeText(path("s.cfg"), "[General]\nConfigVersion=1.3\nJavaDir=" + outside.toUtf8() + "\n");
+        INISettingsObject settings(path("s.cfg"));
+        settings.registerSetting("JavaDir", "java");
+        auto bookmark = settings.registerSetting("JavaDirBookmark", QByteArray());
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Creating bookmark for \"JavaDir\" at"));
+        QCOMPARE(settings.get("JavaDir").toString(), outside);
+        QCOMPARE(bookmark->get().toByteArray(), outside.toUtf8());
+
+        settings.registerSetting("SkinsDir", "skins");
+        QTest::ignoreMessage(QtCriticalMsg, "Error changing setting SkinsDir. Bookmark setting doesn't exist.");
+        writeText(path("t.cfg"), "[General]\nConfigVersion=1.3\nSkinsDir=" + outside.toUtf8() + "\n");
+        INISettingsObject other(path("t.cfg"));
+        other.registerSetting("SkinsDir", "skins");
+        QCOMPARE(other.get("SkinsDir").toString(), QString());
+    }
+
+    void bookmarkAccessBook()
+    {
+        SecurityBookmarkFileAccess access(false);
+        const QString folder = path("f");
+        QDir().mkpath(folder);
+        QVERIFY(access.urlToSecurityScopedBookmark(QUrl("https://example.invalid/x")).isEmpty());
+        QVERIFY(access.pathToSecurityScopedBookmark(path("none")).isEmpty());
+        QByteArray data = access.pathToSecurityScopedBookmark(folder);
+        QCOMPARE(data, folder.toUtf8());
+        QCOMPARE(access.pathToSecurityScopedBookmark(folder), data);
+        QVERIFY(access.isAccessingPath(folder));
+        QVERIFY(access.isAccessingPath(folder + "/"));
+        bool stale = true;
+        QVERIFY(!access.startUsingSecurityScopedBookmark(data, stale));
+        QCOMPARE(access.securityScopedBookmarkToURL(data, stale), QUrl::fromLocalFile(folder));
+        QVERIFY(!stale);
+        access.stopUsingSecurityScopedBookmark(data);
+        QVERIFY(!access.isAccessingPath(folder));
+        QByteArray never("/never/resolved");
+        access.stopUsingSecurityScopedBookmark(never);
+        QByteArray empty;
+        QVERIFY(!access.securityScopedBookmarkToURL(empty, stale).isValid());
+        QVERIFY(access.startUsingSecurityScopedBookmark(data, stale));
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "tst_Settings.moc"
