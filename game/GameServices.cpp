@@ -1,0 +1,34 @@
+#include "GameServices.h"
+
+#include "core/ApplicationServices.h"
+
+namespace {
+GameServices *g_services = nullptr;
+}
+
+GameServices *GameServices::instance()
+{
+    return g_services;
+}
+
+void GameServices::setInstance(GameServices *services)
+{
+    g_services = services;
+}
+
+QNetworkAccessManager *GameServices::network()
+{
+    auto *application = ApplicationServices::instance();
+    return application ? application->network() : nullptr;
+}
+
+HttpMetaCache *GameServices::metacache()
+{
+    auto *application = ApplicationServices::instance();
+    return application ? application->metacache() : nullptr;
+}
+
+QString GameServices::settingText([[maybe_unused]] const QString &key)
+{
+    return QString();
+}
