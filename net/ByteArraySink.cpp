@@ -1,0 +1,41 @@
+#include "ByteArraySink.h"
+
+namespace Net {
+
+Task::State ByteArraySink::init(QNetworkRequest &request)
+{
+    output.clear();
+    if (!initAllValidators(request)) {
+        m_failReason = QStringLiteral("Failed to initialize validators");
+        return Task::State::Failed;
+    }
+    return Task::State::Running;
+}
+
+Task::State ByteArraySink::write(QByteArray &data)
+{
+    output.append(data);
+    if (!writeAllValidators(data)) {
+        m_failReason = QStringLiteral("Failed to write validators");
+        return Task::State::Failed;
+    }
+    return Task::State::Running;
+}
+
+Task::State ByteArraySink::abort()
+{
+    abortAllValidators();
+    m_failReason = QStringLiteral("Aborted");
+    return Task::State::Failed;
+}
+
+Task::State ByteArraySink::finalize(QNetworkReply &reply)
+{
+    if (!finalizeAllValidators(reply)) {
+        m_failReason = QStringLiteral("Failed to finalize validators");
+        return Task::State::Failed;
+    }
+    return Task::State::Succeeded;
+}
+
+}  // namespace Net

@@ -1,0 +1,66 @@
+#include "ChecksumValidator.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QNetworkReply>
+
+namespace Net {
+
+ChecksumValidator::ChecksumValidator(QCryptographicHash::Algorithm algorithm, const QString &expectedHex)
+    : m_algorithm(algorithm), m_checksum(algorithm), m_expected(QByteArray::fromHex(expectedHex.toLatin1()))
+{}
+
+bool ChecksumValidator::init(QNetworkRequest &)
+{
+    m_checksum.reset();
+    return true;
+}
+
+bool ChecksumValidator::write(QByteArray &data)
+{
+    m_checksum.addData(data);
+    return true;
+}
+
+bool ChecksumValidator::abort()
+{
+    m_checksum.reset();
+    return true;
+}
+
+bool ChecksumValidator::validate(QNetworkReply &reply)
+{
+    if (m_expected.isEmpty())
+        return true;
+    const QByteArray result = m_checksum.result();
+    if (result == m_expected)
+        return true;
+    qWarning() << "Checksum mismatch for URL:" << reply.url().toString(QUrl::RemovePassword)
+               << "expected:" << m_expected.toHex() << "got:" << result.toHex();
+    return false;
+}
+
+QByteArray ChecksumValidator::hash()
+{
+    return m_checksum.result();
+}
+
+bool ChecksumValidator::matchesFile(const QString &path) const
+{
+    if (m_expected.isEmpty())
+        return true;
+    return hashFile(path, m_algorithm) == m_expected;
+}
+
+QByteArray ChecksumValidator::hashFile(const QString &path, QCryptographicHash::Algorithm algorithm)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(algorithm);
+    if (!hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+}  // namespace Net

@@ -1,0 +1,138 @@
+#include "FileSink.h"
+
+#include <QFileInfo>
+#include <QNetworkReply>
+
+#include "core/FileSystem.h"
+#include "core/PSaveFile.h"
+#include "ChecksumValidator.h"
+#include "Logging.h"
+
+namespace Net {
+
+FileSink::FileSink(const QString &targetPath) : m_targetPath(targetPath) {}
+
+FileSink::~FileSink() = default;
+
+Task::State FileSink::init(QNetworkRequest &request)
+{
+    m_committed = false;
+    const Task::State cacheState = initCache(request);
+    if (cacheState != Task::State::Running)
+        return cacheState;
+
+    if (!FS::ensureFilePathExists(m_targetPath)) {
+        qCCritical(taskNetLogC) << "Could not create folder for " + m_targetPath;
+        m_failReason = QStringLiteral("Could not create folder");
+        return Task::State::Failed;
+    }
+
+    m_dataWritten = false;
+    m_saveFile = std::make_unique<PSaveFile>(m_targetPath);
+    if (!m_saveFile->open(QIODevice::WriteOnly)) {
+        m_failReason = QStringLiteral("Could not open %1 for writing: %2").arg(m_targetPath, m_saveFile->errorString());
+        qCCritical(taskNetLogC) << m_failReason;
+        m_saveFile.reset();
+        return Task::State::Failed;
+    }
+
+    if (!initAllValidators(request)) {
+        m_failReason = QStringLiteral("Failed to initialize validators");
+        return Task::State::Failed;
+    }
+    return Task::State::Running;
+}
+
+Task::State FileSink::write(QByteArray &data)
+{
+    if (m_saveFile && writeAllValidators(data) && m_saveFile->write(data) == data.size()) {
+        m_dataWritten = true;
+        return Task::State::Running;
+    }
+    const QString error = m_saveFile && m_saveFile->error() != QFileDevice::NoError ? m_saveFile->errorString()
+                                                                                          : QStringLiteral("Validators failed");
+    m_failReason = QStringLiteral("Failed writing into %1: %2").arg(m_targetPath, error);
+    qCCritical(taskNetLogC) << m_failReason;
+    if (m_saveFile)
+        m_saveFile->cancelWriting();
+    m_saveFile.reset();
+    m_dataWritten = false;
+    return Task::State::Failed;
+}
+
+Task::State FileSink::abort()
+{
+    if (m_saveFile)
+        m_saveFile->cancelWriting();
+    m_saveFile.reset();
+    abortAllValidators();
+    return Task::State::Failed;
+}
+
+Task::State FileSink::finalize(QNetworkReply &reply)
+{
+    bool isNumber = false;
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(&isNumber);
+    const bool gotBody = (isNumber && (status == 200 || status == 203)) || m_dataWritten;
+    // 304 Not Modified confirms the copy we already hold; any other answer without a body
+    // (204 No Content, for one) brought nothing to store and is no download.
+    const bool confirmsStoredCopy = isNumber && status == 304 && targetHasContent();
+
+    if (gotBody) {
+        if (!finalizeAllValidators(reply)) {
+            m_failReason = QStringLiteral("Failed to finalize validators");
+            return Task::State::Failed;
+        }
+        if (!m_saveFile || !m_saveFile->commit()) {
+            m_failReason = QStringLiteral("Failed to commit changes to %1: %2")
+                               .arg(m_targetPath, m_saveFile ? m_saveFile->errorString() : QString());
+            qCCritical(taskNetLogC) << m_failReason;
+            if (m_saveFile)
+                m_saveFile->cancelWriting();
+            return Task::State::Failed;
+        }
+        m_committed = true;
+    } else if (!confirmsStoredCopy) {
+        m_failReason = QStringLiteral("No data was received for %1 (HTTP status %2)")
+                           .arg(m_targetPath, isNumber ? QString::number(status) : QStringLiteral("none"));
+        qCCritical(taskNetLogC) << m_failReason;
+        return Task::State::Failed;
+    }
+
+    m_saveFile.reset();
+    return finalizeCache(reply);
+}
+
+bool FileSink::hasLocalData()
+{
+    return targetHasContent() && targetMatchesChecksums();
+}
+
+Task::State FileSink::initCache(QNetworkRequest &)
+{
+    return Task::State::Running;
+}
+
+Task::State FileSink::finalizeCache(QNetworkReply &)
+{
+    return Task::State::Succeeded;
+}
+
+bool FileSink::targetHasContent() const
+{
+    const QFileInfo info(m_targetPath);
+    return info.exists() && info.size() != 0;
+}
+
+// Stored data only stands in for a download when it is what the download was meant to be.
+bool FileSink::targetMatchesChecksums() const
+{
+    for (const auto &validator : validators) {
+        const auto *checksum = dynamic_cast<const ChecksumValidator *>(validator.get());
+        if (checksum && !checksum->matchesFile(m_targetPath))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace Net

@@ -1,0 +1,190 @@
+#include "NetJob.h"
+
+#include <QPointer>
+
+#include <optional>
+
+#include "core/ApplicationServices.h"
+
+namespace {
+
+NetJob::RetryPrompt &retryPrompt()
+{
+    static NetJob::RetryPrompt prompt;
+    return prompt;
+}
+
+// TEMPORARY until the settings object lands: the value of an integer setting of the
+// application, or nothing without an application.
+std::optional<int> applicationSetting(const QString &)
+{
+    return std::nullopt;
+}
+
+}  // namespace
+
+void NetJob::setRetryPrompt(RetryPrompt prompt)
+{
+    retryPrompt() = std::move(prompt);
+}
+
+NetJob::NetJob(QString job_name, QNetworkAccessManager *network, int max_concurrent)
+    : ConcurrentTask(job_name), m_network(network)
+{
+    if (max_concurrent < 0) {
+        if (auto configured = applicationSetting(QStringLiteral("NumberOfConcurrentDownloads")))
+            max_concurrent = *configured;
+    }
+    if (max_concurrent > 0)
+        maxConcurrent = max_concurrent;
+}
+
+bool NetJob::addNetAction(Net::NetRequest::Ptr action)
+{
+    action->setNetwork(m_network);
+    addTask(action);
+    return true;
+}
+
+int NetJob::size() const
+{
+    return int(totalSize());
+}
+
+bool NetJob::canAbort() const
+{
+    for (const auto &task : waitingQueue) {
+        if (!task->canAbort())
+            return false;
+    }
+    for (const auto &task : runningTasks) {
+        if (!task->canAbort())
+            return false;
+    }
+    return true;
+}
+
+bool NetJob::abort()
+{
+    for (const auto &task : std::as_const(waitingQueue)) {
+        doneTasks.insert(task.get(), task);
+        failedTasks.insert(task.get(), task);
+    }
+    waitingQueue.clear();
+
+    if (runningTasks.isEmpty()) {
+        // Also while the retry prompt is open: the job ends aborted now and the later answer
+        // finds it no longer running.
+        if (isRunning())
+            emitAborted();
+        return true;
+    }
+
+    bool fullyAborted = true;
+    const auto running = runningTasks.values();
+    for (const auto &task : running)
+        fullyAborted &= task->abort();
+
+    if (fullyAborted)
+        emitAborted();
+    else
+        Task::emitFailed(tr("Failed to abort all tasks in the NetJob!"));
+    return fullyAborted;
+}
+
+void NetJob::executeNextSubTask()
+{
+    if (isRunning() && waitingQueue.isEmpty() && runningTasks.isEmpty() && !failedTasks.isEmpty() && m_attempt <= 2) {
+        ++m_attempt;
+        const auto failed = failedTasks.values();
+        for (const auto &task : failed) {
+            auto *request = static_cast<Net::NetRequest *>(task.get());
+            if (request->replyStatusCode() == 404)
+                continue;
+            doneTasks.remove(task.get());
+            failedTasks.remove(task.get());
+            waitingQueue.enqueue(task);
+        }
+    }
+    ConcurrentTask::executeNextSubTask();
+}
+
+QList<Net::NetRequest *> NetJob::getFailedActions()
+{
+    QList<Net::NetRequest *> failed;
+    for (const auto &task : std::as_const(failedTasks))
+        failed.append(dynamic_cast<Net::NetRequest *>(task.get()));
+    return failed;
+}
+
+QList<QString> NetJob::getFailedFiles()
+{
+    QList<QString> failed;
+    for (auto *request : getFailedActions()) {
+        if (request)
+            failed.append(request->url().toString());
+    }
+    return failed;
+}
+
+void NetJob::updateState()
+{
+    const auto total = totalSize();
+    emit progress(doneTasks.size(), total);
+    setStatus(tr("Executing %1 task(s) (%2 out of %3 are done)")
+                  .arg(QString::number(runningTasks.size()), QString::number(doneTasks.size()), QString::number(total)));
+}
+
+bool NetJob::isOnline()
+{
+    for (auto *request : getFailedActions()) {
+        if (!request)
+            continue;
+        const auto error = request->error();
+        if (error != QNetworkReply::HostNotFoundError && error != QNetworkReply::NetworkSessionFailedError)
+            return true;
+    }
+    return false;
+}
+
+void NetJob::emitFailed(QString reason)
+{
+    if (!offerRetry(reason))
+        Task::emitFailed(reason);
+}
+
+bool NetJob::offerRetry(const QString &reason)
+{
+    const auto allowed = applicationSetting(QStringLiteral("NumberOfManualRetries"));
+    if (!allowed || !m_ask_retry || !isRunning() || !retryPrompt())
+        return false;
+    if (m_manual_try >= *allowed || !isOnline())
+        return false;
+
+    ++m_manual_try;
+    const auto failed = getFailedActions();
+    RetryQuestion question;
+    question.jobName = objectName();
+    question.attempts = m_attempt;
+    question.requests = int(doneTasks.size());
+    question.failed = int(failed.size());
+    for (auto *request : failed) {
+        if (request)
+            question.failedRequests.append({ request->url(), request->errorString() });
+    }
+
+    // The answer is dropped when the job is gone, and ignored when it ended meanwhile
+    // (an abort while the prompt was open).
+    QPointer<NetJob> self(this);
+    retryPrompt()(question, [self, reason](bool retry) {
+        if (!self || !self->isRunning())
+            return;
+        if (retry) {
+            self->m_attempt = 0;
+            self->executeNextSubTask();
+        } else {
+            self->Task::emitFailed(reason);
+        }
+    });
+    return true;
+}

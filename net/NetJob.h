@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+#include "core/ConcurrentTask.h"
+#include "NetRequest.h"
+
+class QNetworkAccessManager;
+
+// A batch of requests run as one task: a bounded number at once over one network manager,
+// then up to two automatic passes over the failed ones (except those that got 404), then, if
+// allowed, a prompt that lets the user retry or give up.
+class NetJob : public ConcurrentTask {
+    Q_OBJECT
+public:
+    using Ptr = shared_qobject_ptr<NetJob>;
+
+    // What the retry prompt shows.
+    struct RetryQuestion {
+        QString jobName;
+        int attempts = 0;
+        int requests = 0;
+        int failed = 0;
+        QList<QPair<QUrl, QString>> failedRequests;  // URL and error text
+    };
+    // Called at most once: true for Retry, false for Abort or a closed prompt.
+    using RetryAnswer = std::function<void(bool retry)>;
+    // Shows the prompt without blocking.
+    using RetryPrompt = std::function<void(const RetryQuestion &question, RetryAnswer answer)>;
+
+    // Installed by the interface; without one no job ever prompts.
+    static void setRetryPrompt(RetryPrompt prompt);
+
+    // A negative maximum takes the setting "NumberOfConcurrentDownloads".
+    explicit NetJob(QString job_name, QNetworkAccessManager *network, int max_concurrent = -1);
+    ~NetJob() override = default;
+
+    bool addNetAction(Net::NetRequest::Ptr action);
+    int size() const;
+    bool canAbort() const override;
+
+    // Null entries for failed sub-tasks that are not requests.
+    QList<Net::NetRequest *> getFailedActions();
+    QList<QString> getFailedFiles();
+    void setAskRetry(bool askRetry) { m_ask_retry = askRetry; }
+    // False only when every failure says the network itself is unreachable.
+    bool isOnline();
+
+public slots:
+    bool abort() override;
+    void emitFailed(QString reason) override;
+
+protected slots:
+    void executeNextSubTask() override;
+
+protected:
+    void updateState() override;
+
+private:
+    bool offerRetry(const QString &reason);
+
+    QNetworkAccessManager *m_network;
+    int m_attempt = 1;
+    bool m_ask_retry = true;
+    int m_manual_try = 0;
+};

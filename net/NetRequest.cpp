@@ -1,0 +1,458 @@
+#include "NetRequest.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslError>
+
+#include "core/ApplicationServices.h"
+#include "core/BuildConfig.h"
+#include "core/StringUtils.h"
+#include "Logging.h"
+
+namespace Net {
+
+namespace {
+
+constexpr int defaultTimeoutSeconds = 60;
+
+QString uid(const Task &task)
+{
+    return task.getUid().toString();
+}
+
+int effectivePort(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
+}
+
+// Seconds to wait as a Retry-After header asks: a number of seconds or an HTTP date. A value
+// that cannot be read asks for no wait; a date in the past too.
+qint64 retryAfterSeconds(const QByteArray &header)
+{
+    const QString value = QString::fromLatin1(header).trimmed();
+    qint64 seconds = 0;
+    if (value.endsWith(QLatin1String("GMT"))) {
+        QDateTime date = QDateTime::fromString(value, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+        if (date.isValid()) {
+            date.setTimeSpec(Qt::UTC);
+            seconds = QDateTime::currentDateTimeUtc().secsTo(date);
+        }
+    } else {
+        bool ok = false;
+        seconds = value.toLongLong(&ok);
+        if (!ok)
+            seconds = 0;
+    }
+    return qMax<qint64>(seconds, 0);
+}
+
+// TEMPORARY until the settings object lands.
+int requestTimeoutSeconds()
+{
+    return defaultTimeoutSeconds;
+}
+
+// TEMPORARY until the build configuration has its User-Agent.
+QString defaultUserAgent()
+{
+    return BuildConfig.applicationName + QLatin1Char('/') + BuildConfig.versionString();
+}
+
+// TEMPORARY until the duration texts land.
+QString remainingTime(double seconds)
+{
+    return QString::number(seconds, 'f', 0) + QLatin1Char('s');
+}
+
+}  // namespace
+
+void NetRequest::ReplyDeleter::operator()(QNetworkReply *reply) const
+{
+    // A reply is often replaced from inside its own finished() handler (redirects, retries),
+    // so it must outlive that handler.
+    if (reply)
+        reply->deleteLater();
+}
+
+NetRequest::NetRequest() : Task(true), m_logCategory(taskUploadLogC)
+{
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setTimerType(Qt::VeryCoarseTimer);
+    connect(&m_retryTimer, &QTimer::timeout, this, &NetRequest::attempt);
+}
+
+NetRequest::~NetRequest() = default;
+
+void NetRequest::setUrl(const QUrl &url)
+{
+    m_url = url;
+    m_originalUrl = url;
+}
+
+void NetRequest::addHeaderProxy(HeaderProxy *proxy)
+{
+    m_headerProxies.append(std::shared_ptr<HeaderProxy>(proxy));
+}
+
+void NetRequest::addValidator(Validator *validator)
+{
+    Q_ASSERT(m_sink);
+    if (m_sink)
+        m_sink->addValidator(validator);
+}
+
+void NetRequest::enableAutoRetry(bool enable)
+{
+    m_options.setFlag(Option::AutoRetry, enable);
+}
+
+int NetRequest::replyStatusCode() const
+{
+    if (!m_reply)
+        return -1;
+    return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QNetworkReply::NetworkError NetRequest::error() const
+{
+    return m_reply ? m_reply->error() : QNetworkReply::NoError;
+}
+
+QString NetRequest::errorString() const
+{
+    if (!m_reply)
+        return QString();
+    // The network library names the URL in its error texts, password included.
+    QString text = m_reply->errorString();
+    for (const QUrl &url : { m_reply->url(), m_url, m_originalUrl }) {
+        for (const QString &password : { url.password(QUrl::FullyEncoded), url.password(QUrl::FullyDecoded) }) {
+            if (!password.isEmpty())
+                text.replace(password, QStringLiteral("*****"));
+        }
+    }
+    return text;
+}
+
+void NetRequest::executeTask()
+{
+    m_redirects = 0;
+    if (m_abortBeforeStart) {
+        // Aborted while its start was still queued (a job aborted right after scheduling it).
+        m_abortBeforeStart = false;
+        emitAborted();
+        return;
+    }
+    m_state = Task::State::Running;
+    attempt();
+}
+
+void NetRequest::attempt()
+{
+    setStatus(tr("Requesting %1").arg(StringUtils::truncateUrlHumanFriendly(m_url, 80)));
+
+    if (m_state == Task::State::AbortedByUser) {
+        qCWarning(m_logCategory) << uid(*this) << "Attempt to start an aborted Request:" << loggableUrl(m_url);
+        emitAborted();
+        return;
+    }
+
+    m_attemptFailure.clear();
+    QNetworkRequest request(m_url);
+    m_state = m_sink->init(request);
+    switch (m_state) {
+        case Task::State::Inactive:
+        case Task::State::Failed:
+            emitFailed(m_sink->failReason());
+            return;
+        case Task::State::Running:
+            qCDebug(m_logCategory) << uid(*this) << "Running" << loggableUrl(m_url);
+            break;
+        case Task::State::Succeeded:
+            qCDebug(m_logCategory) << uid(*this) << "Request cache hit" << loggableUrl(m_url);
+            emitSucceeded();
+            return;
+        case Task::State::AbortedByUser:
+            emitAborted();
+            return;
+    }
+
+    auto *application = ApplicationServices::instance();
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      (application ? application->getUserAgent() : defaultUserAgent()).toUtf8());
+
+    // Credentials were meant for the origin the caller named; a redirect elsewhere must not
+    // carry them along.
+    const bool leftOrigin = !sameOrigin(m_url, m_originalUrl);
+    for (const auto &proxy : m_headerProxies) {
+        for (const auto &pair : proxy->headers(request)) {
+            if (leftOrigin && isCredentialHeader(pair.headerName)) {
+                qCDebug(m_logCategory) << uid(*this) << "Not sending" << pair.headerName << "to redirected origin";
+                continue;
+            }
+            request.setRawHeader(pair.headerName, pair.headerValue);
+        }
+    }
+
+    const int timeout = requestTimeoutSeconds();
+    request.setTransferTimeout(timeout * 1000);
+    // Redirects are followed here, where their number, the scheme and the credentials are
+    // checked, not inside the network library.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    m_progressStartTime = std::chrono::steady_clock::now();
+    m_progressStartBytes = 0;
+
+    QNetworkReply *reply = getReply(request);
+    if (!reply)
+        return;
+    if (m_reply)
+        m_reply->disconnect(this);
+    m_reply.reset(reply);
+    connect(reply, &QNetworkReply::uploadProgress, this, &NetRequest::onProgress);
+    connect(reply, &QNetworkReply::downloadProgress, this, &NetRequest::onProgress);
+    connect(reply, &QNetworkReply::finished, this, &NetRequest::downloadFinished);
+    connect(reply, &QNetworkReply::errorOccurred, this, &NetRequest::downloadError);
+    connect(reply, &QNetworkReply::sslErrors, this, &NetRequest::sslErrors);
+    connect(reply, &QNetworkReply::readyRead, this, &NetRequest::downloadReadyRead);
+}
+
+void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    const QString sizes = tr("%1 / %2").arg(StringUtils::humanReadableFileSize(bytesReceived, false, 1),
+                                            StringUtils::humanReadableFileSize(bytesTotal, false, 1));
+    const auto elapsed = std::chrono::steady_clock::now() - m_progressStartTime;
+    const qint64 elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    QString speedText;
+    if (elapsedMs < 1) {
+        speedText = tr("0 B/s");
+    } else {
+        const double speed = double(bytesReceived - m_progressStartBytes) / double(elapsedMs) * 1000.0;
+        const QString remaining = (bytesTotal < 1 || speed <= 0)
+                                      ? tr("unknown")
+                                      : remainingTime(double(bytesTotal - bytesReceived) / speed);
+        speedText = tr("%1 /s (%2)").arg(StringUtils::humanReadableFileSize(speed, false, 1), remaining);
+    }
+    setDetails(sizes + QLatin1Char('\n') + speedText);
+    setProgress(bytesReceived, bytesTotal);
+}
+
+void NetRequest::downloadError(QNetworkReply::NetworkError error)
+{
+    if (error == QNetworkReply::OperationCanceledError) {
+        qCCritical(m_logCategory) << uid(*this) << "Aborted" << loggableUrl(m_url);
+        m_state = Task::State::Failed;
+        return;
+    }
+    if (m_reply && replyStatusCode() == 429 && m_options.testFlag(Option::AutoRetry)) {
+        qCDebug(m_logCategory) << uid(*this) << "Rate Limited!";
+        qint64 wait;
+        if (m_reply->hasRawHeader("Retry-After"))
+            wait = retryAfterSeconds(m_reply->rawHeader("Retry-After"));
+        else
+            wait = qint64(10) << qMin(m_rateLimitTries, 30);
+        handleAutoRetry(wait);
+        return;
+    }
+    if (m_options.testFlag(Option::FallBackToLocalData) && m_sink->hasLocalData()) {
+        m_state = Task::State::Succeeded;
+        return;
+    }
+    qCCritical(m_logCategory) << uid(*this) << "Failed" << loggableUrl(m_url) << "with error" << error;
+    if (m_reply)
+        qCCritical(m_logCategory) << uid(*this) << "HTTP status:" << replyStatusCode() << errorString();
+    if (!m_errorResponse.isEmpty())
+        qCCritical(m_logCategory) << uid(*this) << "Response from server:" << m_errorResponse;
+    m_state = Task::State::Failed;
+}
+
+void NetRequest::handleAutoRetry(qint64 seconds)
+{
+    const int previous = m_rateLimitTries++;
+    if (seconds > 60 || previous >= 4) {
+        m_state = Task::State::Failed;
+        const QString until = QLocale::system().toString(QDateTime::currentDateTime().addSecs(seconds), QLocale::ShortFormat);
+        m_attemptFailure = tr("Request Rate Limited for %n second(s): Retry After %1", "seconds", int(seconds)).arg(until);
+        return;
+    }
+    qCDebug(m_logCategory) << uid(*this) << "Retyring Request in" << seconds << "seconds";
+    setStatus(tr("Rate Limited: Waiting %n second(s)", "seconds", int(seconds)));
+    m_retryTimer.setInterval(int(seconds * 1000));
+    m_retryTimer.start();
+}
+
+void NetRequest::sslErrors(const QList<QSslError> &errors)
+{
+    int number = 1;
+    for (const auto &error : errors) {
+        qCCritical(m_logCategory).noquote() << uid(*this) + " Request " + loggableUrl(m_url) + " SSL Error #" +
+                                                   QString::number(number) + ": " + error.errorString();
+        qCCritical(m_logCategory).noquote() << "Certificate in question:\n" + error.certificate().toText();
+        ++number;
+    }
+}
+
+void NetRequest::downloadReadyRead()
+{
+    if (m_state != Task::State::Running) {
+        qCCritical(m_logCategory) << uid(*this) << "Cannot write download data! illegal status" << getStatus();
+        // Nobody will take these bytes; keeping them would only pile up the reply's buffer.
+        m_reply->readAll();
+        return;
+    }
+    QByteArray data = m_reply->readAll();
+    if (isRedirectReply())
+        return;
+    m_state = m_sink->write(data);
+    if (replyStatusCode() > 399)
+        m_errorResponse.append(data);
+    if (m_state == Task::State::Failed)
+        qCCritical(m_logCategory) << uid(*this) << "Failed to process response chunk:" << m_sink->failReason();
+}
+
+bool NetRequest::isRedirectReply() const
+{
+    const int status = replyStatusCode();
+    return status >= 300 && status < 400 && status != 304 && m_reply->hasRawHeader("Location");
+}
+
+void NetRequest::failAttempt(const QString &reason)
+{
+    qCWarning(m_logCategory) << uid(*this) << reason;
+    m_attemptFailure = reason;
+    m_state = Task::State::Failed;
+}
+
+QString NetRequest::failureText() const
+{
+    if (!m_attemptFailure.isEmpty())
+        return m_attemptFailure;
+    if (m_reply && m_reply->error() != QNetworkReply::NoError)
+        return errorString();
+    // The transfer itself went through, so it was the sink that refused it.
+    if (!m_sink->failReason().isEmpty())
+        return m_sink->failReason();
+    return errorString();
+}
+
+bool NetRequest::handleRedirect()
+{
+    if (!isRedirectReply())
+        return false;
+
+    QUrl location = m_reply->header(QNetworkRequest::LocationHeader).toUrl();
+    if (location.isValid() && !location.scheme().isEmpty()) {
+        qCDebug(m_logCategory) << uid(*this) << "Location header:" << loggableUrl(location);
+    } else {
+        const QByteArray raw = m_reply->rawHeader("Location");
+        if (raw.isEmpty())
+            return false;
+        const QString text = QString::fromUtf8(raw);
+        location = m_reply->url().resolved(QUrl(text, QUrl::TolerantMode));
+        if (location.isValid() && !location.scheme().isEmpty()) {
+            qCDebug(m_logCategory) << uid(*this) << "Fixed location header:" << loggableUrl(location);
+        } else {
+            qCWarning(m_logCategory) << uid(*this) << "Failed to parse redirect URL:" << text;
+            downloadError(QNetworkReply::ProtocolFailure);
+            m_attemptFailure = tr("The server sent an unreadable redirect: %1").arg(text);
+            return false;
+        }
+    }
+
+    if (m_redirects >= maxRedirects) {
+        failAttempt(tr("Too many redirects while requesting %1.").arg(loggableUrl(m_originalUrl)));
+        return false;
+    }
+    if (m_reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+        location.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
+        failAttempt(tr("Refusing the redirect from %1 to %2: it leaves the secure connection.")
+                        .arg(loggableUrl(m_reply->url()), loggableUrl(location)));
+        return false;
+    }
+
+    ++m_redirects;
+    m_url = QUrl(location.toString());
+    qCDebug(m_logCategory) << uid(*this) << "Following redirect to" << loggableUrl(m_url);
+    attempt();
+    return true;
+}
+
+void NetRequest::downloadFinished()
+{
+    if (m_retryTimer.isActive())
+        return;
+    // An abort is final: a redirect must not start a new attempt behind the user's back.
+    if (m_state != Task::State::AbortedByUser && handleRedirect()) {
+        qCDebug(m_logCategory) << uid(*this) << "Request redirected:" << loggableUrl(m_url);
+        return;
+    }
+
+    switch (m_state) {
+        case Task::State::AbortedByUser:
+            qCDebug(m_logCategory) << uid(*this) << "Request aborted in previous step:" << loggableUrl(m_url);
+            m_sink->abort();
+            emitAborted();
+            return;
+        case Task::State::Failed: {
+            qCDebug(m_logCategory) << uid(*this) << "Request failed in previous step:" << loggableUrl(m_url);
+            const QString reason = failureText();
+            m_sink->abort();
+            emitFailed(reason);
+            return;
+        }
+        case Task::State::Succeeded:
+            qCDebug(m_logCategory) << uid(*this) << "Request failed but we are allowed to proceed:" << loggableUrl(m_url);
+            m_sink->abort();
+            emitSucceeded();
+            return;
+        default:
+            break;
+    }
+
+    QByteArray data = m_reply->readAll();
+    if (!data.isEmpty()) {
+        qCDebug(m_logCategory) << uid(*this) << "Writing extra" << data.size() << "bytes";
+        m_state = m_sink->write(data);
+        if (m_state == Task::State::Failed) {
+            qCDebug(m_logCategory) << uid(*this) << "Request failed to write:" << loggableUrl(m_url);
+            // Taken before the abort, which may overwrite it.
+            const QString reason = m_sink->failReason();
+            m_sink->abort();
+            emitFailed(reason);
+            return;
+        }
+    }
+
+    m_state = m_sink->finalize(*m_reply);
+    if (m_state == Task::State::Succeeded) {
+        qCDebug(m_logCategory) << uid(*this) << "Request succeeded:" << loggableUrl(m_url);
+        emitSucceeded();
+    } else {
+        qCDebug(m_logCategory) << uid(*this) << "Request failed to finalize:" << loggableUrl(m_url);
+        const QString reason = m_sink->failReason();
+        m_sink->abort();
+        emitFailed(reason);
+    }
+}
+
+bool NetRequest::abort()
+{
+    m_abortBeforeStart = !isRunning();
+    m_state = Task::State::AbortedByUser;
+    if (m_reply) {
+        disconnect(m_reply.get(), &QNetworkReply::errorOccurred, nullptr, nullptr);
+        m_reply->abort();
+    }
+    return true;
+}
+
+}  // namespace Net

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QFlags>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+
+#include "core/Task.h"
+#include "HeaderProxy.h"
+#include "Sink.h"
+
+class QNetworkAccessManager;
+class QSslError;
+
+namespace Net {
+
+// One HTTP request as a task: the reply streams into a sink checked by validators. Everything
+// common to all traffic lives here (User-Agent and proxy headers, the transfer time-out,
+// progress, redirects, rate-limit retries, the fall-back to stored data); a subclass only
+// picks the method in getReply. Requests run on the thread of their network manager.
+class NetRequest : public Task {
+    Q_OBJECT
+public:
+    using Ptr = shared_qobject_ptr<NetRequest>;
+
+    enum class Option {
+        NoOptions = 0,
+        FallBackToLocalData = 1,  // a failed request succeeds when the sink holds usable data
+        EternalCacheEntry = 2,    // read by the cached-download factory: the entry never expires
+        AutoRetry = 4,            // retry after HTTP 429
+    };
+    Q_DECLARE_FLAGS(Options, Option)
+
+    ~NetRequest() override;
+
+    void setNetwork(QNetworkAccessManager *network) { m_network = network; }
+    // The request owns the proxy.
+    void addHeaderProxy(HeaderProxy *proxy);
+    // Handed to the sink, which owns it from then on. A sink must be set.
+    void addValidator(Validator *validator);
+    void enableAutoRetry(bool enable);
+
+    QUrl url() const { return m_url; }
+    // -1 without a reply; 0 when the reply carries no status.
+    int replyStatusCode() const;
+    QNetworkReply::NetworkError error() const;
+    QString errorString() const;
+
+    bool canAbort() const override { return true; }
+
+    // Redirects followed in one run before the request gives up.
+    static constexpr int maxRedirects = 20;
+
+public slots:
+    bool abort() override;
+
+protected:
+    NetRequest();
+
+    // Issues the prepared request on m_network; null when it cannot be built (the subclass has
+    // then reported the failure itself).
+    virtual QNetworkReply *getReply(QNetworkRequest &request) = 0;
+
+    // Sets the URL the request starts from.
+    void setUrl(const QUrl &url);
+
+    std::unique_ptr<Sink> m_sink;
+    Options m_options = Option::NoOptions;
+    using LogCategory = const QLoggingCategory &(*)();
+    LogCategory m_logCategory;
+    QNetworkAccessManager *m_network = nullptr;
+
+protected slots:
+    void executeTask() override;
+
+private slots:
+    void onProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void downloadError(QNetworkReply::NetworkError error);
+    void sslErrors(const QList<QSslError> &errors);
+    void downloadFinished();
+    void downloadReadyRead();
+    void attempt();
+
+private:
+    struct ReplyDeleter {
+        void operator()(QNetworkReply *reply) const;
+    };
+
+    bool handleRedirect();
+    void handleAutoRetry(qint64 seconds);
+    // A 3xx answer with a Location header: its body belongs to the redirect, not to the sink.
+    bool isRedirectReply() const;
+    // Fails the current attempt with a reason of our own (the reply carries none).
+    void failAttempt(const QString &reason);
+    QString failureText() const;
+
+    Task::State m_state = Task::State::Inactive;
+    std::chrono::steady_clock::time_point m_progressStartTime;
+    qint64 m_progressStartBytes = 0;
+    std::unique_ptr<QNetworkReply, ReplyDeleter> m_reply;
+    QByteArray m_errorResponse;
+    QUrl m_url;
+    QUrl m_originalUrl;
+    QList<std::shared_ptr<HeaderProxy>> m_headerProxies;
+    int m_rateLimitTries = 0;
+    int m_redirects = 0;
+    bool m_abortBeforeStart = false;
+    QString m_attemptFailure;
+    QTimer m_retryTimer;
+};
+
+}  // namespace Net
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Net::NetRequest::Options)

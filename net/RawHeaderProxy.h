@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+
+#include "HeaderProxy.h"
+
+namespace Net {
+
+// The same fixed headers for every request (content type, accept, a client id).
+class RawHeaderProxy : public HeaderProxy {
+public:
+    explicit RawHeaderProxy(QList<HeaderPair> headers) : m_headers(std::move(headers)) {}
+
+    QList<HeaderPair> headers(const QNetworkRequest &) const override { return m_headers; }
+
+private:
+    QList<HeaderPair> m_headers;
+};
+
+}  // namespace Net

@@ -1,0 +1,42 @@
+#include "Sink.h"
+
+namespace Net {
+
+// Each run stops at the first validator that answers false, as the contract asks.
+bool Sink::initAllValidators(QNetworkRequest &request)
+{
+    for (const auto &validator : validators) {
+        if (!validator->init(request))
+            return false;
+    }
+    return true;
+}
+
+bool Sink::writeAllValidators(QByteArray &data)
+{
+    for (const auto &validator : validators) {
+        if (!validator->write(data))
+            return false;
+    }
+    return true;
+}
+
+// Every validator hears of the abort, whatever the others answer.
+bool Sink::abortAllValidators()
+{
+    bool success = true;
+    for (const auto &validator : validators)
+        success &= validator->abort();
+    return success;
+}
+
+bool Sink::finalizeAllValidators(QNetworkReply &reply)
+{
+    for (const auto &validator : validators) {
+        if (!validator->validate(reply))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace Net

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+#include "core/Task.h"
+#include "Validator.h"
+
+class QByteArray;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace Net {
+
+// Receives the body of a response and decides where it goes. One sink serves every attempt
+// of its request: init starts an attempt, write takes each chunk, and the attempt ends with
+// finalize or abort. The answers are task states the request adopts.
+class Sink {
+public:
+    virtual ~Sink() = default;
+
+    // Running: go on; Succeeded: the data is already there; Failed/Inactive: fail with
+    // failReason(); AbortedByUser: report an abort.
+    virtual Task::State init(QNetworkRequest &request) = 0;
+    // Failed: the chunk was refused.
+    virtual Task::State write(QByteArray &data) = 0;
+    virtual Task::State abort() = 0;
+    // Succeeded: done; anything else fails with failReason().
+    virtual Task::State finalize(QNetworkReply &reply) = 0;
+    virtual bool hasLocalData() = 0;
+
+    QString failReason() const { return m_failReason; }
+
+    // Takes ownership; a null validator is ignored.
+    void addValidator(Validator *validator)
+    {
+        if (validator)
+            validators.append(std::shared_ptr<Validator>(validator));
+    }
+
+protected:
+    bool initAllValidators(QNetworkRequest &request);
+    bool writeAllValidators(QByteArray &data);
+    bool abortAllValidators();
+    bool finalizeAllValidators(QNetworkReply &reply);
+
+    QList<std::shared_ptr<Validator>> validators;
+    QString m_failReason;
+};
+
+}  // namespace Net

@@ -1,0 +1,228 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "NetTestSupport.h"
+#include "net/ChecksumValidator.h"
+#include "net/Download.h"
+#include "net/DummySink.h"
+#include "support/FakeWebService.h"
+
+using Net::ChecksumValidator;
+using Net::Download;
+
+namespace {
+
+const QByteArray content = "library bytes\n";
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// A request whose body nobody wants.
+class DiscardingDownload : public Net::NetRequest {
+    Q_OBJECT
+public:
+    explicit DiscardingDownload(const QUrl &url)
+    {
+        setUrl(url);
+        m_sink = std::make_unique<Net::DummySink>();
+    }
+
+protected:
+    QNetworkReply *getReply(QNetworkRequest &request) override { return m_network->get(request); }
+};
+
+}  // namespace
+
+// Downloads into memory and into files: validators decide before anything is committed, and a
+// failed download never touches the file that was there.
+class DownloadTest : public QObject {
+    Q_OBJECT
+
+private:
+    QNetworkAccessManager m_network;
+    std::unique_ptr<FakeWebService> m_service;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    Download::Ptr fileDownload(const QString &path, const QString &target)
+    {
+        auto download = Download::makeFile(m_service->url(path), target);
+        download->setNetwork(&m_network);
+        return download;
+    }
+
+    // Only the target itself: no temporary file of a save may be left behind.
+    QStringList filesInDir() const { return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden); }
+
+private slots:
+    void init()
+    {
+        m_service = std::make_unique<FakeWebService>();
+        QVERIFY(m_service->start());
+        m_dir = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup()
+    {
+        m_service.reset();
+        m_dir.reset();
+    }
+
+    void checksChecksumsBeforeCommitting_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("succeeds");
+        const auto hex = [](QCryptographicHash::Algorithm algorithm, const QByteArray &data) {
+            return QString::fromLatin1(QCryptographicHash::hash(data, algorithm).toHex());
+        };
+        QTest::newRow("sha1") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha1, content) << true;
+        QTest::newRow("sha1 upper case") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha1, content).toUpper() << true;
+        QTest::newRow("sha256") << int(QCryptographicHash::Sha256) << hex(QCryptographicHash::Sha256, content) << true;
+        QTest::newRow("md5") << int(QCryptographicHash::Md5) << hex(QCryptographicHash::Md5, content) << true;
+        QTest::newRow("no expectation") << int(QCryptographicHash::Sha1) << QString() << true;
+        QByteArray oneByteOff = content;
+        oneByteOff[0] = 'L';
+        QTest::newRow("sha1 mismatch") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha1, oneByteOff) << false;
+        QTest::newRow("sha256 mismatch") << int(QCryptographicHash::Sha256) << hex(QCryptographicHash::Sha256, oneByteOff) << false;
+        QTest::newRow("md5 mismatch") << int(QCryptographicHash::Md5) << hex(QCryptographicHash::Md5, oneByteOff) << false;
+        QTest::newRow("sha256 given for sha1") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha256, content) << false;
+    }
+
+    void checksChecksumsBeforeCommitting()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(QString, expected);
+        QFETCH(bool, succeeds);
+        m_service->route("GET", "/lib.jar", FakeReply::text(content));
+        const QString target = m_dir->filePath("lib.jar");
+        writeFile(target, "previous version");
+
+        auto download = fileDownload("/lib.jar", target);
+        download->addValidator(new ChecksumValidator(QCryptographicHash::Algorithm(algorithm), expected));
+        QVERIFY(runToEnd(download.get()));
+        QCOMPARE(download->wasSuccessful(), succeeds);
+        QCOMPARE(readFile(target), succeeds ? content : QByteArray("previous version"));
+        if (!succeeds)
+            QCOMPARE(download->failReason(), QStringLiteral("Failed to finalize validators"));
+        QCOMPARE(filesInDir(), QStringList{ "lib.jar" });
+    }
+
+    void checksumMismatchInMemoryNamesTheValidators()
+    {
+        m_service->route("GET", "/data", FakeReply::text(content));
+        auto [download, output] = Download::makeByteArray(m_service->url("/data"));
+        download->setNetwork(&m_network);
+        download->addValidator(new ChecksumValidator(QCryptographicHash::Sha1, QString(40, QLatin1Char('0'))));
+        QVERIFY(runToEnd(download.get()));
+        QVERIFY(!download->wasSuccessful());
+        QCOMPARE(download->failReason(), QStringLiteral("Failed to finalize validators"));
+    }
+
+    void storesOnlyAnswersThatCarryTheFile_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QByteArray>("afterwards");
+        QTest::newRow("200 with body") << 200 << QByteArray("new") << true << QByteArray("new");
+        QTest::newRow("200 empty body") << 200 << QByteArray() << true << QByteArray();
+        QTest::newRow("204 no content") << 204 << QByteArray() << false << QByteArray("old");
+        QTest::newRow("202 empty") << 202 << QByteArray() << false << QByteArray("old");
+        QTest::newRow("304 keeps the copy") << 304 << QByteArray() << true << QByteArray("old");
+        QTest::newRow("500 with body") << 500 << QByteArray("error page") << false << QByteArray("old");
+    }
+
+    void storesOnlyAnswersThatCarryTheFile()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, succeeds);
+        QFETCH(QByteArray, afterwards);
+        m_service->route("GET", "/f", FakeReply::text(body, status));
+        const QString target = m_dir->filePath("f.txt");
+        writeFile(target, "old");
+
+        auto download = fileDownload("/f", target);
+        QVERIFY(runToEnd(download.get()));
+        QCOMPARE(download->wasSuccessful(), succeeds);
+        QCOMPARE(readFile(target), afterwards);
+        QCOMPARE(filesInDir(), QStringList{ "f.txt" });
+    }
+
+    void createsMissingFolders()
+    {
+        m_service->route("GET", "/deep", FakeReply::text(content));
+        const QString target = m_dir->filePath("a/b/c/deep.bin");
+        auto download = fileDownload("/deep", target);
+        QVERIFY(runToEnd(download.get()));
+        QVERIFY(download->wasSuccessful());
+        QCOMPARE(readFile(target), content);
+    }
+
+    void failsBeforeAnyTrafficWhenTheFolderCannotBeMade()
+    {
+        m_service->route("GET", "/deep", FakeReply::text(content));
+        writeFile(m_dir->filePath("blocker"), "a file where a folder should be");
+        auto download = fileDownload("/deep", m_dir->filePath("blocker/sub/deep.bin"));
+        QVERIFY(runToEnd(download.get()));
+        QVERIFY(!download->wasSuccessful());
+        QCOMPARE(download->failReason(), QStringLiteral("Could not create folder"));
+        QCOMPARE(m_service->requestCount(), 0);
+    }
+
+    void restartsCleanlyAfterAFailure()
+    {
+        int calls = 0;
+        m_service->route("GET", "/flaky", [&](const RecordedRequest &) {
+            return ++calls == 1 ? FakeReply::text("broken", 503) : FakeReply::text(content);
+        });
+        auto [download, output] = Download::makeByteArray(m_service->url("/flaky"));
+        download->setNetwork(&m_network);
+        QVERIFY(runToEnd(download.get()));
+        QVERIFY(!download->wasSuccessful());
+        QVERIFY(runToEnd(download.get()));
+        QVERIFY(download->wasSuccessful());
+        QCOMPARE(*output, content);
+    }
+
+    void discardingSinkSucceedsForAnyAnswerWithoutError_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("empty 200") << 200 << QByteArray() << true;
+        QTest::newRow("large body") << 200 << QByteArray(200000, 'z') << true;
+        QTest::newRow("204") << 204 << QByteArray() << true;
+        QTest::newRow("401") << 401 << QByteArray("no") << false;
+    }
+
+    void discardingSinkSucceedsForAnyAnswerWithoutError()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, succeeds);
+        m_service->route("GET", "/skin", FakeReply::text(body, status));
+        DiscardingDownload request(m_service->url("/skin"));
+        request.setNetwork(&m_network);
+        QVERIFY(runToEnd(&request));
+        QCOMPARE(request.wasSuccessful(), succeeds);
+    }
+};
+
+QTEST_GUILESS_MAIN(DownloadTest)
+#include "tst_Download.moc"
