@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Resource.h"
+
+// A file of a mods folder.
+class Mod : public Resource {
+    Q_OBJECT
+public:
+    using Resource::Resource;
+};

@@ -1,0 +1,359 @@
+#include "ArchiveReader.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace {
+
+QString decodePath(const char *utf8, const char *raw)
+{
+    QString decoded = QString::fromUtf8(utf8);
+    if (decoded.isEmpty())
+        decoded = QString::fromLocal8Bit(raw);
+    return decoded;
+}
+
+// Follows a path on the real tree, component by component: components that exist are
+// resolved through symbolic links, components that do not exist yet are taken as they stand.
+// Missing folders of the place a link goes to will be created as plain folders, so stepping
+// back out of them with ".." is sound; a ".." after any other missing component (which a later
+// entry could still make a link) or a dangling link on the way cannot be judged.
+class DiskWalk {
+public:
+    // `trusted`: missing components added now will be created as folders.
+    bool step(const QString &part, bool trusted)
+    {
+        if (part.isEmpty() || part == QLatin1String("."))
+            return true;
+        if (part == QLatin1String("..")) {
+            if (m_missing == 0) {
+                m_path = QFileInfo(m_path).path();
+                return true;
+            }
+            if (m_missing > m_trustedMissing)
+                return false;
+            m_path = QFileInfo(m_path).path();
+            --m_missing;
+            --m_trustedMissing;
+            return true;
+        }
+        const QString next = m_path.endsWith(u'/') ? m_path + part : m_path + u'/' + part;
+        if (m_missing == 0) {
+            const QFileInfo info(next);
+            if (info.exists()) {
+                m_path = info.canonicalFilePath();
+                return true;
+            }
+            if (info.isSymLink())
+                return false;
+        }
+        m_path = next;
+        ++m_missing;
+        if (trusted)
+            ++m_trustedMissing;
+        return true;
+    }
+
+    bool walk(const QString &path, bool trusted)
+    {
+        if (QDir::isAbsolutePath(path))
+            *this = DiskWalk();
+        const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+        for (const QString &part : parts) {
+            if (!step(part, trusted))
+                return false;
+        }
+        return true;
+    }
+
+    QString path() const { return m_path; }
+
+private:
+    QString m_path = QStringLiteral("/");
+    int m_missing = 0;
+    int m_trustedMissing = 0;
+};
+
+bool strictlyInside(const QString &root, const QString &path)
+{
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    return path.startsWith(prefix) && path.size() > prefix.size();
+}
+
+bool insideOrEqual(const QString &root, const QString &path)
+{
+    return path == root || strictlyInside(root, path);
+}
+
+struct LinkCheck {
+    bool inside = false;
+    // for a hard link: the target as an absolute path inside the root
+    QString resolvedHardLink;
+};
+
+// Judges a link entry against the root the way the system will see it once written: the
+// folder that receives the link and the place the link leads to must both lie in the root.
+LinkCheck checkLink(const QDir &root, const QString &entryPath, const QString &linkTarget, bool symbolic)
+{
+    LinkCheck result;
+    const QString linkPath = QDir::cleanPath(root.filePath(entryPath));
+    const QUrl rootUrl = QUrl::fromLocalFile(root.absolutePath());
+    if (!rootUrl.isParentOf(QUrl::fromLocalFile(linkPath)))
+        return result;
+
+    const QString realRoot = QFileInfo(root.absolutePath()).canonicalFilePath();
+    if (realRoot.isEmpty())
+        return result;
+
+    DiskWalk linkFolder;
+    if (!linkFolder.walk(QFileInfo(linkPath).path(), true) || !insideOrEqual(realRoot, linkFolder.path()))
+        return result;
+    DiskWalk walk = linkFolder;
+    if (!symbolic) {
+        walk = DiskWalk();
+        walk.walk(realRoot, true);
+    }
+    if (!walk.walk(linkTarget, false) || !strictlyInside(realRoot, walk.path()))
+        return result;
+    const QString realTarget = walk.path();
+
+    result.inside = true;
+    if (!symbolic)
+        result.resolvedHardLink = realTarget;
+    return result;
+}
+
+}  // namespace
+
+namespace KVLZip {
+
+ArchiveReader::File::File() : m_archive(archive_read_new(), archive_read_free) {}
+
+ArchiveReader::File::~File() = default;
+
+QString ArchiveReader::File::filename()
+{
+    return decodePath(archive_entry_pathname_utf8(m_entry), archive_entry_pathname(m_entry));
+}
+
+QByteArray ArchiveReader::File::readAll(int *outStatus)
+{
+    QByteArray output;
+    const void *buff = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    int status;
+    while ((status = archive_read_data_block(m_archive.get(), &buff, &size, &offset)) == ARCHIVE_OK)
+        output.append(static_cast<const char *>(buff), qsizetype(size));
+    if (status != ARCHIVE_EOF)
+        qWarning() << "libarchive read error:" << archive_error_string(m_archive.get());
+    if (outStatus)
+        *outStatus = status;
+    return output;
+}
+
+QDateTime ArchiveReader::File::dateTime()
+{
+    const auto seconds = archive_entry_mtime(m_entry);
+    const auto nanoseconds = archive_entry_mtime_nsec(m_entry);
+    return QDateTime::fromSecsSinceEpoch(seconds).addMSecs(qint64(nanoseconds / 1000000.0));
+}
+
+int ArchiveReader::File::readNextHeader()
+{
+    return archive_read_next_header(m_archive.get(), &m_entry);
+}
+
+bool ArchiveReader::File::skip()
+{
+    return archive_read_data_skip(m_archive.get()) == ARCHIVE_OK;
+}
+
+QString ArchiveReader::File::error()
+{
+    return QString::fromUtf8(archive_error_string(m_archive.get()));
+}
+
+bool ArchiveReader::File::isFile()
+{
+    return archive_entry_filetype(m_entry) == AE_IFREG;
+}
+
+bool ArchiveReader::File::writeFile(archive *out, const QString &targetFileName, bool notBlock)
+{
+    return writeFile(out, targetFileName, std::nullopt, notBlock);
+}
+
+bool ArchiveReader::File::writeFile(archive *out, const QString &targetFileName, std::optional<QDir> root, bool notBlock)
+{
+    std::unique_ptr<archive_entry, void (*)(archive_entry *)> clone(nullptr, archive_entry_free);
+    auto editableEntry = [&]() {
+        if (!clone)
+            clone.reset(archive_entry_clone(m_entry));
+        return clone.get();
+    };
+    if (!targetFileName.isEmpty())
+        archive_entry_set_pathname_utf8(editableEntry(), targetFileName.toUtf8().constData());
+
+    if (root) {
+        archive_entry *entry = clone ? clone.get() : m_entry;
+        const QString path = decodePath(archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
+        const QString symlink = decodePath(archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
+        const QString hardlink = decodePath(archive_entry_hardlink_utf8(entry), archive_entry_hardlink(entry));
+        if (!path.isEmpty() && (!symlink.isEmpty() || !hardlink.isEmpty())) {
+            const bool symbolic = !symlink.isEmpty();
+            const LinkCheck check = checkLink(*root, path, symbolic ? symlink : hardlink, symbolic);
+            if (!check.inside) {
+                qCritical() << "Failed to write header to entry:" << filename() << "-" << "file outside root";
+                return false;
+            }
+            // A relative hard-link target names a file of the archive, not of the process's
+            // working folder, so it is bound to its place inside the root.
+            if (!symbolic)
+                archive_entry_set_hardlink_utf8(editableEntry(), check.resolvedHardLink.toUtf8().constData());
+        }
+    }
+
+    archive_entry *entry = clone ? clone.get() : m_entry;
+    if (archive_write_header(out, entry) < ARCHIVE_OK) {
+        qCritical() << "Failed to write header to entry:" << filename() << "-" << archive_error_string(out) << targetFileName;
+        return false;
+    }
+
+    if (archive_entry_size(m_entry) > 0) {
+        const void *buff = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        int status = ARCHIVE_OK;
+        for (;;) {
+            status = archive_read_data_block(m_archive.get(), &buff, &size, &offset);
+            if (status == ARCHIVE_EOF) {
+                status = ARCHIVE_OK;
+                break;
+            }
+            if (status < ARCHIVE_OK) {
+                qCritical() << "Failed reading data block:" << archive_error_string(m_archive.get());
+                break;
+            }
+            const auto written = notBlock ? la_ssize_t(archive_write_data(out, buff, size))
+                                          : la_ssize_t(archive_write_data_block(out, buff, size, offset));
+            if (written < ARCHIVE_OK) {
+                status = int(written);
+                qCritical() << "Failed writing data block:" << archive_error_string(out);
+                break;
+            }
+        }
+        if (status < ARCHIVE_OK) {
+            qCritical() << "Failed reading data block:" << archive_error_string(out);
+            if (status < ARCHIVE_WARN)
+                return false;
+        }
+    }
+
+    const int finished = archive_write_finish_entry(out);
+    if (finished < ARCHIVE_OK)
+        qCritical() << "Failed to finish writing entry:" << archive_error_string(out);
+    return finished >= ARCHIVE_WARN;
+}
+
+ArchiveReader::ArchiveReader(QString archivePath, qint64 blockSize) : m_archivePath(std::move(archivePath)), m_blockSize(blockSize) {}
+
+std::unique_ptr<ArchiveReader::File> ArchiveReader::openArchive() const
+{
+    auto file = std::make_unique<File>();
+    archive *a = file->m_archive.get();
+    archive_read_support_format_all(a);
+    archive_read_support_filter_all(a);
+#ifdef Q_OS_WIN
+    const int status = archive_read_open_filename_w(a, reinterpret_cast<const wchar_t *>(m_archivePath.utf16()), size_t(m_blockSize));
+#else
+    const int status = archive_read_open_filename(a, QFile::encodeName(m_archivePath).constData(), size_t(m_blockSize));
+#endif
+    if (status != ARCHIVE_OK) {
+        qCritical() << "Failed to open archive file:" << m_archivePath << "-" << file->error();
+        return nullptr;
+    }
+    return file;
+}
+
+bool ArchiveReader::parse(const ParseCallback &callback)
+{
+    auto file = openArchive();
+    if (!file)
+        return false;
+
+    bool stop = false;
+    int status;
+    while ((status = file->readNextHeader()) == ARCHIVE_OK || status == ARCHIVE_WARN) {
+        if (status == ARCHIVE_WARN)
+            qWarning() << "Warning while reading the header of" << file->filename() << "-" << file->error();
+        if (!callback(file.get(), stop)) {
+            qCritical() << "Failed to parse file:" << file->filename() << "-" << file->error();
+            return false;
+        }
+        if (stop)
+            break;
+    }
+    if (!stop && status != ARCHIVE_EOF) {
+        qCritical() << "Failed to read the next entry of" << m_archivePath << "-" << file->error();
+        return false;
+    }
+    archive_read_close(file->m_archive.get());
+    return true;
+}
+
+bool ArchiveReader::parse(const SimpleParseCallback &callback)
+{
+    return parse([&callback](File *file, bool &) { return callback(file); });
+}
+
+bool ArchiveReader::collectFiles(bool onlyFiles)
+{
+    return parse([this, onlyFiles](File *file) {
+        if (!onlyFiles || file->isFile())
+            m_fileNames << file->filename();
+        return file->skip();
+    });
+}
+
+bool ArchiveReader::exists(const QString &filePath) const
+{
+    if (filePath.isEmpty() || filePath == QLatin1String("/"))
+        return true;
+    QString path = QDir::cleanPath(filePath);
+    if (path.startsWith(u'/'))
+        path.remove(0, 1);
+    if (path == QLatin1String(".."))
+        return false;
+    if (path == QLatin1String("."))
+        return true;
+    if (m_fileNames.contains(path, Qt::CaseInsensitive))
+        return true;
+    const QString folder = path + u'/';
+    for (const QString &name : m_fileNames) {
+        if (name.startsWith(folder, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<ArchiveReader::File> ArchiveReader::goToFile(const QString &filename)
+{
+    auto file = openArchive();
+    if (!file)
+        return nullptr;
+    while (file->readNextHeader() == ARCHIVE_OK) {
+        if (file->filename() == filename)
+            return file;
+        archive_read_data_skip(file->m_archive.get());
+    }
+    archive_read_close(file->m_archive.get());
+    return nullptr;
+}
+
+}  // namespace KVLZip

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct archive;
+struct archive_entry;
+
+namespace KVLZip {
+
+// Reads archives of every format and filter libarchive knows. Nothing is held open between
+// calls: every walk opens the file afresh and visits the entries in stored order.
+class ArchiveReader {
+public:
+    // The cursor of one walk; belongs to the walk and must not be kept after its callback.
+    class File {
+    public:
+        File();
+        virtual ~File();
+        File(const File &) = delete;
+        File &operator=(const File &) = delete;
+
+        QString filename();
+        // The rest of the current entry's data; the final libarchive status goes to `outStatus`.
+        QByteArray readAll(int *outStatus = nullptr);
+        QDateTime dateTime();
+        int readNextHeader();
+        bool skip();
+        QString error();
+        bool isFile();
+
+        // Writes the current entry (header and data) to another libarchive handle, renamed to
+        // `targetFileName` when that is not empty. With a root folder, a link entry whose link
+        // or target would lie outside the root, judged on the real tree below it, is refused.
+        // `notBlock`: archive_write_data (archive writers) rather than data blocks (disk writer).
+        bool writeFile(archive *out, const QString &targetFileName, std::optional<QDir> root, bool notBlock);
+        bool writeFile(archive *out, const QString &targetFileName, bool notBlock = false);
+
+    private:
+        friend class ArchiveReader;
+        std::unique_ptr<archive, int (*)(archive *)> m_archive;
+        archive_entry *m_entry = nullptr;
+    };
+
+    using ParseCallback = std::function<bool(File *, bool &stop)>;
+    using SimpleParseCallback = std::function<bool(File *)>;
+
+    explicit ArchiveReader(QString archivePath, qint64 blockSize = 10240);
+    virtual ~ArchiveReader() = default;
+
+    // Walks every entry; false when the archive cannot be opened, the callback refuses an
+    // entry, or a header is damaged. Only the archive's proper end counts as success.
+    bool parse(const ParseCallback &callback);
+    bool parse(const SimpleParseCallback &callback);
+
+    // Appends the entry names (only regular files when `onlyFiles`) to the collected names.
+    bool collectFiles(bool onlyFiles = true);
+    QStringList getFiles() const { return m_fileNames; }
+    QString getZipName() const { return m_archivePath; }
+
+    // Whether a collected name, or a folder holding one, matches the path (case-insensitive).
+    bool exists(const QString &filePath) const;
+
+    // A cursor on the first entry with exactly this name, its data unread; null when absent.
+    std::unique_ptr<File> goToFile(const QString &filename);
+
+private:
+    std::unique_ptr<File> openArchive() const;
+
+    QString m_archivePath;
+    qint64 m_blockSize;
+    QStringList m_fileNames;
+};
+
+}  // namespace KVLZip

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QTemporaryDir;
+
+namespace KVLZip {
+
+// An extraction writes into a fresh folder beside its target and moves into place only when
+// every entry was written, so a failed or aborted extraction leaves the target as it was.
+class ArchiveStaging {
+public:
+    // `target`: absolute path of the folder the entries are meant for.
+    explicit ArchiveStaging(QString target);
+    ~ArchiveStaging();
+    ArchiveStaging(const ArchiveStaging &) = delete;
+    ArchiveStaging &operator=(const ArchiveStaging &) = delete;
+
+    // Creates the staging folder; false (with `error` set) when no folder can be made.
+    bool prepare(QString *error);
+    QString root() const;
+    // The staging counterpart of a path inside the target (a trailing "/" is kept).
+    QString stagedPath(const QString &targetPath) const;
+
+    // Moves the staged tree into the target, replacing files of the same name. Refuses, before
+    // moving anything, to merge a folder into a place held by a symbolic link or a file into a
+    // place held by a folder.
+    bool commit(QString *error);
+    // Removes the staging folder and everything in it.
+    void discard();
+
+private:
+    QString m_target;
+    std::unique_ptr<QTemporaryDir> m_staging;
+};
+
+}  // namespace KVLZip

@@ -1,0 +1,229 @@
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ArchiveFixture.h"
+#include "core/archive/ArchiveReader.h"
+#include "core/archive/ArchiveWriter.h"
+#include "core/archive/KVLZip.h"
+
+using namespace ArchiveFixture;
+
+namespace {
+
+void writeText(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every path below a folder, relative, folders with a trailing "/", links not followed.
+QStringList treeOf(const QString &root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        found << QDir(root).relativeFilePath(path) + (info.isDir() && !info.isSymLink() ? "/" : "");
+    }
+    found.sort();
+    return found;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<ArchiveFixture::Entry>)
+
+class ArchiveOperationsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void extractSubFolder()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("pack.zip");
+        QVERIFY(write(zip, {fileEntry("overrides/config/a.cfg", "cfg"), fileEntry("mods/b.jar", "jar"), fileEntry("overrides/top.txt", "top")}));
+        const QString target = dir.filePath("target");
+        const auto extracted = KVLZip::extractDir(zip, "overrides/", target);
+        QVERIFY(extracted);
+        QCOMPARE(*extracted, QStringList({target + "/config/a.cfg", target + "/top.txt"}));
+        QCOMPARE(treeOf(target), QStringList({"config/", "config/a.cfg", "top.txt"}));
+        QCOMPARE(readFile(target + "/config/a.cfg"), QByteArray("cfg"));
+        // nothing of the staging folder is left beside the target
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"pack.zip", "target"}));
+    }
+
+    void extractIntoExistingFolderReplacesFiles()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("a.zip");
+        QVERIFY(write(zip, {fileEntry("keep/new.txt", "new"), fileEntry("same.txt", "from zip")}));
+        const QString target = dir.filePath("target");
+        writeText(target + "/same.txt", "old");
+        writeText(target + "/keep/old.txt", "old");
+        writeText(target + "/untouched.txt", "mine");
+        QVERIFY(KVLZip::extractDir(zip, target));
+        QCOMPARE(readFile(target + "/same.txt"), QByteArray("from zip"));
+        QCOMPARE(readFile(target + "/keep/old.txt"), QByteArray("old"));
+        QCOMPARE(readFile(target + "/keep/new.txt"), QByteArray("new"));
+        QCOMPARE(readFile(target + "/untouched.txt"), QByteArray("mine"));
+    }
+
+    void namesAreTextPrefixes()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("a.zip");
+        QVERIFY(write(zip, {fileEntry("overridesX/a.txt"), fileEntry("/abs/x.txt"), fileEntry("C:/drive.txt")}));
+        const QString target = dir.filePath("t");
+        QVERIFY(KVLZip::extractDir(zip, "overrides", target));
+        QCOMPARE(treeOf(target), QStringList({"X/", "X/a.txt"}));
+
+        const QString whole = dir.filePath("w");
+        QVERIFY(KVLZip::extractDir(zip, whole));
+        QCOMPARE(treeOf(whole), QStringList({"C-/", "C-/drive.txt", "abs/", "abs/x.txt", "overridesX/", "overridesX/a.txt"}));
+    }
+
+    // Each archive holds good entries first and one hostile entry; nothing may appear outside
+    // the target, and the target must stay as it was.
+    void hostileEntries_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        const Entry good = fileEntry("good.txt", "good");
+        QTest::newRow("parent") << QList<Entry>{good, fileEntry("../evil.txt")};
+        QTest::newRow("two parents") << QList<Entry>{good, fileEntry("../../evil.txt")};
+        QTest::newRow("parent inside a path") << QList<Entry>{good, fileEntry("a/../../evil.txt")};
+        QTest::newRow("parent with a drive letter") << QList<Entry>{good, fileEntry("C:/../../evil.txt")};
+        QTest::newRow("absolute path with parents") << QList<Entry>{good, fileEntry("/../evil.txt")};
+        QTest::newRow("symlink out") << QList<Entry>{good, symlinkEntry("link", "../outside")};
+        QTest::newRow("absolute symlink") << QList<Entry>{good, symlinkEntry("link", "/etc")};
+        QTest::newRow("symlink out, then a file through it")
+            << QList<Entry>{good, symlinkEntry("link", ".."), fileEntry("link/evil.txt")};
+        QTest::newRow("inner symlink, then a file through it")
+            << QList<Entry>{good, folderEntry("sub/"), symlinkEntry("in", "sub"), fileEntry("in/x.txt")};
+        QTest::newRow("symlink stepping out of a folder made later")
+            << QList<Entry>{good, symlinkEntry("l", "later/../../evil.txt"), symlinkEntry("later", "sub")};
+        QTest::newRow("hard link out") << QList<Entry>{good, hardlinkEntry("h", "../outside/secret.txt")};
+        QTest::newRow("hard link to an absolute path") << QList<Entry>{good, hardlinkEntry("h", "/etc/passwd")};
+    }
+    void hostileEntries()
+    {
+        QFETCH(QList<Entry>, entries);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath("hostile.tar");
+        QVERIFY(write(archive, entries, "pax"));
+        const QString target = dir.filePath("deep/target");
+        writeText(target + "/mine.txt", "mine");
+        writeText(dir.filePath("deep/outside/secret.txt"), "secret");
+        const QStringList before = treeOf(dir.path());
+
+        const auto extracted = KVLZip::extractDir(archive, target);
+        QVERIFY(!extracted);
+        QCOMPARE(treeOf(dir.path()), before);
+        QCOMPARE(readFile(target + "/mine.txt"), QByteArray("mine"));
+    }
+
+    void emptyArchives()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("empty.zip");
+        QVERIFY(write(zip, {}));
+        QCOMPARE(QFileInfo(zip).size(), 22);
+        const auto extracted = KVLZip::extractDir(zip, dir.filePath("t"));
+        QVERIFY(extracted);
+        QVERIFY(extracted->isEmpty());
+        QVERIFY(KVLZip::extractFile(zip, "anything", dir.filePath("t/x")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("t")));
+
+        const QString folders = dir.filePath("folders.zip");
+        QVERIFY(write(folders, {folderEntry("a/"), folderEntry("a/b/")}));
+        const auto none = KVLZip::extractDir(folders, dir.filePath("u"));
+        QVERIFY(none);
+        QVERIFY(none->isEmpty());
+    }
+
+    void extractOneFile()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("a.zip");
+        QVERIFY(write(zip, {fileEntry("a/b.txt", "bee"), fileEntry("c.txt", "see")}));
+        const QString target = dir.filePath("out/renamed.txt");
+        QVERIFY(KVLZip::extractFile(zip, "a/b.txt", target));
+        QCOMPARE(readFile(target), QByteArray("bee"));
+        QVERIFY(!KVLZip::extractFile(zip, "A/B.TXT", target));
+        QVERIFY(!KVLZip::extractFile(zip, "missing", target));
+        QCOMPARE(readFile(target), QByteArray("bee"));
+        QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"renamed.txt"}));
+    }
+
+    void extractOneLinkStaysContained()
+    {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath("l.tar");
+        QVERIFY(write(archive, {symlinkEntry("out", "../../etc/passwd"), symlinkEntry("in", "sibling.txt")}, "pax"));
+        const QString target = dir.filePath("out/link");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("file outside root"));
+        QVERIFY(!KVLZip::extractFile(archive, "out", target));
+        QVERIFY(!QFileInfo(target).isSymLink());
+        QVERIFY(KVLZip::extractFile(archive, "in", target));
+        QCOMPARE(QFileInfo(target).symLinkTarget(), dir.filePath("out/sibling.txt"));
+    }
+
+    void collectFileList()
+    {
+        QTemporaryDir dir;
+        writeText(dir.filePath("root/a.txt"), "");
+        writeText(dir.filePath("root/.DS_Store"), "");
+        writeText(dir.filePath("root/.git/config"), "");
+        writeText(dir.filePath("root/sub/skip.log"), "");
+        writeText(dir.filePath("root/sub/keep.txt"), "");
+        QVERIFY(QFile::link(dir.filePath("root"), dir.filePath("root/sub/loop")));
+        QList<QFileInfo> files;
+        QVERIFY(KVLZip::collectFileListRecursively(dir.filePath("root"), QString(), &files,
+                                                   [](const QFileInfo &f) { return f.suffix() == "log"; }));
+        QStringList names;
+        for (const QFileInfo &f : files)
+            names << QDir(dir.filePath("root")).relativeFilePath(f.filePath());
+        // sub-folders come before the folder's own files
+        QCOMPARE(names.last(), QString("a.txt"));
+        names.sort();
+        QCOMPARE(names, QStringList({".git/config", "a.txt", "sub/keep.txt"}));
+        QVERIFY(!KVLZip::collectFileListRecursively(dir.filePath("missing"), QString(), &files, nullptr));
+    }
+
+    void compressAndMerge()
+    {
+        QTemporaryDir dir;
+        writeText(dir.filePath("src/a.txt"), "a");
+        writeText(dir.filePath("src/d/b.txt"), "b");
+        const QString zip = dir.filePath("out.zip");
+        {
+            KVLZip::ArchiveWriter writer(zip);
+            QVERIFY(writer.open());
+            QVERIFY(!KVLZip::compressDirFiles(writer, dir.filePath("missing"), {QFileInfo(dir.filePath("src/a.txt"))}));
+            QVERIFY(KVLZip::compressDirFiles(writer, dir.filePath("src"), {QFileInfo(dir.filePath("src/a.txt")), QFileInfo(dir.filePath("src/d/b.txt"))}));
+            QVERIFY(writer.close());
+        }
+        const QString merged = dir.filePath("merged.zip");
+        KVLZip::ArchiveWriter writer(merged);
+        QVERIFY(writer.open());
+        QSet<QString> contained{"a.txt"};
+        QVERIFY(KVLZip::mergeZipFiles(writer, QFileInfo(zip), contained, [](const QString &name) { return name != "nothing"; }));
+        QVERIFY(writer.close());
+        QCOMPARE(contained, QSet<QString>({"a.txt", "d/b.txt"}));
+        KVLZip::ArchiveReader reader(merged);
+        QVERIFY(reader.collectFiles());
+        QCOMPARE(reader.getFiles(), QStringList({"d/b.txt"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(ArchiveOperationsTest)
+#include "tst_ArchiveOperations.moc"

@@ -1,0 +1,176 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ArchiveFixture.h"
+#include "core/archive/ArchiveReader.h"
+#include "core/archive/ArchiveWriter.h"
+
+using KVLZip::ArchiveReader;
+using KVLZip::ArchiveWriter;
+
+namespace {
+
+void writeText(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Seen {
+    QString name;
+    int type = 0;
+    int perm = 0;
+    qint64 size = 0;
+    QString symlink;
+    QByteArray data;
+};
+
+// Everything our reader can tell about each entry, read back through libarchive itself.
+QList<Seen> entriesOf(const QString &path)
+{
+    QList<Seen> seen;
+    archive *a = archive_read_new();
+    archive_read_support_format_all(a);
+    if (archive_read_open_filename(a, QFile::encodeName(path).constData(), 10240) != ARCHIVE_OK) {
+        archive_read_free(a);
+        return seen;
+    }
+    archive_entry *entry = nullptr;
+    while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+        Seen s;
+        s.name = QString::fromUtf8(archive_entry_pathname_utf8(entry));
+        s.type = int(archive_entry_filetype(entry));
+        s.perm = int(archive_entry_perm(entry));
+        s.size = archive_entry_size(entry);
+        s.symlink = QString::fromUtf8(archive_entry_symlink_utf8(entry));
+        char buffer[4096];
+        la_ssize_t n;
+        while ((n = archive_read_data(a, buffer, sizeof(buffer))) > 0)
+            s.data.append(buffer, n);
+        seen << s;
+    }
+    archive_read_free(a);
+    return seen;
+}
+
+}  // namespace
+
+class ArchiveWriterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filesBytesAndLinks()
+    {
+        QTemporaryDir dir;
+        writeText(dir.filePath("src/a.txt"), "alpha");
+        writeText(dir.filePath("src/empty"), "");
+        QVERIFY(QFile::link(dir.filePath("src/a.txt"), dir.filePath("src/link")));
+        const QString zip = dir.filePath("out.zip");
+        {
+            ArchiveWriter writer(zip);
+            QVERIFY(writer.open());
+            QVERIFY(writer.addFile(dir.filePath("src/a.txt"), QStringLiteral("dir/a.txt")));
+            QVERIFY(writer.addFile(dir.filePath("src/empty"), QStringLiteral("empty")));
+            QVERIFY(writer.addFile(dir.filePath("src/link"), QStringLiteral("link")));
+            QVERIFY(writer.addFile("manifest.json", QByteArray("{}")));
+            QVERIFY(writer.addFile(QString::fromUtf8("мир/файл.txt"), QByteArray("utf-8")));
+            QVERIFY(writer.close());
+            QVERIFY(writer.close());
+        }
+        const QList<Seen> seen = entriesOf(zip);
+        QCOMPARE(seen.size(), 5);
+        QCOMPARE(seen[0].name, QString("dir/a.txt"));
+        QCOMPARE(seen[0].data, QByteArray("alpha"));
+        QCOMPARE(seen[1].size, 0);
+        QCOMPARE(seen[2].type, int(AE_IFLNK));
+        QCOMPARE(seen[2].symlink, QFileInfo(dir.filePath("src/a.txt")).absoluteFilePath());
+        QCOMPARE(seen[3].type, int(AE_IFREG));
+        QCOMPARE(seen[3].perm, 0644);
+        QCOMPARE(seen[3].data, QByteArray("{}"));
+        QCOMPARE(seen[4].name, QString::fromUtf8("мир/файл.txt"));
+    }
+
+    void refusals()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("folder"));
+        QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
+        ArchiveWriter writer(dir.filePath("out.zip"));
+        QVERIFY(writer.open());
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Unsupported file type:"));
+        QVERIFY(!writer.addFile(dir.filePath("folder"), QStringLiteral("folder")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^File does not exist:"));
+        QVERIFY(!writer.addFile(dir.filePath("dangling"), QStringLiteral("dangling")));
+        QVERIFY(writer.close());
+        QCOMPARE(entriesOf(dir.filePath("out.zip")).size(), 0);
+
+        QTest::ignoreMessage(QtCriticalMsg, "Archive m_filename not set.");
+        ArchiveWriter unnamed("");
+        QVERIFY(!unnamed.open());
+
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to open archive file:"));
+        ArchiveWriter nowhere(dir.filePath("missing/folder/out.zip"));
+        QVERIFY(!nowhere.open());
+        QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
+    }
+
+    void copiesEntriesOfAnotherArchive()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("in.tar");
+        QVERIFY(ArchiveFixture::write(source, {ArchiveFixture::folderEntry("d/"), ArchiveFixture::fileEntry("d/f", "payload")}, "pax"));
+        const QString zip = dir.filePath("copy.zip");
+        ArchiveWriter writer(zip);
+        QVERIFY(writer.open());
+        ArchiveReader reader(source);
+        QVERIFY(reader.parse([&](ArchiveReader::File *f) { return writer.addFile(f); }));
+        QVERIFY(writer.close());
+        const QList<Seen> seen = entriesOf(zip);
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].type, int(AE_IFDIR));
+        QCOMPARE(seen[1].data, QByteArray("payload"));
+    }
+
+    void diskWriter()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.filePath("root");
+        writeText(root + "/existing.txt", "old");
+        writeText(dir.filePath("outside/x"), "keep");
+        QVERIFY(QFile::link(dir.filePath("outside"), root + "/out"));
+        const QString source = dir.filePath("in.zip");
+        QVERIFY(ArchiveFixture::write(source, {ArchiveFixture::fileEntry("e", "new")}));
+
+        auto writeAs = [&](const QString &target) {
+            ArchiveReader reader(source);
+            auto disk = ArchiveWriter::createDiskWriter();
+            bool ok = false;
+            reader.parse([&](ArchiveReader::File *f) {
+                ok = f->writeFile(disk.get(), target, false);
+                return true;
+            });
+            return ok;
+        };
+        QVERIFY(writeAs(root + "/existing.txt"));
+        QCOMPARE(readFile(root + "/existing.txt"), QByteArray("new"));
+
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to write header to entry:"));
+        QVERIFY(!writeAs(root + "/sub/../../escaped.txt"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("escaped.txt")));
+
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to write header to entry:"));
+        QVERIFY(!writeAs(root + "/out/x"));
+        QCOMPARE(readFile(dir.filePath("outside/x")), QByteArray("keep"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ArchiveWriterTest)
+#include "tst_ArchiveWriter.moc"
