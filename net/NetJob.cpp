@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/ApplicationServices.h"
+#include "core/SettingsObject.h"
 
 namespace {
 
@@ -14,11 +15,13 @@ NetJob::RetryPrompt &retryPrompt()
     return prompt;
 }
 
-// TEMPORARY until the settings object lands: the value of an integer setting of the
-// application, or nothing without an application.
-std::optional<int> applicationSetting(const QString &)
+// An integer setting of the application; nothing without an application.
+std::optional<int> applicationSetting(const QString &id)
 {
-    return std::nullopt;
+    auto *application = ApplicationServices::instance();
+    if (!application || !application->settings())
+        return std::nullopt;
+    return application->settings()->get(id).toInt();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/ApplicationServices.h"
 #include "core/BuildConfig.h"
+#include "core/SettingsObject.h"
 #include "core/StringUtils.h"
 #include "Logging.h"
 
@@ -56,10 +57,13 @@ qint64 retryAfterSeconds(const QByteArray &header)
     return qMax<qint64>(seconds, 0);
 }
 
-// TEMPORARY until the settings object lands.
-int requestTimeoutSeconds()
+int requestTimeoutSeconds(ApplicationServices *application)
 {
-    return defaultTimeoutSeconds;
+    if (!application || !application->settings())
+        return defaultTimeoutSeconds;
+    bool ok = false;
+    const int configured = application->settings()->get(QStringLiteral("RequestTimeout")).toInt(&ok);
+    return ok ? configured : defaultTimeoutSeconds;
 }
 
 // TEMPORARY until the build configuration has its User-Agent.
@@ -203,7 +207,7 @@ void NetRequest::attempt()
         }
     }
 
-    const int timeout = requestTimeoutSeconds();
+    const int timeout = requestTimeoutSeconds(application);
     request.setTransferTimeout(timeout * 1000);
     // Redirects are followed here, where their number, the scheme and the credentials are
     // checked, not inside the network library.

@@ -5,11 +5,13 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 #include "core/ApplicationServices.h"
+#include "core/INISettingsObject.h"
 #include "core/Task.h"
 #include "net/HttpMetaCache.h"
 
@@ -17,10 +19,19 @@
 // Installed for the lifetime of the object.
 class TestApplication final : public ApplicationServices {
 public:
-    TestApplication() { ApplicationServices::setInstance(this); }
+    TestApplication()
+    {
+        m_settings = std::make_shared<INISettingsObject>(m_dir.filePath("settings.cfg"));
+        m_settings->registerSetting("RequestTimeout", 60);
+        m_settings->registerSetting("NumberOfConcurrentDownloads", 6);
+        // Registered with 1 and set to 0 at every start, as the launcher does.
+        m_settings->registerSetting("NumberOfManualRetries", 1);
+        m_settings->set("NumberOfManualRetries", 0);
+        ApplicationServices::setInstance(this);
+    }
     ~TestApplication() override { ApplicationServices::setInstance(nullptr); }
 
-    std::shared_ptr<SettingsObject> settings() const override { return {}; }
+    std::shared_ptr<SettingsObject> settings() const override { return m_settings; }
     QNetworkAccessManager *network() const override { return networkManager; }
     HttpMetaCache *metacache() const override { return cache; }
     QString getUserAgent() const override { return userAgent; }
@@ -35,6 +46,10 @@ public:
     QString userAgent = QStringLiteral("TorvellaHoldTest/1.0");
     QString flameKey;
     QString modrinthToken;
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<INISettingsObject> m_settings;
 };
 
 // Every log line written while it lives, for tests that check what reaches the log.

@@ -208,6 +208,21 @@ private slots:
         QCOMPARE(download->getState(), Task::State::AbortedByUser);
     }
 
+    void timesOutOnASilentServer()
+    {
+        m_app->settings()->set("RequestTimeout", 1);
+        FakeReply reply = FakeReply::text("never");
+        reply.delivery = FakeReply::Delivery::Silent;
+        m_service->route("GET", "/silent", reply);
+        auto [download, output] = bytes("/silent");
+        LogCapture log;
+        QVERIFY(runToEnd(download.get()));
+        QCOMPARE(download->getState(), Task::State::Failed);
+        QCOMPARE(download->error(), QNetworkReply::OperationCanceledError);
+        QVERIFY(!download->failReason().isEmpty());
+        QVERIFY(log.contains("Aborted"));
+    }
+
     void abortedBeforeItStartsItNeverReachesTheServer()
     {
         m_service->route("GET", "/x", FakeReply::text("x"));

@@ -1,0 +1,698 @@
+#include "Application.h"
+
+#include <QAccessible>
+#include <QCommandLineParser>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QProcessEnvironment>
+#include <QResource>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "ApplicationMessage.h"
+#include "CommandLine.h"
+#include "DataMigrationTask.h"
+#include "DesktopServices.h"
+#include "MacAppUpdater.h"
+#include "ToolTipFilter.h"
+#include "UpdateMarkers.h"
+#include "branded/ui/VarnoWindow.h"
+#include "core/BuildConfig.h"
+#include "core/FileSystem.h"
+#include "core/Filter.h"
+#include "core/Json.h"
+#include "core/LogAnonymizer.h"
+#include "launch/LogModel.h"
+#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/dialogs/ProgressDialog.h"
+
+namespace {
+
+// Build values that the build configuration does not carry yet.
+struct PendingBuildValues {
+    QString siteDomain = QStringLiteral("torvella.example.invalid");
+    QString gitCommit;
+    QString reverseDnsId = QStringLiteral("invalid.example.torvella.TorvellaHold");
+    bool testProfile = false;
+    QString configFileName = QStringLiteral("quarnlauncher.cfg");
+    QString legalNotice;
+    QString buildPlatform = QStringLiteral("unknown");
+    QString gitRefspec;
+    QString buildArtifact;
+    QString userAgent = BuildConfig.applicationName + QLatin1Char('/') + BuildConfig.versionString();
+    QString curseForgeApiKey;
+    QString msaClientId;
+    bool updatesEnabled = true;
+    QString iconFileName = QStringLiteral("invalid.example.torvella.TorvellaHold.svg");
+    QString systemID;
+    QString compilerID;
+};
+const PendingBuildValues pending;
+
+}  // namespace
+
+namespace {
+
+// ---- the launcher's message handler ----
+
+const char *const plainPattern =
+    "%{time process} %{if-debug}Debug:%{endif}%{if-info}Info:%{endif}%{if-warning}Warning:%{endif}%{if-critical}Critical:%{endif}%{if-"
+    "fatal}Fatal:%{endif} %{if-category}[%{category}] %{endif}%{message} (%{function}:%{line})";
+const char *const colouredPattern =
+    "\x1b[2m%{time process}\x1b[0m %{if-debug}\x1b[1m\x1b[32mD:\x1b[0m%{endif}%{if-info}\x1b[1m\x1b[34mI:\x1b[0m%{endif}%{if-warning}"
+    "\x1b[1m\x1b[33mW:\x1b[22m%{endif}%{if-critical}\x1b[1m\x1b[31mC:\x1b[22m%{endif}%{if-fatal}\x1b[1m\x1b[7m\x1b[31mF:\x1b[22m%{endif} "
+    "%{if-category}\x1b[1m[%{category}]\x1b[22m %{endif}%{message} \x1b[0m\x1b[2m(%{function}:%{line})\x1b[0m";
+
+// Set once during start-up, before the handler is installed, and never changed afterwards.
+bool terminalOutput = false;
+
+struct LogTargets {
+    QFile *file = nullptr;
+    QPointer<LogModel> model;
+    // Lines for the model wait here until the model's thread takes them, so lines from worker
+    // threads and from the GUI thread reach it in the order they were logged.
+    QList<QPair<MessageLevel, QString>> pending;
+};
+
+QMutex &handlerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+LogTargets &logTargets()
+{
+    static LogTargets targets;
+    return targets;
+}
+
+// Called with the handler's mutex held.
+void flushPendingLocked(LogTargets &targets)
+{
+    if (!targets.model)
+        return;
+    const auto lines = std::exchange(targets.pending, {});
+    for (const auto &[level, text] : lines)
+        targets.model->append(level, text);
+}
+
+void flushPendingLines()
+{
+    QMutexLocker locker(&handlerMutex());
+    flushPendingLocked(logTargets());
+}
+
+void launcherMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    QMutexLocker locker(&handlerMutex());
+    LogTargets &targets = logTargets();
+
+    if (terminalOutput)
+        qSetMessagePattern(QString::fromLatin1(plainPattern));
+    QString out = qFormatLogMessage(type, context, message);
+
+    if (targets.model) {
+        const bool wasEmpty = targets.pending.isEmpty();
+        targets.pending.append({MessageLevel::fromQtMsgType(type), out});
+        if (QThread::currentThread() == targets.model->thread())
+            flushPendingLocked(targets);
+        else if (wasEmpty)
+            QMetaObject::invokeMethod(targets.model, &flushPendingLines, Qt::QueuedConnection);
+    }
+
+    out += QLatin1Char('\n');
+    if (targets.file) {
+        targets.file->write(out.toUtf8());
+        targets.file->flush();
+    }
+    if (terminalOutput) {
+        qSetMessagePattern(QString::fromLatin1(colouredPattern));
+        out = qFormatLogMessage(type, context, message) + QLatin1Char('\n');
+    }
+    std::fputs(out.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+QString logFileName(int number)
+{
+    return BuildConfig.applicationName + QStringLiteral("-%1.log").arg(number);
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Application", text);
+}
+
+void setDoNotMigrate(const QString &markerPath)
+{
+    QFile marker(markerPath);
+    if (!marker.open(QIODevice::WriteOnly))
+        qWarning() << "setDoNotMigrate failed; Failed to open file" << marker.fileName() << "for writing:" << marker.errorString();
+}
+
+}  // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // The branded bundle first; the other bundles follow in main once start-up has worked.
+    registerResourceBundle("varno");
+
+    if (isatty(STDOUT_FILENO))
+        terminalOutput = true;
+
+    setOrganizationName(BuildConfig.applicationName);
+    setOrganizationDomain(pending.siteDomain);
+    setApplicationName(BuildConfig.applicationName);
+    setApplicationDisplayName(QStringLiteral("%1 %2").arg(BuildConfig.productDisplayName, BuildConfig.printableVersionString()));
+    setApplicationVersion(BuildConfig.printableVersionString() + QLatin1Char('\n') + pending.gitCommit);
+    setDesktopFileName(pending.reverseDnsId);
+    m_startTime = QDateTime::currentDateTime();
+    setQuitOnLastWindowClosed(false);
+    setQuitLockEnabled(false);
+
+    const CommandLine cli = CommandLine::parse(arguments());
+    if (const auto exitCode = cli.answerWithoutRunning())
+        ::exit(*exitCode);
+    m_liveCheck = cli.alive;
+
+    const QString workingDirAtStart = QDir::currentPath();
+    const QString binPath = applicationDirPath();
+    // Installed, the program lives in <prefix>/bin, and the jars and shared files beside it
+    // under <prefix>; in the build tree that is the build folder.
+    m_rootPath = QDir(FS::PathCombine(binPath, QStringLiteral(".."))).absolutePath();
+
+    QString adjustedBy;
+    QString dataPath;
+    if (!chooseDataFolder(cli.dataDir, workingDirAtStart, adjustedBy, dataPath))
+        return;
+    const bool dataDirFromUser = !cli.dataDir.isEmpty() || adjustedBy == QLatin1String("System environment");
+
+    // ---- single instance ----
+    // (the peer is created in the next step once the transport exists)
+    const QString applicationId = QString();
+
+    if (!initLogging(dataDirFromUser))
+        return;
+
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!handleDataMigration(m_dataPath, FS::PathCombine(userData, QStringLiteral("../../Dravix")), QStringLiteral("Dravix"),
+                             QStringLiteral("dravix.cfg")))
+        handleDataMigration(m_dataPath, FS::PathCombine(userData, QStringLiteral("../../ostrevo")), QStringLiteral("Ostrevo"),
+                            QStringLiteral("ostrevo.cfg"));
+
+    logStartupInfo(workingDirAtStart, binPath, adjustedBy);
+    if (m_liveCheck)
+        writeLiveCheck(applicationId);
+
+    ApplicationServices::setInstance(this);
+    ApplicationServices::setLogAnonymizer(&anonymizeLog);
+
+    // ---- network ----
+    m_network = std::make_unique<QNetworkAccessManager>();
+    qInfo() << "<> Network done.";
+
+    connect(this, &Application::clickedOnDock, this, &Application::showMainWindow, Qt::DirectConnection);
+    connect(this, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_logFile) {
+            m_logFile->flush();
+            m_logFile->close();
+        }
+    });
+
+    updateCapabilities();
+
+    if (!handleUpdateMarkers(m_dataPath)) {
+        QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        return;
+    }
+
+    if (qgetenv("XDG_CURRENT_DESKTOP") == "gamescope")
+        installEventFilter(new ToolTipFilter(this));
+
+    setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
+    performMainStartupAction();
+}
+
+Application::~Application()
+{
+    qInstallMessageHandler(nullptr);
+    {
+        QMutexLocker locker(&handlerMutex());
+        logTargets().file = nullptr;
+        logTargets().model = nullptr;
+        logTargets().pending.clear();
+    }
+    ApplicationServices::setInstance(nullptr);
+    ApplicationServices::setLogAnonymizer({});
+    m_updater.reset();
+    m_network.reset();
+}
+
+void Application::registerResourceBundle(const char *name)
+{
+    Q_UNUSED(name)
+}
+
+bool Application::chooseDataFolder(const QString &dirOption, const QString &workingDirAtStart, QString &adjustedBy, QString &dataPath)
+{
+    const QString environmentName = BuildConfig.applicationName.toUpper() + QStringLiteral("_DATA_DIR");
+    const QString environmentValue = qEnvironmentVariable(environmentName.toLocal8Bit().constData());
+    // A relative folder is made absolute against the folder the program was started in, so
+    // that every marker file and log path names the same place whatever changes the working
+    // directory later.
+    if (!dirOption.isEmpty()) {
+        dataPath = QDir(workingDirAtStart).absoluteFilePath(dirOption);
+        adjustedBy = QStringLiteral("Command line");
+    } else if (pending.testProfile) {
+        dataPath = FS::PathCombine(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation), QStringLiteral("qa"));
+        adjustedBy = QStringLiteral("Torvella Varno test profile");
+    } else if (!environmentValue.isEmpty()) {
+        dataPath = QDir(workingDirAtStart).absoluteFilePath(environmentValue);
+        adjustedBy = QStringLiteral("System environment");
+    } else {
+        if (DesktopServices::isSnap())
+            dataPath = qEnvironmentVariable("SNAP_USER_COMMON");
+        else
+            dataPath = FS::PathCombine(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), QStringLiteral(".."));
+        adjustedBy = QStringLiteral("Persistent data path");
+    }
+    dataPath = QDir::cleanPath(QDir(workingDirAtStart).absoluteFilePath(dataPath));
+
+    if (!FS::ensureFolderPathExists(dataPath)) {
+        showFatalErrorMessage(QStringLiteral("The launcher data folder could not be created."),
+                              QStringLiteral("The launcher data folder could not be created.\n\nMake sure you have the right permissions to "
+                                             "the launcher data folder and any folder needed to access it.\n(%1)\n\nThe launcher cannot "
+                                             "continue until you fix this problem.")
+                                  .arg(dataPath));
+        return false;
+    }
+    if (!QDir::setCurrent(dataPath)) {
+        showFatalErrorMessage(QStringLiteral("The launcher data folder could not be opened."),
+                              QStringLiteral("The launcher data folder could not be opened.\n\nMake sure you have the right permissions to "
+                                             "the launcher data folder.\n(%1)\n\nThe launcher cannot continue until you fix this problem.")
+                                  .arg(dataPath));
+        return false;
+    }
+    m_dataPath = dataPath;
+    return true;
+}
+
+bool Application::initLogging(bool dataDirFromUser)
+{
+    const QString logsFolder = QStringLiteral("logs");
+    if (FS::ensureFolderPathExists(logsFolder)) {
+        // Older versions kept their logs directly in the data folder.
+        for (int i = 0; i <= 4; i++) {
+            const QString oldName = logFileName(i);
+            if (QFileInfo::exists(oldName))
+                FS::move(oldName, FS::PathCombine(logsFolder, oldName));
+        }
+    }
+    for (int i = 4; i > 0; i--)
+        FS::move(FS::PathCombine(logsFolder, logFileName(i - 1)), FS::PathCombine(logsFolder, logFileName(i)));
+
+    m_logFile = std::make_unique<QFile>(FS::PathCombine(logsFolder, logFileName(0)));
+    if (!m_logFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        showFatalErrorMessage(QStringLiteral("The launcher data folder is not writable!"),
+                              QStringLiteral("The launcher couldn't create a log file - %1.\n\nMake sure you have write permissions to the "
+                                             "data folder.\n(%2)\n\nThe launcher cannot continue until you fix this problem.")
+                                  .arg(m_logFile->errorString(), m_dataPath));
+        return false;
+    }
+
+    m_logModel = new LogModel(this);
+    {
+        QMutexLocker locker(&handlerMutex());
+        logTargets().file = m_logFile.get();
+        logTargets().model = m_logModel;
+    }
+    qInstallMessageHandler(launcherMessageHandler);
+    qSetMessagePattern(QString::fromLatin1(plainPattern));
+
+    loadLoggingRules(dataDirFromUser);
+    qInfo() << "<> Log initialized.";
+    return true;
+}
+
+void Application::loadLoggingRules(bool dataDirFromUser)
+{
+    QString rulesFile;
+    const QString inDataFolder = FS::PathCombine(m_dataPath, QStringLiteral("qtlogging.ini"));
+    qInfo() << "Testing" << inDataFolder << "...";
+    if (QFileInfo::exists(inDataFolder))
+        rulesFile = inDataFolder;
+    if (rulesFile.isEmpty() && !dataDirFromUser) {
+        const QString found =
+            QStandardPaths::locate(QStandardPaths::AppDataLocation, FS::PathCombine(QStringLiteral(".."), QStringLiteral("qtlogging.ini")));
+        if (!found.isEmpty()) {
+            qInfo() << "Found" << found << "...";
+            rulesFile = found;
+        }
+    }
+    if (rulesFile.isEmpty()) {
+        const QString inRoot = FS::PathCombine(m_rootPath, QStringLiteral("qtlogging.ini"));
+        qInfo() << "Testing" << inRoot << "...";
+        if (QFileInfo::exists(inRoot))
+            rulesFile = inRoot;
+    }
+    if (rulesFile.isEmpty())
+        return;
+
+    qInfo() << "Loading logging rules from:" << rulesFile;
+    QSettings rules(rulesFile, QSettings::IniFormat);
+    rules.beginGroup(QStringLiteral("Rules"));
+    QStringList filterRules;
+    qInfo() << "Setting log rules:";
+    for (const QString &key : rules.childKeys()) {
+        const QString rule = QStringLiteral("%1=%2").arg(key, rules.value(key).toString());
+        filterRules << rule;
+        qInfo() << "    " << rule;
+    }
+    QLoggingCategory::setFilterRules(filterRules.join(QLatin1Char('\n')));
+}
+
+bool Application::handleDataMigration(const QString &currentData, const QString &oldData, const QString &name, const QString &configFile) const
+{
+    const QString nomigratePath = FS::PathCombine(currentData, name + QStringLiteral("_nomigrate.txt"));
+    const bool oldDataPresent = QFileInfo::exists(FS::PathCombine(oldData, configFile)) ||
+                                QFileInfo::exists(FS::PathCombine(oldData, pending.configFileName));
+    if (!oldDataPresent || QFileInfo::exists(nomigratePath)) {
+        qDebug() << "<> No migration needed from" << name;
+        return false;
+    }
+
+    const bool currentExists = QFileInfo::exists(FS::PathCombine(currentData, pending.configFileName));
+    QString message;
+    if (currentExists) {
+        message = tr("Old data from %1 was found, but you already have existing data for %2. Sadly you will need to migrate yourself. Do "
+                     "you want to be reminded of the pending data migration next time you start %2?")
+                      .arg(name, BuildConfig.productDisplayName);
+    } else {
+        message = tr("It looks like you used %1 before. Do you want to migrate your data to the new location of %2?")
+                      .arg(name, BuildConfig.productDisplayName);
+        const QFileInfo oldLog(FS::PathCombine(oldData, name + QStringLiteral("-0.log")));
+        if (oldLog.exists())
+            message = tr("It looks like you used %1 on %2 before. Do you want to migrate your data to the new location of %3?")
+                          .arg(name, QLocale().toString(oldLog.lastModified().date(), QLocale::LongFormat), BuildConfig.productDisplayName);
+    }
+
+    const auto answer = QMessageBox::question(nullptr, BuildConfig.productDisplayName, message, QMessageBox::Yes | QMessageBox::No,
+                                              QMessageBox::Yes);
+    if (answer != QMessageBox::Yes) {
+        qDebug() << "<> Migration declined for" << name;
+        setDoNotMigrate(nomigratePath);
+        return currentExists;
+    }
+    if (currentExists) {
+        qWarning() << "<> Migration was skipped, due to existing data";
+        return true;
+    }
+
+    const PathFilter matcher = Filters::any({
+        Filters::equals(configFile),
+        Filters::equals(pending.configFileName),
+        Filters::startsWith(QStringLiteral("logs/")),
+        Filters::equals(QStringLiteral("accounts.json")),
+        Filters::startsWith(QStringLiteral("accounts/")),
+        Filters::startsWith(QStringLiteral("assets/")),
+        Filters::startsWith(QStringLiteral("icons/")),
+        Filters::startsWith(QStringLiteral("instances/")),
+        Filters::startsWith(QStringLiteral("libraries/")),
+        Filters::startsWith(QStringLiteral("mods/")),
+        Filters::startsWith(QStringLiteral("themes/")),
+    });
+    ProgressDialog dialog;
+    DataMigrationTask task(oldData, currentData, matcher);
+    if (dialog.execWithTask(&task)) {
+        qDebug() << "<> Migration succeeded";
+        setDoNotMigrate(nomigratePath);
+    } else {
+        QMessageBox::critical(nullptr, BuildConfig.productDisplayName, tr("Migration failed! Reason: %1").arg(task.failReason()));
+    }
+    return true;
+}
+
+void Application::logStartupInfo(const QString &workingDirAtStart, const QString &binPath, const QString &adjustedBy)
+{
+    qInfo().noquote() << BuildConfig.productDisplayName + QStringLiteral(", ") +
+                             QString(pending.legalNotice).replace(QLatin1Char('\n'), QStringLiteral(", "));
+    qInfo() << "Version                    :" << BuildConfig.printableVersionString();
+    qInfo() << "Platform                   :" << pending.buildPlatform;
+    qInfo() << "Git commit                 :" << pending.gitCommit;
+    qInfo() << "Git refspec                :" << pending.gitRefspec;
+    qInfo() << "Compiled for               :" << pending.systemID;
+    qInfo() << "Compiled by                :" << pending.compilerID;
+    qInfo() << "Build Artifact             :" << pending.buildArtifact;
+    qInfo().noquote() << "Updates Enabled            :" << (updaterEnabled() ? "Yes" : "No");
+    qInfo() << "Work dir before adjustment :" << workingDirAtStart;
+    qInfo() << "Work dir after adjustment  :" << QDir::currentPath();
+    qInfo() << "Adjusted by                :" << adjustedBy;
+    qInfo() << "Binary path                :" << binPath;
+    qInfo() << "Application root path      :" << m_rootPath;
+    qInfo() << "<> Paths set.";
+}
+
+void Application::writeLiveCheck(const QString &applicationId)
+{
+    QFile check(QStringLiteral("live.check"));
+    if (!check.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning() << "Could not open" << "live.check" << "for writing:" << check.errorString();
+        return;
+    }
+    const QByteArray payload = applicationId.toUtf8();
+    if (check.write(payload) < payload.size()) {
+        qWarning() << "Could not write into" << "live.check" << "error:" << check.errorString();
+        check.remove();
+        return;
+    }
+    check.close();
+}
+
+void Application::showFatalErrorMessage(const QString &title, const QString &content)
+{
+    m_status = Failed;
+    // Also on standard error: a box alone is lost where nobody looks at the screen.
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(title), qPrintable(content));
+    std::fflush(stderr);
+    std::unique_ptr<QMessageBox> box(CustomMessageBox::selectable(nullptr, title, content, QMessageBox::Critical));
+    box->exec();
+}
+
+void Application::performMainStartupAction()
+{
+    m_status = Initialized;
+    showMainWindow();
+    if (updaterEnabled()) {
+        qDebug() << "Initializing updater";
+        m_updater = std::make_unique<MacAppUpdater>();
+        qDebug() << "<> Updater started.";
+    }
+}
+
+bool Application::event(QEvent *event)
+{
+    if (event->type() == QEvent::ApplicationStateChange) {
+        const auto newState = applicationState();
+        if (m_prevAppState == Qt::ApplicationActive && newState == Qt::ApplicationActive)
+            emit clickedOnDock();
+        m_prevAppState = newState;
+    }
+    return QApplication::event(event);
+}
+
+// ---- services ----
+
+std::shared_ptr<SettingsObject> Application::settings() const
+{
+    return m_settings;
+}
+
+HttpMetaCache *Application::metacache() const
+{
+    return nullptr;
+}
+
+QString Application::getUserAgent() const
+{
+    return pending.userAgent;
+}
+
+QString Application::getFlameAPIKey() const
+{
+    return pending.curseForgeApiKey;
+}
+
+QString Application::getModrinthAPIToken() const
+{
+    return QString();
+}
+
+QString Application::getMSAClientID() const
+{
+    return pending.msaClientId;
+}
+
+void Application::updateCapabilities()
+{
+    m_capabilities = None;
+    if (!getMSAClientID().isEmpty())
+        m_capabilities |= MicrosoftSignIn;
+    if (!getFlameAPIKey().isEmpty())
+        m_capabilities |= CurseForge;
+}
+
+bool Application::updaterEnabled() const
+{
+    return pending.updatesEnabled;
+}
+
+void Application::triggerUpdateCheck()
+{
+    if (auto *updater = m_updater.get()) {
+        qDebug() << "Checking for updates.";
+        updater->setBetaAllowed(false);
+        updater->checkForUpdates();
+    } else {
+        qDebug() << "Updater not available.";
+    }
+}
+
+QString Application::updaterBinaryName() const
+{
+    return QStringLiteral("bin/%1_updater").arg(BuildConfig.binaryName);
+}
+
+// ---- utilities ----
+
+QString Application::getJarPath(const QString &jarFile) const
+{
+    const QString binPath = applicationDirPath();
+    const QStringList candidates = {
+        FS::PathCombine(binPath, QStringLiteral(".."), QStringLiteral("Resources"), QStringLiteral("jars")),
+        FS::PathCombine(m_rootPath, QStringLiteral("jars")),
+        FS::PathCombine(binPath, QStringLiteral("jars")),
+        FS::PathCombine(binPath, QStringLiteral(".."), QStringLiteral("jars")),
+    };
+    for (const QString &folder : candidates) {
+        const QString path = FS::PathCombine(folder, jarFile);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+bool Application::openJsonEditor(const QString &filename)
+{
+    const QString file = QDir::current().absoluteFilePath(filename);
+    const QString editor = m_settings ? QString() : QString();
+    if (!editor.isEmpty())
+        return DesktopServices::run(editor, {file});
+    return DesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+QIcon Application::logo() const
+{
+    return QIcon(QStringLiteral(":/") + pending.iconFileName);
+}
+
+// ---- windows ----
+
+void Application::showMainWindow()
+{
+    if (m_mainWindow) {
+        m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
+        m_mainWindow->show();
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+        return;
+    }
+    m_mainWindow = new VarnoWindow();
+    connect(m_mainWindow, &VarnoWindow::isClosing, this, &Application::on_windowClose);
+    m_openWindows++;
+    m_mainWindow->show();
+}
+
+void Application::closeCurrentWindow()
+{
+    if (QWindow *window = focusWindow())
+        window->close();
+}
+
+void Application::on_windowClose()
+{
+    m_openWindows--;
+    if (sender() == m_mainWindow)
+        m_mainWindow = nullptr;
+    if (shouldExitNow())
+        exit(0);
+}
+
+bool Application::shouldExitNow() const
+{
+    return m_runningInstances == 0 && m_openWindows == 0;
+}
+
+bool Application::updatesAreAllowed() const
+{
+    return m_runningInstances == 0;
+}
+
+void Application::addRunningInstance()
+{
+    m_runningInstances++;
+    if (m_runningInstances == 1)
+        emit updateAllowedChanged(false);
+}
+
+void Application::subRunningInstance()
+{
+    if (m_runningInstances == 0) {
+        qCritical() << "Something went really wrong and we now have less than 0 running instances... WTF";
+        return;
+    }
+    m_runningInstances--;
+    if (m_runningInstances == 0)
+        emit updateAllowedChanged(true);
+}
+
+void Application::messageReceived(const QByteArray &message)
+{
+    ApplicationMessage received;
+    try {
+        received.parse(message);
+    } catch (const Json::JsonException &e) {
+        qWarning() << "Dropped a message from another copy of the launcher that could not be read:" << e.cause();
+        return;
+    }
+    if (m_status == Initialized && received.command == QLatin1String("activate"))
+        showMainWindow();
+}
+
+void Application::updateProxySettings(QString proxyTypeStr, QString addr, int port, QString user, QString password)
+{
+    Q_UNUSED(proxyTypeStr)
+    Q_UNUSED(addr)
+    Q_UNUSED(port)
+    Q_UNUSED(user)
+    Q_UNUSED(password)
+}
+
+QString Application::javaPath()
+{
+    return QStringLiteral("java");
+}
