@@ -27,6 +27,8 @@ public:
     // `offset` is a path below both roots. True when no file failed.
     bool operator()(const QString &offset, bool dryRun = false);
     bool operator()(bool dryRun = false) { return operator()(QString(), dryRun); }
+    // Without it a literal offset would turn into the bool of the overload above.
+    bool operator()(const char *offset, bool dryRun = false) { return operator()(QString::fromUtf8(offset), dryRun); }
 
     qint64 copiedCount() const { return m_copied; }
     QStringList failedPaths() const { return m_failedPaths; }

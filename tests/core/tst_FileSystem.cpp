@@ -6,27 +6,10 @@
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
 #include "core/PSaveFile.h"
+#include "support/TestFiles.h"
 
 #include <csignal>
 #include <sys/resource.h>
-
-namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void makeFile(const QString &path, const QByteArray &content = "x")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-}  // namespace
 
 class FileSystemTest : public QObject {
     Q_OBJECT
@@ -68,7 +51,7 @@ private slots:
         const QString target = path("a/b/file.bin");
         FS::write(target, QByteArray("hello\0world", 11));
         QCOMPARE(FS::read(target), QByteArray("hello\0world", 11));
-        makeFile(path("empty"), "");
+        QVERIFY(TestFiles::write(path("empty"), ""));
         QCOMPARE(FS::read(path("empty")), QByteArray());
     }
 
@@ -80,10 +63,10 @@ private slots:
 
     void writeUnderRegularFileThrowsAndLeavesIt()
     {
-        makeFile(path("plain"), "keep");
+        QVERIFY(TestFiles::write(path("plain"), "keep"));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Unable to create folder plain \\(.*/plain\\)"));
         QVERIFY_THROWS_EXCEPTION(FS::FileSystemException, FS::write(path("plain/child"), "data"));
-        QCOMPARE(contentOf(path("plain")), QByteArray("keep"));
+        QCOMPARE(TestFiles::read(path("plain")), QByteArray("keep"));
     }
 
     // A write that cannot complete leaves the previous file byte for byte. A file-size limit
@@ -91,7 +74,7 @@ private slots:
     void failedWriteKeepsOldContent()
     {
         const QString target = path("settings.cfg");
-        makeFile(target, "old content");
+        QVERIFY(TestFiles::write(target, "old content"));
         struct rlimit old;
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -108,14 +91,14 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         QVERIFY(threw);
-        QCOMPARE(contentOf(target), QByteArray("old content"));
+        QCOMPARE(TestFiles::read(target), QByteArray("old content"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.cfg"});
     }
 
     void uncommittedSaveFileLeavesTarget()
     {
         const QString target = path("t.txt");
-        makeFile(target, "before");
+        QVERIFY(TestFiles::write(target, "before"));
         {
             PSaveFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -127,7 +110,7 @@ private slots:
             QVERIFY(ApplicationServices::checkQSavePath(QFileInfo(target).absoluteFilePath() + ".x"));
         }
         QVERIFY(!ApplicationServices::checkQSavePath(QFileInfo(target).absoluteFilePath() + ".x"));
-        QCOMPARE(contentOf(target), QByteArray("before"));
+        QCOMPARE(TestFiles::read(target), QByteArray("before"));
     }
 
     void appendVariants()
@@ -136,11 +119,11 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Unable to open .* for reading"));
         FS::appendSafe(safe, "one");
         FS::appendSafe(safe, "two");
-        QCOMPARE(contentOf(safe), QByteArray("onetwo"));
+        QCOMPARE(TestFiles::read(safe), QByteArray("onetwo"));
         const QString plain = path("p/log.txt");
         FS::append(plain, "a");
         FS::append(plain, "b");
-        QCOMPARE(contentOf(plain), QByteArray("ab"));
+        QCOMPARE(TestFiles::read(plain), QByteArray("ab"));
     }
 
     void ensureHelpers()
@@ -149,7 +132,7 @@ private slots:
         QVERIFY(FS::ensureFilePathExists("bare.txt"));
         QVERIFY(FS::ensureFilePathExists(path("x/y/z.txt")));
         QVERIFY(QFileInfo(path("x/y")).isDir());
-        makeFile(path("reg"));
+        QVERIFY(TestFiles::write(path("reg")));
         QVERIFY(FS::ensureFolderPathExists(path("reg")));
         QVERIFY(FS::ensureFolderPathExists(QFileInfo(path("new/folder"))));
         QVERIFY(QFileInfo(path("new/folder")).isDir());
@@ -247,7 +230,7 @@ private slots:
 
         const QString sh = FS::ResolveExecutable("sh");
         QVERIFY(QFileInfo(sh).isAbsolute() && QFileInfo(sh).isExecutable());
-        makeFile(path("notexec"));
+        QVERIFY(TestFiles::write(path("notexec")));
         QCOMPARE(FS::ResolveExecutable(path("notexec")), QString());
         QCOMPARE(FS::ResolveExecutable(""), QString());
         QCOMPARE(FS::ResolveExecutable("no-such-program-here"), QString());

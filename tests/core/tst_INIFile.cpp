@@ -3,17 +3,7 @@
 #include <QTest>
 
 #include "core/INIFile.h"
-
-namespace {
-
-void writeText(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-}  // namespace
+#include "support/TestFiles.h"
 
 class INIFileTest : public QObject {
     Q_OBJECT
@@ -108,8 +98,8 @@ private slots:
 
     void loadingMergesAndMissingFileChangesNothing()
     {
-        writeText(path("one.cfg"), "[General]\nConfigVersion=1.3\nA=1\nB=1\n");
-        writeText(path("two.cfg"), "[General]\nConfigVersion=1.3\nB=2\n");
+        QVERIFY(TestFiles::write(path("one.cfg"), "[General]\nConfigVersion=1.3\nA=1\nB=1\n"));
+        QVERIFY(TestFiles::write(path("two.cfg"), "[General]\nConfigVersion=1.3\nB=2\n"));
         INIFile ini;
         QVERIFY(ini.loadFile(path("one.cfg")));
         QVERIFY(ini.loadFile(path("two.cfg")));
@@ -126,7 +116,7 @@ private slots:
         INIFile ini;
         ini.set("a", 1);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("An access error occurred while saving INI file .* \\(is the file read-only\\?\\)"));
-        writeText(path("plainfile"), "not a folder");
+        QVERIFY(TestFiles::write(path("plainfile"), "not a folder"));
         QVERIFY(!ini.saveFile(path("plainfile/x.cfg")));
         QCOMPARE(ini.value("a").toInt(), 1);
     }

@@ -9,21 +9,9 @@
 #include "core/PassthroughSetting.h"
 #include "core/SecurityBookmarkFileAccess.h"
 #include "core/Setting.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeText(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
 INIFile onDisk(const QString &path)
 {
@@ -166,7 +154,7 @@ private slots:
 
     void iniObjectWritesAndMigratesSynonyms()
     {
-        writeText(path("s.cfg"), "[General]\nConfigVersion=1.3\nOldKey=old\n");
+        QVERIFY(TestFiles::write(path("s.cfg"), "[General]\nConfigVersion=1.3\nOldKey=old\n"));
         INISettingsObject settings(path("s.cfg"));
         auto setting = settings.registerSetting(QStringList{"NewKey", "OldKey"}, "def");
         QCOMPARE(setting->get().toString(), QString("old"));
@@ -226,14 +214,14 @@ private slots:
 
     void candidatesTakeOverOlderFile()
     {
-        writeText(path("older.cfg"), "[General]\nConfigVersion=1.3\nName=from-older\n");
+        QVERIFY(TestFiles::write(path("older.cfg"), "[General]\nConfigVersion=1.3\nName=from-older\n"));
         {
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Copied settings from .*older.cfg.* to .*new.cfg"));
             INISettingsObject settings(QStringList{path("new.cfg"), path("missing.cfg"), path("older.cfg")});
             QCOMPARE(settings.registerSetting("Name", "")->get().toString(), QString("from-older"));
         }
         QVERIFY(QFile::exists(path("older.cfg")));
-        writeText(path("older.cfg"), "[General]\nConfigVersion=1.3\nName=changed\n");
+        QVERIFY(TestFiles::write(path("older.cfg"), "[General]\nConfigVersion=1.3\nName=changed\n"));
         INISettingsObject again(QStringList{path("new.cfg"), path("older.cfg")});
         QCOMPARE(again.registerSetting("Name", "")->get().toString(), QString("from-older"));
     }
@@ -249,7 +237,7 @@ private slots:
         QCOMPARE(onDisk(path("b.cfg")).value("Name").toString(), QString("one"));
         QCOMPARE(onDisk(path("a.cfg")).value("Other"), QVariant());
 
-        writeText(path("b.cfg"), "[General]\nConfigVersion=1.3\nName=outside\nOther=1\n");
+        QVERIFY(TestFiles::write(path("b.cfg"), "[General]\nConfigVersion=1.3\nName=outside\nOther=1\n"));
         QSignalSpy changed(&settings, &SettingsObject::SettingChanged);
         QVERIFY(settings.reload());
         QCOMPARE(name->get().toString(), QString("outside"));
@@ -300,7 +288,7 @@ private slots:
     {
         const QString outside = path("chosen");
         QDir().mkpath(outside);
-        writeText(path("s.cfg"), "[General]\nConfigVersion=1.3\nJavaDir=" + outside.toUtf8() + "\n");
+        QVERIFY(TestFiles::write(path("s.cfg"), "[General]\nConfigVersion=1.3\nJavaDir=" + outside.toUtf8() + "\n"));
         INISettingsObject settings(path("s.cfg"));
         settings.registerSetting("JavaDir", "java");
         auto bookmark = settings.registerSetting("JavaDirBookmark", QByteArray());
@@ -310,7 +298,7 @@ private slots:
 
         settings.registerSetting("SkinsDir", "skins");
         QTest::ignoreMessage(QtCriticalMsg, "Error changing setting SkinsDir. Bookmark setting doesn't exist.");
-        writeText(path("t.cfg"), "[General]\nConfigVersion=1.3\nSkinsDir=" + outside.toUtf8() + "\n");
+        QVERIFY(TestFiles::write(path("t.cfg"), "[General]\nConfigVersion=1.3\nSkinsDir=" + outside.toUtf8() + "\n"));
         INISettingsObject other(path("t.cfg"));
         other.registerSetting("SkinsDir", "skins");
         QCOMPARE(other.get("SkinsDir").toString(), QString());
