@@ -58,7 +58,8 @@ int main(int argc, char *argv[])
         parsed.append(Version(s));
 
     std::atomic<qint64> comparisons{0};
-    const double sorting = Bench::bestOf(3, [&] {
+    // More rounds than usual: the first ones mostly measure the system handing out fresh memory.
+    const double sorting = Bench::bestOf(7, [&] {
         QList<Version> copy = parsed;
         qint64 n = 0;
         std::sort(copy.begin(), copy.end(), [&n](const Version &a, const Version &b) {
@@ -67,7 +68,7 @@ int main(int argc, char *argv[])
         });
         comparisons = n;
     });
-    const double parsing = Bench::bestOf(3, [&] {
+    const double parsing = Bench::bestOf(7, [&] {
         QList<Version> list;
         list.reserve(count);
         for (const QString &s : strings)

@@ -32,6 +32,22 @@ bool isJsonText(const QVariant &value, bool wantArray)
     return error.error == QJsonParseError::NoError && (wantArray ? document.isArray() : document.isObject());
 }
 
+// The first line QSettings cannot read: a section header that is never closed. 0 when none.
+int firstMalformedLine(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int number = 0;
+    while (!file.atEnd()) {
+        ++number;
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith('[') && !line.contains(']'))
+            return number;
+    }
+    return 0;
+}
+
 }  // namespace
 
 QString unescape(QString orig)
@@ -150,6 +166,8 @@ bool INIFile::loadFile(QString fileName)
     switch (settings.status()) {
     case QSettings::FormatError:
         qCritical() << "A format error occurred while loading INI file" << fileName << "(is the file malformed or corrupted?)";
+        if (const int line = firstMalformedLine(fileName))
+            qCritical() << "Malformed line" << line << "in" << fileName;
         return false;
     case QSettings::AccessError:
         qCritical() << "An access error occurred while loading INI file" << fileName;

@@ -18,12 +18,24 @@ INISettingsObject::INISettingsObject(QStringList paths, QObject *parent) : Setti
         }
     }
     m_filePath = preferred;
-    m_ini.loadFile(m_filePath);
+    load();
 }
 
 INISettingsObject::INISettingsObject(QString path, QObject *parent) : SettingsObject(parent), m_filePath(std::move(path))
 {
-    m_ini.loadFile(m_filePath);
+    load();
+}
+
+void INISettingsObject::load()
+{
+    if (m_ini.loadFile(m_filePath) || !QFile::exists(m_filePath))
+        return;
+    // The next save replaces the file with what is in memory, which is nothing of it: keep the
+    // unreadable file aside so the player's settings can still be recovered by hand.
+    const QString keep = m_filePath + QStringLiteral(".unreadable");
+    QFile::remove(keep);
+    if (QFile::copy(m_filePath, keep))
+        qCritical() << "Kept the unreadable settings file as" << keep;
 }
 
 INISettingsObject::~INISettingsObject()

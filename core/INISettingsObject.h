@@ -33,6 +33,11 @@ protected:
     QVariant retrieveValue(const Setting &setting) override;
     void doSave();
 
+private:
+    // Loads the file; an existing file that cannot be read is kept aside before anything
+    // overwrites it.
+    void load();
+
     INIFile m_ini;
     QString m_filePath;
 };

@@ -5,6 +5,19 @@
 
 #include "FileSystem.h"
 
+namespace {
+
+// Where a parse error is, as a person editing the file counts: line and column from 1.
+QString placeOf(const QByteArray &data, int offset)
+{
+    const QByteArray before = data.left(offset);
+    const qsizetype line = before.count('\n') + 1;
+    const qsizetype column = offset - (before.lastIndexOf('\n') + 1) + 1;
+    return QStringLiteral(" at line %1, column %2").arg(line).arg(column);
+}
+
+}  // namespace
+
 namespace Json {
 
 QJsonDocument requireDocument(const QByteArray &data, const QString &what)
@@ -14,13 +27,13 @@ QJsonDocument requireDocument(const QByteArray &data, const QString &what)
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError)
-        throw JsonException(what + ": Error parsing JSON: " + error.errorString());
+        throw JsonException(what + ": Error parsing JSON: " + error.errorString() + placeOf(data, error.offset));
     return document;
 }
 
 QJsonDocument requireDocument(const QString &filename, const QString &what)
 {
-    return requireDocument(FS::read(filename), what);
+    return requireDocument(FS::read(filename), what.isEmpty() ? filename : what);
 }
 
 QJsonObject requireObject(const QJsonDocument &document, const QString &what)

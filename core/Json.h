@@ -28,10 +28,12 @@ public:
     explicit JsonException(const QString &message) : Exception(message) {}
 };
 
-// Throws JsonException on binary JSON and on parse errors.
+// Throws JsonException on binary JSON and on parse errors; a parse error names the line and
+// column where it was found.
 QJsonDocument requireDocument(const QByteArray &data, const QString &what = QStringLiteral("Document"));
-// Reads the file first; its FS::FileSystemException passes through.
-QJsonDocument requireDocument(const QString &filename, const QString &what = QStringLiteral("Document"));
+// Reads the file first; its FS::FileSystemException passes through. Without `what` the
+// messages name the file.
+QJsonDocument requireDocument(const QString &filename, const QString &what = QString());
 QJsonObject requireObject(const QJsonDocument &document, const QString &what = QStringLiteral("Document"));
 QJsonArray requireArray(const QJsonDocument &document, const QString &what = QStringLiteral("Document"));
 

@@ -41,9 +41,11 @@ private slots:
         const QString file = dir.filePath("deep/x.json");
         Json::write(QJsonObject{{"k", 1}}, file);
         QCOMPARE(Json::requireObject(Json::requireDocument(file, "x.json")).value("k").toInt(), 1);
-        FS::write(file, "{ broken");
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"x.json: Error parsing JSON: "));
+        FS::write(file, "{\n  \"a\": 1,\n  \"b\" 2\n}");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"x.json: Error parsing JSON: .* at line 3, column \\d+\""));
         QVERIFY_THROWS_EXCEPTION(Json::JsonException, Json::requireDocument(file, "x.json"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \".*/deep/x.json: Error parsing JSON: "));
+        QVERIFY_THROWS_EXCEPTION(Json::JsonException, Json::requireDocument(file));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Unable to open"));
         QVERIFY_THROWS_EXCEPTION(FS::FileSystemException, Json::requireDocument(dir.filePath("none.json"), "none"));
     }

@@ -167,6 +167,19 @@ private slots:
         QCOMPARE(setting->get().toString(), QString("def"));
     }
 
+    void unreadableFileIsKeptAside()
+    {
+        const QByteArray broken = "[General\nConfigVersion=1.3\nName=precious\n";
+        QVERIFY(TestFiles::write(path("s.cfg"), broken));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("A format error occurred while loading INI file"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Malformed line 1 in"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Kept the unreadable settings file as .*s.cfg.unreadable"));
+        INISettingsObject settings(path("s.cfg"));
+        settings.registerSetting("Name", "")->set("new");
+        QCOMPARE(TestFiles::read(path("s.cfg.unreadable")), broken);
+        QCOMPARE(onDisk(path("s.cfg")).value("Name").toString(), QString("new"));
+    }
+
     void settingsFileIsOwnerOnly()
     {
         INISettingsObject settings(path("secret.cfg"));

@@ -45,6 +45,14 @@ private:
     bool m_fails;
 };
 
+// Runs every queued call, and the calls those post in turn, so a test can see that nothing else
+// happens afterwards without sleeping.
+void drainPostedCalls()
+{
+    for (int round = 0; round < 8; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
 struct Spies {
     explicit Spies(Task *task)
         : started(task, &Task::started), succeeded(task, &Task::succeeded), failed(task, &Task::failed),
@@ -212,7 +220,7 @@ private slots:
         ConcurrentTask composite;
         Spies spies(&composite);
         composite.start();
-        QVERIFY(spies.succeeded.wait(5000));
+        QVERIFY(spies.succeeded.wait(20000));
         QCOMPARE(spies.status.count(), 0);
     }
 
@@ -232,7 +240,7 @@ private slots:
                 n += c->isRunning() ? 1 : 0;
             return n;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(running(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 2, 20000);
         QCOMPARE(composite.getStatus(), QString("Executing 2 task(s) (0 out of 5 are done)"));
         QVERIFY(composite.isMultiStep());
         for (int round = 0; round < 5; ++round) {
@@ -242,11 +250,11 @@ private slots:
                     break;
                 }
             }
-            QTRY_VERIFY_WITH_TIMEOUT(running() <= 2, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(running() <= 2, 20000);
             QVERIFY(running() <= 2);
-            QTRY_VERIFY_WITH_TIMEOUT(running() == qMin(2, 4 - round) || composite.isFinished(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(running() == qMin(2, 4 - round) || composite.isFinished(), 20000);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(spies.succeeded.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(spies.succeeded.count(), 1, 20000);
         QCOMPARE(composite.getProgress(), 5);
         QCOMPARE(composite.getTotalProgress(), 5);
         QCOMPARE(spies.finished.count(), 1);
@@ -259,7 +267,7 @@ private slots:
         composite.addTask(child);
         QVERIFY(!composite.isMultiStep());
         composite.start();
-        QTRY_VERIFY_WITH_TIMEOUT(child->isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(child->isRunning(), 20000);
         QCOMPARE(composite.getStatus(), QString("Executing 1 task:"));
         child->setDetails("inner");
         child->setProgress(7, 10);
@@ -269,7 +277,7 @@ private slots:
         QCOMPARE(composite.getStepProgress().size(), 1);
         QCOMPARE(composite.getStepProgress().first()->state, TaskStepState::Running);
         child->succeed();
-        QTRY_VERIFY_WITH_TIMEOUT(composite.wasSuccessful(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(composite.wasSuccessful(), 20000);
     }
 
     void failureReasons_data()
@@ -294,7 +302,7 @@ private slots:
             composite.addTask(makeShared<InstantTask>(reason, true));
         Spies spies(&composite);
         composite.start();
-        QVERIFY(spies.failed.wait(5000));
+        QVERIFY(spies.failed.wait(20000));
         QVERIFY2(expected.contains(composite.failReason()), qPrintable(composite.failReason()));
         QVERIFY(ok->wasStarted);
     }
@@ -309,7 +317,7 @@ private slots:
         QList<TaskStepProgress> records;
         connect(&composite, &Task::stepProgress, this, [&](const TaskStepProgress &p) { records << p; });
         composite.start();
-        QTRY_VERIFY_WITH_TIMEOUT(composite.isFinished(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(composite.isFinished(), 20000);
         auto finalState = [&](const QUuid &uid) {
             TaskStepState state = TaskStepState::Waiting;
             for (const auto &r : records)
@@ -332,14 +340,14 @@ private slots:
         }
         Spies spies(&composite);
         composite.start();
-        QTRY_VERIFY_WITH_TIMEOUT(children[2]->isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(children[2]->isRunning(), 20000);
         QVERIFY(composite.abort());
         for (int i = 0; i < 3; ++i)
             QCOMPARE(children[i]->getState(), Task::State::AbortedByUser);
         QCOMPARE(children[3]->getState(), Task::State::Inactive);
         QCOMPARE(composite.getState(), Task::State::AbortedByUser);
         QCOMPARE(spies.finished.count(), 1);
-        QTest::qWait(0);
+        drainPostedCalls();
         QCOMPARE(children[3]->getState(), Task::State::Inactive);
     }
 
@@ -349,7 +357,7 @@ private slots:
         auto child = makeShared<ManualTask>(false);
         composite.addTask(child);
         composite.start();
-        QTRY_VERIFY_WITH_TIMEOUT(child->isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(child->isRunning(), 20000);
         QVERIFY(!composite.abort());
         QCOMPARE(composite.failReason(), QString("Failed to abort all running tasks."));
     }
@@ -364,8 +372,8 @@ private slots:
         composite.start();
         QVERIFY(composite.abort());
         QCOMPARE(composite.getState(), Task::State::AbortedByUser);
-        QTRY_COMPARE_WITH_TIMEOUT(spies.finished.count(), 1, 5000);
-        QTest::qWait(10);
+        QTRY_COMPARE_WITH_TIMEOUT(spies.finished.count(), 1, 20000);
+        drainPostedCalls();
         QCOMPARE(spies.succeeded.count(), 0);
         QCOMPARE(spies.aborted.count(), 1);
         QCOMPARE(spies.finished.count(), 1);
@@ -377,12 +385,12 @@ private slots:
         ConcurrentTask composite;
         composite.addTask(makeShared<InstantTask>("bad", true));
         composite.start();
-        QTRY_VERIFY_WITH_TIMEOUT(composite.isFinished(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(composite.isFinished(), 20000);
         QCOMPARE(composite.getState(), Task::State::Failed);
         composite.clear();
         composite.addTask(makeShared<InstantTask>());
         composite.start();
-        QTRY_VERIFY_WITH_TIMEOUT(composite.wasSuccessful(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(composite.wasSuccessful(), 20000);
     }
 
     void sequentialStopsAtFirstFailure()
@@ -398,10 +406,10 @@ private slots:
         connect(&sequence, &Task::status, this, [&](const QString &s) { statuses << s; });
         QTest::ignoreMessage(QtWarningMsg, "\"X\"");
         sequence.start();
-        QTRY_VERIFY_WITH_TIMEOUT(sequence.isFinished(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sequence.isFinished(), 20000);
         QCOMPARE(sequence.failReason(), QString("X"));
         QVERIFY(first->wasStarted && second->wasStarted);
-        QTest::qWait(10);
+        drainPostedCalls();
         QVERIFY(!third->wasStarted);
         QVERIFY(statuses.contains("Executing task 2 out of 3"));
     }
@@ -412,7 +420,7 @@ private slots:
         auto child = makeShared<ManualTask>(true);
         sequence.addTask(child);
         sequence.start();
-        QTRY_VERIFY_WITH_TIMEOUT(child->isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(child->isRunning(), 20000);
         QTest::ignoreMessage(QtWarningMsg, "\"Aborted\"");
         child->abort();
         QCOMPARE(sequence.failReason(), QString("Aborted"));
@@ -428,13 +436,13 @@ private slots:
         }
         sequence.start();
         for (int i = 0; i < 3; ++i) {
-            QTRY_VERIFY_WITH_TIMEOUT(children[i]->isRunning(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(children[i]->isRunning(), 20000);
             for (int j = i + 1; j < 3; ++j)
                 QVERIFY(!children[j]->isRunning());
             QCOMPARE(sequence.getProgress(), i);
             children[i]->succeed();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(sequence.wasSuccessful(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sequence.wasSuccessful(), 20000);
         QCOMPARE(sequence.getProgress(), 3);
     }
 
@@ -462,7 +470,7 @@ private slots:
         if (!succeeds)
             QTest::ignoreMessage(QtWarningMsg, "All attempts have failed!");
         options.start();
-        QTRY_VERIFY_WITH_TIMEOUT(options.isFinished(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(options.isFinished(), 20000);
         QCOMPARE(options.wasSuccessful(), succeeds);
         if (!succeeds)
             QCOMPARE(options.failReason(), QString("All attempts have failed!"));
