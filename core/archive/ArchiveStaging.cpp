@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -117,6 +118,35 @@ bool ArchiveStaging::prepare(QString *error)
     }
     *error = translate("Could not create a folder to extract into beside %1").arg(m_target);
     return false;
+}
+
+std::optional<ArchiveStaging::Placement> ArchiveStaging::place(const QString &entryName, const QString &subdir) const
+{
+    if (!entryName.startsWith(subdir))
+        return std::nullopt;
+    Placement placement;
+    placement.taken = QDir::fromNativeSeparators(entryName.mid(subdir.size()));
+    QString relative = placement.taken;
+    if (relative.startsWith(u'/'))
+        relative.remove(0, 1);
+
+    if (relative.contains(u'/') && !relative.endsWith(u'/')) {
+        const qsizetype lastSlash = relative.lastIndexOf(u'/');
+        placement.subPath = relative.left(lastSlash + 1);
+        relative = relative.mid(lastSlash + 1);
+    }
+    placement.name = relative;
+
+    const QUrl targetUrl = QUrl::fromLocalFile(m_target);
+    if (relative.isEmpty()) {
+        placement.targetPath = m_target + u'/';
+    } else {
+        placement.targetPath = FS::PathCombine(targetUrl.toLocalFile(), placement.subPath, relative);
+        if (relative.endsWith(u'/') && !placement.targetPath.endsWith(u'/'))
+            placement.targetPath += u'/';
+    }
+    placement.inside = targetUrl.isParentOf(QUrl::fromLocalFile(placement.targetPath));
+    return placement;
 }
 
 QString ArchiveStaging::root() const

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QTemporaryDir;
 
@@ -17,6 +18,18 @@ public:
     ~ArchiveStaging();
     ArchiveStaging(const ArchiveStaging &) = delete;
     ArchiveStaging &operator=(const ArchiveStaging &) = delete;
+
+    // Where one archive entry goes. `taken` is the name after the sub-folder prefix; `name`
+    // its last part when it lies in a sub-path, which ends with "/".
+    struct Placement {
+        QString taken;
+        QString name;
+        QString subPath;
+        QString targetPath;
+        bool inside = false;
+    };
+    // Empty when the entry name does not begin with `subdir` (a plain text prefix).
+    std::optional<Placement> place(const QString &entryName, const QString &subdir) const;
 
     // Creates the staging folder; false (with `error` set) when no folder can be made.
     bool prepare(QString *error);

@@ -98,7 +98,6 @@ bool collectFileListRecursively(const QString &rootDir, const QString &subDir, Q
 std::optional<QStringList> extractSubDir(ArchiveReader *zip, const QString &subdir, const QString &target)
 {
     const QString targetRoot = QDir(target).absolutePath();
-    const QUrl targetUrl = QUrl::fromLocalFile(targetRoot);
     qDebug() << "Extracting subdir" << subdir << "from" << zip->getZipName() << "to" << target;
 
     if (!zip->collectFiles(true)) {
@@ -120,36 +119,17 @@ std::optional<QStringList> extractSubDir(ArchiveReader *zip, const QString &subd
     auto disk = ArchiveWriter::createDiskWriter();
     QStringList extracted;
     const bool walked = zip->parse([&](ArchiveReader::File *file) {
-        const QString name = FS::RemoveInvalidPathChars(file->filename());
-        if (!name.startsWith(subdir))
+        const auto placement = staging.place(FS::RemoveInvalidPathChars(file->filename()), subdir);
+        if (!placement)
             return true;
-
-        QString relativeName = QDir::fromNativeSeparators(name.mid(subdir.size()));
-        if (relativeName.startsWith(u'/'))
-            relativeName.remove(0, 1);
-
-        QString subPath;
-        if (relativeName.contains(u'/') && !relativeName.endsWith(u'/')) {
-            const qsizetype lastSlash = relativeName.lastIndexOf(u'/');
-            subPath = relativeName.left(lastSlash + 1);
-            relativeName = relativeName.mid(lastSlash + 1);
-        }
-
-        QString targetPath;
-        if (relativeName.isEmpty()) {
-            targetPath = targetRoot + u'/';
-        } else {
-            targetPath = FS::PathCombine(targetUrl.toLocalFile(), subPath, relativeName);
-            if (relativeName.endsWith(u'/') && !targetPath.endsWith(u'/'))
-                targetPath += u'/';
-        }
-
-        if (!targetUrl.isParentOf(QUrl::fromLocalFile(targetPath))) {
+        const QString &relativeName = placement->name;
+        const QString &targetPath = placement->targetPath;
+        if (!placement->inside) {
             qWarning() << "Extracting" << relativeName << "was cancelled, because it was effectively outside of the target path"
                        << target;
             return false;
         }
-        if (!subPath.isEmpty() && !FS::ensureFolderPathExists(FS::PathCombine(staging.root(), subPath)))
+        if (!placement->subPath.isEmpty() && !FS::ensureFolderPathExists(FS::PathCombine(staging.root(), placement->subPath)))
             return false;
 
         if (!file->writeFile(disk.get(), staging.stagedPath(targetPath), QDir(staging.root()), false)) {

@@ -1,6 +1,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/ArchiveContent.h"
+
 #include "content/Mod.h"
 #include "content/ModdedJar.h"
 #include "core/archive/ArchiveReader.h"
@@ -22,16 +24,6 @@ bool makeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entri
     return writer.close();
 }
 
-QMap<QString, QByteArray> contentOf(const QString &zip)
-{
-    QMap<QString, QByteArray> content;
-    ArchiveReader reader(zip);
-    reader.parse([&](ArchiveReader::File *f) {
-        content.insert(f->filename(), f->readAll());
-        return true;
-    });
-    return content;
-}
 
 }  // namespace
 
@@ -55,7 +47,7 @@ private slots:
     {
         const QString out = m_dir.filePath("plain.jar");
         QVERIFY(KVLZip::createModdedJar(m_gameJar, out, {}));
-        QCOMPARE(contentOf(out).keys(), QStringList({"net/Game.class", "x/Y.class"}));
+        QCOMPARE(archiveContent(out).keys(), QStringList({"net/Game.class", "x/Y.class"}));
     }
 
     void laterModsWin()
@@ -84,7 +76,7 @@ private slots:
 
         const QString out = m_dir.filePath("modded.jar");
         QVERIFY(KVLZip::createModdedJar(m_gameJar, out, {&modA, &modOff, &modB, &modSingle, &modFolder}));
-        const auto content = contentOf(out);
+        const auto content = archiveContent(out);
         QCOMPARE(content.value("x/Y.class"), QByteArray("B"));
         QCOMPARE(content.value("a/Only.class"), QByteArray("A"));
         QCOMPARE(content.value("net/Game.class"), QByteArray("game"));

@@ -3,7 +3,9 @@
 // Builds archives for the tests straight through libarchive, so that entries no writer of ours
 // would produce (names with "..", absolute names, links out, damaged headers) can be made.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 
@@ -36,6 +38,19 @@ inline Entry symlinkEntry(const QString &name, const QString &target)
 inline Entry hardlinkEntry(const QString &name, const QString &target)
 {
     return {name, Entry::Hardlink, {}, target};
+}
+
+inline bool writeText(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // format: "zip", "pax" or "ustar"

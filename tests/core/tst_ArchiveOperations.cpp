@@ -11,20 +11,6 @@ using namespace ArchiveFixture;
 
 namespace {
 
-void writeText(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every path below a folder, relative, folders with a trailing "/", links not followed.
 QStringList treeOf(const QString &root)
 {
@@ -68,9 +54,9 @@ private slots:
         const QString zip = dir.filePath("a.zip");
         QVERIFY(write(zip, {fileEntry("keep/new.txt", "new"), fileEntry("same.txt", "from zip")}));
         const QString target = dir.filePath("target");
-        writeText(target + "/same.txt", "old");
-        writeText(target + "/keep/old.txt", "old");
-        writeText(target + "/untouched.txt", "mine");
+        QVERIFY(writeText(target + "/same.txt", "old"));
+        QVERIFY(writeText(target + "/keep/old.txt", "old"));
+        QVERIFY(writeText(target + "/untouched.txt", "mine"));
         QVERIFY(KVLZip::extractDir(zip, target));
         QCOMPARE(readFile(target + "/same.txt"), QByteArray("from zip"));
         QCOMPARE(readFile(target + "/keep/old.txt"), QByteArray("old"));
@@ -121,8 +107,8 @@ private slots:
         const QString archive = dir.filePath("hostile.tar");
         QVERIFY(write(archive, entries, "pax"));
         const QString target = dir.filePath("deep/target");
-        writeText(target + "/mine.txt", "mine");
-        writeText(dir.filePath("deep/outside/secret.txt"), "secret");
+        QVERIFY(writeText(target + "/mine.txt", "mine"));
+        QVERIFY(writeText(dir.filePath("deep/outside/secret.txt"), "secret"));
         const QStringList before = treeOf(dir.path());
 
         const auto extracted = KVLZip::extractDir(archive, target);
@@ -180,11 +166,11 @@ private slots:
     void collectFileList()
     {
         QTemporaryDir dir;
-        writeText(dir.filePath("root/a.txt"), "");
-        writeText(dir.filePath("root/.DS_Store"), "");
-        writeText(dir.filePath("root/.git/config"), "");
-        writeText(dir.filePath("root/sub/skip.log"), "");
-        writeText(dir.filePath("root/sub/keep.txt"), "");
+        QVERIFY(writeText(dir.filePath("root/a.txt"), ""));
+        QVERIFY(writeText(dir.filePath("root/.DS_Store"), ""));
+        QVERIFY(writeText(dir.filePath("root/.git/config"), ""));
+        QVERIFY(writeText(dir.filePath("root/sub/skip.log"), ""));
+        QVERIFY(writeText(dir.filePath("root/sub/keep.txt"), ""));
         QVERIFY(QFile::link(dir.filePath("root"), dir.filePath("root/sub/loop")));
         QList<QFileInfo> files;
         QVERIFY(KVLZip::collectFileListRecursively(dir.filePath("root"), QString(), &files,
@@ -202,8 +188,8 @@ private slots:
     void compressAndMerge()
     {
         QTemporaryDir dir;
-        writeText(dir.filePath("src/a.txt"), "a");
-        writeText(dir.filePath("src/d/b.txt"), "b");
+        QVERIFY(writeText(dir.filePath("src/a.txt"), "a"));
+        QVERIFY(writeText(dir.filePath("src/d/b.txt"), "b"));
         const QString zip = dir.filePath("out.zip");
         {
             KVLZip::ArchiveWriter writer(zip);

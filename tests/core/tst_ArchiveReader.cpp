@@ -8,24 +8,6 @@
 using namespace ArchiveFixture;
 using KVLZip::ArchiveReader;
 
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeText(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-}  // namespace
-
 class ArchiveReaderTest : public QObject {
     Q_OBJECT
 
@@ -210,9 +192,9 @@ private slots:
         QTemporaryDir work;
         const QString root = work.filePath("r");
         const QString outside = work.filePath("outside");
-        writeText(root + "/x", "inside");
-        writeText(root + "/d/y", "inside too");
-        writeText(outside + "/secret", "secret");
+        QVERIFY(writeText(root + "/x", "inside"));
+        QVERIFY(writeText(root + "/d/y", "inside too"));
+        QVERIFY(writeText(outside + "/secret", "secret"));
         QVERIFY(QFile::link(outside, root + "/out"));
         QVERIFY(QFile::link("d", root + "/inner"));
 
@@ -241,8 +223,8 @@ private slots:
     {
         QTemporaryDir work;
         const QString root = work.filePath("r");
-        writeText(root + "/x", "from the archive");
-        writeText(work.filePath("x"), "from the working folder");
+        QVERIFY(writeText(root + "/x", "from the archive"));
+        QVERIFY(writeText(work.filePath("x"), "from the working folder"));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(work.path());
         auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });

@@ -5,24 +5,11 @@
 #include "core/archive/ArchiveReader.h"
 #include "core/archive/ArchiveWriter.h"
 
+using namespace ArchiveFixture;
 using KVLZip::ArchiveReader;
 using KVLZip::ArchiveWriter;
 
 namespace {
-
-void writeText(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 struct Seen {
     QString name;
@@ -70,8 +57,8 @@ private slots:
     void filesBytesAndLinks()
     {
         QTemporaryDir dir;
-        writeText(dir.filePath("src/a.txt"), "alpha");
-        writeText(dir.filePath("src/empty"), "");
+        QVERIFY(writeText(dir.filePath("src/a.txt"), "alpha"));
+        QVERIFY(writeText(dir.filePath("src/empty"), ""));
         QVERIFY(QFile::link(dir.filePath("src/a.txt"), dir.filePath("src/link")));
         const QString zip = dir.filePath("out.zip");
         {
@@ -143,8 +130,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString root = dir.filePath("root");
-        writeText(root + "/existing.txt", "old");
-        writeText(dir.filePath("outside/x"), "keep");
+        QVERIFY(writeText(root + "/existing.txt", "old"));
+        QVERIFY(writeText(dir.filePath("outside/x"), "keep"));
         QVERIFY(QFile::link(dir.filePath("outside"), root + "/out"));
         const QString source = dir.filePath("in.zip");
         QVERIFY(ArchiveFixture::write(source, {ArchiveFixture::fileEntry("e", "new")}));
