@@ -11,6 +11,7 @@
 #include "core/BuildConfig.h"
 #include "core/SettingsObject.h"
 #include "core/StringUtils.h"
+#include "core/Time.h"
 #include "Logging.h"
 
 namespace Net {
@@ -64,18 +65,6 @@ int requestTimeoutSeconds(ApplicationServices *application)
     bool ok = false;
     const int configured = application->settings()->get(QStringLiteral("RequestTimeout")).toInt(&ok);
     return ok ? configured : defaultTimeoutSeconds;
-}
-
-// TEMPORARY until the build configuration has its User-Agent.
-QString defaultUserAgent()
-{
-    return BuildConfig.applicationName + QLatin1Char('/') + BuildConfig.versionString();
-}
-
-// TEMPORARY until the duration texts land.
-QString remainingTime(double seconds)
-{
-    return QString::number(seconds, 'f', 0) + QLatin1Char('s');
 }
 
 }  // namespace
@@ -192,7 +181,7 @@ void NetRequest::attempt()
 
     auto *application = ApplicationServices::instance();
     request.setHeader(QNetworkRequest::UserAgentHeader,
-                      (application ? application->getUserAgent() : defaultUserAgent()).toUtf8());
+                      (application ? application->getUserAgent() : BuildConfig.userAgent).toUtf8());
 
     // Credentials were meant for the origin the caller named; a redirect elsewhere must not
     // carry them along.
@@ -243,7 +232,7 @@ void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
         const double speed = double(bytesReceived - m_progressStartBytes) / double(elapsedMs) * 1000.0;
         const QString remaining = (bytesTotal < 1 || speed <= 0)
                                       ? tr("unknown")
-                                      : remainingTime(double(bytesTotal - bytesReceived) / speed);
+                                      : Time::humanReadableDuration(double(bytesTotal - bytesReceived) / speed, 0);
         speedText = tr("%1 /s (%2)").arg(StringUtils::humanReadableFileSize(speed, false, 1), remaining);
     }
     setDetails(sizes + QLatin1Char('\n') + speedText);

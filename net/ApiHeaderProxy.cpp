@@ -1,0 +1,64 @@
+#include "ApiHeaderProxy.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include "core/ApplicationServices.h"
+#include "core/BuildConfig.h"
+
+namespace Net {
+
+namespace {
+
+QString hostOf(const QString &url)
+{
+    return QUrl(url).host(QUrl::FullyDecoded);
+}
+
+// Keys and tokens must not cross the network in the clear; this machine is exempt so tests can
+// talk to a local fake.
+bool mayCarryCredentials(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    const QString host = url.host(QUrl::FullyDecoded);
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+}  // namespace
+
+QList<HeaderPair> ApiHeaderProxy::headers(const QNetworkRequest &request) const
+{
+    QList<HeaderPair> hdrs;
+    const QUrl url = request.url();
+    const QString host = url.host(QUrl::FullyDecoded);
+    auto *application = ApplicationServices::instance();
+
+    if (application && mayCarryCredentials(url)) {
+        const bool curseForgeHost = host == hostOf(BuildConfig.curseForgeApiUrl) || host == BuildConfig.curseForgeCdnHost;
+        const bool modrinthHost = host == hostOf(BuildConfig.modrinthApiUrl) || host == hostOf(BuildConfig.modrinthStagingApiUrl);
+        if ((application->capabilities() & ApplicationServices::SupportsFlame) && curseForgeHost) {
+            hdrs.append({ "x-api-key", application->getFlameAPIKey().toUtf8() });
+        } else if (modrinthHost) {
+            const QString token = application->getModrinthAPIToken();
+            if (!token.isNull())
+                hdrs.append({ "Authorization", token.toUtf8() });
+        }
+    }
+
+    if (host == BuildConfig.modrinthCdnHost && !m_meta.reason.isEmpty()) {
+        QJsonObject meta;
+        meta.insert(QStringLiteral("reason"), m_meta.reason);
+        if (!m_meta.gameVersion.isEmpty())
+            meta.insert(QStringLiteral("game_version"), m_meta.gameVersion);
+        if (!m_meta.loader.isEmpty())
+            meta.insert(QStringLiteral("loader"), m_meta.loader);
+        hdrs.append({ "modrinth-download-meta", QJsonDocument(meta).toJson(QJsonDocument::Compact) });
+    }
+    return hdrs;
+}
+
+}  // namespace Net
