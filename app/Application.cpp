@@ -1,6 +1,8 @@
 #include "Application.h"
 
 #include <QAccessible>
+#include <QFont>
+#include <QFontInfo>
 #include <QCommandLineParser>
 #include <QDebug>
 #include <QDesktopServices>
@@ -28,6 +30,8 @@
 #include "CommandLine.h"
 #include "DataMigrationTask.h"
 #include "DesktopServices.h"
+#include "GlobalSettings.h"
+#include "SysInfo.h"
 #include "MacAppUpdater.h"
 #include "ToolTipFilter.h"
 #include "UpdateMarkers.h"
@@ -37,6 +41,8 @@
 #include "core/Filter.h"
 #include "core/Json.h"
 #include "core/LogAnonymizer.h"
+#include "core/Setting.h"
+#include "net/HttpMetaCache.h"
 #include "launch/LogModel.h"
 #include "ui/dialogs/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
@@ -58,6 +64,7 @@ struct PendingBuildValues {
     QString curseForgeApiKey;
     QString msaClientId;
     bool updatesEnabled = true;
+    bool javaDownloaderEnabled = true;
     QString iconFileName = QStringLiteral("invalid.example.torvella.TorvellaHold.svg");
     QString systemID;
     QString compilerID;
@@ -158,6 +165,14 @@ QString tr(const char *text)
     return QCoreApplication::translate("Application", text);
 }
 
+// The paste services' built-in addresses come with the paste upload; until then the one the
+// settings need is known here.
+QString pasteTypeDefaultAddress(int type)
+{
+    Q_UNUSED(type)
+    return QStringLiteral("https://0x0.st");
+}
+
 void setDoNotMigrate(const QString &markerPath)
 {
     QFile marker(markerPath);
@@ -222,9 +237,39 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     ApplicationServices::setInstance(this);
     ApplicationServices::setLogAnonymizer(&anonymizeLog);
 
-    // ---- network ----
+    initGlobalSettings();
+
     m_network = std::make_unique<QNetworkAccessManager>();
+    updateProxySettings(m_settings->get(QStringLiteral("ProxyType")).toString(), m_settings->get(QStringLiteral("ProxyAddr")).toString(),
+                        quint16(m_settings->get(QStringLiteral("ProxyPort")).toUInt()), m_settings->get(QStringLiteral("ProxyUser")).toString(),
+                        m_settings->get(QStringLiteral("ProxyPass")).toString());
     qInfo() << "<> Network done.";
+
+    // Reading the folder settings once resolves their bookmarks, so the folders are reachable.
+    for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
+        m_settings->get(QString::fromLatin1(folder));
+
+    m_metacache = std::make_unique<HttpMetaCache>(QStringLiteral("metacache"));
+    for (const auto &[base, folder] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"asset_indexes", "assets/indexes"},
+             {"libraries", "libraries"},
+             {"fmllibs", "mods/minecraftforge/libs"},
+             {"general", "cache"},
+             {"ATLauncherPacks", "cache/ATLauncherPacks"},
+             {"FTBPacks", "cache/FTBPacks"},
+             {"TechnicPacks", "cache/TechnicPacks"},
+             {"FlamePacks", "cache/FlamePacks"},
+             {"FlameMods", "cache/FlameMods"},
+             {"ModrinthPacks", "cache/ModrinthPacks"},
+             {"ModrinthModpacks", "cache/ModrinthModpacks"},
+             {"translations", "translations"},
+             {"meta", "meta"},
+             {"java", "cache/java"},
+             {"feed", "cache/feed"},
+         })
+        m_metacache->addBase(QString::fromLatin1(base), QDir(QString::fromLatin1(folder)).absolutePath());
+    m_metacache->Load();
+    qInfo() << "<> Cache initialized.";
 
     connect(this, &Application::clickedOnDock, this, &Application::showMainWindow, Qt::DirectConnection);
     connect(this, &QCoreApplication::aboutToQuit, this, [this] {
@@ -244,6 +289,11 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     if (qgetenv("XDG_CURRENT_DESKTOP") == "gamescope")
         installEventFilter(new ToolTipFilter(this));
 
+    // The branded build manages Java itself and never asks the player to retry a download.
+    m_settings->set(QStringLiteral("AutomaticJavaSwitch"), true);
+    m_settings->set(QStringLiteral("AutomaticJavaDownload"), pending.javaDownloaderEnabled);
+    m_settings->set(QStringLiteral("NumberOfManualRetries"), 0);
+
     setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
     performMainStartupAction();
 }
@@ -260,6 +310,8 @@ Application::~Application()
     ApplicationServices::setInstance(nullptr);
     ApplicationServices::setLogAnonymizer({});
     m_updater.reset();
+    m_metacache.reset();
+    m_settings.reset();
     m_network.reset();
 }
 
@@ -524,27 +576,33 @@ std::shared_ptr<SettingsObject> Application::settings() const
 
 HttpMetaCache *Application::metacache() const
 {
-    return nullptr;
+    return m_metacache.get();
 }
 
 QString Application::getUserAgent() const
 {
+    QString agent = m_settings ? m_settings->get(QStringLiteral("UserAgentOverride")).toString() : QString();
+    if (!agent.isEmpty())
+        return agent.replace(QStringLiteral("$LAUNCHER_VER"), BuildConfig.printableVersionString());
     return pending.userAgent;
 }
 
 QString Application::getFlameAPIKey() const
 {
-    return pending.curseForgeApiKey;
+    const QString key = m_settings ? m_settings->get(QStringLiteral("FlameKeyOverride")).toString() : QString();
+    return key.isEmpty() ? pending.curseForgeApiKey : key;
 }
 
 QString Application::getModrinthAPIToken() const
 {
-    return QString();
+    const QString token = m_settings ? m_settings->get(QStringLiteral("ModrinthToken")).toString() : QString();
+    return token.isEmpty() ? QString() : token;
 }
 
 QString Application::getMSAClientID() const
 {
-    return pending.msaClientId;
+    const QString id = m_settings ? m_settings->get(QStringLiteral("MSAClientIDOverride")).toString() : QString();
+    return id.isEmpty() ? pending.msaClientId : id;
 }
 
 void Application::updateCapabilities()
@@ -599,7 +657,7 @@ QString Application::getJarPath(const QString &jarFile) const
 bool Application::openJsonEditor(const QString &filename)
 {
     const QString file = QDir::current().absoluteFilePath(filename);
-    const QString editor = m_settings ? QString() : QString();
+    const QString editor = m_settings->get(QStringLiteral("JsonEditor")).toString();
     if (!editor.isEmpty())
         return DesktopServices::run(editor, {file});
     return DesktopServices::openUrl(QUrl::fromLocalFile(file));
@@ -685,14 +743,230 @@ void Application::messageReceived(const QByteArray &message)
 
 void Application::updateProxySettings(QString proxyTypeStr, QString addr, int port, QString user, QString password)
 {
-    Q_UNUSED(proxyTypeStr)
-    Q_UNUSED(addr)
-    Q_UNUSED(port)
-    Q_UNUSED(user)
-    Q_UNUSED(password)
+    QNetworkProxy proxy;
+    if (proxyTypeStr == QLatin1String("SOCKS5")) {
+        proxy = QNetworkProxy(QNetworkProxy::Socks5Proxy, addr, quint16(port), user, password);
+    } else if (proxyTypeStr == QLatin1String("HTTP")) {
+        proxy = QNetworkProxy(QNetworkProxy::HttpProxy, addr, quint16(port), user, password);
+    } else if (proxyTypeStr == QLatin1String("None")) {
+        proxy = QNetworkProxy(QNetworkProxy::NoProxy);
+    }
+    if (proxyTypeStr == QLatin1String("SOCKS5") || proxyTypeStr == QLatin1String("HTTP") || proxyTypeStr == QLatin1String("None")) {
+        QNetworkProxyFactory::setUseSystemConfiguration(false);
+        QNetworkProxy::setApplicationProxy(proxy);
+    } else {
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+    }
+
+    qDebug() << "Detecting proxy settings...";
+    proxy = QNetworkProxy::applicationProxy();
+    if (QNetworkProxyFactory::usesSystemConfiguration()) {
+        const auto systemProxies = QNetworkProxyFactory::systemProxyForQuery();
+        if (!systemProxies.isEmpty())
+            proxy = systemProxies.first();
+    }
+    if (m_network)
+        m_network->setProxy(proxy);
+
+    QString proxyDesc;
+    if (proxy.type() == QNetworkProxy::NoProxy) {
+        qDebug() << "Using no proxy is an option!";
+        return;
+    }
+    switch (proxy.type()) {
+    case QNetworkProxy::DefaultProxy: proxyDesc = QStringLiteral("Default proxy: "); break;
+    case QNetworkProxy::Socks5Proxy: proxyDesc = QStringLiteral("Socks5 proxy: "); break;
+    case QNetworkProxy::HttpProxy: proxyDesc = QStringLiteral("HTTP proxy: "); break;
+    case QNetworkProxy::HttpCachingProxy: proxyDesc = QStringLiteral("HTTP caching: "); break;
+    case QNetworkProxy::FtpCachingProxy: proxyDesc = QStringLiteral("FTP caching: "); break;
+    default: proxyDesc = QStringLiteral("DERP proxy: "); break;
+    }
+    // The password is never part of the line.
+    qDebug().noquote() << proxyDesc + QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
 }
 
 QString Application::javaPath()
 {
-    return QStringLiteral("java");
+    return m_settings->get(QStringLiteral("JavaDir")).toString();
+}
+
+void Application::initGlobalSettings()
+{
+    const QStringList credentialIds = {QStringLiteral("ProxyPass"), QStringLiteral("FlameKeyOverride"), QStringLiteral("ModrinthToken")};
+    m_settings = std::make_shared<GlobalSettings>(
+        QStringList{pending.configFileName, QStringLiteral("dravix.cfg"), QStringLiteral("ostrevo.cfg")},
+        QFileInfo(pending.configFileName).completeBaseName() + QStringLiteral(".credentials"), credentialIds, this);
+    auto &s = *m_settings;
+    const auto reg = [&s](const QString &id, const QVariant &def) { s.registerSetting(id, def); };
+    const auto regOld = [&s](const QStringList &keys, const QVariant &def) { s.registerSetting(keys, def); };
+
+    reg(QStringLiteral("IconTheme"), QString());
+    reg(QStringLiteral("ApplicationTheme"), QString());
+    reg(QStringLiteral("BackgroundCat"), QStringLiteral("kitteh"));
+    reg(QStringLiteral("LastUsedGroupForNewInstance"), QString());
+    reg(QStringLiteral("MenuBarInsteadOfToolBar"), false);
+    reg(QStringLiteral("NumberOfConcurrentTasks"), 10);
+    reg(QStringLiteral("NumberOfConcurrentDownloads"), 6);
+    reg(QStringLiteral("NumberOfManualRetries"), 1);
+    reg(QStringLiteral("RequestTimeout"), 60);
+    {
+        QFont consoleFont(QStringLiteral("Menlo"));
+        consoleFont.setStyleHint(QFont::Monospace);
+        consoleFont.setFixedPitch(true);
+        const QString resolvedFamily = QFontInfo(consoleFont).family();
+        qDebug().nospace() << "Detected default console font: " << resolvedFamily
+                           << ", substitutions: " << QFont::substitutions().join(QLatin1Char(','));
+        reg(QStringLiteral("ConsoleFont"), resolvedFamily);
+    }
+    reg(QStringLiteral("ConsoleFontSize"), 11);
+    reg(QStringLiteral("ConsoleMaxLines"), 100000);
+    reg(QStringLiteral("ConsoleOverflowStop"), true);
+
+    {
+        bool ok = false;
+        int maxLines = s.get(QStringLiteral("ConsoleMaxLines")).toInt(&ok);
+        if (!ok) {
+            maxLines = s.getSetting(QStringLiteral("ConsoleMaxLines"))->defValue().toInt();
+            qWarning() << "ConsoleMaxLines has nonsensical value, defaulting to" << maxLines;
+        }
+        m_logModel->setMaxLines(maxLines);
+        m_logModel->setStopOnOverflow(s.get(QStringLiteral("ConsoleOverflowStop")).toBool());
+        m_logModel->setOverflowMessage(tr("Cannot display this log since the log length surpassed %1 lines.").arg(m_logModel->getMaxLines()));
+    }
+
+    reg(QStringLiteral("InstanceDir"), QStringLiteral("instances"));
+    regOld({QStringLiteral("CentralModsDir"), QStringLiteral("ModsDir")}, QStringLiteral("mods"));
+    reg(QStringLiteral("IconsDir"), QStringLiteral("icons"));
+    reg(QStringLiteral("DownloadsDir"), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    reg(QStringLiteral("DownloadsDirWatchRecursive"), false);
+    reg(QStringLiteral("MoveModsFromDownloadsDir"), false);
+    reg(QStringLiteral("SkinsDir"), QStringLiteral("skins"));
+    reg(QStringLiteral("JavaDir"), QStringLiteral("java"));
+    for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
+        reg(QString::fromLatin1(folder) + QStringLiteral("Bookmark"), QString());
+    reg(QStringLiteral("JsonEditor"), QString());
+    reg(QStringLiteral("Language"), QStringLiteral("ru"));
+
+    // The branded build speaks Russian, whatever an older version or the user stored.
+    if (s.get(QStringLiteral("Language")).toString() != QLatin1String("ru"))
+        s.set(QStringLiteral("Language"), QStringLiteral("ru"));
+
+    reg(QStringLiteral("UseSystemLocale"), false);
+    reg(QStringLiteral("ShowConsole"), false);
+    reg(QStringLiteral("AutoCloseConsole"), false);
+    reg(QStringLiteral("ShowConsoleOnError"), true);
+    reg(QStringLiteral("LogPrePostOutput"), true);
+    regOld({QStringLiteral("LaunchMaximized"), QStringLiteral("MCWindowMaximize")}, false);
+    reg(QStringLiteral("VarnoFullscreen"), false);
+    regOld({QStringLiteral("MinecraftWinWidth"), QStringLiteral("MCWindowWidth")}, 854);
+    regOld({QStringLiteral("MinecraftWinHeight"), QStringLiteral("MCWindowHeight")}, 480);
+    reg(QStringLiteral("ProxyType"), QStringLiteral("None"));
+    regOld({QStringLiteral("ProxyAddr"), QStringLiteral("ProxyHostName")}, QStringLiteral("127.0.0.1"));
+    reg(QStringLiteral("ProxyPort"), 8080);
+    regOld({QStringLiteral("ProxyUser"), QStringLiteral("ProxyUsername")}, QString());
+    regOld({QStringLiteral("ProxyPass"), QStringLiteral("ProxyPassword")}, QString());
+    regOld({QStringLiteral("MinMemAlloc"), QStringLiteral("MinMemoryAlloc")}, 512);
+    regOld({QStringLiteral("MaxMemAlloc"), QStringLiteral("MaxMemoryAlloc")}, SysInfo::defaultMaxJvmMem());
+    reg(QStringLiteral("PermGen"), 128);
+    reg(QStringLiteral("LowMemWarning"), true);
+    reg(QStringLiteral("JavaPath"), QString());
+    reg(QStringLiteral("JavaSignature"), QString());
+    reg(QStringLiteral("JavaArchitecture"), QString());
+    reg(QStringLiteral("JavaRealArchitecture"), QString());
+    reg(QStringLiteral("JavaVersion"), QString());
+    reg(QStringLiteral("JavaVendor"), QString());
+    reg(QStringLiteral("LastHostname"), QString());
+    reg(QStringLiteral("JvmArgs"), QString());
+    reg(QStringLiteral("IgnoreJavaCompatibility"), false);
+    reg(QStringLiteral("IgnoreJavaWizard"), false);
+    {
+        // A Java chosen by hand before is kept unless the user asks for automatic choice.
+        const bool noJavaChosen = s.get(QStringLiteral("JavaPath")).toString().isEmpty();
+        reg(QStringLiteral("AutomaticJavaSwitch"), noJavaChosen);
+        reg(QStringLiteral("AutomaticJavaDownload"), noJavaChosen);
+    }
+    reg(QStringLiteral("UserAskedAboutAutomaticJavaDownload"), false);
+    reg(QStringLiteral("OnlineFixes"), false);
+    reg(QStringLiteral("UseNativeOpenAL"), false);
+    reg(QStringLiteral("CustomOpenALPath"), QString());
+    reg(QStringLiteral("UseNativeGLFW"), false);
+    reg(QStringLiteral("CustomGLFWPath"), QString());
+    reg(QStringLiteral("EnableFeralGamemode"), false);
+    reg(QStringLiteral("EnableMangoHud"), false);
+    reg(QStringLiteral("UseDiscreteGpu"), false);
+    reg(QStringLiteral("UseZink"), false);
+    reg(QStringLiteral("ShowGameTime"), true);
+    reg(QStringLiteral("ShowGlobalGameTime"), true);
+    reg(QStringLiteral("RecordGameTime"), true);
+    reg(QStringLiteral("ShowGameTimeWithoutDays"), false);
+    reg(QStringLiteral("ModMetadataDisabled"), false);
+    reg(QStringLiteral("ModDependenciesDisabled"), false);
+    reg(QStringLiteral("SkipModpackUpdatePrompt"), false);
+    reg(QStringLiteral("ShowModIncompat"), false);
+    reg(QStringLiteral("LastOfflinePlayerName"), QString());
+    reg(QStringLiteral("WrapperCommand"), QString());
+    regOld({QStringLiteral("PreLaunchCommand"), QStringLiteral("PreLaunchCmd")}, QString());
+    regOld({QStringLiteral("PostExitCommand"), QStringLiteral("PostExitCmd")}, QString());
+    reg(QStringLiteral("TheCat"), false);
+    reg(QStringLiteral("CatOpacity"), 100);
+    reg(QStringLiteral("CatFit"), QStringLiteral("fit"));
+    reg(QStringLiteral("StatusBarVisible"), true);
+    reg(QStringLiteral("ToolbarsLocked"), false);
+    reg(QStringLiteral("InstSortMode"), QStringLiteral("Name"));
+    reg(QStringLiteral("InstRenamingMode"), QStringLiteral("AskEverytime"));
+    reg(QStringLiteral("SelectedInstance"), QString());
+    for (const char *key : {"MainWindowState", "MainWindowGeometry", "ConsoleWindowState", "ConsoleWindowGeometry", "SettingsGeometry",
+                            "PagedGeometry", "NewInstanceGeometry", "UpdateDialogGeometry", "NewsGeometry", "ModDownloadGeometry",
+                            "RPDownloadGeometry", "TPDownloadGeometry", "ShaderDownloadGeometry", "DataPackDownloadGeometry",
+                            "WorldManagementGeometry"})
+        reg(QString::fromLatin1(key), QString());
+    reg(QStringLiteral("PastebinURL"), QString());
+    reg(QStringLiteral("PastebinType"), 3);
+    reg(QStringLiteral("PastebinCustomAPIBase"), QString());
+
+    {
+        const QString pasteUrl = s.get(QStringLiteral("PastebinURL")).toString();
+        if (!pasteUrl.isEmpty() && pasteUrl != pasteTypeDefaultAddress(0)) {
+            s.set(QStringLiteral("PastebinType"), 0);
+            s.set(QStringLiteral("PastebinCustomAPIBase"), pasteUrl);
+            s.reset(QStringLiteral("PastebinURL"));
+        }
+        bool ok = false;
+        const int pasteType = s.get(QStringLiteral("PastebinType")).toInt(&ok);
+        if (!ok || pasteType < 0 || pasteType > 3) {
+            s.reset(QStringLiteral("PastebinType"));
+            s.reset(QStringLiteral("PastebinCustomAPIBase"));
+        }
+    }
+
+    // Outside addresses that replace the built-in service hosts must be web addresses.
+    const auto checkAddressOverride = [&s](const QString &id) {
+        const QString text = s.get(id).toString();
+        if (text.isEmpty())
+            return;
+        const QUrl url(text);
+        if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+            s.reset(id);
+    };
+    reg(QStringLiteral("MetaURLOverride"), QString());
+    checkAddressOverride(QStringLiteral("MetaURLOverride"));
+    regOld({QStringLiteral("ResourceURLOverride"), QStringLiteral("ResourceURL")}, QString());
+    checkAddressOverride(QStringLiteral("ResourceURLOverride"));
+    reg(QStringLiteral("LegacyFMLLibsURLOverride"), QString());
+    checkAddressOverride(QStringLiteral("LegacyFMLLibsURLOverride"));
+
+    reg(QStringLiteral("CloseAfterLaunch"), false);
+    reg(QStringLiteral("QuitAfterGameStop"), false);
+    reg(QStringLiteral("Env"), QStringLiteral("{}"));
+    reg(QStringLiteral("MSAClientIDOverride"), QString());
+    regOld({QStringLiteral("FlameKeyOverride"), QStringLiteral("CFKeyOverride")}, QString());
+    reg(QStringLiteral("FallbackMRBlockedMods"), true);
+    reg(QStringLiteral("ModrinthToken"), QString());
+    reg(QStringLiteral("UserAgentOverride"), QString());
+    reg(QStringLiteral("FTBAppInstancesPath"), QString());
+    reg(QStringLiteral("TechnicClientID"), QString());
+
+    m_settings->moveCredentialsToStore();
+
+    qInfo() << "<> Settings loaded.";
 }

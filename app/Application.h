@@ -14,6 +14,7 @@
 #include "core/ApplicationServices.h"
 
 class QFile;
+class GlobalSettings;
 class QNetworkAccessManager;
 class ExternalUpdater;
 class LogModel;
@@ -115,12 +116,14 @@ private:
     bool handleDataMigration(const QString &currentData, const QString &oldData, const QString &name, const QString &configFile) const;
     void logStartupInfo(const QString &workingDirAtStart, const QString &binPath, const QString &adjustedBy);
     void writeLiveCheck(const QString &applicationId);
+    void initGlobalSettings();
     void performMainStartupAction();
 
     QDateTime m_startTime;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<ExternalUpdater> m_updater;
-    std::shared_ptr<SettingsObject> m_settings;
+    std::unique_ptr<HttpMetaCache> m_metacache;
+    std::shared_ptr<GlobalSettings> m_settings;
     QString m_rootPath;
     QString m_dataPath;
     Status m_status = StartingUp;
