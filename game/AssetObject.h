@@ -1,13 +1,10 @@
 #pragma once
 
-#include "core/QObjectPtr.h"
+#include "net/NetRequest.h"
 
 #include <QString>
 #include <QUrl>
 
-namespace Net {
-class NetRequest;
-}
 
 // One object of an assets index, stored once for all instances under its SHA-1.
 struct AssetObject {
@@ -18,5 +15,5 @@ struct AssetObject {
     QString getLocalPath() const;
     QUrl getUrl() const;
     // Null when the object is already present (or its hash cannot name a file).
-    shared_qobject_ptr<Net::NetRequest> getDownloadAction() const;
+    Net::NetRequest::Ptr getDownloadAction() const;
 };

@@ -25,22 +25,6 @@ QString virtualRoot(const QString &assetsId)
     return FS::PathCombine(kAssetsRoot, QStringLiteral("virtual"), assetsId);
 }
 
-// Copies through a temporary file beside the target, so a cut-off copy never stands under the
-// asset's name.
-bool copyAtomically(const QString &source, const QString &target)
-{
-    const QString temporary = target + QStringLiteral(".part");
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary))
-        return false;
-    QFile::remove(target);
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 QString indexPath(const QString &assetsId)
@@ -164,7 +148,7 @@ bool reconstructAssets(QString assetsId, QString resourcesFolder)
         const QString folder = targetInfo.absolutePath();
         qDebug() << folder;
         QDir().mkpath(folder);
-        const bool copied = copyAtomically(objectPath, targetPath);
+        const bool copied = GamePaths::copyThroughTemporary(objectPath, targetPath);
         qDebug() << " Copying" << objectPath << "to" << targetPath << (copied ? 1 : 0);
     }
 

@@ -1,5 +1,6 @@
 #include "GamePaths.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace GamePaths {
@@ -19,6 +20,20 @@ bool isSafeRelativePath(const QString &path)
     for (const auto &segment : segments) {
         if (!isPlainName(segment))
             return false;
+    }
+    return true;
+}
+
+bool copyThroughTemporary(const QString &source, const QString &target)
+{
+    const QString temporary = target + QStringLiteral(".part");
+    QFile::remove(temporary);
+    if (!QFile::copy(source, temporary))
+        return false;
+    QFile::remove(target);
+    if (!QFile::rename(temporary, target)) {
+        QFile::remove(temporary);
+        return false;
     }
     return true;
 }

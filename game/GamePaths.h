@@ -11,5 +11,8 @@ namespace GamePaths {
 bool isSafeRelativePath(const QString &path);
 // One such segment: a plain file or folder name.
 bool isPlainName(const QString &name);
+// Copies through a temporary file beside the target that is renamed into place, so a cut-off
+// copy never stands under the target's name. An existing target is replaced.
+bool copyThroughTemporary(const QString &source, const QString &target);
 
 }  // namespace GamePaths

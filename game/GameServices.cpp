@@ -1,6 +1,7 @@
 #include "GameServices.h"
 
 #include "core/ApplicationServices.h"
+#include "core/SettingsObject.h"
 
 namespace {
 GameServices *g_services = nullptr;
@@ -28,7 +29,10 @@ HttpMetaCache *GameServices::metacache()
     return application ? application->metacache() : nullptr;
 }
 
-QString GameServices::settingText([[maybe_unused]] const QString &key)
+QString GameServices::settingText(const QString &key)
 {
-    return QString();
+    auto *application = ApplicationServices::instance();
+    if (!application || !application->settings())
+        return QString();
+    return application->settings()->get(key).toString();
 }

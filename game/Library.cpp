@@ -2,8 +2,12 @@
 
 #include "RuntimeContext.h"
 
-#include "core/BuildConfig.h"
+#include "GameUrls.h"
+
 #include "core/FileSystem.h"
+#include "net/ChecksumValidator.h"
+#include "net/Download.h"
+#include "net/HttpMetaCache.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -137,4 +141,92 @@ void Library::getApplicableFiles(const RuntimeContext &context, QStringList &jar
     } else {
         native.append(actualPath(raw));
     }
+}
+
+QList<Net::NetRequest::Ptr> Library::getDownloads(const RuntimeContext &context, HttpMetaCache *cache,
+                                                  QStringList &failedLocalFiles, const QString &overridePath) const
+{
+    QList<Net::NetRequest::Ptr> out;
+    const bool stale = isAlwaysStale();
+    const bool local = isLocal();
+
+    auto addDownload = [&](const QString &storage, const QString &url, const QString &sha1) {
+        if (storage.isEmpty()) {
+            qWarning() << "Library" << m_name.toString() << "has an unusable storage path, not downloading it";
+            return;
+        }
+        if (local) {
+            const QString file = FS::PathCombine(overridePath, QFileInfo(storage).fileName());
+            if (!QFileInfo::exists(file))
+                failedLocalFiles.append(file);
+            return;
+        }
+        auto entry = cache->resolveEntry(QStringLiteral("libraries"), storage);
+        Net::NetRequest::Options options;
+        if (stale) {
+            entry->stale = true;
+            options = Net::NetRequest::Option::FallBackToLocalData | Net::NetRequest::Option::EternalCacheEntry;
+        } else if (!entry->stale) {
+            return;
+        } else {
+            options = Net::NetRequest::Option::EternalCacheEntry;
+        }
+        auto request = Net::Download::makeCached(QUrl(url, QUrl::TolerantMode), entry, options);
+        if (!sha1.isEmpty()) {
+            request->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, sha1));
+            qDebug() << "Checksummed Download for:" << m_name.toString() << "storage:" << storage << "url:" << url
+                     << "expected sha1:" << sha1;
+        } else {
+            qDebug() << "Download for:" << m_name.toString() << "storage:" << storage << "url:" << url;
+        }
+        out.append(request);
+    };
+
+    const QString raw = storageSuffix(context);
+    if (m_vendorDownloads) {
+        if (!isNative()) {
+            if (m_vendorDownloads->artifact) {
+                addDownload(raw, m_vendorDownloads->artifact->url, m_vendorDownloads->artifact->sha1);
+            } else {
+                qDebug() << "Ignoring java library" << m_name.toString() << "because it has no artifact";
+            }
+            return out;
+        }
+        const QString native = getCompatibleNative(context);
+        if (native.isNull()) {
+            qDebug() << "Ignoring native library" << m_name.toString() << "because it has no classifier for current OS";
+            return out;
+        }
+        if (native.contains(QLatin1String("${arch}"))) {
+            for (const char *bits : { "32", "64" }) {
+                const QString classifier = QString(native).replace(QLatin1String("${arch}"), QLatin1String(bits));
+                const auto info = m_vendorDownloads->classifiers.value(classifier);
+                if (info)
+                    addDownload(QString(raw).replace(QLatin1String("${arch}"), QLatin1String(bits)), info->url, info->sha1);
+            }
+        } else if (const auto info = m_vendorDownloads->classifiers.value(native)) {
+            addDownload(raw, info->url, info->sha1);
+        }
+        return out;
+    }
+
+    QString url;
+    if (!m_absoluteUrl.isEmpty())
+        url = m_absoluteUrl;
+    else if (m_repositoryUrl.isEmpty())
+        url = GameUrls::librariesBase() + raw;
+    else if (m_repositoryUrl.endsWith(QLatin1Char('/')))
+        url = m_repositoryUrl + raw;
+    else
+        url = m_repositoryUrl + QLatin1Char('/') + raw;
+
+    if (raw.contains(QLatin1String("${arch}"))) {
+        for (const char *bits : { "32", "64" }) {
+            addDownload(QString(raw).replace(QLatin1String("${arch}"), QLatin1String(bits)),
+                        QString(url).replace(QLatin1String("${arch}"), QLatin1String(bits)), QString());
+        }
+    } else {
+        addDownload(raw, url, QString());
+    }
+    return out;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/QObjectPtr.h"
 
 #include "GradleSpecifier.h"
 #include "MojangLibraryDownloadInfo.h"
@@ -13,11 +12,10 @@
 
 #include <memory>
 
+#include "net/NetRequest.h"
+
 class HttpMetaCache;
 struct RuntimeContext;
-namespace Net {
-class NetRequest;
-}
 
 class Library;
 using LibraryPtr = std::shared_ptr<Library>;
@@ -76,7 +74,7 @@ public:
 
     void getApplicableFiles(const RuntimeContext &context, QStringList &jar, QStringList &native,
                             QStringList &native32, QStringList &native64, const QString &overridePath) const;
-    QList<shared_qobject_ptr<Net::NetRequest>> getDownloads(const RuntimeContext &context, HttpMetaCache *cache,
+    QList<Net::NetRequest::Ptr> getDownloads(const RuntimeContext &context, HttpMetaCache *cache,
                                                             QStringList &failedLocalFiles,
                                                             const QString &overridePath) const;
 

@@ -73,6 +73,14 @@ void serializeRequires(QJsonObject &object, const RequireSet *requirements, cons
     object.insert(QString::fromLatin1(key), array);
 }
 
+QList<QJsonObject> requireObjectArray(const QJsonObject &object, const QString &key)
+{
+    QList<QJsonObject> out;
+    for (const auto &element : Json::requireIsType<QJsonArray>(object, key))
+        out.append(Json::requireIsType<QJsonObject>(element, QStringLiteral("Document")));
+    return out;
+}
+
 void requireKnownFormat(const QJsonObject &object)
 {
     if (parseFormatVersion(object, true) != MetadataVersion::Version1)

@@ -3,6 +3,7 @@
 #include "Require.h"
 
 #include <QJsonObject>
+#include <QList>
 
 // Pieces shared by the readers of the meta-data server's files and the version files.
 namespace Meta {
@@ -16,6 +17,8 @@ void serializeFormatVersion(QJsonObject &object, MetadataVersion version);
 void parseRequires(const QJsonObject &object, RequireSet *target, const char *key = "requires");
 // `requires` may be null.
 void serializeRequires(QJsonObject &object, const RequireSet *requirements, const char *key = "requires");
+// The key's array, every element an object ("Document"). Throws Json::JsonException.
+QList<QJsonObject> requireObjectArray(const QJsonObject &object, const QString &key);
 // Throws Meta::ParseException unless the object carries a known format version.
 void requireKnownFormat(const QJsonObject &object);
 

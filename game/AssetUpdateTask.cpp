@@ -1,0 +1,112 @@
+#include "AssetUpdateTask.h"
+
+#include "AssetsUtils.h"
+#include "GameServices.h"
+#include "GameUrls.h"
+#include "UpdateTarget.h"
+
+#include "net/ChecksumValidator.h"
+#include "net/Download.h"
+#include "net/HttpMetaCache.h"
+
+#include <QDebug>
+
+namespace {
+
+MojangAssetIndexInfo::Ptr currentAssets(UpdateTarget *instance)
+{
+    const auto profile = instance->updateProfile();
+    if (profile && profile->assets)
+        return profile->assets;
+    return std::make_shared<MojangAssetIndexInfo>(QStringLiteral("legacy"));
+}
+
+}  // namespace
+
+AssetUpdateTask::AssetUpdateTask(UpdateTarget *instance) : Task(true), m_inst(instance) {}
+
+QString AssetUpdateTask::resourceUrl()
+{
+    const QString override = GameServices::settingText(QStringLiteral("ResourceURLOverride"));
+    return override.isEmpty() ? GameUrls::assetsBase() : override;
+}
+
+void AssetUpdateTask::executeTask()
+{
+    setStatus(tr("Updating assets index..."));
+    const auto assets = currentAssets(m_inst);
+    const QString localPath = assets->id + QStringLiteral(".json");
+    if (AssetsUtils::indexPath(assets->id).isEmpty()) {
+        emitFailed(tr("Failed to download the assets index:\n%1").arg(tr("The assets index id is not a valid file name.")));
+        return;
+    }
+
+    auto job = makeShared<NetJob>(tr("Asset index for %1").arg(m_inst->name()), GameServices::network());
+    auto entry = GameServices::metacache()->resolveEntry(QStringLiteral("asset_indexes"), localPath);
+    entry->stale = true;
+    qDebug() << "Asset index SHA1:" << assets->sha1;
+    auto download = Net::Download::makeCached(QUrl(assets->url, QUrl::TolerantMode), entry);
+    download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, assets->sha1));
+    job->addNetAction(download);
+    downloadJob = job;
+
+    connect(job.get(), &NetJob::succeeded, this, &AssetUpdateTask::assetIndexFinished);
+    connect(job.get(), &NetJob::failed, this, &AssetUpdateTask::assetIndexFailed);
+    connectJob();
+    qDebug() << "Starting asset index download for" << m_inst->name();
+    job->start();
+}
+
+void AssetUpdateTask::connectJob()
+{
+    connect(downloadJob.get(), &NetJob::aborted, this, [this] { emitAborted(); });
+    connect(downloadJob.get(), &NetJob::progress, this, &AssetUpdateTask::progress);
+    connect(downloadJob.get(), &NetJob::stepProgress, this, &AssetUpdateTask::propagateStepProgress);
+}
+
+void AssetUpdateTask::assetIndexFinished()
+{
+    qDebug() << "Finished asset index download for" << m_inst->name();
+    const auto assets = currentAssets(m_inst);
+    AssetsIndex index;
+    const QString indexFile = AssetsUtils::indexPath(assets->id);
+    if (indexFile.isEmpty() || !AssetsUtils::loadAssetsIndexJson(assets->id, indexFile, index)) {
+        auto entry =
+            GameServices::metacache()->resolveEntry(QStringLiteral("asset_indexes"), assets->id + QStringLiteral(".json"));
+        GameServices::metacache()->evictEntry(entry);
+        emitFailed(tr("Failed to read the assets index!"));
+        return;
+    }
+    auto job = index.getDownloadJob();
+    if (!job) {
+        emitSucceeded();
+        return;
+    }
+    const QString base = resourceUrl();
+    const QString source = base == GameUrls::assetsBase() ? tr("Mojang") : QUrl(base).host(QUrl::FullyDecoded);
+    setStatus(tr("Getting the asset files from %1...").arg(source));
+    downloadJob = job;
+    connect(job.get(), &NetJob::succeeded, this, [this] { emitSucceeded(); });
+    connect(job.get(), &NetJob::failed, this, &AssetUpdateTask::assetsFailed);
+    connectJob();
+    job->start();
+}
+
+void AssetUpdateTask::assetIndexFailed(QString reason)
+{
+    qDebug() << m_inst->name() << ": Failed asset index download";
+    emitFailed(tr("Failed to download the assets index:\n%1").arg(reason));
+}
+
+void AssetUpdateTask::assetsFailed(QString reason)
+{
+    emitFailed(tr("Failed to download assets:\n%1").arg(reason));
+}
+
+bool AssetUpdateTask::abort()
+{
+    if (downloadJob)
+        return downloadJob->abort();
+    qWarning() << "Prematurely aborted AssetUpdateTask";
+    return true;
+}
