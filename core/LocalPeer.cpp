@@ -35,13 +35,13 @@ std::optional<uid_t> peerUser(qintptr descriptor)
 #endif
 }
 
-bool sameUser(const QLocalSocket &socket)
+}  // namespace
+
+bool LocalPeer::peerIsThisUser(const QLocalSocket &socket)
 {
     const auto uid = peerUser(socket.socketDescriptor());
     return uid && *uid == ::getuid();
 }
-
-}  // namespace
 
 QString LocalPeer::runtimeFolder()
 {
@@ -110,7 +110,7 @@ bool LocalPeer::sendMessage(const QByteArray &message, int timeout)
     }
     if (!connected)
         return false;
-    if (!sameUser(socket)) {
+    if (!peerIsThisUser(socket)) {
         qWarning() << "The single-instance socket" << m_socketName << "belongs to another user";
         return false;
     }
@@ -130,7 +130,7 @@ void LocalPeer::receiveConnection()
     if (!socket)
         return;
     std::unique_ptr<QLocalSocket> owner(socket);
-    if (!sameUser(*socket)) {
+    if (!peerIsThisUser(*socket)) {
         qWarning() << "Refused a single-instance message from another user";
         return;
     }

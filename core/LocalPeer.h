@@ -9,6 +9,7 @@
 #include "ApplicationId.h"
 
 class QLocalServer;
+class QLocalSocket;
 class LockedFile;
 
 // Keeps one copy of the launcher per identifier: the copy that holds the lock file listens on
@@ -33,6 +34,8 @@ public:
 
     // Where the socket and the lock file are made: the user's runtime folder.
     static QString runtimeFolder();
+    // Whether the other end of a connected local socket runs as this process's user.
+    static bool peerIsThisUser(const QLocalSocket &socket);
 
 signals:
     void messageReceived(const QByteArray &message);

@@ -40,19 +40,6 @@ inline Entry hardlinkEntry(const QString &name, const QString &target)
     return {name, Entry::Hardlink, {}, target};
 }
 
-inline bool writeText(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // format: "zip", "pax" or "ustar"
 inline bool write(const QString &path, const QList<Entry> &entries, const char *format = "zip")
 {

@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
 #include "ArchiveFixture.h"
 #include "core/archive/ArchiveReader.h"
 #include "core/archive/ArchiveWriter.h"
@@ -43,7 +45,7 @@ private slots:
         QVERIFY(extracted);
         QCOMPARE(*extracted, QStringList({target + "/config/a.cfg", target + "/top.txt"}));
         QCOMPARE(treeOf(target), QStringList({"config/", "config/a.cfg", "top.txt"}));
-        QCOMPARE(readFile(target + "/config/a.cfg"), QByteArray("cfg"));
+        QCOMPARE(TestFiles::read(target + "/config/a.cfg"), QByteArray("cfg"));
         // nothing of the staging folder is left beside the target
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"pack.zip", "target"}));
     }
@@ -54,14 +56,14 @@ private slots:
         const QString zip = dir.filePath("a.zip");
         QVERIFY(write(zip, {fileEntry("keep/new.txt", "new"), fileEntry("same.txt", "from zip")}));
         const QString target = dir.filePath("target");
-        QVERIFY(writeText(target + "/same.txt", "old"));
-        QVERIFY(writeText(target + "/keep/old.txt", "old"));
-        QVERIFY(writeText(target + "/untouched.txt", "mine"));
+        QVERIFY(TestFiles::write(target + "/same.txt", "old"));
+        QVERIFY(TestFiles::write(target + "/keep/old.txt", "old"));
+        QVERIFY(TestFiles::write(target + "/untouched.txt", "mine"));
         QVERIFY(KVLZip::extractDir(zip, target));
-        QCOMPARE(readFile(target + "/same.txt"), QByteArray("from zip"));
-        QCOMPARE(readFile(target + "/keep/old.txt"), QByteArray("old"));
-        QCOMPARE(readFile(target + "/keep/new.txt"), QByteArray("new"));
-        QCOMPARE(readFile(target + "/untouched.txt"), QByteArray("mine"));
+        QCOMPARE(TestFiles::read(target + "/same.txt"), QByteArray("from zip"));
+        QCOMPARE(TestFiles::read(target + "/keep/old.txt"), QByteArray("old"));
+        QCOMPARE(TestFiles::read(target + "/keep/new.txt"), QByteArray("new"));
+        QCOMPARE(TestFiles::read(target + "/untouched.txt"), QByteArray("mine"));
     }
 
     void namesAreTextPrefixes()
@@ -107,14 +109,14 @@ private slots:
         const QString archive = dir.filePath("hostile.tar");
         QVERIFY(write(archive, entries, "pax"));
         const QString target = dir.filePath("deep/target");
-        QVERIFY(writeText(target + "/mine.txt", "mine"));
-        QVERIFY(writeText(dir.filePath("deep/outside/secret.txt"), "secret"));
+        QVERIFY(TestFiles::write(target + "/mine.txt", "mine"));
+        QVERIFY(TestFiles::write(dir.filePath("deep/outside/secret.txt"), "secret"));
         const QStringList before = treeOf(dir.path());
 
         const auto extracted = KVLZip::extractDir(archive, target);
         QVERIFY(!extracted);
         QCOMPARE(treeOf(dir.path()), before);
-        QCOMPARE(readFile(target + "/mine.txt"), QByteArray("mine"));
+        QCOMPARE(TestFiles::read(target + "/mine.txt"), QByteArray("mine"));
     }
 
     void emptyArchives()
@@ -143,10 +145,10 @@ private slots:
         QVERIFY(write(zip, {fileEntry("a/b.txt", "bee"), fileEntry("c.txt", "see")}));
         const QString target = dir.filePath("out/renamed.txt");
         QVERIFY(KVLZip::extractFile(zip, "a/b.txt", target));
-        QCOMPARE(readFile(target), QByteArray("bee"));
+        QCOMPARE(TestFiles::read(target), QByteArray("bee"));
         QVERIFY(!KVLZip::extractFile(zip, "A/B.TXT", target));
         QVERIFY(!KVLZip::extractFile(zip, "missing", target));
-        QCOMPARE(readFile(target), QByteArray("bee"));
+        QCOMPARE(TestFiles::read(target), QByteArray("bee"));
         QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"renamed.txt"}));
     }
 
@@ -166,11 +168,11 @@ private slots:
     void collectFileList()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("root/a.txt"), ""));
-        QVERIFY(writeText(dir.filePath("root/.DS_Store"), ""));
-        QVERIFY(writeText(dir.filePath("root/.git/config"), ""));
-        QVERIFY(writeText(dir.filePath("root/sub/skip.log"), ""));
-        QVERIFY(writeText(dir.filePath("root/sub/keep.txt"), ""));
+        QVERIFY(TestFiles::write(dir.filePath("root/a.txt"), ""));
+        QVERIFY(TestFiles::write(dir.filePath("root/.DS_Store"), ""));
+        QVERIFY(TestFiles::write(dir.filePath("root/.git/config"), ""));
+        QVERIFY(TestFiles::write(dir.filePath("root/sub/skip.log"), ""));
+        QVERIFY(TestFiles::write(dir.filePath("root/sub/keep.txt"), ""));
         QVERIFY(QFile::link(dir.filePath("root"), dir.filePath("root/sub/loop")));
         QList<QFileInfo> files;
         QVERIFY(KVLZip::collectFileListRecursively(dir.filePath("root"), QString(), &files,
@@ -188,8 +190,8 @@ private slots:
     void compressAndMerge()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("src/a.txt"), "a"));
-        QVERIFY(writeText(dir.filePath("src/d/b.txt"), "b"));
+        QVERIFY(TestFiles::write(dir.filePath("src/a.txt"), "a"));
+        QVERIFY(TestFiles::write(dir.filePath("src/d/b.txt"), "b"));
         const QString zip = dir.filePath("out.zip");
         {
             KVLZip::ArchiveWriter writer(zip);

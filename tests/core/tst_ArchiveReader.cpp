@@ -1,6 +1,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
 #include "ArchiveFixture.h"
 #include "core/archive/ArchiveReader.h"
 #include "core/archive/ArchiveWriter.h"
@@ -192,9 +194,9 @@ private slots:
         QTemporaryDir work;
         const QString root = work.filePath("r");
         const QString outside = work.filePath("outside");
-        QVERIFY(writeText(root + "/x", "inside"));
-        QVERIFY(writeText(root + "/d/y", "inside too"));
-        QVERIFY(writeText(outside + "/secret", "secret"));
+        QVERIFY(TestFiles::write(root + "/x", "inside"));
+        QVERIFY(TestFiles::write(root + "/d/y", "inside too"));
+        QVERIFY(TestFiles::write(outside + "/secret", "secret"));
         QVERIFY(QFile::link(outside, root + "/out"));
         QVERIFY(QFile::link("d", root + "/inner"));
 
@@ -213,7 +215,7 @@ private slots:
         QCOMPARE(result, written);
         const QFileInfo made(root + "/" + entryName);
         QCOMPARE(made.exists() || made.isSymLink(), written);
-        QCOMPARE(readFile(outside + "/secret"), QByteArray("secret"));
+        QCOMPARE(TestFiles::read(outside + "/secret"), QByteArray("secret"));
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"secret"}));
     }
 
@@ -223,8 +225,8 @@ private slots:
     {
         QTemporaryDir work;
         const QString root = work.filePath("r");
-        QVERIFY(writeText(root + "/x", "from the archive"));
-        QVERIFY(writeText(work.filePath("x"), "from the working folder"));
+        QVERIFY(TestFiles::write(root + "/x", "from the archive"));
+        QVERIFY(TestFiles::write(work.filePath("x"), "from the working folder"));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(work.path());
         auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
@@ -234,7 +236,7 @@ private slots:
         ArchiveReader reader(archivePath);
         auto disk = KVLZip::ArchiveWriter::createDiskWriter();
         QVERIFY(reader.parse([&](ArchiveReader::File *f) { return f->writeFile(disk.get(), root + "/h", QDir(root), false); }));
-        QCOMPARE(readFile(root + "/h"), QByteArray("from the archive"));
+        QCOMPARE(TestFiles::read(root + "/h"), QByteArray("from the archive"));
     }
 
     void plainEntriesAreTheCallersAffair()
@@ -247,7 +249,7 @@ private slots:
         QVERIFY(reader.parse([&](ArchiveReader::File *f) {
             return f->writeFile(disk.get(), work.filePath("out/" + f->filename()), QDir(work.filePath("elsewhere")), false);
         }));
-        QCOMPARE(readFile(work.filePath("out/a.txt")), QByteArray("a"));
+        QCOMPARE(TestFiles::read(work.filePath("out/a.txt")), QByteArray("a"));
         QVERIFY(QFileInfo(work.filePath("out/empty")).isFile());
         QCOMPARE(QFileInfo(work.filePath("out/empty")).size(), 0);
     }

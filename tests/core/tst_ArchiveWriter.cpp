@@ -1,6 +1,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
 #include "ArchiveFixture.h"
 #include "core/archive/ArchiveReader.h"
 #include "core/archive/ArchiveWriter.h"
@@ -57,8 +59,8 @@ private slots:
     void filesBytesAndLinks()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("src/a.txt"), "alpha"));
-        QVERIFY(writeText(dir.filePath("src/empty"), ""));
+        QVERIFY(TestFiles::write(dir.filePath("src/a.txt"), "alpha"));
+        QVERIFY(TestFiles::write(dir.filePath("src/empty"), ""));
         QVERIFY(QFile::link(dir.filePath("src/a.txt"), dir.filePath("src/link")));
         const QString zip = dir.filePath("out.zip");
         {
@@ -130,8 +132,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString root = dir.filePath("root");
-        QVERIFY(writeText(root + "/existing.txt", "old"));
-        QVERIFY(writeText(dir.filePath("outside/x"), "keep"));
+        QVERIFY(TestFiles::write(root + "/existing.txt", "old"));
+        QVERIFY(TestFiles::write(dir.filePath("outside/x"), "keep"));
         QVERIFY(QFile::link(dir.filePath("outside"), root + "/out"));
         const QString source = dir.filePath("in.zip");
         QVERIFY(ArchiveFixture::write(source, {ArchiveFixture::fileEntry("e", "new")}));
@@ -147,7 +149,7 @@ private slots:
             return ok;
         };
         QVERIFY(writeAs(root + "/existing.txt"));
-        QCOMPARE(readFile(root + "/existing.txt"), QByteArray("new"));
+        QCOMPARE(TestFiles::read(root + "/existing.txt"), QByteArray("new"));
 
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to write header to entry:"));
         QVERIFY(!writeAs(root + "/sub/../../escaped.txt"));
@@ -155,7 +157,7 @@ private slots:
 
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to write header to entry:"));
         QVERIFY(!writeAs(root + "/out/x"));
-        QCOMPARE(readFile(dir.filePath("outside/x")), QByteArray("keep"));
+        QCOMPARE(TestFiles::read(dir.filePath("outside/x")), QByteArray("keep"));
     }
 };
 

@@ -2,25 +2,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
 #include "core/FilesystemInfo.h"
 #include "core/FolderClone.h"
 
 #include <cerrno>
 
 namespace {
-
-bool writeText(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A folder on a clone-capable volume, when the machine offers one (TH_CLONE_TEST_DIR).
 QString cloneCapableFolder()
@@ -39,35 +28,35 @@ private slots:
     void cloneFileCopiesWhereTheVolumeCannotClone()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("a.bin"), "content"));
+        QVERIFY(TestFiles::write(dir.filePath("a.bin"), "content"));
         QFile::setPermissions(dir.filePath("a.bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         std::error_code error;
         QVERIFY(FS::clone_file(dir.filePath("a.bin"), dir.filePath("b.bin"), error));
         QVERIFY(!error);
-        QCOMPARE(readFile(dir.filePath("b.bin")), QByteArray("content"));
+        QCOMPARE(TestFiles::read(dir.filePath("b.bin")), QByteArray("content"));
         QVERIFY(QFileInfo(dir.filePath("b.bin")).permissions() & QFile::ExeOwner);
     }
 
     void cloneFileFollowsLinks()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("target.txt"), "through the link"));
+        QVERIFY(TestFiles::write(dir.filePath("target.txt"), "through the link"));
         QVERIFY(QFile::link(dir.filePath("target.txt"), dir.filePath("link.txt")));
         std::error_code error;
         QVERIFY(FS::clone_file(dir.filePath("link.txt"), dir.filePath("copy.txt"), error));
         QVERIFY(!QFileInfo(dir.filePath("copy.txt")).isSymLink());
-        QCOMPARE(readFile(dir.filePath("copy.txt")), QByteArray("through the link"));
+        QCOMPARE(TestFiles::read(dir.filePath("copy.txt")), QByteArray("through the link"));
     }
 
     void cloneFileNeverReplaces()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("a"), "new"));
-        QVERIFY(writeText(dir.filePath("b"), "old"));
+        QVERIFY(TestFiles::write(dir.filePath("a"), "new"));
+        QVERIFY(TestFiles::write(dir.filePath("b"), "old"));
         std::error_code error;
         QVERIFY(!FS::clone_file(dir.filePath("a"), dir.filePath("b"), error));
         QCOMPARE(error, std::error_code(EEXIST, std::generic_category()));
-        QCOMPARE(readFile(dir.filePath("b")), QByteArray("old"));
+        QCOMPARE(TestFiles::read(dir.filePath("b")), QByteArray("old"));
 
         QVERIFY(!FS::clone_file(dir.filePath("missing"), dir.filePath("c"), error));
         QCOMPARE(error.value(), ENOENT);
@@ -77,7 +66,7 @@ private slots:
     void cloneFileAcrossVolumesIsRefused()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("a"), "a"));
+        QVERIFY(TestFiles::write(dir.filePath("a"), "a"));
         QTemporaryDir other("/dev/shm/th-clone-XXXXXX");
         if (!other.isValid() || FS::statFS(other.path()).rootPath == FS::statFS(dir.path()).rootPath)
             QSKIP("no second volume here");
@@ -93,7 +82,7 @@ private slots:
         QTemporaryDir dir;
         if (FS::canCloneOnFS(dir.path()))
             QSKIP("the temporary folder can clone here");
-        QVERIFY(writeText(dir.filePath("src/a"), "a"));
+        QVERIFY(TestFiles::write(dir.filePath("src/a"), "a"));
         FS::clone cloner(dir.filePath("src"), dir.filePath("dst"));
         QSignalSpy failed(&cloner, &FS::clone::cloneFailed);
         QSignalSpy cloned(&cloner, &FS::clone::fileCloned);
@@ -115,12 +104,12 @@ private slots:
             QSKIP("set TH_CLONE_TEST_DIR to a folder on a reflink-capable volume to run this");
         QTemporaryDir dir(base + "/th-clone-XXXXXX");
         QVERIFY(dir.isValid());
-        QVERIFY(writeText(dir.filePath("src/a.txt"), "a"));
-        QVERIFY(writeText(dir.filePath("src/.hidden"), "h"));
-        QVERIFY(writeText(dir.filePath("src/d/e/f.txt"), "f"));
-        QVERIFY(writeText(dir.filePath("src/skip.log"), "log"));
+        QVERIFY(TestFiles::write(dir.filePath("src/a.txt"), "a"));
+        QVERIFY(TestFiles::write(dir.filePath("src/.hidden"), "h"));
+        QVERIFY(TestFiles::write(dir.filePath("src/d/e/f.txt"), "f"));
+        QVERIFY(TestFiles::write(dir.filePath("src/skip.log"), "log"));
         QVERIFY(QDir().mkpath(dir.filePath("src/empty")));
-        QVERIFY(writeText(dir.filePath("dst/d/e/f.txt"), "already there"));
+        QVERIFY(TestFiles::write(dir.filePath("dst/d/e/f.txt"), "already there"));
 
         FS::clone cloner(dir.filePath("src"), dir.filePath("dst"));
         cloner.setFilter([](const QString &path) { return path.endsWith(".log"); });
@@ -132,8 +121,8 @@ private slots:
         QVERIFY(!cloner(false));
         QCOMPARE(cloner.clonedCount(), 2);
         QCOMPARE(failed.count(), 1);
-        QCOMPARE(readFile(dir.filePath("dst/.hidden")), QByteArray("h"));
-        QCOMPARE(readFile(dir.filePath("dst/d/e/f.txt")), QByteArray("already there"));
+        QCOMPARE(TestFiles::read(dir.filePath("dst/.hidden")), QByteArray("h"));
+        QCOMPARE(TestFiles::read(dir.filePath("dst/d/e/f.txt")), QByteArray("already there"));
         QVERIFY(!QFileInfo::exists(dir.filePath("dst/empty")));
         QVERIFY(!QFileInfo::exists(dir.filePath("dst/skip.log")));
     }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/ScopedRuntimeFolder.h"
+
 #include "core/ApplicationId.h"
 #include "core/LocalPeer.h"
 #include "core/LockedFile.h"
@@ -57,14 +59,13 @@ bool waitForLine(QProcess &process, const QByteArray &line)
 class LocalPeerTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_runtime;
-    QByteArray m_previousRuntime;
+    std::unique_ptr<ScopedRuntimeFolder> m_runtime;
     QString m_self;
 
     QString messageFile(const QByteArray &message)
     {
         static int count = 0;
-        const QString path = m_runtime.filePath(QString("message-%1").arg(++count));
+        const QString path = m_runtime->filePath(QString("message-%1").arg(++count));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(message) != message.size())
             return {};
@@ -82,16 +83,11 @@ private slots:
     void initTestCase()
     {
         m_self = QCoreApplication::applicationFilePath();
-        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+        m_runtime = std::make_unique<ScopedRuntimeFolder>();
     }
     void cleanupTestCase()
     {
-        if (m_previousRuntime.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", m_previousRuntime);
+        m_runtime.reset();
     }
 
     void identifiers()
@@ -157,12 +153,12 @@ private slots:
     void messageReachesTheRunningCopy()
     {
         QFETCH(QByteArray, message);
-        const auto id = ApplicationId::fromPathAndVersion(m_runtime.filePath(QTest::currentDataTag()), "1.0");
+        const auto id = ApplicationId::fromPathAndVersion(m_runtime->filePath(QTest::currentDataTag()), "1.0");
         LocalPeer server(nullptr, id);
         QVERIFY(!server.isClient());
         QVERIFY(!server.isClient());
         QVERIFY(!server.sendMessage("to myself", 1000));
-        QVERIFY(QFileInfo::exists(m_runtime.filePath(id.toString() + "-lockfile")));
+        QVERIFY(QFileInfo::exists(m_runtime->filePath(id.toString() + "-lockfile")));
 
         QSignalSpy received(&server, &LocalPeer::messageReceived);
         QProcess client;
@@ -176,7 +172,7 @@ private slots:
     void killedServerLeavesNoLock()
     {
         const auto id = ApplicationId::fromCustomId("killed");
-        const QString lock = m_runtime.filePath(id.toString() + "-lockfile");
+        const QString lock = m_runtime->filePath(id.toString() + "-lockfile");
         QProcess crashed;
         startChild(crashed, {"--hold-lock", lock, "write"});
         QVERIFY(waitForLine(crashed, "locked"));
@@ -188,7 +184,7 @@ private slots:
         QVERIFY(crashed.waitForFinished());
 
         // a socket file left behind by the dead copy is replaced
-        QFile stale(m_runtime.filePath(id.toString()));
+        QFile stale(m_runtime->filePath(id.toString()));
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();
         LocalPeer peer(nullptr, id);
@@ -211,7 +207,7 @@ private slots:
         QSignalSpy received(&server, &LocalPeer::messageReceived);
 
         QLocalSocket socket;
-        socket.connectToServer(m_runtime.filePath(id.toString()));
+        socket.connectToServer(m_runtime->filePath(id.toString()));
         QVERIFY(socket.waitForConnected(5000));
         QDataStream stream(&socket);
         stream << quint32(0xFFFFFFF0u);
@@ -225,12 +221,12 @@ private slots:
 
     void filesStayInTheRuntimeFolder()
     {
-        QCOMPARE(QDir(LocalPeer::runtimeFolder()).absolutePath(), QDir(m_runtime.path()).absolutePath());
+        QCOMPARE(QDir(LocalPeer::runtimeFolder()).absolutePath(), QDir(m_runtime->path()).absolutePath());
         const auto id = ApplicationId::fromCustomId("where");
         LocalPeer server(nullptr, id);
         QVERIFY(!server.isClient());
         QVERIFY(!QFileInfo::exists(QDir::temp().filePath(id.toString() + "-lockfile")));
-        const QFileInfo socket(m_runtime.filePath(id.toString()));
+        const QFileInfo socket(m_runtime->filePath(id.toString()));
         QVERIFY(socket.exists());
         QCOMPARE(socket.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup), QFile::Permissions());
     }

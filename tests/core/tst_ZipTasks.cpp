@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestFiles.h"
+
 #include "support/ArchiveContent.h"
 
 #include "ArchiveFixture.h"
@@ -70,10 +72,10 @@ private slots:
         QTemporaryDir dir;
         const QString src = dir.filePath("instance");
         for (const char *name : {"a.txt", "config/b.cfg", "mods/c.jar"})
-            QVERIFY(writeText(src + "/" + name, name));
+            QVERIFY(TestFiles::write(src + "/" + name, name));
         const QList<QFileInfo> files{QFileInfo(src + "/a.txt"), QFileInfo(src + "/config/b.cfg"), QFileInfo(src + "/mods/c.jar")};
         const QString out = dir.filePath("out/export.zip");
-        QVERIFY(writeText(out, "previous export"));
+        QVERIFY(TestFiles::write(out, "previous export"));
 
         KVLZip::ExportToZipTask task(out, QDir(src), files, "overrides/");
         task.addMemoryFile("manifest.json", "{}");
@@ -97,17 +99,17 @@ private slots:
     {
         QTemporaryDir dir;
         const QString src = dir.filePath("instance");
-        QVERIFY(writeText(src + "/a.txt", "a"));
+        QVERIFY(TestFiles::write(src + "/a.txt", "a"));
         QVERIFY(QDir().mkpath(src + "/folder"));
         const QString out = dir.filePath("out/export.zip");
-        QVERIFY(writeText(out, "previous export"));
+        QVERIFY(TestFiles::write(out, "previous export"));
 
         KVLZip::ExportToZipTask task(out, QDir(src), {QFileInfo(src + "/a.txt"), QFileInfo(src + "/folder")});
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Unsupported file type:"));
         QVERIFY(runToEnd(&task));
         QCOMPARE(task.getState(), Task::State::Failed);
         QCOMPARE(task.failReason(), QString("Could not read and compress folder"));
-        QCOMPARE(readFile(out), QByteArray("previous export"));
+        QCOMPARE(TestFiles::read(out), QByteArray("previous export"));
         QCOMPARE(entriesBeside(out), QStringList({"export.zip"}));
 
         KVLZip::ExportToZipTask missing(dir.filePath("out/other.zip"), QDir(dir.filePath("nowhere")), {});
@@ -119,7 +121,7 @@ private slots:
     void exportFollowsLinks()
     {
         QTemporaryDir dir;
-        QVERIFY(writeText(dir.filePath("outside.txt"), "linked content"));
+        QVERIFY(TestFiles::write(dir.filePath("outside.txt"), "linked content"));
         QVERIFY(QDir().mkpath(dir.filePath("src")));
         QVERIFY(QFile::link(dir.filePath("outside.txt"), dir.filePath("src/link.txt")));
         const QString out = dir.filePath("e.zip");
@@ -135,16 +137,16 @@ private slots:
         QList<QFileInfo> files;
         for (int i = 0; i < 500; ++i) {
             const QString path = dir.filePath(QString("src/f%1.bin").arg(i));
-            QVERIFY(writeText(path, QByteArray(2048, char(i))));
+            QVERIFY(TestFiles::write(path, QByteArray(2048, char(i))));
             files << QFileInfo(path);
         }
         const QString out = dir.filePath("out/export.zip");
-        QVERIFY(writeText(out, "previous export"));
+        QVERIFY(TestFiles::write(out, "previous export"));
         KVLZip::ExportToZipTask task(out, QDir(dir.filePath("src")), files);
         abortWhileRunning(&task);
         QVERIFY(runToEnd(&task));
         QCOMPARE(task.getState(), Task::State::AbortedByUser);
-        QCOMPARE(readFile(out), QByteArray("previous export"));
+        QCOMPARE(TestFiles::read(out), QByteArray("previous export"));
         QCOMPARE(entriesBeside(out), QStringList({"export.zip"}));
     }
 
@@ -159,7 +161,7 @@ private slots:
         observe(&task, this, observed);
         QVERIFY(runToEnd(&task));
         QVERIFY2(task.wasSuccessful(), qPrintable(task.failReason()));
-        QCOMPARE(readFile(target + "/mods/a.jar"), QByteArray("jar"));
+        QCOMPARE(TestFiles::read(target + "/mods/a.jar"), QByteArray("jar"));
         QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"mods"}));
         QCOMPARE(entriesBeside(target), QStringList({".minecraft"}));
         QTRY_COMPARE(observed.progress.size(), 3);
@@ -202,7 +204,7 @@ private slots:
         const QString archive = dir.filePath("hostile.tar");
         QVERIFY(write(archive, entries, "pax"));
         const QString target = dir.filePath("in/target");
-        QVERIFY(writeText(target + "/mine.txt", "mine"));
+        QVERIFY(TestFiles::write(target + "/mine.txt", "mine"));
         KVLZip::ExtractZipTask task(archive, QDir(target));
         QVERIFY(runToEnd(&task));
         QCOMPARE(task.getState(), Task::State::Failed);

@@ -1,0 +1,157 @@
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/DesktopShortcut.h"
+
+namespace {
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString valueOf(const QString &entry, const QString &key)
+{
+    for (const QString &line : entry.split(u'\n')) {
+        if (line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
+// Reads an Exec value back the way a desktop does: string escapes first, then the quoting of
+// arguments, then the doubled percent sign.
+QStringList execArguments(const QString &value)
+{
+    QString unescaped;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\\' && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            unescaped += next == u'n' ? u'\n' : next == u't' ? u'\t' : next == u'r' ? u'\r' : next == u's' ? u' ' : next;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    QStringList args;
+    QString current;
+    bool quoted = false;
+    bool inWord = false;
+    for (qsizetype i = 0; i < unescaped.size(); ++i) {
+        const QChar c = unescaped[i];
+        if (quoted && c == u'\\' && i + 1 < unescaped.size()) {
+            current += unescaped[++i];
+        } else if (c == u'"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == u' ' && !quoted) {
+            if (inWord)
+                args << current;
+            current.clear();
+            inWord = false;
+        } else if (c == u'%' && i + 1 < unescaped.size() && unescaped[i + 1] == u'%') {
+            current += u'%';
+            ++i;
+            inWord = true;
+        } else {
+            current += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        args << current;
+    return args;
+}
+
+}  // namespace
+
+class DesktopShortcutTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QByteArray m_previousHome;
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_previousHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+    }
+    void cleanupTestCase()
+    {
+        qputenv("HOME", m_previousHome);
+    }
+
+    void argumentsSurviveQuoting_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("plain") << QStringList({"--launch", "Pack"});
+        QTest::newRow("space") << QStringList({"--launch", "My Pack"});
+        QTest::newRow("quotes") << QStringList({"say \"hi\"", "it's"});
+        QTest::newRow("shell characters") << QStringList({"$HOME", "`id`", "a;b|c&d", "back\\slash"});
+        QTest::newRow("field code look-alike") << QStringList({"%f", "100%"});
+        QTest::newRow("empty argument") << QStringList({""});
+    }
+    void argumentsSurviveQuoting()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("bin/quarn launcher");
+        const QString made = FS::createShortcut(dir.filePath("shortcuts/instance"), target, args, "Instance", QString());
+        QCOMPARE(made, dir.filePath("shortcuts/instance.desktop"));
+        const QString entry = readText(made);
+        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+        QCOMPARE(valueOf(entry, "Type"), QString("Application"));
+        QCOMPARE(execArguments(valueOf(entry, "Exec")), QStringList{target} + args);
+        QVERIFY(QFileInfo(made).permissions() & QFileDevice::ExeOther);
+    }
+
+    void nameAndIcon()
+    {
+        QTemporaryDir dir;
+        QFile icon(dir.filePath("icon.png"));
+        QVERIFY(icon.open(QIODevice::WriteOnly));
+        icon.close();
+        const QString made = FS::createShortcut(dir.filePath("s"), "/usr/bin/true", {}, "Tom & <Jerry>\nline", icon.fileName());
+        const QString entry = readText(made);
+        QCOMPARE(valueOf(entry, "Name"), QString("Tom & <Jerry>\\nline"));
+        QCOMPARE(valueOf(entry, "Icon"), icon.fileName());
+        QVERIFY(QFileInfo::exists(icon.fileName()));
+        QCOMPARE(entry.count(u'\n'), 6);
+    }
+
+    void emptyDestinationGoesToTheDesktop()
+    {
+        const QString made = FS::createShortcut(QString(), "/usr/bin/true", {}, "My: Pack?", QString());
+        QCOMPARE(made, QDir(m_home.path()).filePath("Desktop/My- Pack-.desktop"));
+        QVERIFY(QFileInfo::exists(made));
+    }
+
+    void existingShortcutIsKept()
+    {
+        QTemporaryDir dir;
+        QFile existing(dir.filePath("s.desktop"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("mine");
+        existing.close();
+        QTest::ignoreMessage(QtWarningMsg, "Application already exists!");
+        QCOMPARE(FS::createShortcut(dir.filePath("s"), "/usr/bin/true", {}, "x", QString()), QString());
+        QCOMPARE(readText(existing.fileName()), QString("mine"));
+    }
+
+    void unusableDestination()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QTest::ignoreMessage(QtWarningMsg, "Destination path can't be created!");
+        QCOMPARE(FS::createShortcut(dir.filePath("file/inside/s"), "/usr/bin/true", {}, "x", QString()), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(DesktopShortcutTest)
+#include "tst_DesktopShortcut.moc"
