@@ -43,35 +43,10 @@
 #include "core/LogAnonymizer.h"
 #include "core/Setting.h"
 #include "net/HttpMetaCache.h"
+#include "net/PasteUpload.h"
 #include "launch/LogModel.h"
 #include "ui/dialogs/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
-
-namespace {
-
-// Build values that the build configuration does not carry yet.
-struct PendingBuildValues {
-    QString siteDomain = QStringLiteral("torvella.example.invalid");
-    QString gitCommit;
-    QString reverseDnsId = QStringLiteral("invalid.example.torvella.TorvellaHold");
-    bool testProfile = false;
-    QString configFileName = QStringLiteral("quarnlauncher.cfg");
-    QString legalNotice;
-    QString buildPlatform = QStringLiteral("unknown");
-    QString gitRefspec;
-    QString buildArtifact;
-    QString userAgent = BuildConfig.applicationName + QLatin1Char('/') + BuildConfig.versionString();
-    QString curseForgeApiKey;
-    QString msaClientId;
-    bool updatesEnabled = true;
-    bool javaDownloaderEnabled = true;
-    QString iconFileName = QStringLiteral("invalid.example.torvella.TorvellaHold.svg");
-    QString systemID;
-    QString compilerID;
-};
-const PendingBuildValues pending;
-
-}  // namespace
 
 namespace {
 
@@ -165,13 +140,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("Application", text);
 }
 
-// The paste services' built-in addresses come with the paste upload; until then the one the
-// settings need is known here.
-QString pasteTypeDefaultAddress(int type)
-{
-    Q_UNUSED(type)
-    return QStringLiteral("https://0x0.st");
-}
 
 void setDoNotMigrate(const QString &markerPath)
 {
@@ -191,11 +159,11 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         terminalOutput = true;
 
     setOrganizationName(BuildConfig.applicationName);
-    setOrganizationDomain(pending.siteDomain);
+    setOrganizationDomain(BuildConfig.siteDomain);
     setApplicationName(BuildConfig.applicationName);
     setApplicationDisplayName(QStringLiteral("%1 %2").arg(BuildConfig.productDisplayName, BuildConfig.printableVersionString()));
-    setApplicationVersion(BuildConfig.printableVersionString() + QLatin1Char('\n') + pending.gitCommit);
-    setDesktopFileName(pending.reverseDnsId);
+    setApplicationVersion(BuildConfig.printableVersionString() + QLatin1Char('\n') + BuildConfig.gitCommit);
+    setDesktopFileName(BuildConfig.reverseDnsId);
     m_startTime = QDateTime::currentDateTime();
     setQuitOnLastWindowClosed(false);
     setQuitLockEnabled(false);
@@ -291,7 +259,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
     // The branded build manages Java itself and never asks the player to retry a download.
     m_settings->set(QStringLiteral("AutomaticJavaSwitch"), true);
-    m_settings->set(QStringLiteral("AutomaticJavaDownload"), pending.javaDownloaderEnabled);
+    m_settings->set(QStringLiteral("AutomaticJavaDownload"), BuildConfig.javaDownloaderEnabled);
     m_settings->set(QStringLiteral("NumberOfManualRetries"), 0);
 
     setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
@@ -330,7 +298,7 @@ bool Application::chooseDataFolder(const QString &dirOption, const QString &work
     if (!dirOption.isEmpty()) {
         dataPath = QDir(workingDirAtStart).absoluteFilePath(dirOption);
         adjustedBy = QStringLiteral("Command line");
-    } else if (pending.testProfile) {
+    } else if (BuildConfig.testProfile) {
         dataPath = FS::PathCombine(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation), QStringLiteral("qa"));
         adjustedBy = QStringLiteral("Torvella Varno test profile");
     } else if (!environmentValue.isEmpty()) {
@@ -442,13 +410,13 @@ bool Application::handleDataMigration(const QString &currentData, const QString 
 {
     const QString nomigratePath = FS::PathCombine(currentData, name + QStringLiteral("_nomigrate.txt"));
     const bool oldDataPresent = QFileInfo::exists(FS::PathCombine(oldData, configFile)) ||
-                                QFileInfo::exists(FS::PathCombine(oldData, pending.configFileName));
+                                QFileInfo::exists(FS::PathCombine(oldData, BuildConfig.configFileName));
     if (!oldDataPresent || QFileInfo::exists(nomigratePath)) {
         qDebug() << "<> No migration needed from" << name;
         return false;
     }
 
-    const bool currentExists = QFileInfo::exists(FS::PathCombine(currentData, pending.configFileName));
+    const bool currentExists = QFileInfo::exists(FS::PathCombine(currentData, BuildConfig.configFileName));
     QString message;
     if (currentExists) {
         message = tr("Old data from %1 was found, but you already have existing data for %2. Sadly you will need to migrate yourself. Do "
@@ -477,7 +445,7 @@ bool Application::handleDataMigration(const QString &currentData, const QString 
 
     const PathFilter matcher = Filters::any({
         Filters::equals(configFile),
-        Filters::equals(pending.configFileName),
+        Filters::equals(BuildConfig.configFileName),
         Filters::startsWith(QStringLiteral("logs/")),
         Filters::equals(QStringLiteral("accounts.json")),
         Filters::startsWith(QStringLiteral("accounts/")),
@@ -502,14 +470,14 @@ bool Application::handleDataMigration(const QString &currentData, const QString 
 void Application::logStartupInfo(const QString &workingDirAtStart, const QString &binPath, const QString &adjustedBy)
 {
     qInfo().noquote() << BuildConfig.productDisplayName + QStringLiteral(", ") +
-                             QString(pending.legalNotice).replace(QLatin1Char('\n'), QStringLiteral(", "));
+                             QString(BuildConfig.legalNotice).replace(QLatin1Char('\n'), QStringLiteral(", "));
     qInfo() << "Version                    :" << BuildConfig.printableVersionString();
-    qInfo() << "Platform                   :" << pending.buildPlatform;
-    qInfo() << "Git commit                 :" << pending.gitCommit;
-    qInfo() << "Git refspec                :" << pending.gitRefspec;
-    qInfo() << "Compiled for               :" << pending.systemID;
-    qInfo() << "Compiled by                :" << pending.compilerID;
-    qInfo() << "Build Artifact             :" << pending.buildArtifact;
+    qInfo() << "Platform                   :" << BuildConfig.buildPlatform;
+    qInfo() << "Git commit                 :" << BuildConfig.gitCommit;
+    qInfo() << "Git refspec                :" << BuildConfig.gitRefspec;
+    qInfo() << "Compiled for               :" << BuildConfig.systemID();
+    qInfo() << "Compiled by                :" << BuildConfig.compilerID();
+    qInfo() << "Build Artifact             :" << BuildConfig.buildArtifact;
     qInfo().noquote() << "Updates Enabled            :" << (updaterEnabled() ? "Yes" : "No");
     qInfo() << "Work dir before adjustment :" << workingDirAtStart;
     qInfo() << "Work dir after adjustment  :" << QDir::currentPath();
@@ -584,13 +552,13 @@ QString Application::getUserAgent() const
     QString agent = m_settings ? m_settings->get(QStringLiteral("UserAgentOverride")).toString() : QString();
     if (!agent.isEmpty())
         return agent.replace(QStringLiteral("$LAUNCHER_VER"), BuildConfig.printableVersionString());
-    return pending.userAgent;
+    return BuildConfig.userAgent;
 }
 
 QString Application::getFlameAPIKey() const
 {
     const QString key = m_settings ? m_settings->get(QStringLiteral("FlameKeyOverride")).toString() : QString();
-    return key.isEmpty() ? pending.curseForgeApiKey : key;
+    return key.isEmpty() ? BuildConfig.curseForgeApiKey : key;
 }
 
 QString Application::getModrinthAPIToken() const
@@ -602,7 +570,7 @@ QString Application::getModrinthAPIToken() const
 QString Application::getMSAClientID() const
 {
     const QString id = m_settings ? m_settings->get(QStringLiteral("MSAClientIDOverride")).toString() : QString();
-    return id.isEmpty() ? pending.msaClientId : id;
+    return id.isEmpty() ? BuildConfig.msaClientId : id;
 }
 
 void Application::updateCapabilities()
@@ -616,7 +584,7 @@ void Application::updateCapabilities()
 
 bool Application::updaterEnabled() const
 {
-    return pending.updatesEnabled;
+    return BuildConfig.updatesEnabled;
 }
 
 void Application::triggerUpdateCheck()
@@ -665,7 +633,7 @@ bool Application::openJsonEditor(const QString &filename)
 
 QIcon Application::logo() const
 {
-    return QIcon(QStringLiteral(":/") + pending.iconFileName);
+    return QIcon(QStringLiteral(":/") + BuildConfig.iconFileName);
 }
 
 // ---- windows ----
@@ -794,8 +762,8 @@ void Application::initGlobalSettings()
 {
     const QStringList credentialIds = {QStringLiteral("ProxyPass"), QStringLiteral("FlameKeyOverride"), QStringLiteral("ModrinthToken")};
     m_settings = std::make_shared<GlobalSettings>(
-        QStringList{pending.configFileName, QStringLiteral("dravix.cfg"), QStringLiteral("ostrevo.cfg")},
-        QFileInfo(pending.configFileName).completeBaseName() + QStringLiteral(".credentials"), credentialIds, this);
+        QStringList{BuildConfig.configFileName, QStringLiteral("dravix.cfg"), QStringLiteral("ostrevo.cfg")},
+        QFileInfo(BuildConfig.configFileName).completeBaseName() + QStringLiteral(".credentials"), credentialIds, this);
     auto &s = *m_settings;
     const auto reg = [&s](const QString &id, const QVariant &def) { s.registerSetting(id, def); };
     const auto regOld = [&s](const QStringList &keys, const QVariant &def) { s.registerSetting(keys, def); };
@@ -926,7 +894,7 @@ void Application::initGlobalSettings()
 
     {
         const QString pasteUrl = s.get(QStringLiteral("PastebinURL")).toString();
-        if (!pasteUrl.isEmpty() && pasteUrl != pasteTypeDefaultAddress(0)) {
+        if (!pasteUrl.isEmpty() && pasteUrl != PasteUpload::PasteTypes[0].defaultBaseUrl) {
             s.set(QStringLiteral("PastebinType"), 0);
             s.set(QStringLiteral("PastebinCustomAPIBase"), pasteUrl);
             s.reset(QStringLiteral("PastebinURL"));

@@ -11,15 +11,8 @@ GlobalSettings::GlobalSettings(QStringList paths, QString credentialStorePath, Q
 
 void GlobalSettings::removeFromFile(const Setting &setting)
 {
-    bool removed = false;
-    for (const QString &key : setting.keyNames()) {
-        if (m_ini.contains(key)) {
-            m_ini.remove(key);
-            removed = true;
-        }
-    }
-    if (removed)
-        doSave();
+    if (INISettingsObject::retrieveValue(setting).isValid())
+        INISettingsObject::resetSetting(setting);
 }
 
 void GlobalSettings::moveCredentialsToStore()
