@@ -186,11 +186,17 @@ QStringList getMinecraftJavaBundle()
     return findJavaBinaries(FS::PathCombine(QDir::homePath(), QStringLiteral(".minecraft"), QStringLiteral("runtime")));
 }
 
-QStringList getQuarnJavaBundle()
+QString JavaUtils::managedJavaFolder()
 {
     if (Application *app = application())
-        return getQuarnJavaBundle(app->javaPath());
-    return standalone().javaDir.isEmpty() ? QStringList() : getQuarnJavaBundle(standalone().javaDir);
+        return app->javaPath();
+    return standalone().javaDir;
+}
+
+QStringList getQuarnJavaBundle()
+{
+    const QString javaDir = JavaUtils::managedJavaFolder();
+    return javaDir.isEmpty() ? QStringList() : getQuarnJavaBundle(javaDir);
 }
 
 QStringList getQuarnJavaBundle(const QString &javaDir)

@@ -27,6 +27,8 @@ public:
     // Where the check jar and the managed runtimes are for code that runs the Java side
     // without the application object (tools, tests). The application's own answers win.
     static void setStandaloneLocations(QString checkJarPath, QString javaDir);
+    // The folder managed runtimes are installed into, one folder per runtime name.
+    static QString managedJavaFolder();
 
     static QString javaExecutable;
 };
