@@ -73,7 +73,8 @@ bool reproduceFoldersAndLinks(const QString &source, const QString &dest)
             if (info.isFile())
                 continue;  // FS::copy made it already
             const fs::path linkTarget = fs::read_symlink(fs::path(path.toStdString()), error);
-            if (!error && !fs::is_symlink(fs::symlink_status(fs::path(target.toStdString())))) {
+            std::error_code probe;
+            if (!error && !fs::is_symlink(fs::symlink_status(fs::path(target.toStdString()), probe))) {
                 FS::ensureFilePathExists(target);
                 fs::create_symlink(linkTarget, fs::path(target.toStdString()), error);
             }

@@ -15,8 +15,9 @@ namespace FS {
 // Copies a file or folder tree by cloning every file copy-on-write, so that source and copy
 // share their storage until one changes. Refused unless both lie on one clone-capable volume.
 // Same shape as FS::copy: options, then runs (a dry run only counts), a signal per file.
-class clone : public QObject {
+class clone final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(clone)
 public:
     clone(const QString &src, const QString &dst, QObject *parent = nullptr);
 

@@ -60,7 +60,10 @@ bool copy::copyOne(const QString &sourcePath, const QString &relativePath, const
             if (!error)
                 fs::create_symlink(target, to, error);
         } else {
-            if (fs::is_directory(to))
+            // The non-throwing form: a path the system refuses (too long, no access) must end
+            // as a failed copy, not as an exception out of the copy loop.
+            std::error_code probe;
+            if (fs::is_directory(to, probe))
                 to /= from.filename();
             fs::copy_file(from, to, m_overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, error);
         }

@@ -37,8 +37,9 @@ bool makeLink(const LinkPair &pair, bool useHardLinks, std::error_code &error);
 // Links instead of copying: builds the list of links for one or more source/destination pairs
 // (one for a whole source, one per file of a tree, or one per entry at a chosen depth), then
 // makes them in process, or hands them to the link helper program over a local socket.
-class create_link : public QObject {
+class create_link final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(create_link)
 public:
     create_link(const QString &src, const QString &dst, QObject *parent = nullptr);
     create_link(QList<LinkPair> pairs, QObject *parent = nullptr);
@@ -96,8 +97,9 @@ private:
 };
 
 // Runs the link helper program beside the application and returns once it has exited.
-class ExternalLinkFileProcess : public QThread {
+class ExternalLinkFileProcess final : public QThread {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ExternalLinkFileProcess)
 public:
     ExternalLinkFileProcess(QString server, bool useHardLinks, QObject *parent = nullptr)
         : QThread(parent), m_useHardLinks(useHardLinks), m_server(std::move(server))

@@ -19,6 +19,7 @@ namespace Net {
 namespace {
 
 constexpr int defaultTimeoutSeconds = 60;
+constexpr qint64 readBufferSize = 128 * 1024;
 
 QString uid(const Task &task)
 {
@@ -211,6 +212,9 @@ void NetRequest::attempt()
     if (m_reply)
         m_reply->disconnect(this);
     m_reply.reset(reply);
+    // A bounded buffer keeps large downloads streaming in steady chunks; unbounded, the network
+    // thread piles up the body and every hand-over copies ever larger blocks.
+    reply->setReadBufferSize(readBufferSize);
     connect(reply, &QNetworkReply::uploadProgress, this, &NetRequest::onProgress);
     connect(reply, &QNetworkReply::downloadProgress, this, &NetRequest::onProgress);
     connect(reply, &QNetworkReply::finished, this, &NetRequest::downloadFinished);

@@ -77,7 +77,9 @@ private slots:
 
         const QString whole = dir.filePath("w");
         QVERIFY(KVLZip::extractDir(zip, whole));
+        // absolute names and drive letters stay inside
         QCOMPARE(treeOf(whole), QStringList({"C-/", "C-/drive.txt", "abs/", "abs/x.txt", "overridesX/", "overridesX/a.txt"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a.zip", "t", "w"}));
     }
 
     // Each archive holds good entries first and one hostile entry; nothing may appear outside
@@ -117,6 +119,18 @@ private slots:
         QVERIFY(!extracted);
         QCOMPARE(treeOf(dir.path()), before);
         QCOMPARE(TestFiles::read(target + "/mine.txt"), QByteArray("mine"));
+    }
+
+    // Zips made on Windows separate with backslashes; the reader takes them as separators, so
+    // they climb out like "..".
+    void backslashParentsInAZip()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("windows.zip");
+        QVERIFY(write(zip, {fileEntry("good.txt"), fileEntry("..\\..\\evil.txt")}));
+        const QString target = dir.filePath("deep/target");
+        QVERIFY(!KVLZip::extractDir(zip, target));
+        QCOMPARE(treeOf(dir.path()), QStringList({"deep/", "windows.zip"}));
     }
 
     void emptyArchives()

@@ -101,6 +101,22 @@ private slots:
         QCOMPARE(overwriting.copiedCount(), 4);
     }
 
+    void unusableDestinationIsAFailureNotAnException()
+    {
+        // A name longer than any file system allows: the system refuses every call on it.
+        const QString tooLong = m_dir.filePath(QString(300, u'x'));
+        FS::copy copier(src, tooLong);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to copy files:"));
+        bool result = true;
+        try {
+            result = copier();
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        QVERIFY(!result);
+        QVERIFY(!copier.failedPaths().isEmpty());
+    }
+
     void filters_data()
     {
         QTest::addColumn<bool>("whitelist");

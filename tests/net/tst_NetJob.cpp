@@ -75,7 +75,7 @@ private slots:
         QFETCH(int, expected);
         m_app->settings()->set("NumberOfConcurrentDownloads", setting);
         FakeReply slow = FakeReply::text("part");
-        slow.delayMs = 150;
+        slow.delayMs = 300;
         m_service->route("GET", "/part*", slow);
 
         NetJob job("bounded", &m_network, maximum);

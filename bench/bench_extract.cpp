@@ -1,0 +1,91 @@
+// Extraction of a zip of 2,000 entries (about 100 MB, mixed sizes), as instance imports and
+// runtime installs do it, against bsdtar -xf of the same file in the same run.
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+#include "BenchUtil.h"
+#include "core/archive/ArchiveWriter.h"
+#include "core/archive/KVLZip.h"
+
+namespace {
+
+// Half compressible text, half noise, as jars, configs and textures mix in real packs.
+QByteArray payload(QRandomGenerator &random, int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    if (random.bounded(2) == 0) {
+        static const QByteArray text = "public final class Example { int value = 42; String name = \"block\"; }\n";
+        for (int i = 0; i < size; ++i)
+            data[i] = text[i % text.size()];
+    } else {
+        for (int i = 0; i + 4 <= size; i += 4) {
+            const quint32 word = random.generate();
+            std::memcpy(data.data() + i, &word, 4);
+        }
+    }
+    return data;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // the per-entry debug lines go to the log file in the program, not to a terminal
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath("pack.zip");
+    constexpr int entries = 2000;
+    qint64 total = 0;
+    {
+        QRandomGenerator random(2024);
+        KVLZip::ArchiveWriter writer(zip);
+        if (!writer.open())
+            return 1;
+        for (int i = 0; i < entries; ++i) {
+            // mostly small files, every fiftieth a large one
+            const int size = i % 50 == 0 ? 1500000 + int(random.bounded(1000000)) : 4096 + int(random.bounded(40000));
+            total += size;
+            const QString name = QStringLiteral("overrides/d%1/e%2/file%3.bin").arg(i % 16).arg(i % 97).arg(i);
+            if (!writer.addFile(name, payload(random, size)))
+                return 1;
+        }
+        if (!writer.close())
+            return 1;
+    }
+
+    int run = 0;
+    bool oursOk = true;
+    const double ours = Bench::bestOf(3, [&] {
+        const QString target = dir.filePath(QStringLiteral("ours%1").arg(run++));
+        const auto extracted = KVLZip::extractDir(zip, target);
+        oursOk = extracted && extracted->size() == entries && oursOk;
+        QDir(target).removeRecursively();
+    });
+    bool toolOk = true;
+    const double tool = Bench::bestOf(3, [&] {
+        const QString target = dir.filePath(QStringLiteral("bsdtar%1").arg(run++));
+        QDir().mkpath(target);
+        toolOk = Bench::runTool("bsdtar", {"-xf", zip, "-C", target}) && toolOk;
+        QDir(target).removeRecursively();
+    });
+
+    if (!oursOk) {
+        std::printf("extractDir: failed\n");
+        return 1;
+    }
+    Bench::print("extract_2000_entries_size", total / 1048576.0, "MiB");
+    Bench::print("extract_2000_entries_ours", ours, "ms");
+    if (toolOk) {
+        Bench::print("extract_2000_entries_bsdtar", tool, "ms");
+        Bench::print("extract_speed_ratio_ours_to_bsdtar", tool / ours, "x");
+    } else {
+        std::printf("bsdtar: not available\n");
+    }
+    return 0;
+}
