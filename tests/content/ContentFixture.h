@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
+
 #include "content/ResourceOwner.h"
+#include "core/SettingsObject.h"
 #include "modplatform/packwiz/Packwiz.h"
 #include "support/TestFiles.h"
 
@@ -15,8 +18,10 @@ public:
     QString root;
     QString version = QStringLiteral("1.20.1");
     bool running = false;
+    std::shared_ptr<SettingsObject> settings;
 
     QString instanceRoot() const override { return root; }
+    std::shared_ptr<SettingsObject> instanceSettings() const override { return settings; }
     QString gameVersion() const override { return version; }
     bool isRunning() const override { return running; }
 };

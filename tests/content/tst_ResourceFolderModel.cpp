@@ -8,6 +8,7 @@
 
 #include "ContentFixture.h"
 #include "content/ResourceFolderModel.h"
+#include "content/ShaderPackFolderModel.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTempDir.h"
 
@@ -126,6 +127,22 @@ private slots:
         QVERIFY(finished.wait(30000));
         QCOMPARE(model.scans, 2);
         QCOMPARE(finished.count(), 1);
+    }
+
+    void aModelDestroyedDuringAScanWaitsForIt()
+    {
+        // The shader-pack scan runs behind its migration step, handed back to this thread by
+        // the pool: it must not outlive the model it builds resources for.
+        QVERIFY(TestFiles::write(m_dir.filePath("a.zip")));
+        QVERIFY(TestFiles::write(m_dir.filePath(".index/old.pw.toml")));
+        {
+            ShaderPackFolderModel model(m_dir, nullptr, true, true);
+            QVERIFY(model.update());
+            QVERIFY(!model.update());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(QFileInfo::exists(m_dir.filePath("old.pw.toml")));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(".index")));
     }
 
     void aFailedParseDropsOnlyItsRow()
