@@ -68,14 +68,14 @@ void ModFolderModel::setParseTaskFactory(ParseTaskFactory factory)
     parseTaskFactory() = std::move(factory);
 }
 
-Task *ModFolderModel::createParseTask(Resource &resource)
+Task *ModFolderModel::createParseTask(const Resource::Ptr &resource)
 {
     const auto &factory = parseTaskFactory();
     if (!factory)
         return nullptr;
     const int ticket = m_nextResolutionTicket.load();
     auto result = QSharedPointer<ModDetails>::create();
-    Task *task = factory(ticket, resource.type(), resource.fileInfo(), result);
+    Task *task = factory(ticket, resource->type(), resource->fileInfo(), result);
     if (task)
         m_parseResults.insert(ticket, result);
     return task;

@@ -44,7 +44,7 @@ public:
 
 protected:
     Resource *createResource(const QFileInfo &file) override;
-    Task *createParseTask(Resource &resource) override;
+    Task *createParseTask(const Resource::Ptr &resource) override;
 
 protected slots:
     void onParseSucceeded(int ticket, QString resourceId) override;

@@ -323,7 +323,7 @@ void ResourceFolderModel::resolveResource(Resource::Ptr resource)
 {
     if (!resource->shouldResolve())
         return;
-    Task::Ptr task(createParseTask(*resource));
+    Task::Ptr task(createParseTask(resource));
     if (!task)
         return;
     const int ticket = m_nextResolutionTicket.fetch_add(1);

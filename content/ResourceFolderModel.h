@@ -119,8 +119,9 @@ public slots:
 protected:
     virtual Task *createPreUpdateTask() { return nullptr; }
     virtual Resource *createResource(const QFileInfo &file) { return new Resource(file); }
-    // Null when the kind has nothing to read.
-    virtual Task *createParseTask(Resource &) { return nullptr; }
+    // Null when the kind has nothing to read. The task may share the resource: a row dropped
+    // while it runs must not leave it writing into a deleted object.
+    virtual Task *createParseTask(const Resource::Ptr &) { return nullptr; }
 
     ResourceFolderLoadTask *createUpdateTask();
     void applyUpdates(QSet<QString> &currentSet, QSet<QString> &newSet, QMap<QString, Resource::Ptr> &newResources);

@@ -41,10 +41,10 @@ public:
     QList<int> tickets;
 
 protected:
-    Task *createParseTask(Resource &resource) override
+    Task *createParseTask(const Resource::Ptr &resource) override
     {
         tickets.append(m_nextResolutionTicket.load());
-        return new FakeParseTask(resource.name().startsWith("bad"));
+        return new FakeParseTask(resource->name().startsWith("bad"));
     }
     void onUpdateSucceeded() override
     {
