@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <memory>
 
+#include "content/ResourceFolderModel.h"
 #include "content/ResourceOwner.h"
 #include "core/SettingsObject.h"
 #include "modplatform/packwiz/Packwiz.h"
@@ -40,6 +42,13 @@ inline Packwiz::V1::Mod writeMetadata(const QDir &indexDir, const QString &slug,
     mod.mcVersions = mcVersions;
     Packwiz::V1::updateModIndex(indexDir, mod);
     return mod;
+}
+
+// Starts a scan and waits for its end; false when one was running or it never ended.
+inline bool scanned(ResourceFolderModel &model)
+{
+    QSignalSpy finished(&model, &ResourceFolderModel::updateFinished);
+    return model.update() && finished.wait(30000);
 }
 
 }  // namespace content_fixture

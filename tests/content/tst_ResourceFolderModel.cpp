@@ -62,12 +62,6 @@ QStringList ids(const ResourceFolderModel &model)
     return result;
 }
 
-bool scanned(ResourceFolderModel &model)
-{
-    QSignalSpy finished(&model, &ResourceFolderModel::updateFinished);
-    return model.update() && finished.wait(30000);
-}
-
 }  // namespace
 
 class ResourceFolderModelTest : public QObject {
