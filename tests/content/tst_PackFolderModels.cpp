@@ -9,6 +9,7 @@
 #include "content/DataPackFolderModel.h"
 #include "content/PixmapCache.h"
 #include "content/ResourcePackFolderModel.h"
+#include "content/ShaderPackFolderModel.h"
 #include "content/TexturePackFolderModel.h"
 #include "support/TestFiles.h"
 #include "support/ZipFixture.h"
@@ -171,6 +172,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!asData.hasPendingParseTasks(), 30000);
         QCOMPARE(asData.index(rowOf(asData, "caves.zip"), 3).data().toString(), QStringLiteral("8 (1.18 - 1.18.1)"));
         QCOMPARE(asData.index(rowOf(asData, "old.zip"), 3).data().toString(), QStringLiteral("3"));
+    }
+
+    void shaderPackMetadataMovesOutOfTheOldIndex()
+    {
+        const QDir dir(m_dir);
+        QVERIFY(TestFiles::write(dir.filePath("a.zip")));
+        QVERIFY(TestFiles::write(dir.filePath("b.zip")));
+        writeMetadata(QDir(dir.filePath(".index")), "alpha", "a.zip");
+        writeMetadata(QDir(dir.filePath(".index")), "beta", "b.zip");
+        QVERIFY(TestFiles::write(dir.filePath(".index/notes.txt")));
+
+        ShaderPackFolderModel model(dir, nullptr, true, true);
+        QCOMPARE(model.columnCount(), 5);
+        QCOMPARE(model.indexDir().absolutePath(), dir.absolutePath());
+        QVERIFY(scanned(model));
+        QVERIFY(QFileInfo::exists(dir.filePath("alpha.pw.toml")));
+        QVERIFY(QFileInfo::exists(dir.filePath("beta.pw.toml")));
+        QVERIFY(!QFileInfo::exists(dir.filePath(".index")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("notes.txt")));
+        QCOMPARE(model.find("a.zip")->status(), ResourceStatus::INSTALLED);
+        QCOMPARE(model.find("b.zip")->name(), QStringLiteral("beta name"));
+
+        // Without an old index there is nothing to do, and the scan goes on as before.
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("does not exist; nothing to migrate"));
+        QVERIFY(scanned(model));
+        QCOMPARE(model.find("a.zip")->status(), ResourceStatus::INSTALLED);
     }
 };
 

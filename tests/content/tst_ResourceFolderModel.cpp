@@ -53,6 +53,22 @@ protected:
     }
 };
 
+class FailingStep : public Task {
+protected:
+    void executeTask() override { emitFailed("cannot prepare"); }
+};
+
+// A folder whose preparation step before each scan fails.
+class UnpreparedModel : public ResourceFolderModel {
+public:
+    using ResourceFolderModel::ResourceFolderModel;
+    int merges = 0;
+
+protected:
+    Task *createPreUpdateTask() override { return new FailingStep; }
+    void onUpdateSucceeded() override { ++merges; }
+};
+
 QStringList ids(const ResourceFolderModel &model)
 {
     QStringList result;
@@ -137,6 +153,16 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(QFileInfo::exists(m_dir.filePath("old.pw.toml")));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(".index")));
+    }
+
+    void aFailedPreparationStillEndsTheScanCycle()
+    {
+        UnpreparedModel model(m_dir, nullptr, false, true);
+        QVERIFY(TestFiles::write(m_dir.filePath("a.zip")));
+        QVERIFY(scanned(model));
+        QVERIFY(scanned(model));
+        QCOMPARE(model.merges, 0);
+        QCOMPARE(model.rowCount(), 0);
     }
 
     void aFailedParseDropsOnlyItsRow()
