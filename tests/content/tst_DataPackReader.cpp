@@ -4,12 +4,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ReaderFixture.h"
 #include "content/DataPackUtils.h"
 #include "content/LocalDataPackParseTask.h"
 #include "content/PixmapCache.h"
 #include "content/ResourcePack.h"
 #include "support/TestFiles.h"
 #include "support/ZipFixture.h"
+
+using namespace reader_fixture;
 
 using FormatPair = DataPack::FormatPair;
 using ZipFixture::Entries;
@@ -26,11 +29,10 @@ QJsonValue jsonValue(const QByteArray &text)
 class DataPackReaderTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_tmp;
-    int m_case = 0;
+    CaseFolders m_cases;
     std::unique_ptr<PixmapCache> m_cache;
 
-    QString nextPath(const QString &name) { return m_tmp.filePath(QString::number(++m_case) + "/" + name); }
+    QString nextPath(const QString &name) { return m_cases.next(name); }
 
 private slots:
     void initTestCase()
