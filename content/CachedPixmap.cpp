@@ -1,5 +1,6 @@
 #include "CachedPixmap.h"
 
+#include <QDebug>
 #include <QMutexLocker>
 
 #include "PixmapCache.h"
@@ -12,7 +13,10 @@ QPixmap CachedPixmap::store(const QImage &image)
     const QPixmap pixmap =
         QPixmap::fromImage(image.scaled(64, 64, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     m_key = PixmapCache::insert(pixmap);
-    m_wasCached = true;
+    // A refused entry counts as no image, so that image() does not re-read the file on every call.
+    m_wasCached = m_key.isValid();
+    if (!m_wasCached)
+        qWarning() << "Could not insert a image cache entry! Ignoring it.";
     m_readAttempted = true;
     return pixmap;
 }

@@ -1,5 +1,6 @@
 #include "Mod.h"
 
+#include "ModUtils.h"
 #include "PixmapCache.h"
 #include "core/Version.h"
 
@@ -55,7 +56,7 @@ QString Mod::homepage() const
         if (!page.isEmpty())
             return page;
     }
-    return m_details.homeurl;
+    return m_details.homepage;
 }
 
 QString Mod::side() const
@@ -102,7 +103,8 @@ QPixmap Mod::icon(QSize size, Qt::AspectRatioMode mode) const
     }
     m_icon.setReadAttempted(true);
     const auto &reader = iconReader();
-    if (!reader || !reader(*this))
+    QPixmap read;
+    if (!(reader ? reader(*this) : ModUtils::loadIconFile(*this, &read)))
         return {};
     return m_icon.find(size, mode);
 }

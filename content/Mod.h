@@ -13,7 +13,8 @@ class Mod : public Resource {
     Q_OBJECT
 public:
     using Ptr = shared_qobject_ptr<Mod>;
-    // Reads the mod's icon file and stores it through setIcon; false when there is none.
+    // Reads the mod's icon file and stores it through setIcon; false when there is none. The
+    // metadata readers' own icon loader unless one is set.
     using IconReader = std::function<bool(const Mod &)>;
 
     explicit Mod(const QFileInfo &file);
@@ -30,7 +31,7 @@ public:
     QString description() const { return m_details.description; }
     QStringList authors() const { return m_details.authors; }
     QString issueTracker() const { return m_details.issue_tracker; }
-    const QStringList &licenses() const { return m_details.licenses; }
+    const QList<ModLicense> &licenses() const { return m_details.licenses; }
     QStringList dependencies() const { return m_details.dependencies; }
     bool valid() const override { return !m_details.mod_id.isEmpty(); }
 

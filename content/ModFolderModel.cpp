@@ -1,13 +1,25 @@
 #include "ModFolderModel.h"
 
+#include "LocalModParseTask.h"
+
 #include <QFileInfo>
 #include <QSize>
 
 namespace {
 
+// The metadata readers, unless a caller put something else in their place.
+Task *readMetadata(int ticket, ResourceType type, const QFileInfo &file, QSharedPointer<ModDetails> result)
+{
+    auto *task = new LocalModParseTask(ticket, type, file);
+    // Runs on the parsing thread, before the model hears of the success through its queue.
+    QObject::connect(
+        task, &Task::succeeded, task, [task, result] { *result = task->result()->details; }, Qt::DirectConnection);
+    return task;
+}
+
 ModFolderModel::ParseTaskFactory &parseTaskFactory()
 {
-    static ModFolderModel::ParseTaskFactory factory;
+    static ModFolderModel::ParseTaskFactory factory = readMetadata;
     return factory;
 }
 
@@ -65,17 +77,17 @@ ModFolderModel::ModFolderModel(const QDir &dir, ResourceOwner *owner, bool isInd
 
 void ModFolderModel::setParseTaskFactory(ParseTaskFactory factory)
 {
-    parseTaskFactory() = std::move(factory);
+    parseTaskFactory() = factory ? std::move(factory) : ParseTaskFactory(readMetadata);
 }
 
-Task *ModFolderModel::createParseTask(Resource &resource)
+Task *ModFolderModel::createParseTask(const Resource::Ptr &resource)
 {
     const auto &factory = parseTaskFactory();
     if (!factory)
         return nullptr;
     const int ticket = m_nextResolutionTicket.load();
     auto result = QSharedPointer<ModDetails>::create();
-    Task *task = factory(ticket, resource.type(), resource.fileInfo(), result);
+    Task *task = factory(ticket, resource->type(), resource->fileInfo(), result);
     if (task)
         m_parseResults.insert(ticket, result);
     return task;

@@ -15,7 +15,7 @@
 class ModFolderModel : public ResourceFolderModel {
     Q_OBJECT
 public:
-    // Builds the task that reads one mod's metadata into `result`; the metadata readers supply it.
+    // Builds the task that reads one mod's metadata into `result`; the metadata readers by default.
     using ParseTaskFactory =
         std::function<Task *(int ticket, ResourceType type, const QFileInfo &file, QSharedPointer<ModDetails> result)>;
 
@@ -26,6 +26,7 @@ public:
 
     ModFolderModel(const QDir &dir, ResourceOwner *owner, bool isIndexed, bool createDir, QObject *parent = nullptr);
 
+    // An empty factory puts the metadata readers back.
     static void setParseTaskFactory(ParseTaskFactory factory);
     void setRelatedChangesQuestion(RelatedChangesQuestion question) { m_askRelated = std::move(question); }
 
@@ -44,7 +45,7 @@ public:
 
 protected:
     Resource *createResource(const QFileInfo &file) override;
-    Task *createParseTask(Resource &resource) override;
+    Task *createParseTask(const Resource::Ptr &resource) override;
 
 protected slots:
     void onParseSucceeded(int ticket, QString resourceId) override;

@@ -3,21 +3,32 @@
 #include <QBrush>
 #include <QCoreApplication>
 #include <QFileSystemWatcher>
+#include <QAction>
 #include <QIcon>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
 #include <QMimeData>
 #include <QMutex>
+#include <QPointer>
 #include <QTemporaryFile>
 #include <QThreadPool>
+#include <QTreeView>
 #include <QUrl>
 
 #include <cstdio>
 
+#include "LocalResourceUpdateTask.h"
 #include "ResourceFolderLoadTask.h"
 #include "ResourceOwner.h"
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
-#include "core/SettingsObject.h"
+#include "core/Json.h"
 #include "core/SequentialTask.h"
+#include "core/Setting.h"
+#include "core/SettingsObject.h"
+#include "modplatform/flame/FlameAPI.h"
+#include "modplatform/flame/FlameMod.h"
 
 namespace {
 
@@ -52,9 +63,46 @@ bool replaceByCopy(const QString &source, const QString &target)
 
 int parseLimit()
 {
-    if (auto *application = ApplicationServices::instance(); application && application->settings())
-        return application->settings()->get(QStringLiteral("NumberOfConcurrentTasks")).toInt();
+    if (auto *application = ApplicationServices::instance(); application && application->settings()) {
+        // A limit of none would never start a parse.
+        const int limit = application->settings()->get(QStringLiteral("NumberOfConcurrentTasks")).toInt();
+        if (limit > 0)
+            return limit;
+    }
     return 6;
+}
+
+std::shared_ptr<SettingsObject> globalSettings()
+{
+    auto *application = ApplicationServices::instance();
+    return application ? application->settings() : nullptr;
+}
+
+// The settings keys of a page's column layout.
+struct ColumnKeys {
+    explicit ColumnKeys(const QString &id)
+        : state(QStringLiteral("UI/%1_Page/Columns").arg(id)),
+          override(QStringLiteral("UI/%1_Page/ColumnsOverride").arg(id)),
+          visibility(QStringLiteral("UI/%1_Page/ColumnsVisibility").arg(id))
+    {}
+    QString state;
+    QString override;
+    QString visibility;
+};
+
+// Columns a page shows until the user chooses otherwise; hideable columns not named here start
+// hidden.
+QString defaultColumnVisibility()
+{
+    QVariantMap shown;
+    for (const char *name : {"Image", "Version", "Last Modified", "Provider", "Pack Format"})
+        shown.insert(QString::fromLatin1(name), true);
+    return Json::fromMap(shown);
+}
+
+bool overridesColumns(const std::shared_ptr<SettingsObject> &instance, const ColumnKeys &keys)
+{
+    return instance && instance->getOrRegisterSetting(keys.override, false)->get().toBool();
 }
 
 }  // namespace
@@ -95,8 +143,12 @@ ResourceFolderModel::ResourceFolderModel(const QDir &dir, ResourceOwner *owner, 
 ResourceFolderModel::~ResourceFolderModel()
 {
     // Scans and parses report to this model through queued calls; let every worker finish
-    // first, and keep serving the GUI thread meanwhile since workers may wait on it.
-    while (!QThreadPool::globalInstance()->waitForDone(100))
+    // first, and keep serving the GUI thread meanwhile since workers may wait on it. A scan
+    // behind a pre-update step runs on this thread once the pool has handed it over, and calls
+    // back into this model for its resources: the cycle must have ended too, and start no
+    // further scan.
+    m_scheduledUpdate = false;
+    while (!QThreadPool::globalInstance()->waitForDone(100) || m_currentUpdateTask)
         QCoreApplication::processEvents();
 }
 
@@ -271,7 +323,7 @@ void ResourceFolderModel::resolveResource(Resource::Ptr resource)
 {
     if (!resource->shouldResolve())
         return;
-    Task::Ptr task(createParseTask(*resource));
+    Task::Ptr task(createParseTask(resource));
     if (!task)
         return;
     const int ticket = m_nextResolutionTicket.fetch_add(1);
@@ -315,7 +367,16 @@ void ResourceFolderModel::onParseFailed(int ticket, QString resourceId)
 
 // --- operations ---
 
-bool ResourceFolderModel::installResource(QString originalPath)
+bool ResourceFolderModel::installResource(QString path)
+{
+    if (!copyIntoFolder(std::move(path)))
+        return false;
+    if (m_watching)
+        return true;
+    return update();
+}
+
+bool ResourceFolderModel::copyIntoFolder(QString originalPath)
 {
     originalPath = FS::NormalizePath(originalPath);
     const QFileInfo fileInfo(originalPath);
@@ -360,9 +421,68 @@ bool ResourceFolderModel::installResource(QString originalPath)
         default:
             return false;
     }
-    if (m_watching)
-        return true;
-    return update();
+    return true;
+}
+
+void ResourceFolderModel::installResourceWithFlameMetadata(QString path, ModPlatform::IndexedVersion &vers)
+{
+    if (!vers.addonId.isValid()) {
+        installResource(path);
+        return;
+    }
+
+    auto pack = std::make_shared<ModPlatform::IndexedPack>();
+    pack->addonId = vers.addonId;
+    pack->provider = ModPlatform::ResourceProvider::FLAME;
+    const ModPlatform::IndexedVersion version = vers;
+
+    auto [job, response] = FlameAPI().getProject(vers.addonId.toString());
+    if (!job) {
+        installResource(path);
+        return;
+    }
+
+    // The job keeps itself alive through this handler until it has finished; the handler then
+    // lets go of it.
+    auto keepAlive = std::make_shared<Task::Ptr>(job);
+    connect(job.get(), &Task::finished, this, [this, path, pack, version, response, keepAlive] {
+        const bool succeeded = (*keepAlive)->wasSuccessful();
+        keepAlive->reset();
+        if (!succeeded) {
+            installResource(path);
+            return;
+        }
+
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(*response, &error);
+        if (error.error != QJsonParseError::NoError) {
+            qWarning() << "Error while parsing JSON response for mod info at" << error.offset
+                       << "reason:" << error.errorString();
+            qDebug() << *response;
+            // Nothing can be said about the project: the file goes in without metadata.
+            installResource(path);
+            return;
+        }
+        try {
+            const QJsonObject data = Json::requireIsType<QJsonObject>(Json::requireObject(document), QStringLiteral("data"));
+            FlameMod::loadIndexedPack(*pack, data);
+        } catch (const Json::JsonException &e) {
+            qDebug() << document;
+            qWarning() << "Error while reading mod info:" << e.cause();
+        }
+
+        // The file first: metadata that names a file which never arrived would stand for a
+        // resource that is not there, and would take the record of an older file of the
+        // project with it. The scan comes after both, so that it sees the file with its
+        // metadata (a later scan keeps an unchanged file's row as it is).
+        if (!copyIntoFolder(path))
+            return;
+        Task::Ptr metadata(new LocalResourceUpdateTask(indexDir(), *pack, version));
+        metadata->start();
+        if (!m_watching)
+            update();
+    });
+    job->start();
 }
 
 bool ResourceFolderModel::uninstallResource(const QString &fileName, bool preserveMetadata)
@@ -612,4 +732,115 @@ bool ResourceFolderModel::ProxyModel::lessThan(const QModelIndex &left, const QM
     if (result != 0)
         return result < 0;
     return QSortFilterProxyModel::lessThan(left, right);
+}
+
+// --- column layout ---
+
+void ResourceFolderModel::setupHeaderAction(QAction *action, int column)
+{
+    action->setText(m_translatedColumnNames.value(column));
+}
+
+std::shared_ptr<SettingsObject> ResourceFolderModel::instanceSettings() const
+{
+    return m_owner ? m_owner->instanceSettings() : nullptr;
+}
+
+void ResourceFolderModel::applyColumnVisibility(QTreeView *tree, const QString &visibility) const
+{
+    const QVariantMap shown = Json::toMap(visibility);
+    for (int i = 0; i < m_columnNames.size(); ++i) {
+        if (m_hideableColumns.value(i))
+            tree->setColumnHidden(i, !shown.value(m_columnNames[i]).toBool());
+    }
+}
+
+void ResourceFolderModel::saveColumns(QTreeView *tree)
+{
+    const ColumnKeys keys(id());
+    const auto instance = instanceSettings();
+    if (instance)
+        instance->set(keys.state, QString::fromLatin1(tree->header()->saveState().toBase64()));
+
+    const auto settings = overridesColumns(instance, keys) ? instance : globalSettings();
+    if (!settings)
+        return;
+    // Registered here too: the override may have been switched on since the page loaded.
+    const auto setting = settings->getOrRegisterSetting(keys.visibility, defaultColumnVisibility());
+    // Entries of columns this kind of model lacks belong to other kinds and stay.
+    QVariantMap shown = Json::toMap(setting->get().toString());
+    for (int i = 0; i < m_columnNames.size(); ++i) {
+        if (m_hideableColumns.value(i))
+            shown.insert(m_columnNames[i], !tree->isColumnHidden(i));
+    }
+    setting->set(Json::fromMap(shown));
+}
+
+void ResourceFolderModel::loadColumns(QTreeView *tree)
+{
+    const ColumnKeys keys(id());
+    const auto instance = instanceSettings();
+    if (instance) {
+        const auto state = instance->getOrRegisterSetting(keys.state, QString());
+        tree->header()->restoreState(QByteArray::fromBase64(state->get().toString().toLatin1()));
+    }
+
+    const QString defaults = defaultColumnVisibility();
+    const auto global = globalSettings();
+    const auto settings = overridesColumns(instance, keys) ? instance : global;
+    applyColumnVisibility(tree, settings ? settings->getOrRegisterSetting(keys.visibility, defaults)->get().toString()
+                                         : defaults);
+
+    if (!global)
+        return;
+    // Every open page of this kind follows a change of the shared visibility unless its
+    // instance keeps its own.
+    const auto shared = global->getOrRegisterSetting(keys.visibility, defaults);
+    const QPointer<ResourceFolderModel> self(this);
+    connect(shared.get(), &Setting::SettingChanged, tree, [self, tree, keys](const Setting &, const QVariant &value) {
+        if (!self || overridesColumns(self->instanceSettings(), keys))
+            return;
+        self->applyColumnVisibility(tree, value.toString());
+    });
+}
+
+QMenu *ResourceFolderModel::createHeaderContextMenu(QTreeView *tree)
+{
+    const ColumnKeys keys(id());
+    auto *menu = new QMenu(tree);
+    const QPointer<ResourceFolderModel> self(this);
+
+    auto *overrideAction = menu->addAction(tr("Override Columns Visibility"));
+    overrideAction->setCheckable(true);
+    overrideAction->setChecked(overridesColumns(instanceSettings(), keys));
+    connect(overrideAction, &QAction::toggled, tree, [self, tree, keys](bool on) {
+        if (!self)
+            return;
+        if (const auto instance = self->instanceSettings())
+            instance->set(keys.override, on);
+        self->saveColumns(tree);
+    });
+
+    menu->addSeparator()->setText(tr("Show / Hide Columns"));
+
+    for (int column = 0; column < columnCount(); ++column) {
+        if (!m_hideableColumns.value(column))
+            continue;
+        auto *action = new QAction(menu);
+        setupHeaderAction(action, column);
+        action->setCheckable(true);
+        action->setChecked(!tree->isColumnHidden(column));
+        connect(action, &QAction::toggled, tree, [self, tree, column](bool shown) {
+            if (!self)
+                return;
+            tree->setColumnHidden(column, !shown);
+            for (int i = 0; i < self->m_columnResizeModes.size(); ++i) {
+                if (self->m_columnResizeModes[i] == QHeaderView::ResizeToContents)
+                    tree->resizeColumnToContents(i);
+            }
+            self->saveColumns(tree);
+        });
+        menu->addAction(action);
+    }
+    return menu;
 }

@@ -13,8 +13,13 @@
 
 #include "Resource.h"
 #include "core/ConcurrentTask.h"
+#include "modplatform/ModIndex.h"
 
+class QAction;
 class QFileSystemWatcher;
+class QMenu;
+class QTreeView;
+class SettingsObject;
 class ResourceFolderLoadTask;
 class ResourceOwner;
 
@@ -46,6 +51,9 @@ public:
     virtual QDir indexDir() const { return QDir(QStringLiteral("%1/.index").arg(m_dir.absolutePath())); }
 
     virtual bool installResource(QString path);
+    // Asks CurseForge for the version's project first and writes its metadata; without a
+    // project id, or when the request fails, the file is installed without metadata.
+    virtual void installResourceWithFlameMetadata(QString path, ModPlatform::IndexedVersion &version);
     virtual bool uninstallResource(const QString &fileName, bool preserveMetadata = false);
     virtual bool deleteResources(const QModelIndexList &indexes);
     virtual void deleteMetadata(const QModelIndexList &indexes);
@@ -83,6 +91,14 @@ public:
     Resource &at(int row) { return *m_resources.at(row); }
     const Resource &at(int row) const { return *m_resources.at(row); }
 
+    // The column layout of a page showing this model: the header state in the instance
+    // settings, the visibility in the instance's or the global settings. loadColumns must have
+    // run before saveColumns.
+    void setupHeaderAction(QAction *action, int column);
+    void saveColumns(QTreeView *tree);
+    void loadColumns(QTreeView *tree);
+    QMenu *createHeaderContextMenu(QTreeView *tree);
+
     class ProxyModel : public QSortFilterProxyModel {
     public:
         using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -103,12 +119,17 @@ public slots:
 protected:
     virtual Task *createPreUpdateTask() { return nullptr; }
     virtual Resource *createResource(const QFileInfo &file) { return new Resource(file); }
-    // Null when the kind has nothing to read.
-    virtual Task *createParseTask(Resource &) { return nullptr; }
+    // Null when the kind has nothing to read. The task may share the resource: a row dropped
+    // while it runs must not leave it writing into a deleted object.
+    virtual Task *createParseTask(const Resource::Ptr &) { return nullptr; }
 
     ResourceFolderLoadTask *createUpdateTask();
     void applyUpdates(QSet<QString> &currentSet, QSet<QString> &newSet, QMap<QString, Resource::Ptr> &newResources);
     void rebuildRowIndex();
+    // The copy of installResource, without the scan that follows it.
+    bool copyIntoFolder(QString path);
+    std::shared_ptr<SettingsObject> instanceSettings() const;
+    void applyColumnVisibility(QTreeView *tree, const QString &visibility) const;
 
 protected slots:
     virtual void onUpdateSucceeded();

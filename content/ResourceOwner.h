@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class SettingsObject;
+
 // What the content folders need of the game instance that owns them. The game instance
 // implements it; tests and tools can pass their own.
 class ResourceOwner {
@@ -15,4 +19,7 @@ public:
     // The platform word of the instance's first mod loader ("fabric", "forge", ...); empty
     // when it has none.
     virtual QString modLoader() const { return {}; }
+    // The instance's own settings, where the folder pages keep their column layout; null when
+    // the owner has none.
+    virtual std::shared_ptr<SettingsObject> instanceSettings() const { return {}; }
 };

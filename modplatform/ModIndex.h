@@ -37,11 +37,21 @@ struct IndexedVersionType {
     QString toString() const;
 };
 
+struct ModpackAuthor {
+    QString name;
+    QString url;
+};
+
 struct IndexedPack {
     QVariant addonId;
     ResourceProvider provider = ResourceProvider::MODRINTH;
     QString name;
     QString slug;
+    QString description;
+    QList<ModpackAuthor> authors;
+    QString logoName;
+    QString logoUrl;
+    QString websiteUrl;
 };
 
 struct Dependency {

@@ -157,6 +157,31 @@ QByteArray ArchiveReader::File::readAll(int *outStatus)
     return output;
 }
 
+std::optional<QByteArray> ArchiveReader::File::readAtMost(qint64 maxSize)
+{
+    if (archive_entry_size_is_set(m_entry) && archive_entry_size(m_entry) > maxSize) {
+        qWarning() << "Archive entry" << filename() << "is larger than" << maxSize << "bytes";
+        return std::nullopt;
+    }
+    QByteArray output;
+    const void *buff = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    int status;
+    while ((status = archive_read_data_block(m_archive.get(), &buff, &size, &offset)) == ARCHIVE_OK) {
+        if (output.size() + qint64(size) > maxSize) {
+            qWarning() << "Archive entry" << filename() << "is larger than" << maxSize << "bytes";
+            return std::nullopt;
+        }
+        output.append(static_cast<const char *>(buff), qsizetype(size));
+    }
+    if (status != ARCHIVE_EOF) {
+        qWarning() << "libarchive read error:" << archive_error_string(m_archive.get());
+        return std::nullopt;
+    }
+    return output;
+}
+
 QDateTime ArchiveReader::File::dateTime()
 {
     const auto seconds = archive_entry_mtime(m_entry);

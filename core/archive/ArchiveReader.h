@@ -30,6 +30,9 @@ public:
         QString filename();
         // The rest of the current entry's data; the final libarchive status goes to `outStatus`.
         QByteArray readAll(int *outStatus = nullptr);
+        // The entry's data when it holds at most `maxSize` bytes and reads to its end; null
+        // otherwise, so a huge or damaged entry of an untrusted archive is never held whole.
+        std::optional<QByteArray> readAtMost(qint64 maxSize);
         QDateTime dateTime();
         int readNextHeader();
         bool skip();

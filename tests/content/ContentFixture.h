@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
+#include <memory>
+
+#include "content/ResourceFolderModel.h"
 #include "content/ResourceOwner.h"
+#include "core/SettingsObject.h"
 #include "modplatform/packwiz/Packwiz.h"
 #include "support/TestFiles.h"
 
@@ -15,8 +20,10 @@ public:
     QString root;
     QString version = QStringLiteral("1.20.1");
     bool running = false;
+    std::shared_ptr<SettingsObject> settings;
 
     QString instanceRoot() const override { return root; }
+    std::shared_ptr<SettingsObject> instanceSettings() const override { return settings; }
     QString gameVersion() const override { return version; }
     bool isRunning() const override { return running; }
 };
@@ -35,6 +42,13 @@ inline Packwiz::V1::Mod writeMetadata(const QDir &indexDir, const QString &slug,
     mod.mcVersions = mcVersions;
     Packwiz::V1::updateModIndex(indexDir, mod);
     return mod;
+}
+
+// Starts a scan and waits for its end; false when one was running or it never ended.
+inline bool scanned(ResourceFolderModel &model)
+{
+    QSignalSpy finished(&model, &ResourceFolderModel::updateFinished);
+    return model.update() && finished.wait(30000);
 }
 
 }  // namespace content_fixture

@@ -8,6 +8,7 @@
 
 #include "ContentFixture.h"
 #include "content/ResourceFolderModel.h"
+#include "content/ShaderPackFolderModel.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTempDir.h"
 
@@ -40,16 +41,32 @@ public:
     QList<int> tickets;
 
 protected:
-    Task *createParseTask(Resource &resource) override
+    Task *createParseTask(const Resource::Ptr &resource) override
     {
         tickets.append(m_nextResolutionTicket.load());
-        return new FakeParseTask(resource.name().startsWith("bad"));
+        return new FakeParseTask(resource->name().startsWith("bad"));
     }
     void onUpdateSucceeded() override
     {
         ++scans;
         ResourceFolderModel::onUpdateSucceeded();
     }
+};
+
+class FailingStep : public Task {
+protected:
+    void executeTask() override { emitFailed("cannot prepare"); }
+};
+
+// A folder whose preparation step before each scan fails.
+class UnpreparedModel : public ResourceFolderModel {
+public:
+    using ResourceFolderModel::ResourceFolderModel;
+    int merges = 0;
+
+protected:
+    Task *createPreUpdateTask() override { return new FailingStep; }
+    void onUpdateSucceeded() override { ++merges; }
 };
 
 QStringList ids(const ResourceFolderModel &model)
@@ -59,12 +76,6 @@ QStringList ids(const ResourceFolderModel &model)
         result << resource->internalId();
     result.sort();
     return result;
-}
-
-bool scanned(ResourceFolderModel &model)
-{
-    QSignalSpy finished(&model, &ResourceFolderModel::updateFinished);
-    return model.update() && finished.wait(30000);
 }
 
 }  // namespace
@@ -126,6 +137,32 @@ private slots:
         QVERIFY(finished.wait(30000));
         QCOMPARE(model.scans, 2);
         QCOMPARE(finished.count(), 1);
+    }
+
+    void aModelDestroyedDuringAScanWaitsForIt()
+    {
+        // The shader-pack scan runs behind its migration step, handed back to this thread by
+        // the pool: it must not outlive the model it builds resources for.
+        QVERIFY(TestFiles::write(m_dir.filePath("a.zip")));
+        QVERIFY(TestFiles::write(m_dir.filePath(".index/old.pw.toml")));
+        {
+            ShaderPackFolderModel model(m_dir, nullptr, true, true);
+            QVERIFY(model.update());
+            QVERIFY(!model.update());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(QFileInfo::exists(m_dir.filePath("old.pw.toml")));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(".index")));
+    }
+
+    void aFailedPreparationStillEndsTheScanCycle()
+    {
+        UnpreparedModel model(m_dir, nullptr, false, true);
+        QVERIFY(TestFiles::write(m_dir.filePath("a.zip")));
+        QVERIFY(scanned(model));
+        QVERIFY(scanned(model));
+        QCOMPARE(model.merges, 0);
+        QCOMPARE(model.rowCount(), 0);
     }
 
     void aFailedParseDropsOnlyItsRow()
