@@ -106,6 +106,8 @@ class FTBPackInstallTaskTest : public QObject {
     QJsonArray files;
     QJsonArray targets;
     int servedFiles = 0;
+    // What the last install showed, in order, without repeats.
+    QStringList statuses;
 
     QString instancesDir() const { return env->path("instances"); }
 
@@ -180,6 +182,11 @@ class FTBPackInstallTaskTest : public QObject {
         task->setName(QStringLiteral("Varno"));
         task->setIconKey(QStringLiteral("varno-icon"));
         std::unique_ptr<Task> wrapper(list->wrapInstanceTask(task));
+        statuses.clear();
+        connect(wrapper.get(), &Task::status, this, [this](const QString &text) {
+            if (statuses.isEmpty() || statuses.last() != text)
+                statuses << text;
+        });
         QSignalSpy finished(wrapper.get(), &Task::finished);
         wrapper->start();
         if (whileRunning && !wrapper->isFinished())
@@ -282,6 +289,7 @@ private slots:
         const auto outcome = install(Mode::Unattended);
         QCOMPARE(outcome.reason, QString());
         QCOMPARE(outcome.state, Task::State::Succeeded);
+        QCOMPARE(statuses, QStringList({ "Getting the manifest...", "Creating the instance...", "Downloading mods..." }));
         QCOMPARE(stagingLeft(), QStringList());
         const QString root = onlyInstance();
         QVERIFY(!root.isEmpty());
@@ -575,6 +583,8 @@ private slots:
         serveManifest(edited(manifest(), "parent", "7"));
         const auto outcome = install(Mode::Interactive);
         QCOMPARE(outcome.reason, QString());
+        QCOMPARE(statuses, QStringList({ "Getting the manifest...", "Resolving mods...", "Creating the instance...",
+                                         "Downloading mods..." }));
         const QString game = FS::PathCombine(onlyInstance(), ".minecraft");
         QCOMPARE(TestFiles::read(FS::PathCombine(game, "mods/unchecked.jar")), QByteArray("no hash"));
         QCOMPARE(TestFiles::read(FS::PathCombine(game, "mods/MOD-01.JAR")), QByteArray("second copy"));
