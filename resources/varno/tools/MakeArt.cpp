@@ -181,6 +181,21 @@ QImage icon()
     return img;
 }
 
+// The chevrons of the settings dialog's spin box, drawn at twice their size for sharp screens.
+QImage spinArrow(bool up)
+{
+    QImage img(18, 10, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor("#ababaa"), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (up)
+        p.drawPolyline(QPolygonF({QPointF(2, 8), QPointF(9, 2), QPointF(16, 8)}));
+    else
+        p.drawPolyline(QPolygonF({QPointF(2, 2), QPointF(9, 8), QPointF(16, 2)}));
+    return img;
+}
+
 // A page of 256 glyphs, 16 by 16 cells of `cell` pixels, white on transparent; widths receive
 // the first and last inked column of each glyph in sixteenths of a cell.
 QImage glyphPage(const QFont &base, int cell, uint firstCode, QByteArray *widths)
@@ -230,7 +245,8 @@ int main(int argc, char **argv)
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
-    if (!valley().save(out + "/valley.jpg", "JPEG", 90) || !icon().save(out + "/icon.png", "PNG"))
+    if (!valley().save(out + "/valley.jpg", "JPEG", 90) || !icon().save(out + "/icon.png", "PNG")
+        || !spinArrow(true).save(out + "/spin-up.png", "PNG") || !spinArrow(false).save(out + "/spin-down.png", "PNG"))
         return 1;
 
     const int id = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[2]));
