@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -110,6 +111,13 @@ QString brandFamily()
 bool stateIn(VarnoWindow::State state, std::initializer_list<VarnoWindow::State> states)
 {
     return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+// After a change of the properties the style sheet keys on, so that its rules apply at once.
+void repolish(QWidget *widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
 }
 
 bool busyState(VarnoWindow::State state)
@@ -334,13 +342,11 @@ void VarnoWindow::start()
         m_host->signOut();
     }
     focusPrimary();
-}
 
-bool VarnoWindow::setFlag(QWidget *widget, const char *property, bool value)
-{
-    const bool changed = widget->property(property).toBool() != value;
-    widget->setProperty(property, value);
-    return changed;
+    auto *statusTimer = new QTimer(this);
+    connect(statusTimer, &QTimer::timeout, this, &VarnoWindow::refreshServerStatus);
+    statusTimer->start(30000);
+    refreshServerStatus();
 }
 
 void VarnoWindow::setState(State state)
@@ -428,8 +434,7 @@ void VarnoWindow::setMessage(const QString &text, bool error)
 {
     m_message->setProperty("error", error);
     m_message->setProperty("muted", !error);
-    m_message->style()->unpolish(m_message);
-    m_message->style()->polish(m_message);
+    repolish(m_message);
     m_message->setText(text);
 }
 
@@ -777,6 +782,39 @@ void VarnoWindow::launchFinished(const QString &reason)
     backToReady();
     if (!reason.isEmpty())
         setMessage(tr("Ошибка запуска Minecraft. Откройте журнал для подробностей."), true);
+}
+
+void VarnoWindow::refreshServerStatus()
+{
+    if (m_statusInFlight)
+        return;
+    m_statusInFlight = true;
+    QNetworkRequest request(QUrl(BuildConfig.siteUrl + QStringLiteral("/api/status/")));
+    request.setTransferTimeout(10000);
+    QNetworkReply *reply = m_host->network()->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        serverStatusReplied(reply);
+    });
+}
+
+void VarnoWindow::serverStatusReplied(QNetworkReply *reply)
+{
+    m_statusInFlight = false;
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    bool online = false;
+    QString text = tr("○  Статус неизвестен");
+    if (reply->error() == QNetworkReply::NoError && answer.value(QStringLiteral("online")).isBool()) {
+        online = answer.value(QStringLiteral("online")).toBool();
+        text = online ? tr("●  Онлайн  ·  %1 / %2 игроков")
+                            .arg(answer.value(QStringLiteral("players")).toInt())
+                            .arg(answer.value(QStringLiteral("maxPlayers")).toInt())
+                      : tr("○  Сервер недоступен");
+    }
+    m_serverStatus->setProperty("accent", online);
+    m_serverStatus->setProperty("muted", !online);
+    repolish(m_serverStatus);
+    m_serverStatus->setText(text);
 }
 
 void VarnoWindow::openSettings()

@@ -67,6 +67,7 @@ public:
     void checkLauncherUpdate();
     bool launcherUpdateAvailable() const;
     void openSettings();
+    void refreshServerStatus();
 
 signals:
     void isClosing();
@@ -89,7 +90,7 @@ private:
     void resourcePacksPrepared(bool ok, const QString &gameFolder);
     void gameSessionReplied(QNetworkReply *reply, const QString &gameFolder);
     void launchFinished(const QString &reason);
-    static bool setFlag(QWidget *widget, const char *property, bool value);
+    void serverStatusReplied(QNetworkReply *reply);
 
     VarnoWindowHost *m_host = nullptr;
     State m_state = SignedOut;
@@ -107,4 +108,5 @@ private:
 
     QPointer<Task> m_runningTask;
     bool m_gameStarted = false;
+    bool m_statusInFlight = false;
 };

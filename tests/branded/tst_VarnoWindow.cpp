@@ -155,6 +155,9 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         InstanceList::setGameInstanceFactory(&TestInstances::makeGameLike);
         QVERIFY(m_site.start());
+        // The window asks the site for the server's status as soon as it is built.
+        qputenv("TORVELLAHOLD_SITE_URL", m_site.baseUrl().toUtf8());
+        Config::reloadOverrides();
         QVERIFY(QDir().mkpath(shots()));
     }
 
@@ -492,6 +495,45 @@ private slots:
         }
         const QString requestBody = QString::fromUtf8(m_site.requests("POST", "/api/launcher/minecraft-session/").value(0).body);
         QCOMPARE(requestBody, QStringLiteral("{}"));
+    }
+
+    void serverStatusLine_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online") << 200 << QByteArray(R"({"online":true,"players":12,"maxPlayers":100})")
+                                << QStringLiteral("●  Онлайн  ·  12 / 100 игроков") << true;
+        QTest::newRow("offline") << 200 << QByteArray(R"({"online":false})") << QStringLiteral("○  Сервер недоступен") << false;
+        QTest::newRow("not a bool") << 200 << QByteArray(R"({"online":"yes","players":3})") << QStringLiteral("○  Статус неизвестен")
+                                    << false;
+        QTest::newRow("server error") << 500 << QByteArray(R"({"online":true})") << QStringLiteral("○  Статус неизвестен") << false;
+    }
+
+    void serverStatusLine()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        QFETCH(bool, online);
+        m_site.route("GET", "/api/status/", FakeReply::json(body, status));
+        makeWindow();
+        auto *label = child<QLabel>(m_window, "serverStatus");
+        QCOMPARE(label->text(), QStringLiteral("Проверяем сервер…"));
+        QTRY_COMPARE(label->text(), text);
+        QCOMPARE(label->property("accent").toBool(), online);
+        QCOMPARE(label->property("muted").toBool(), !online);
+        // One request in flight at a time.
+        m_window->refreshServerStatus();
+        m_window->refreshServerStatus();
+        QTRY_COMPARE(m_site.requests("GET", "/api/status/").size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_site.requests("GET", "/api/status/").size(), 2);
+        if (online) {
+            QCoreApplication::sendPostedEvents();
+            m_window->grab().save(QDir(shots()).filePath("status-online.png"));
+        }
     }
 
     void busyPackIsNotLaunched()
