@@ -108,6 +108,20 @@ QString brandFamily()
     return families.isEmpty() ? QString() : families.first();
 }
 
+// A dialog is a window of its own: the style sheet gives it the application's font, so the
+// brand family is set on each of its widgets.
+void useBrandFont(QWidget *dialog)
+{
+    const QString family = brandFamily();
+    if (family.isEmpty())
+        return;
+    for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+        QFont widgetFont = widget->font();
+        widgetFont.setFamily(family);
+        widget->setFont(widgetFont);
+    }
+}
+
 bool stateIn(VarnoWindow::State state, std::initializer_list<VarnoWindow::State> states)
 {
     return std::find(states.begin(), states.end(), state) != states.end();
@@ -701,6 +715,7 @@ void VarnoWindow::resourcePacksPrepared(bool ok, const QString &gameFolder)
     auto *playAnyway = box.addButton(tr("Играть с текущими текстурами"), QMessageBox::AcceptRole);
     auto *cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
+    useBrandFont(&box);
     box.exec();
     if (box.clickedButton() == playAnyway) {
         if (BaseInstance *current = samePack())
@@ -862,15 +877,7 @@ void VarnoWindow::openSettings()
         memory->setValue(figures.recommended);
         fullscreen->setChecked(false);
     });
-    // A dialog is a window of its own: the style sheet gives it the application's font, so the
-    // brand family is set on each of its widgets.
-    if (const QString family = brandFamily(); !family.isEmpty()) {
-        for (QWidget *widget : dialog.findChildren<QWidget *>()) {
-            QFont widgetFont = widget->font();
-            widgetFont.setFamily(family);
-            widget->setFont(widgetFont);
-        }
-    }
+    useBrandFont(&dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 

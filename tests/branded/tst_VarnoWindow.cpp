@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include "branded/VarnoGameBranding.h"
+#include "branded/VarnoResourcePacks.h"
 #include "branded/ui/VarnoWindow.h"
 #include "branded/ui/VarnoWindowHost.h"
 #include "core/BuildConfig.h"
@@ -534,6 +537,86 @@ private slots:
             QCoreApplication::sendPostedEvents();
             m_window->grab().save(QDir(shots()).filePath("status-online.png"));
         }
+    }
+
+    // First launch of a pack: the texture pack is fetched and both packs set up on a worker
+    // before the site is asked for the game session; a failed set-up asks the player first.
+    void resourcePacksComeBeforeTheLaunch_data()
+    {
+        QTest::addColumn<bool>("archiveServed");
+        QTest::addColumn<bool>("playAnyway");
+        QTest::addColumn<int>("endState");
+        QTest::newRow("set up") << true << false << 10;
+        QTest::newRow("failed, played with current textures") << false << true << 10;
+        QTest::newRow("failed, cancelled") << false << false << 6;
+    }
+
+    void resourcePacksComeBeforeTheLaunch()
+    {
+        QFETCH(bool, archiveServed);
+        QFETCH(bool, playAnyway);
+        QFETCH(int, endState);
+        const QByteArray archive = "not really a zip, but pinned";
+        qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL", m_site.url("/texture.zip").toString().toUtf8());
+        qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SHA256", QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
+        qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SIZE", QByteArray::number(archive.size()));
+        const auto restore = qScopeGuard([] {
+            qunsetenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL");
+            qunsetenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SHA256");
+            qunsetenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SIZE");
+        });
+        const QString game = addPack();
+        // With the pack folder in place only the font pack and the selection remain to be done.
+        if (archiveServed)
+            QVERIFY(TestFiles::write(QDir(game).filePath("resourcepacks/Classic Faithful 32x/pack.mcmeta"), "{}"));
+        else
+            m_site.route("GET", "/texture.zip", FakeReply::statusOnly(404));
+        m_site.route("POST", "/api/launcher/minecraft-session/",
+                     FakeReply::json(QJsonDocument(QJsonObject{{"accessToken", QString::fromLatin1(Token)}, {"nickname", "Steve_TV"}})));
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+
+        QStringList boxes;
+        std::function<void()> answerBox = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, this, answerBox);
+                return;
+            }
+            boxes << box->windowTitle() + " / " + box->text();
+            box->grab().save(QDir(shots()).filePath("resource-packs-warning.png"));
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == (playAnyway ? "Играть с текущими текстурами" : "Отмена"))
+                    button->click();
+            }
+        };
+        if (!archiveServed)
+            QTimer::singleShot(10, this, answerBox);
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QCOMPARE(m_window->state(), VarnoWindow::InstallingPack);
+        QCOMPARE(primaryText(), archiveServed ? QStringLiteral("Подготавливаем ресурсы") : QStringLiteral("Скачиваем текстуры"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_window->state()), endState, 20000);
+        if (archiveServed) {
+            QCOMPARE(TestFiles::read(QDir(game).filePath("config/torvella-resource-packs-v5")), QByteArray("4\n"));
+            QVERIFY(boxes.isEmpty());
+        } else {
+            QCOMPARE(boxes, QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт."});
+            QVERIFY(VarnoResourcePacks::needsSetup(game));
+        }
+        QCOMPARE(m_host->calls.contains("requestMinecraftSession"), endState == VarnoWindow::PreparingGame);
+    }
+
+    void logButtonOpensTheGameLogOnceTheGameStarted()
+    {
+        const QString game = addPack();
+        makeWindow(true, "Steve_TV");
+        auto *log = child<QPushButton>(m_window, "logButton");
+        QVERIFY(TestFiles::write(QDir(game).filePath("logs/latest.log"), "[main/INFO]: started\n"));
+        log->click();
+        QCOMPARE(m_host->calls.last(), QStringLiteral("showLogWindow"));
+        emit m_host->managedGameStarted();
+        log->click();
+        QCOMPARE(m_host->opened.value(0), QUrl::fromLocalFile(QDir(game).filePath("logs/latest.log")));
     }
 
     void busyPackIsNotLaunched()
