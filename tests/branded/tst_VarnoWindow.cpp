@@ -27,6 +27,7 @@
 #include "branded/ui/VarnoWindowHost.h"
 #include "core/BuildConfig.h"
 #include "core/INISettingsObject.h"
+#include "core/Task.h"
 #include "instances/InstanceList.h"
 #include "instances/TestInstanceFixtures.h"
 #include "support/FakeWebService.h"
@@ -36,6 +37,24 @@
 namespace {
 
 const QByteArray Token = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJK-_0123";  // 43 characters
+
+// A long job that ends when the test says so.
+class HeldTask final : public Task {
+public:
+    explicit HeldTask(bool abortable) { setAbortable(abortable); }
+    bool abort() override
+    {
+        if (!canAbort())
+            return false;
+        emitAborted();
+        return true;
+    }
+    void succeed() { emitSucceeded(); }
+    void fail() { emitFailed(QStringLiteral("The pack's files could not be fetched.")); }
+
+protected:
+    void executeTask() override {}
+};
 
 // The window's outside world without network or application: a sign-in client that does
 // what the test says and records what the window asked of it.
@@ -85,7 +104,11 @@ public:
     }
     quint64 totalRamMiB() const override { return ram; }
     int defaultMaxJvmMem() const override { return ram >= 6144 ? 4096 : int(ram / 1.5); }
-    Task *createBasePackInstall() override { return nullptr; }
+    Task *createBasePackInstall() override
+    {
+        calls << "createBasePackInstall";
+        return install.release();
+    }
     bool launch(BaseInstance *, const QString &server, const QString &player, const QString &token, const QString &agent) override
     {
         launches << QStringList{server, player, token, agent};
@@ -99,6 +122,7 @@ public:
     bool updater = true;
     quint64 ram = 8192;
     bool launchAccepted = true;
+    std::unique_ptr<Task> install;
     QStringList calls;
     QList<QUrl> opened;
     QList<QStringList> launches;
@@ -617,6 +641,74 @@ private slots:
         emit m_host->managedGameStarted();
         log->click();
         QCOMPARE(m_host->opened.value(0), QUrl::fromLocalFile(QDir(game).filePath("logs/latest.log")));
+    }
+
+    void basePackInstall_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("error");
+        const QString failed = QStringLiteral("Не удалось установить сборку. Попробуйте ещё раз. Подробности в журнале.");
+        QTest::newRow("failed") << "fail" << failed;
+        QTest::newRow("done, but no pack found") << "succeed" << failed;
+        QTest::newRow("aborted") << "abort" << QString();
+        QTest::newRow("not available in this build") << "none" << failed;
+    }
+
+    void basePackInstall()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(QString, error);
+        makeWindow(true, "Steve_TV");
+        QPointer<HeldTask> task = outcome == "none" ? nullptr : new HeldTask(true);
+        m_host->install.reset(task.data());
+        m_window->setState(VarnoWindow::Ready);
+        child<QPushButton>(m_window, "primaryButton")->click();
+        if (task) {
+            QCOMPARE(m_window->state(), VarnoWindow::InstallingPack);
+            QVERIFY(task->isRunning());
+            task->setProgress(1, 4);
+            QCOMPARE(m_window->findChild<QProgressBar *>()->value(), 25);
+            if (outcome == "fail")
+                task->fail();
+            else if (outcome == "succeed")
+                task->succeed();
+            else
+                task->abort();
+        }
+        QTRY_COMPARE(m_window->state(), VarnoWindow::Ready);
+        // An aborted install says nothing.
+        QCOMPARE(messageIsError(), !error.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(message(), error);
+        QTRY_VERIFY(task.isNull());
+    }
+
+    // Closing during a long job aborts it when it can be aborted; otherwise the window stays.
+    void closingDuringAnInstall_data()
+    {
+        QTest::addColumn<bool>("abortable");
+        QTest::newRow("abortable") << true;
+        QTest::newRow("not abortable") << false;
+    }
+
+    void closingDuringAnInstall()
+    {
+        QFETCH(bool, abortable);
+        makeWindow(true, "Steve_TV");
+        auto *task = new HeldTask(abortable);
+        m_host->install.reset(task);
+        m_window->setState(VarnoWindow::Ready);
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QCOMPARE(m_window->state(), VarnoWindow::InstallingPack);
+        QSignalSpy closing(m_window.data(), &VarnoWindow::isClosing);
+        QCOMPARE(m_window->close(), abortable);
+        QCOMPARE(closing.count(), abortable ? 1 : 0);
+        if (abortable) {
+            QTRY_VERIFY(m_window.isNull());
+        } else {
+            QVERIFY(m_window->isVisible());
+            task->succeed();
+        }
     }
 
     void busyPackIsNotLaunched()
