@@ -4,34 +4,31 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstdio>
+
+#include "core/BuildConfig.h"
+
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate("CommandLine", "Launcher of the Torvella Varno game server"));
+    parser.setApplicationDescription(BuildConfig.productDisplayName);
     const QCommandLineOption dirOption({QStringLiteral("d"), QStringLiteral("dir")},
-                                       QCoreApplication::translate("CommandLine", "Use a custom path as application data directory (use '.' for current directory)"),
+                                       QStringLiteral("Use a custom path as application root (use '.' for current directory)"),
                                        QStringLiteral("directory"));
-    const QCommandLineOption aliveOption(QStringLiteral("alive"),
-                                         QCoreApplication::translate("CommandLine", "Write a small '%1' file after the launcher has started")
-                                             .arg(QStringLiteral("live.check")));
+    const QCommandLineOption aliveOption(QStringLiteral("alive"), QStringLiteral("Write a small '") + QStringLiteral("live.check") +
+                                                                      QStringLiteral("' file after the launcher starts"));
     parser.addOption(dirOption);
     parser.addOption(aliveOption);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
 
     CommandLine result;
-    // Parsing happens before the application object exists, so Qt cannot name the program.
+    // Parsing may happen before the application object exists, so Qt cannot name the program.
     const QString program = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
     const auto helpText = [&] { return parser.helpText().replace(QStringLiteral("<executable_name>"), program); };
     if (!parser.parse(arguments)) {
         result.action = Action::Error;
         result.errorText = parser.errorText();
-        result.helpText = helpText();
-        return result;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        result.action = Action::Error;
-        result.errorText = QCoreApplication::translate("CommandLine", "Unexpected argument: %1").arg(parser.positionalArguments().first());
         result.helpText = helpText();
         return result;
     }
@@ -43,4 +40,30 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     result.dataDir = parser.value(dirOption);
     result.alive = parser.isSet(aliveOption);
     return result;
+}
+
+CommandLine CommandLine::parse(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return parse(arguments);
+}
+
+std::optional<int> CommandLine::answerWithoutRunning() const
+{
+    switch (action) {
+    case Action::ShowHelp:
+        std::fputs(qPrintable(helpText), stdout);
+        return 0;
+    case Action::ShowVersion:
+        std::printf("%s %s\n", qPrintable(BuildConfig.applicationName), qPrintable(BuildConfig.printableVersionString()));
+        return 0;
+    case Action::Error:
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(errorText), qPrintable(helpText));
+        return 1;
+    case Action::Run:
+        break;
+    }
+    return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the user asked for on the command line. Parsing never exits the process: the caller
 // decides what to print and which exit code to use.
 struct CommandLine {
@@ -15,4 +17,8 @@ struct CommandLine {
     QString errorText;
 
     static CommandLine parse(const QStringList &arguments);
+    static CommandLine parse(int argc, char **argv);
+
+    // For help, version and errors: prints the answer and gives the exit code. Nothing for Run.
+    std::optional<int> answerWithoutRunning() const;
 };

@@ -155,9 +155,9 @@ bool BaseInstance::syncInstanceDirName(const QString &newRoot) const
     return QFile::rename(m_rootDir, newRoot);
 }
 
-void BaseInstance::reloadSettings()
+bool BaseInstance::reloadSettings()
 {
-    m_settings->reload();
+    return m_settings->reload();
 }
 
 void BaseInstance::changeStatus(Status newStatus)

@@ -52,7 +52,8 @@ public:
     void regenerateUuid();
     // Renames the folder with a plain rename; the object keeps its old root (the list reloads).
     bool syncInstanceDirName(const QString &newRoot) const;
-    void reloadSettings();
+    // False when instance.cfg could not be read again.
+    bool reloadSettings();
 
     // --- status ---
     Status currentStatus() const { return m_status; }

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
+#include "ApplicationVarnoHost.h"
 #include "VarnoWindowHost.h"
 #include "branded/VarnoGameBranding.h"
 #include "branded/VarnoResourcePacks.h"
@@ -153,6 +154,8 @@ VarnoWindow::MemoryFigures VarnoWindow::memoryFigures(quint64 totalMiB, int defa
     figures.recommended = std::max(1024, std::min(figures.maximum, defaultMaxJvmMem));
     return figures;
 }
+
+VarnoWindow::VarnoWindow() : VarnoWindow(new ApplicationVarnoHost) {}
 
 VarnoWindow::VarnoWindow(VarnoWindowHost *host) : QWidget(nullptr), m_host(host)
 {

@@ -46,6 +46,8 @@ public:
     };
     static MemoryFigures memoryFigures(quint64 totalMiB, int defaultMaxJvmMem);
 
+    // The program's window, on the application and the site sign-in client.
+    VarnoWindow();
     // Takes ownership of the host, which connects the window to the sign-in client and the
     // application.
     explicit VarnoWindow(VarnoWindowHost *host);

@@ -42,7 +42,7 @@ inline std::shared_ptr<SettingsObject> makeGlobalSettings(const QString &path)
 
 // Behaves like the game instance where the registry cares: its game folder rule and its
 // own "JvmArgs" key.
-class GameLikeInstance final : public BaseInstance {
+class GameLikeInstance : public BaseInstance {
 public:
     using BaseInstance::BaseInstance;
 

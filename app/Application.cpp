@@ -1,0 +1,1039 @@
+#include "Application.h"
+
+#include <QAccessible>
+#include <QFont>
+#include <QFontInfo>
+#include <QCommandLineParser>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QProcessEnvironment>
+#include <QResource>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "ApplicationMessage.h"
+#include "CommandLine.h"
+#include "DataMigrationTask.h"
+#include "LaunchController.h"
+#include "accounts/AccountList.h"
+#include "core/SettingsObject.h"
+#include "instances/BaseInstance.h"
+#include "DesktopServices.h"
+#include "GlobalSettings.h"
+#include "SysInfo.h"
+#include "MacAppUpdater.h"
+#include "ToolTipFilter.h"
+#include "UpdateMarkers.h"
+#include "branded/ui/VarnoWindow.h"
+#include "core/BuildConfig.h"
+#include "core/FileSystem.h"
+#include "core/Filter.h"
+#include "core/Json.h"
+#include "core/LocalPeer.h"
+#include "core/LogAnonymizer.h"
+#include "core/Setting.h"
+#include "net/HttpMetaCache.h"
+#include "net/PasteUpload.h"
+#include "launch/LogModel.h"
+#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/dialogs/ProgressDialog.h"
+
+namespace {
+
+// ---- the launcher's message handler ----
+
+const char *const plainPattern =
+    "%{time process} %{if-debug}Debug:%{endif}%{if-info}Info:%{endif}%{if-warning}Warning:%{endif}%{if-critical}Critical:%{endif}%{if-"
+    "fatal}Fatal:%{endif} %{if-category}[%{category}] %{endif}%{message} (%{function}:%{line})";
+const char *const colouredPattern =
+    "\x1b[2m%{time process}\x1b[0m %{if-debug}\x1b[1m\x1b[32mD:\x1b[0m%{endif}%{if-info}\x1b[1m\x1b[34mI:\x1b[0m%{endif}%{if-warning}"
+    "\x1b[1m\x1b[33mW:\x1b[22m%{endif}%{if-critical}\x1b[1m\x1b[31mC:\x1b[22m%{endif}%{if-fatal}\x1b[1m\x1b[7m\x1b[31mF:\x1b[22m%{endif} "
+    "%{if-category}\x1b[1m[%{category}]\x1b[22m %{endif}%{message} \x1b[0m\x1b[2m(%{function}:%{line})\x1b[0m";
+
+// Set once during start-up, before the handler is installed, and never changed afterwards.
+bool terminalOutput = false;
+
+struct LogTargets {
+    QFile *file = nullptr;
+    QPointer<LogModel> model;
+    // Lines for the model wait here until the model's thread takes them, so lines from worker
+    // threads and from the GUI thread reach it in the order they were logged.
+    QList<QPair<MessageLevel, QString>> pending;
+};
+
+QMutex &handlerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+LogTargets &logTargets()
+{
+    static LogTargets targets;
+    return targets;
+}
+
+// Called with the handler's mutex held.
+void flushPendingLocked(LogTargets &targets)
+{
+    if (!targets.model)
+        return;
+    const auto lines = std::exchange(targets.pending, {});
+    for (const auto &[level, text] : lines)
+        targets.model->append(level, text);
+}
+
+void flushPendingLines()
+{
+    QMutexLocker locker(&handlerMutex());
+    flushPendingLocked(logTargets());
+}
+
+void launcherMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    QMutexLocker locker(&handlerMutex());
+    LogTargets &targets = logTargets();
+
+    if (terminalOutput)
+        qSetMessagePattern(QString::fromLatin1(plainPattern));
+    QString out = qFormatLogMessage(type, context, message);
+
+    if (targets.model) {
+        const bool wasEmpty = targets.pending.isEmpty();
+        targets.pending.append({MessageLevel::fromQtMsgType(type), out});
+        if (QThread::currentThread() == targets.model->thread())
+            flushPendingLocked(targets);
+        else if (wasEmpty)
+            QMetaObject::invokeMethod(targets.model, &flushPendingLines, Qt::QueuedConnection);
+    }
+
+    out += QLatin1Char('\n');
+    if (targets.file) {
+        targets.file->write(out.toUtf8());
+        targets.file->flush();
+    }
+    if (terminalOutput) {
+        qSetMessagePattern(QString::fromLatin1(colouredPattern));
+        out = qFormatLogMessage(type, context, message) + QLatin1Char('\n');
+    }
+    std::fputs(out.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+QString logFileName(int number)
+{
+    return BuildConfig.applicationName + QStringLiteral("-%1.log").arg(number);
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Application", text);
+}
+
+
+void setDoNotMigrate(const QString &markerPath)
+{
+    QFile marker(markerPath);
+    if (!marker.open(QIODevice::WriteOnly))
+        qWarning() << "setDoNotMigrate failed; Failed to open file" << marker.fileName() << "for writing:" << marker.errorString();
+}
+
+}  // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // The branded bundle first; the other bundles follow in main once start-up has worked.
+    registerResourceBundle("varno");
+
+    if (isatty(STDOUT_FILENO))
+        terminalOutput = true;
+
+    setOrganizationName(BuildConfig.applicationName);
+    setOrganizationDomain(BuildConfig.siteDomain);
+    setApplicationName(BuildConfig.applicationName);
+    setApplicationDisplayName(QStringLiteral("%1 %2").arg(BuildConfig.productDisplayName, BuildConfig.printableVersionString()));
+    setApplicationVersion(BuildConfig.printableVersionString() + QLatin1Char('\n') + BuildConfig.gitCommit);
+    setDesktopFileName(BuildConfig.reverseDnsId);
+    m_startTime = QDateTime::currentDateTime();
+    setQuitOnLastWindowClosed(false);
+    setQuitLockEnabled(false);
+
+    const CommandLine cli = CommandLine::parse(arguments());
+    if (const auto exitCode = cli.answerWithoutRunning())
+        ::exit(*exitCode);
+    m_liveCheck = cli.alive;
+
+    const QString workingDirAtStart = QDir::currentPath();
+    const QString binPath = applicationDirPath();
+    // Installed, the program lives in <prefix>/bin, and the jars and shared files beside it
+    // under <prefix>; in the build tree that is the build folder.
+    m_rootPath = QDir(FS::PathCombine(binPath, QStringLiteral(".."))).absolutePath();
+
+    QString adjustedBy;
+    QString dataPath;
+    if (!chooseDataFolder(cli.dataDir, workingDirAtStart, adjustedBy, dataPath))
+        return;
+    const bool dataDirFromUser = !cli.dataDir.isEmpty() || adjustedBy == QLatin1String("System environment");
+
+    // Copies with different data folders or versions never meet.
+    const ApplicationId appId = ApplicationId::fromPathAndVersion(QDir::current().absolutePath(), BuildConfig.printableVersionString());
+    const QString applicationId = appId.toString();
+    m_peer = new LocalPeer(this, appId);
+    connect(m_peer, &LocalPeer::messageReceived, this, &Application::messageReceived);
+    if (m_peer->isClient()) {
+        ApplicationMessage activate;
+        activate.command = QStringLiteral("activate");
+        if (!m_peer->sendMessage(activate.serialize(), 2000)) {
+            std::fputs("Unable to redirect command to already running instance\n", stderr);
+            std::fflush(stderr);
+            ::exit(1);
+        }
+        m_status = Succeeded;
+        return;
+    }
+
+    if (!initLogging(dataDirFromUser))
+        return;
+
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!handleDataMigration(m_dataPath, FS::PathCombine(userData, QStringLiteral("../../Dravix")), QStringLiteral("Dravix"),
+                             QStringLiteral("dravix.cfg")))
+        handleDataMigration(m_dataPath, FS::PathCombine(userData, QStringLiteral("../../ostrevo")), QStringLiteral("Ostrevo"),
+                            QStringLiteral("ostrevo.cfg"));
+
+    logStartupInfo(workingDirAtStart, binPath, adjustedBy);
+    if (m_liveCheck)
+        writeLiveCheck(applicationId);
+
+    ApplicationServices::setInstance(this);
+    ApplicationServices::setLogAnonymizer(&anonymizeLog);
+
+    initGlobalSettings();
+
+    m_network = std::make_unique<QNetworkAccessManager>();
+    updateProxySettings(m_settings->get(QStringLiteral("ProxyType")).toString(), m_settings->get(QStringLiteral("ProxyAddr")).toString(),
+                        quint16(m_settings->get(QStringLiteral("ProxyPort")).toUInt()), m_settings->get(QStringLiteral("ProxyUser")).toString(),
+                        m_settings->get(QStringLiteral("ProxyPass")).toString());
+    qInfo() << "<> Network done.";
+
+    // Reading the folder settings once resolves their bookmarks, so the folders are reachable.
+    for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
+        m_settings->get(QString::fromLatin1(folder));
+
+    m_accounts = new AccountList(this);
+    qInfo() << "Loading accounts...";
+    m_accounts->setListFilePath(QStringLiteral("accounts.json"), true);
+    m_accounts->loadList();
+    m_accounts->fillQueue();
+    qInfo() << "<> Accounts loaded.";
+
+    m_metacache = std::make_unique<HttpMetaCache>(QStringLiteral("metacache"));
+    for (const auto &[base, folder] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"asset_indexes", "assets/indexes"},
+             {"libraries", "libraries"},
+             {"fmllibs", "mods/minecraftforge/libs"},
+             {"general", "cache"},
+             {"ATLauncherPacks", "cache/ATLauncherPacks"},
+             {"FTBPacks", "cache/FTBPacks"},
+             {"TechnicPacks", "cache/TechnicPacks"},
+             {"FlamePacks", "cache/FlamePacks"},
+             {"FlameMods", "cache/FlameMods"},
+             {"ModrinthPacks", "cache/ModrinthPacks"},
+             {"ModrinthModpacks", "cache/ModrinthModpacks"},
+             {"translations", "translations"},
+             {"meta", "meta"},
+             {"java", "cache/java"},
+             {"feed", "cache/feed"},
+         })
+        m_metacache->addBase(QString::fromLatin1(base), QDir(QString::fromLatin1(folder)).absolutePath());
+    m_metacache->Load();
+    qInfo() << "<> Cache initialized.";
+
+    connect(this, &Application::clickedOnDock, this, &Application::showMainWindow, Qt::DirectConnection);
+    connect(this, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_logFile) {
+            m_logFile->flush();
+            m_logFile->close();
+        }
+    });
+
+    updateCapabilities();
+
+    if (!handleUpdateMarkers(m_dataPath)) {
+        QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        return;
+    }
+
+    if (qgetenv("XDG_CURRENT_DESKTOP") == "gamescope")
+        installEventFilter(new ToolTipFilter(this));
+
+    // The branded build manages Java itself and never asks the player to retry a download.
+    m_settings->set(QStringLiteral("AutomaticJavaSwitch"), true);
+    m_settings->set(QStringLiteral("AutomaticJavaDownload"), BuildConfig.javaDownloaderEnabled);
+    m_settings->set(QStringLiteral("NumberOfManualRetries"), 0);
+
+    setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
+    performMainStartupAction();
+}
+
+Application::~Application()
+{
+    qInstallMessageHandler(nullptr);
+    {
+        QMutexLocker locker(&handlerMutex());
+        logTargets().file = nullptr;
+        logTargets().model = nullptr;
+        logTargets().pending.clear();
+    }
+    ApplicationServices::setInstance(nullptr);
+    ApplicationServices::setLogAnonymizer({});
+    m_updater.reset();
+    m_metacache.reset();
+    m_settings.reset();
+    m_network.reset();
+}
+
+void Application::registerResourceBundle(const char *name)
+{
+    Q_UNUSED(name)
+}
+
+bool Application::chooseDataFolder(const QString &dirOption, const QString &workingDirAtStart, QString &adjustedBy, QString &dataPath)
+{
+    const QString environmentName = BuildConfig.applicationName.toUpper() + QStringLiteral("_DATA_DIR");
+    const QString environmentValue = qEnvironmentVariable(environmentName.toLocal8Bit().constData());
+    // A relative folder is made absolute against the folder the program was started in, so
+    // that every marker file and log path names the same place whatever changes the working
+    // directory later.
+    if (!dirOption.isEmpty()) {
+        dataPath = QDir(workingDirAtStart).absoluteFilePath(dirOption);
+        adjustedBy = QStringLiteral("Command line");
+    } else if (BuildConfig.testProfile) {
+        dataPath = FS::PathCombine(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation), QStringLiteral("qa"));
+        adjustedBy = QStringLiteral("Torvella Varno test profile");
+    } else if (!environmentValue.isEmpty()) {
+        dataPath = QDir(workingDirAtStart).absoluteFilePath(environmentValue);
+        adjustedBy = QStringLiteral("System environment");
+    } else {
+        if (DesktopServices::isSnap())
+            dataPath = qEnvironmentVariable("SNAP_USER_COMMON");
+        else
+            dataPath = FS::PathCombine(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), QStringLiteral(".."));
+        adjustedBy = QStringLiteral("Persistent data path");
+    }
+    dataPath = QDir::cleanPath(QDir(workingDirAtStart).absoluteFilePath(dataPath));
+
+    if (!FS::ensureFolderPathExists(dataPath)) {
+        showFatalErrorMessage(QStringLiteral("The launcher data folder could not be created."),
+                              QStringLiteral("The launcher data folder could not be created.\n\nMake sure you have the right permissions to "
+                                             "the launcher data folder and any folder needed to access it.\n(%1)\n\nThe launcher cannot "
+                                             "continue until you fix this problem.")
+                                  .arg(dataPath));
+        return false;
+    }
+    if (!QDir::setCurrent(dataPath)) {
+        showFatalErrorMessage(QStringLiteral("The launcher data folder could not be opened."),
+                              QStringLiteral("The launcher data folder could not be opened.\n\nMake sure you have the right permissions to "
+                                             "the launcher data folder.\n(%1)\n\nThe launcher cannot continue until you fix this problem.")
+                                  .arg(dataPath));
+        return false;
+    }
+    m_dataPath = dataPath;
+    return true;
+}
+
+bool Application::initLogging(bool dataDirFromUser)
+{
+    const QString logsFolder = QStringLiteral("logs");
+    if (FS::ensureFolderPathExists(logsFolder)) {
+        // Older versions kept their logs directly in the data folder.
+        for (int i = 0; i <= 4; i++) {
+            const QString oldName = logFileName(i);
+            if (QFileInfo::exists(oldName))
+                FS::move(oldName, FS::PathCombine(logsFolder, oldName));
+        }
+    }
+    for (int i = 4; i > 0; i--)
+        FS::move(FS::PathCombine(logsFolder, logFileName(i - 1)), FS::PathCombine(logsFolder, logFileName(i)));
+
+    m_logFile = std::make_unique<QFile>(FS::PathCombine(logsFolder, logFileName(0)));
+    if (!m_logFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        showFatalErrorMessage(QStringLiteral("The launcher data folder is not writable!"),
+                              QStringLiteral("The launcher couldn't create a log file - %1.\n\nMake sure you have write permissions to the "
+                                             "data folder.\n(%2)\n\nThe launcher cannot continue until you fix this problem.")
+                                  .arg(m_logFile->errorString(), m_dataPath));
+        return false;
+    }
+
+    m_logModel = new LogModel(this);
+    {
+        QMutexLocker locker(&handlerMutex());
+        logTargets().file = m_logFile.get();
+        logTargets().model = m_logModel;
+    }
+    qInstallMessageHandler(launcherMessageHandler);
+    qSetMessagePattern(QString::fromLatin1(plainPattern));
+
+    loadLoggingRules(dataDirFromUser);
+    qInfo() << "<> Log initialized.";
+    return true;
+}
+
+void Application::loadLoggingRules(bool dataDirFromUser)
+{
+    QString rulesFile;
+    const QString inDataFolder = FS::PathCombine(m_dataPath, QStringLiteral("qtlogging.ini"));
+    qInfo() << "Testing" << inDataFolder << "...";
+    if (QFileInfo::exists(inDataFolder))
+        rulesFile = inDataFolder;
+    if (rulesFile.isEmpty() && !dataDirFromUser) {
+        const QString found =
+            QStandardPaths::locate(QStandardPaths::AppDataLocation, FS::PathCombine(QStringLiteral(".."), QStringLiteral("qtlogging.ini")));
+        if (!found.isEmpty()) {
+            qInfo() << "Found" << found << "...";
+            rulesFile = found;
+        }
+    }
+    if (rulesFile.isEmpty()) {
+        const QString inRoot = FS::PathCombine(m_rootPath, QStringLiteral("qtlogging.ini"));
+        qInfo() << "Testing" << inRoot << "...";
+        if (QFileInfo::exists(inRoot))
+            rulesFile = inRoot;
+    }
+    if (rulesFile.isEmpty())
+        return;
+
+    qInfo() << "Loading logging rules from:" << rulesFile;
+    QSettings rules(rulesFile, QSettings::IniFormat);
+    rules.beginGroup(QStringLiteral("Rules"));
+    QStringList filterRules;
+    qInfo() << "Setting log rules:";
+    for (const QString &key : rules.childKeys()) {
+        const QString rule = QStringLiteral("%1=%2").arg(key, rules.value(key).toString());
+        filterRules << rule;
+        qInfo() << "    " << rule;
+    }
+    QLoggingCategory::setFilterRules(filterRules.join(QLatin1Char('\n')));
+}
+
+bool Application::handleDataMigration(const QString &currentData, const QString &oldData, const QString &name, const QString &configFile) const
+{
+    const QString nomigratePath = FS::PathCombine(currentData, name + QStringLiteral("_nomigrate.txt"));
+    const bool oldDataPresent = QFileInfo::exists(FS::PathCombine(oldData, configFile)) ||
+                                QFileInfo::exists(FS::PathCombine(oldData, BuildConfig.configFileName));
+    if (!oldDataPresent || QFileInfo::exists(nomigratePath)) {
+        qDebug() << "<> No migration needed from" << name;
+        return false;
+    }
+
+    const bool currentExists = QFileInfo::exists(FS::PathCombine(currentData, BuildConfig.configFileName));
+    QString message;
+    if (currentExists) {
+        message = tr("Old data from %1 was found, but you already have existing data for %2. Sadly you will need to migrate yourself. Do "
+                     "you want to be reminded of the pending data migration next time you start %2?")
+                      .arg(name, BuildConfig.productDisplayName);
+    } else {
+        message = tr("It looks like you used %1 before. Do you want to migrate your data to the new location of %2?")
+                      .arg(name, BuildConfig.productDisplayName);
+        const QFileInfo oldLog(FS::PathCombine(oldData, name + QStringLiteral("-0.log")));
+        if (oldLog.exists())
+            message = tr("It looks like you used %1 on %2 before. Do you want to migrate your data to the new location of %3?")
+                          .arg(name, QLocale().toString(oldLog.lastModified().date(), QLocale::LongFormat), BuildConfig.productDisplayName);
+    }
+
+    const auto answer = QMessageBox::question(nullptr, BuildConfig.productDisplayName, message, QMessageBox::Yes | QMessageBox::No,
+                                              QMessageBox::Yes);
+    if (answer != QMessageBox::Yes) {
+        qDebug() << "<> Migration declined for" << name;
+        setDoNotMigrate(nomigratePath);
+        return currentExists;
+    }
+    if (currentExists) {
+        qWarning() << "<> Migration was skipped, due to existing data";
+        return true;
+    }
+
+    const PathFilter matcher = Filters::any({
+        Filters::equals(configFile),
+        Filters::equals(BuildConfig.configFileName),
+        Filters::startsWith(QStringLiteral("logs/")),
+        Filters::equals(QStringLiteral("accounts.json")),
+        Filters::startsWith(QStringLiteral("accounts/")),
+        Filters::startsWith(QStringLiteral("assets/")),
+        Filters::startsWith(QStringLiteral("icons/")),
+        Filters::startsWith(QStringLiteral("instances/")),
+        Filters::startsWith(QStringLiteral("libraries/")),
+        Filters::startsWith(QStringLiteral("mods/")),
+        Filters::startsWith(QStringLiteral("themes/")),
+    });
+    ProgressDialog dialog;
+    DataMigrationTask task(oldData, currentData, matcher);
+    if (dialog.execWithTask(&task)) {
+        qDebug() << "<> Migration succeeded";
+        setDoNotMigrate(nomigratePath);
+    } else {
+        QMessageBox::critical(nullptr, BuildConfig.productDisplayName, tr("Migration failed! Reason: %1").arg(task.failReason()));
+    }
+    return true;
+}
+
+void Application::logStartupInfo(const QString &workingDirAtStart, const QString &binPath, const QString &adjustedBy)
+{
+    qInfo().noquote() << BuildConfig.productDisplayName + QStringLiteral(", ") +
+                             QString(BuildConfig.legalNotice).replace(QLatin1Char('\n'), QStringLiteral(", "));
+    qInfo() << "Version                    :" << BuildConfig.printableVersionString();
+    qInfo() << "Platform                   :" << BuildConfig.buildPlatform;
+    qInfo() << "Git commit                 :" << BuildConfig.gitCommit;
+    qInfo() << "Git refspec                :" << BuildConfig.gitRefspec;
+    qInfo() << "Compiled for               :" << BuildConfig.systemID();
+    qInfo() << "Compiled by                :" << BuildConfig.compilerID();
+    qInfo() << "Build Artifact             :" << BuildConfig.buildArtifact;
+    qInfo().noquote() << "Updates Enabled            :" << (updaterEnabled() ? "Yes" : "No");
+    qInfo() << "Work dir before adjustment :" << workingDirAtStart;
+    qInfo() << "Work dir after adjustment  :" << QDir::currentPath();
+    qInfo() << "Adjusted by                :" << adjustedBy;
+    qInfo() << "Binary path                :" << binPath;
+    qInfo() << "Application root path      :" << m_rootPath;
+    qInfo() << "<> Paths set.";
+}
+
+void Application::writeLiveCheck(const QString &applicationId)
+{
+    QFile check(QStringLiteral("live.check"));
+    if (!check.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning() << "Could not open" << "live.check" << "for writing:" << check.errorString();
+        return;
+    }
+    const QByteArray payload = applicationId.toUtf8();
+    if (check.write(payload) < payload.size()) {
+        qWarning() << "Could not write into" << "live.check" << "error:" << check.errorString();
+        check.remove();
+        return;
+    }
+    check.close();
+}
+
+void Application::showFatalErrorMessage(const QString &title, const QString &content)
+{
+    m_status = Failed;
+    // Also on standard error: a box alone is lost where nobody looks at the screen.
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(title), qPrintable(content));
+    std::fflush(stderr);
+    std::unique_ptr<QMessageBox> box(CustomMessageBox::selectable(nullptr, title, content, QMessageBox::Critical));
+    box->exec();
+}
+
+void Application::performMainStartupAction()
+{
+    m_status = Initialized;
+    showMainWindow();
+    if (updaterEnabled()) {
+        qDebug() << "Initializing updater";
+        m_updater = std::make_unique<MacAppUpdater>();
+        qDebug() << "<> Updater started.";
+    }
+}
+
+bool Application::event(QEvent *event)
+{
+    if (event->type() == QEvent::ApplicationStateChange) {
+        const auto newState = applicationState();
+        if (m_prevAppState == Qt::ApplicationActive && newState == Qt::ApplicationActive)
+            emit clickedOnDock();
+        m_prevAppState = newState;
+    }
+    return QApplication::event(event);
+}
+
+// ---- services ----
+
+std::shared_ptr<SettingsObject> Application::settings() const
+{
+    return m_settings;
+}
+
+HttpMetaCache *Application::metacache() const
+{
+    return m_metacache.get();
+}
+
+QString Application::getUserAgent() const
+{
+    QString agent = m_settings ? m_settings->get(QStringLiteral("UserAgentOverride")).toString() : QString();
+    if (!agent.isEmpty())
+        return agent.replace(QStringLiteral("$LAUNCHER_VER"), BuildConfig.printableVersionString());
+    return BuildConfig.userAgent;
+}
+
+QString Application::getFlameAPIKey() const
+{
+    const QString key = m_settings ? m_settings->get(QStringLiteral("FlameKeyOverride")).toString() : QString();
+    return key.isEmpty() ? BuildConfig.curseForgeApiKey : key;
+}
+
+QString Application::getModrinthAPIToken() const
+{
+    const QString token = m_settings ? m_settings->get(QStringLiteral("ModrinthToken")).toString() : QString();
+    return token.isEmpty() ? QString() : token;
+}
+
+QString Application::getMSAClientID() const
+{
+    const QString id = m_settings ? m_settings->get(QStringLiteral("MSAClientIDOverride")).toString() : QString();
+    return id.isEmpty() ? BuildConfig.msaClientId : id;
+}
+
+void Application::updateCapabilities()
+{
+    m_capabilities = None;
+    if (!getMSAClientID().isEmpty())
+        m_capabilities |= MicrosoftSignIn;
+    if (!getFlameAPIKey().isEmpty())
+        m_capabilities |= CurseForge;
+}
+
+bool Application::updaterEnabled() const
+{
+    return BuildConfig.updatesEnabled;
+}
+
+void Application::triggerUpdateCheck()
+{
+    if (auto *updater = m_updater.get()) {
+        qDebug() << "Checking for updates.";
+        updater->setBetaAllowed(false);
+        updater->checkForUpdates();
+    } else {
+        qDebug() << "Updater not available.";
+    }
+}
+
+QString Application::updaterBinaryName() const
+{
+    return QStringLiteral("bin/%1_updater").arg(BuildConfig.binaryName);
+}
+
+// ---- utilities ----
+
+QString Application::getJarPath(const QString &jarFile) const
+{
+    const QString binPath = applicationDirPath();
+    const QStringList candidates = {
+        FS::PathCombine(binPath, QStringLiteral(".."), QStringLiteral("Resources"), QStringLiteral("jars")),
+        FS::PathCombine(m_rootPath, QStringLiteral("jars")),
+        FS::PathCombine(binPath, QStringLiteral("jars")),
+        FS::PathCombine(binPath, QStringLiteral(".."), QStringLiteral("jars")),
+    };
+    for (const QString &folder : candidates) {
+        const QString path = FS::PathCombine(folder, jarFile);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+bool Application::openJsonEditor(const QString &filename)
+{
+    const QString file = QDir::current().absoluteFilePath(filename);
+    const QString editor = m_settings->get(QStringLiteral("JsonEditor")).toString();
+    if (!editor.isEmpty())
+        return DesktopServices::run(editor, {file});
+    return DesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+QIcon Application::logo() const
+{
+    return QIcon(QStringLiteral(":/") + BuildConfig.iconFileName);
+}
+
+// ---- windows ----
+
+void Application::showMainWindow()
+{
+    if (m_mainWindow) {
+        m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
+        m_mainWindow->show();
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+        return;
+    }
+    m_mainWindow = new VarnoWindow();
+    connect(m_mainWindow, &VarnoWindow::isClosing, this, &Application::on_windowClose);
+    m_openWindows++;
+    m_mainWindow->show();
+}
+
+bool Application::launch(BaseInstance *instance, LaunchMode mode, std::shared_ptr<MinecraftTarget> targetToJoin,
+                         shared_qobject_ptr<MinecraftAccount> accountToUse, const QString &offlineName, bool managed)
+{
+    if (m_updateRunning) {
+        qDebug() << "Cannot launch instances while an update is running. Please try again when updates are completed.";
+        return false;
+    }
+    if (!instance)
+        return false;
+    if (!instance->canLaunch())
+        return false;
+
+    QMutexLocker locker(&m_instanceExtrasMutex);
+    auto &extras = m_instanceExtras[instance->id()];
+    if (extras.controller)
+        return false;
+
+    auto controller = makeShared<LaunchController>();
+    extras.controller = controller;
+    controller->setInstance(instance);
+    controller->setLaunchMode(mode);
+    controller->setTargetToJoin(std::move(targetToJoin));
+    controller->setAccountToUse(std::move(accountToUse));
+    controller->setOfflineName(offlineName);
+    if (managed) {
+        controller->setManaged(true);
+        connect(controller.get(), &Task::progress, this, &Application::managedLaunchProgress, Qt::DirectConnection);
+        connect(controller.get(), &LaunchController::managedGameStarted, this, &Application::managedGameStarted, Qt::DirectConnection);
+        connect(controller.get(), &Task::failed, this, &Application::managedLaunchFinished, Qt::QueuedConnection);
+        connect(controller.get(), &Task::succeeded, this, [this] { emit managedLaunchFinished(QString()); }, Qt::QueuedConnection);
+        connect(controller.get(), &Task::aborted, this, [this] { emit managedLaunchFinished(QString()); }, Qt::QueuedConnection);
+    }
+    controller->setParentWidget(m_mainWindow);
+    connect(controller.get(), &Task::finished, this, &Application::controllerFinished, Qt::DirectConnection);
+    addRunningInstance();
+    QMetaObject::invokeMethod(controller.get(), &Task::start, Qt::QueuedConnection);
+    return true;
+}
+
+bool Application::kill(BaseInstance *instance)
+{
+    if (!instance->isRunning()) {
+        qWarning() << "Attempted to kill instance" << instance->id() << ", which isn't running.";
+        return false;
+    }
+    shared_qobject_ptr<LaunchController> controller;
+    {
+        QMutexLocker locker(&m_instanceExtrasMutex);
+        controller = m_instanceExtras[instance->id()].controller;
+    }
+    return controller ? controller->abort() : true;
+}
+
+void Application::controllerFinished()
+{
+    auto *controller = qobject_cast<LaunchController *>(sender());
+    if (!controller)
+        return;
+    const bool succeeded = controller->wasSuccessful();
+    {
+        QMutexLocker locker(&m_instanceExtrasMutex);
+        // Released here, deleted later by the event loop: the controller is still inside its
+        // own finished signal.
+        m_instanceExtras[controller->instance()->id()].controller.reset();
+    }
+    subRunningInstance();
+    if (shouldExitNow()) {
+        m_status = succeeded ? Succeeded : Failed;
+        exit(succeeded ? 0 : 1);
+    }
+}
+
+void Application::closeCurrentWindow()
+{
+    if (QWindow *window = focusWindow())
+        window->close();
+}
+
+void Application::on_windowClose()
+{
+    m_openWindows--;
+    if (sender() == m_mainWindow)
+        m_mainWindow = nullptr;
+    if (shouldExitNow())
+        exit(0);
+}
+
+bool Application::shouldExitNow() const
+{
+    return m_runningInstances == 0 && m_openWindows == 0;
+}
+
+bool Application::updatesAreAllowed() const
+{
+    return m_runningInstances == 0;
+}
+
+void Application::addRunningInstance()
+{
+    m_runningInstances++;
+    if (m_runningInstances == 1)
+        emit updateAllowedChanged(false);
+}
+
+void Application::subRunningInstance()
+{
+    if (m_runningInstances == 0) {
+        qCritical() << "Something went really wrong and we now have less than 0 running instances... WTF";
+        return;
+    }
+    m_runningInstances--;
+    if (m_runningInstances == 0)
+        emit updateAllowedChanged(true);
+}
+
+void Application::messageReceived(const QByteArray &message)
+{
+    ApplicationMessage received;
+    try {
+        received.parse(message);
+    } catch (const Json::JsonException &e) {
+        qWarning() << "Dropped a message from another copy of the launcher that could not be read:" << e.cause();
+        return;
+    }
+    if (m_status == Initialized && received.command == QLatin1String("activate")) {
+        qDebug() << "Another copy of the launcher asked for the main window.";
+        showMainWindow();
+    }
+}
+
+void Application::updateProxySettings(QString proxyTypeStr, QString addr, int port, QString user, QString password)
+{
+    QNetworkProxy proxy;
+    if (proxyTypeStr == QLatin1String("SOCKS5")) {
+        proxy = QNetworkProxy(QNetworkProxy::Socks5Proxy, addr, quint16(port), user, password);
+    } else if (proxyTypeStr == QLatin1String("HTTP")) {
+        proxy = QNetworkProxy(QNetworkProxy::HttpProxy, addr, quint16(port), user, password);
+    } else if (proxyTypeStr == QLatin1String("None")) {
+        proxy = QNetworkProxy(QNetworkProxy::NoProxy);
+    }
+    if (proxyTypeStr == QLatin1String("SOCKS5") || proxyTypeStr == QLatin1String("HTTP") || proxyTypeStr == QLatin1String("None")) {
+        QNetworkProxyFactory::setUseSystemConfiguration(false);
+        QNetworkProxy::setApplicationProxy(proxy);
+    } else {
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+    }
+
+    qDebug() << "Detecting proxy settings...";
+    proxy = QNetworkProxy::applicationProxy();
+    if (QNetworkProxyFactory::usesSystemConfiguration()) {
+        const auto systemProxies = QNetworkProxyFactory::systemProxyForQuery();
+        if (!systemProxies.isEmpty())
+            proxy = systemProxies.first();
+    }
+    if (m_network)
+        m_network->setProxy(proxy);
+
+    QString proxyDesc;
+    if (proxy.type() == QNetworkProxy::NoProxy) {
+        qDebug() << "Using no proxy is an option!";
+        return;
+    }
+    switch (proxy.type()) {
+    case QNetworkProxy::DefaultProxy: proxyDesc = QStringLiteral("Default proxy: "); break;
+    case QNetworkProxy::Socks5Proxy: proxyDesc = QStringLiteral("Socks5 proxy: "); break;
+    case QNetworkProxy::HttpProxy: proxyDesc = QStringLiteral("HTTP proxy: "); break;
+    case QNetworkProxy::HttpCachingProxy: proxyDesc = QStringLiteral("HTTP caching: "); break;
+    case QNetworkProxy::FtpCachingProxy: proxyDesc = QStringLiteral("FTP caching: "); break;
+    default: proxyDesc = QStringLiteral("DERP proxy: "); break;
+    }
+    // The password is never part of the line.
+    qDebug().noquote() << proxyDesc + QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
+}
+
+QString Application::javaPath()
+{
+    return m_settings->get(QStringLiteral("JavaDir")).toString();
+}
+
+void Application::initGlobalSettings()
+{
+    const QStringList credentialIds = {QStringLiteral("ProxyPass"), QStringLiteral("FlameKeyOverride"), QStringLiteral("ModrinthToken")};
+    m_settings = std::make_shared<GlobalSettings>(
+        QStringList{BuildConfig.configFileName, QStringLiteral("dravix.cfg"), QStringLiteral("ostrevo.cfg")},
+        QFileInfo(BuildConfig.configFileName).completeBaseName() + QStringLiteral(".credentials"), credentialIds, this);
+    auto &s = *m_settings;
+    const auto reg = [&s](const QString &id, const QVariant &def) { s.registerSetting(id, def); };
+    const auto regOld = [&s](const QStringList &keys, const QVariant &def) { s.registerSetting(keys, def); };
+
+    reg(QStringLiteral("IconTheme"), QString());
+    reg(QStringLiteral("ApplicationTheme"), QString());
+    reg(QStringLiteral("BackgroundCat"), QStringLiteral("kitteh"));
+    reg(QStringLiteral("LastUsedGroupForNewInstance"), QString());
+    reg(QStringLiteral("MenuBarInsteadOfToolBar"), false);
+    reg(QStringLiteral("NumberOfConcurrentTasks"), 10);
+    reg(QStringLiteral("NumberOfConcurrentDownloads"), 6);
+    reg(QStringLiteral("NumberOfManualRetries"), 1);
+    reg(QStringLiteral("RequestTimeout"), 60);
+    {
+        QFont consoleFont(QStringLiteral("Menlo"));
+        consoleFont.setStyleHint(QFont::Monospace);
+        consoleFont.setFixedPitch(true);
+        const QString resolvedFamily = QFontInfo(consoleFont).family();
+        qDebug().nospace() << "Detected default console font: " << resolvedFamily
+                           << ", substitutions: " << QFont::substitutions().join(QLatin1Char(','));
+        reg(QStringLiteral("ConsoleFont"), resolvedFamily);
+    }
+    reg(QStringLiteral("ConsoleFontSize"), 11);
+    reg(QStringLiteral("ConsoleMaxLines"), 100000);
+    reg(QStringLiteral("ConsoleOverflowStop"), true);
+
+    {
+        bool ok = false;
+        int maxLines = s.get(QStringLiteral("ConsoleMaxLines")).toInt(&ok);
+        if (!ok) {
+            maxLines = s.getSetting(QStringLiteral("ConsoleMaxLines"))->defValue().toInt();
+            qWarning() << "ConsoleMaxLines has nonsensical value, defaulting to" << maxLines;
+        }
+        m_logModel->setMaxLines(maxLines);
+        m_logModel->setStopOnOverflow(s.get(QStringLiteral("ConsoleOverflowStop")).toBool());
+        m_logModel->setOverflowMessage(tr("Cannot display this log since the log length surpassed %1 lines.").arg(m_logModel->getMaxLines()));
+    }
+
+    reg(QStringLiteral("InstanceDir"), QStringLiteral("instances"));
+    regOld({QStringLiteral("CentralModsDir"), QStringLiteral("ModsDir")}, QStringLiteral("mods"));
+    reg(QStringLiteral("IconsDir"), QStringLiteral("icons"));
+    reg(QStringLiteral("DownloadsDir"), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    reg(QStringLiteral("DownloadsDirWatchRecursive"), false);
+    reg(QStringLiteral("MoveModsFromDownloadsDir"), false);
+    reg(QStringLiteral("SkinsDir"), QStringLiteral("skins"));
+    reg(QStringLiteral("JavaDir"), QStringLiteral("java"));
+    for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
+        reg(QString::fromLatin1(folder) + QStringLiteral("Bookmark"), QString());
+    reg(QStringLiteral("JsonEditor"), QString());
+    reg(QStringLiteral("Language"), QStringLiteral("ru"));
+
+    // The branded build speaks Russian, whatever an older version or the user stored.
+    if (s.get(QStringLiteral("Language")).toString() != QLatin1String("ru"))
+        s.set(QStringLiteral("Language"), QStringLiteral("ru"));
+
+    reg(QStringLiteral("UseSystemLocale"), false);
+    reg(QStringLiteral("ShowConsole"), false);
+    reg(QStringLiteral("AutoCloseConsole"), false);
+    reg(QStringLiteral("ShowConsoleOnError"), true);
+    reg(QStringLiteral("LogPrePostOutput"), true);
+    regOld({QStringLiteral("LaunchMaximized"), QStringLiteral("MCWindowMaximize")}, false);
+    reg(QStringLiteral("VarnoFullscreen"), false);
+    regOld({QStringLiteral("MinecraftWinWidth"), QStringLiteral("MCWindowWidth")}, 854);
+    regOld({QStringLiteral("MinecraftWinHeight"), QStringLiteral("MCWindowHeight")}, 480);
+    reg(QStringLiteral("ProxyType"), QStringLiteral("None"));
+    regOld({QStringLiteral("ProxyAddr"), QStringLiteral("ProxyHostName")}, QStringLiteral("127.0.0.1"));
+    reg(QStringLiteral("ProxyPort"), 8080);
+    regOld({QStringLiteral("ProxyUser"), QStringLiteral("ProxyUsername")}, QString());
+    regOld({QStringLiteral("ProxyPass"), QStringLiteral("ProxyPassword")}, QString());
+    regOld({QStringLiteral("MinMemAlloc"), QStringLiteral("MinMemoryAlloc")}, 512);
+    regOld({QStringLiteral("MaxMemAlloc"), QStringLiteral("MaxMemoryAlloc")}, SysInfo::defaultMaxJvmMem());
+    reg(QStringLiteral("PermGen"), 128);
+    reg(QStringLiteral("LowMemWarning"), true);
+    reg(QStringLiteral("JavaPath"), QString());
+    reg(QStringLiteral("JavaSignature"), QString());
+    reg(QStringLiteral("JavaArchitecture"), QString());
+    reg(QStringLiteral("JavaRealArchitecture"), QString());
+    reg(QStringLiteral("JavaVersion"), QString());
+    reg(QStringLiteral("JavaVendor"), QString());
+    reg(QStringLiteral("LastHostname"), QString());
+    reg(QStringLiteral("JvmArgs"), QString());
+    reg(QStringLiteral("IgnoreJavaCompatibility"), false);
+    reg(QStringLiteral("IgnoreJavaWizard"), false);
+    {
+        // A Java chosen by hand before is kept unless the user asks for automatic choice.
+        const bool noJavaChosen = s.get(QStringLiteral("JavaPath")).toString().isEmpty();
+        reg(QStringLiteral("AutomaticJavaSwitch"), noJavaChosen);
+        reg(QStringLiteral("AutomaticJavaDownload"), noJavaChosen);
+    }
+    reg(QStringLiteral("UserAskedAboutAutomaticJavaDownload"), false);
+    reg(QStringLiteral("OnlineFixes"), false);
+    reg(QStringLiteral("UseNativeOpenAL"), false);
+    reg(QStringLiteral("CustomOpenALPath"), QString());
+    reg(QStringLiteral("UseNativeGLFW"), false);
+    reg(QStringLiteral("CustomGLFWPath"), QString());
+    reg(QStringLiteral("EnableFeralGamemode"), false);
+    reg(QStringLiteral("EnableMangoHud"), false);
+    reg(QStringLiteral("UseDiscreteGpu"), false);
+    reg(QStringLiteral("UseZink"), false);
+    reg(QStringLiteral("ShowGameTime"), true);
+    reg(QStringLiteral("ShowGlobalGameTime"), true);
+    reg(QStringLiteral("RecordGameTime"), true);
+    reg(QStringLiteral("ShowGameTimeWithoutDays"), false);
+    reg(QStringLiteral("ModMetadataDisabled"), false);
+    reg(QStringLiteral("ModDependenciesDisabled"), false);
+    reg(QStringLiteral("SkipModpackUpdatePrompt"), false);
+    reg(QStringLiteral("ShowModIncompat"), false);
+    reg(QStringLiteral("LastOfflinePlayerName"), QString());
+    reg(QStringLiteral("WrapperCommand"), QString());
+    regOld({QStringLiteral("PreLaunchCommand"), QStringLiteral("PreLaunchCmd")}, QString());
+    regOld({QStringLiteral("PostExitCommand"), QStringLiteral("PostExitCmd")}, QString());
+    reg(QStringLiteral("TheCat"), false);
+    reg(QStringLiteral("CatOpacity"), 100);
+    reg(QStringLiteral("CatFit"), QStringLiteral("fit"));
+    reg(QStringLiteral("StatusBarVisible"), true);
+    reg(QStringLiteral("ToolbarsLocked"), false);
+    reg(QStringLiteral("InstSortMode"), QStringLiteral("Name"));
+    reg(QStringLiteral("InstRenamingMode"), QStringLiteral("AskEverytime"));
+    reg(QStringLiteral("SelectedInstance"), QString());
+    for (const char *key : {"MainWindowState", "MainWindowGeometry", "ConsoleWindowState", "ConsoleWindowGeometry", "SettingsGeometry",
+                            "PagedGeometry", "NewInstanceGeometry", "UpdateDialogGeometry", "NewsGeometry", "ModDownloadGeometry",
+                            "RPDownloadGeometry", "TPDownloadGeometry", "ShaderDownloadGeometry", "DataPackDownloadGeometry",
+                            "WorldManagementGeometry"})
+        reg(QString::fromLatin1(key), QString());
+    reg(QStringLiteral("PastebinURL"), QString());
+    reg(QStringLiteral("PastebinType"), 3);
+    reg(QStringLiteral("PastebinCustomAPIBase"), QString());
+
+    {
+        const QString pasteUrl = s.get(QStringLiteral("PastebinURL")).toString();
+        if (!pasteUrl.isEmpty() && pasteUrl != PasteUpload::PasteTypes[0].defaultBaseUrl) {
+            s.set(QStringLiteral("PastebinType"), 0);
+            s.set(QStringLiteral("PastebinCustomAPIBase"), pasteUrl);
+            s.reset(QStringLiteral("PastebinURL"));
+        }
+        bool ok = false;
+        const int pasteType = s.get(QStringLiteral("PastebinType")).toInt(&ok);
+        if (!ok || pasteType < 0 || pasteType > 3) {
+            s.reset(QStringLiteral("PastebinType"));
+            s.reset(QStringLiteral("PastebinCustomAPIBase"));
+        }
+    }
+
+    // Outside addresses that replace the built-in service hosts must be web addresses.
+    const auto checkAddressOverride = [&s](const QString &id) {
+        const QString text = s.get(id).toString();
+        if (text.isEmpty())
+            return;
+        const QUrl url(text);
+        if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+            s.reset(id);
+    };
+    reg(QStringLiteral("MetaURLOverride"), QString());
+    checkAddressOverride(QStringLiteral("MetaURLOverride"));
+    regOld({QStringLiteral("ResourceURLOverride"), QStringLiteral("ResourceURL")}, QString());
+    checkAddressOverride(QStringLiteral("ResourceURLOverride"));
+    reg(QStringLiteral("LegacyFMLLibsURLOverride"), QString());
+    checkAddressOverride(QStringLiteral("LegacyFMLLibsURLOverride"));
+
+    reg(QStringLiteral("CloseAfterLaunch"), false);
+    reg(QStringLiteral("QuitAfterGameStop"), false);
+    reg(QStringLiteral("Env"), QStringLiteral("{}"));
+    reg(QStringLiteral("MSAClientIDOverride"), QString());
+    regOld({QStringLiteral("FlameKeyOverride"), QStringLiteral("CFKeyOverride")}, QString());
+    reg(QStringLiteral("FallbackMRBlockedMods"), true);
+    reg(QStringLiteral("ModrinthToken"), QString());
+    reg(QStringLiteral("UserAgentOverride"), QString());
+    reg(QStringLiteral("FTBAppInstancesPath"), QString());
+    reg(QStringLiteral("TechnicClientID"), QString());
+
+    m_settings->moveCredentialsToStore();
+
+    qInfo() << "<> Settings loaded.";
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFlag>
+#include <QHash>
+#include <QIcon>
+#include <QMutex>
+#include <QPointer>
+#include <QString>
+
+#include <map>
+
+#include <memory>
+
+#include "LaunchMode.h"
+#include "core/ApplicationServices.h"
+#include "core/QObjectPtr.h"
+
+class QFile;
+class GlobalSettings;
+class QNetworkAccessManager;
+class ExternalUpdater;
+class AccountList;
+class BaseInstance;
+class LaunchController;
+class LocalPeer;
+class MinecraftAccount;
+struct MinecraftTarget;
+class LogModel;
+class VarnoWindow;
+
+#if defined(APPLICATION)
+#undef APPLICATION
+#endif
+// The application object, for code that runs without a direct reference to it.
+#define APPLICATION (static_cast<Application *>(QCoreApplication::instance()))
+
+// The launcher's application object, one per process. Its constructor does the whole start-up
+// before the event loop runs; main reads the status it leaves to decide what happens next.
+class Application final : public QApplication, public ApplicationServices {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Application)
+
+public:
+    enum Status { StartingUp = 0, Failed = 1, Succeeded = 2, Initialized = 3 };
+
+    enum Capability { None = 0, MicrosoftSignIn = 1 << 0, CurseForge = 1 << 1, GameMode = 1 << 2, MangoHud = 1 << 3 };
+    Q_DECLARE_FLAGS(Capabilities, Capability)
+
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    bool event(QEvent *event) override;
+
+    // Resource bundles compiled into the launcher register themselves when it is loaded; this
+    // only notes a bundle that is missing from the build.
+    static void registerResourceBundle(const char *name);
+
+    Status status() const { return m_status; }
+    QString root() const { return m_rootPath; }
+    QString dataRoot() const { return m_dataPath; }
+    QDateTime startTime() const { return m_startTime; }
+
+    // --- services of the foundation ---
+    std::shared_ptr<SettingsObject> settings() const override;
+    QNetworkAccessManager *network() const override { return m_network.get(); }
+    HttpMetaCache *metacache() const override;
+    QString getUserAgent() const override;
+    QString getFlameAPIKey() const override;
+    QString getModrinthAPIToken() const override;
+    QString getMSAClientID() const override;
+    int capabilities() const override { return int(m_capabilities); }
+    void updateCapabilities() override;
+
+    void updateProxySettings(QString proxyTypeStr, QString addr, int port, QString user, QString password);
+    QString javaPath();
+
+    LogModel *logModel() const { return m_logModel; }
+    AccountList *accounts() const { return m_accounts; }
+    // Null in a build without self-update, and before the start-up action.
+    ExternalUpdater *updater() const { return m_updater.get(); }
+    bool updaterEnabled() const;
+    void triggerUpdateCheck();
+    QString updaterBinaryName() const;
+
+    // --- utilities ---
+    // Empty when the jar is in none of the jars folders.
+    QString getJarPath(const QString &jarFile) const;
+    bool openJsonEditor(const QString &filename);
+    QIcon logo() const;
+    void addQSavePath(const QString &path) { ApplicationServices::addQSavePath(path); }
+    void removeQSavePath(const QString &path) { ApplicationServices::removeQSavePath(path); }
+    bool checkQSavePath(const QString &path) { return ApplicationServices::checkQSavePath(path); }
+
+    // --- windows ---
+    void showMainWindow();
+    bool shouldExitNow() const;
+    bool updatesAreAllowed() const;
+    void updateIsRunning(bool running) { m_updateRunning = running; }
+    void addRunningInstance();
+    void subRunningInstance();
+
+    // Sets the status to Failed, shows a critical box and returns when it is closed.
+    void showFatalErrorMessage(const QString &title, const QString &content);
+
+signals:
+    void updateAllowedChanged(bool status);
+    void globalSettingsAboutToOpen();
+    void globalSettingsApplied();
+    void currentCatChanged(int index);
+    void managedLaunchProgress(qint64 current, qint64 total);
+    void managedGameStarted();
+    void managedLaunchFinished(const QString &reason);
+    void oauthReplyRecieved(QVariantMap reply);
+    void clickedOnDock();
+
+public slots:
+    // Starts a launch of the instance from the event loop; false when nothing happened.
+    bool launch(BaseInstance *instance, LaunchMode mode = LaunchMode::Normal, std::shared_ptr<MinecraftTarget> targetToJoin = nullptr,
+                shared_qobject_ptr<MinecraftAccount> accountToUse = nullptr, const QString &offlineName = QString(), bool managed = false);
+    bool kill(BaseInstance *instance);
+    void controllerFinished();
+    void closeCurrentWindow();
+    void on_windowClose();
+    void messageReceived(const QByteArray &message);
+
+private:
+    bool chooseDataFolder(const QString &dirOption, const QString &workingDirAtStart, QString &adjustedBy, QString &dataPath);
+    bool initLogging(bool dataDirFromUser);
+    void loadLoggingRules(bool dataDirFromUser);
+    bool handleDataMigration(const QString &currentData, const QString &oldData, const QString &name, const QString &configFile) const;
+    void logStartupInfo(const QString &workingDirAtStart, const QString &binPath, const QString &adjustedBy);
+    void writeLiveCheck(const QString &applicationId);
+    void initGlobalSettings();
+    void performMainStartupAction();
+
+    QDateTime m_startTime;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<ExternalUpdater> m_updater;
+    std::unique_ptr<HttpMetaCache> m_metacache;
+    std::shared_ptr<GlobalSettings> m_settings;
+    QString m_rootPath;
+    QString m_dataPath;
+    AccountList *m_accounts = nullptr;
+    Status m_status = StartingUp;
+    Capabilities m_capabilities;
+    Qt::ApplicationState m_prevAppState = Qt::ApplicationInactive;
+    struct InstanceExtras {
+        shared_qobject_ptr<LaunchController> controller;
+    };
+    std::map<QString, InstanceExtras> m_instanceExtras;
+    QMutex m_instanceExtrasMutex;
+    qint64 m_openWindows = 0;
+    qint64 m_runningInstances = 0;
+    bool m_updateRunning = false;
+    QPointer<VarnoWindow> m_mainWindow;
+    LocalPeer *m_peer = nullptr;
+    bool m_liveCheck = false;
+    std::unique_ptr<QFile> m_logFile;
+    LogModel *m_logModel = nullptr;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Application::Capabilities)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// The log service's line limit and how much of a longer log is kept.
+constexpr int logServiceLineLimit = 25000;
+constexpr int logServiceKeptHead = 10000;
+constexpr int logServiceKeptTail = 14900;
+
+// A text of more than the log service's line limit, shortened to its start, a banner and its
+// end; a shorter text unchanged.
+QString truncateLogForLogService(const QString &log);
+
+namespace GuiUtil {
+
+// Asks, uploads the anonymised text to the configured paste service and puts the link on the
+// clipboard. Nothing when the user stopped or the upload failed.
+std::optional<QString> uploadPaste(const QString &name, const QString &text, QWidget *parentWidget);
+// Throws FS::FileSystemException when the file cannot be read.
+std::optional<QString> uploadPaste(const QString &name, const QFileInfo &filePath, QWidget *parentWidget);
+void setClipboardText(QString text);
+// The last folder of each context is offered again for the rest of the run.
+QString BrowseForFile(const QString &context, const QString &caption, const QString &filter, const QString &defaultPath,
+                      QWidget *parentWidget);
+QStringList BrowseForFiles(const QString &context, const QString &caption, const QString &filter, const QString &defaultPath,
+                           QWidget *parentWidget);
+
+}  // namespace GuiUtil

@@ -1,0 +1,376 @@
+#include "LaunchController.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include <memory>
+
+#include "Application.h"
+#include "JavaCommon.h"
+#include "accounts/AccountList.h"
+#include "core/BuildConfig.h"
+#include "core/SettingsObject.h"
+#include "instances/BaseInstance.h"
+#include "launch/LaunchTask.h"
+#include "launch/PrintServers.h"
+#include "launch/TextPrint.h"
+#include "net/Logging.h"
+#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/dialogs/ProgressDialog.h"
+
+namespace {
+
+// The services a game start talks to, looked up in the launch log of an online launch.
+const QStringList onlineServiceHosts = {QStringLiteral("login.microsoftonline.com"), QStringLiteral("session.minecraft.net"),
+                                        QStringLiteral("textures.minecraft.net"), QStringLiteral("api.minecraftservices.com")};
+
+std::optional<QString> defaultChooseOfflineName(const QString &title, const QString &message, const QString &suggestion, QWidget *parent)
+{
+    static const QRegularExpression validName(QStringLiteral("^[A-Za-z0-9_]{3,16}$"));
+    QString name = suggestion;
+    while (true) {
+        bool ok = false;
+        name = QInputDialog::getText(parent, title, message, QLineEdit::Normal, name, &ok);
+        if (!ok)
+            return std::nullopt;
+        if (validName.match(name).hasMatch())
+            return name;
+    }
+}
+
+std::pair<MinecraftAccount::Ptr, bool> defaultSelectAccount(AccountList *accounts, const QString &message, QWidget *parent)
+{
+    QStringList names;
+    for (int row = 0; row < accounts->count(); ++row)
+        names << accounts->at(row)->profileName();
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, LaunchController::tr("Select account"), message, names, 0, false, &ok);
+    if (!ok)
+        return {nullptr, false};
+    const qsizetype row = names.indexOf(chosen);
+    return {row < 0 ? nullptr : accounts->at(int(row)), false};
+}
+
+}  // namespace
+
+LaunchController::Prompts LaunchController::defaultPrompts()
+{
+    Prompts prompts;
+    prompts.checkJvmArgs = &JavaCommon::checkJVMArgs;
+    prompts.chooseOfflineName = &defaultChooseOfflineName;
+    prompts.selectAccount = &defaultSelectAccount;
+    prompts.setupProfile = [](const MinecraftAccount::Ptr &, QWidget *parent) {
+        QMessageBox::warning(parent, tr("No game profile"), tr("This account has no game profile yet. Set one up on the game's web site first."));
+        return false;
+    };
+    prompts.askReauthenticate = [](const QString &reason, QWidget *parent) {
+        return QMessageBox::warning(parent, tr("Account refresh failed"), tr("%1. Do you want to reauthenticate this account?").arg(reason),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    };
+    prompts.newMicrosoftAccount = [](QWidget *) { return MinecraftAccount::Ptr(); };
+    prompts.waitForTask = [](Task *task, QWidget *parent) {
+        ProgressDialog progress(parent);
+        progress.setSkipButton(true, tr("Abort"));
+        progress.execWithTask(task);
+        return task->getState() != Task::State::AbortedByUser;
+    };
+    prompts.confirmKill = [](QWidget *parent) {
+        std::unique_ptr<QMessageBox> box(CustomMessageBox::selectable(
+            parent, tr("Kill Minecraft?"), tr("This can cause the instance to get corrupted and should only be used if Minecraft is frozen for some reason"),
+            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
+        return box->exec() == QMessageBox::Yes;
+    };
+    prompts.showError = [](const QString &title, const QString &text, QWidget *parent) {
+        QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    };
+    return prompts;
+}
+
+LaunchController::LaunchController() : Task(true), m_prompts(defaultPrompts()) {}
+
+LaunchController::~LaunchController() = default;
+
+AccountList *LaunchController::accounts() const
+{
+    if (m_accounts)
+        return m_accounts;
+    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
+    return application ? application->accounts() : nullptr;
+}
+
+void LaunchController::executeTask()
+{
+    if (!m_instance) {
+        emitFailed(tr("No instance specified!"));
+        return;
+    }
+    if (!m_prompts.checkJvmArgs(m_instance->settings()->get(QStringLiteral("JvmArgs")).toString(), m_parentWidget)) {
+        emitFailed(tr("Invalid Java arguments specified. Please fix this first."));
+        return;
+    }
+    login();
+}
+
+void LaunchController::decideAccount()
+{
+    if (m_accountToUse)
+        return;
+    AccountList *list = accounts();
+    if (!list)
+        return;
+
+    const QString instanceAccountId = m_instance->settings()->get(QStringLiteral("InstanceAccountId")).toString();
+    const int row = instanceAccountId.isEmpty() ? -1 : list->findAccountByProfileId(instanceAccountId);
+    m_accountToUse = row != -1 ? list->at(row) : list->defaultAccount();
+
+    if (!list->anyAccountIsValid()) {
+        const auto name = m_prompts.chooseOfflineName(tr("Player name"), tr("Please enter your desired username to add your offline account."),
+                                                      m_offlineName, m_parentWidget);
+        if (!name) {
+            m_accountToUse = nullptr;
+            return;
+        }
+        m_accountToUse = MinecraftAccount::createOffline(*name);
+        m_accountToUse->login()->start();
+        list->addAccount(m_accountToUse);
+        list->setDefaultAccount(m_accountToUse);
+    }
+
+    if (!m_accountToUse) {
+        const auto [account, useAsDefault] = m_prompts.selectAccount(list, tr("Which account would you like to use?"), m_parentWidget);
+        m_accountToUse = account;
+        if (m_accountToUse && useAsDefault)
+            list->setDefaultAccount(m_accountToUse);
+    }
+}
+
+LaunchController::Decision LaunchController::decideLaunchMode()
+{
+    if (m_accountToUse->accountType() == AccountKind::Offline) {
+        m_actualLaunchMode = LaunchMode::Offline;
+        return Decision::GoOn;
+    }
+
+    AccountState state = m_accountToUse->accountState();
+    bool refresh = false;
+    bool wait = false;
+    if (m_wantedLaunchMode == LaunchMode::Normal && (state == AccountState::Offline || m_accountToUse->shouldRefresh())) {
+        refresh = wait = true;
+    } else if (state == AccountState::Unchecked || state == AccountState::Errored) {
+        refresh = wait = true;
+    } else if (state == AccountState::Working) {
+        wait = true;
+    }
+    if (refresh)
+        m_accountToUse->refresh();
+    if (wait) {
+        if (auto task = m_accountToUse->currentTask()) {
+            if (!m_prompts.waitForTask(task.get(), m_parentWidget))
+                return Decision::Abort;
+        }
+        state = m_accountToUse->accountState();
+    }
+
+    switch (state) {
+    case AccountState::Ready:
+        m_actualLaunchMode = m_wantedLaunchMode;
+        return Decision::GoOn;
+    case AccountState::Disabled:
+        return reauthenticateAccount(m_accountToUse, tr("The launcher's client identification has changed")) ? Decision::TryAgain : Decision::Abort;
+    case AccountState::Errored:
+        return reauthenticateAccount(m_accountToUse, tr("An error occurred while refreshing '%1'").arg(m_accountToUse->profileName()))
+                   ? Decision::TryAgain
+                   : Decision::Abort;
+    case AccountState::Expired:
+        return reauthenticateAccount(m_accountToUse, tr("'%1' has expired and needs to be reauthenticated").arg(m_accountToUse->profileName()))
+                   ? Decision::TryAgain
+                   : Decision::Abort;
+    case AccountState::Gone:
+        return reauthenticateAccount(m_accountToUse, tr("'%1' no longer exists on the servers").arg(m_accountToUse->profileName()))
+                   ? Decision::TryAgain
+                   : Decision::Abort;
+    default:
+        m_actualLaunchMode = LaunchMode::Offline;
+        return Decision::GoOn;
+    }
+}
+
+bool LaunchController::reauthenticateAccount(const MinecraftAccount::Ptr &account, const QString &reason)
+{
+    if (!m_prompts.askReauthenticate(reason, m_parentWidget))
+        return false;
+    AccountList *list = accounts();
+    const bool wasDefault = list && list->defaultAccount() == account;
+    if (account->accountType() != AccountKind::MSA)
+        return false;
+    const MinecraftAccount::Ptr newAccount = m_prompts.newMicrosoftAccount(m_parentWidget);
+    if (!newAccount)
+        return false;
+    if (list) {
+        const int row = list->findAccountByProfileId(account->profileId());
+        if (row != -1)
+            list->removeAccount(list->index(row, 0));
+        list->addAccount(newAccount);
+        if (wasDefault)
+            list->setDefaultAccount(newAccount);
+    }
+    if (m_accountToUse == account) {
+        m_accountToUse = nullptr;
+        decideAccount();
+    }
+    return true;
+}
+
+void LaunchController::login()
+{
+    decideAccount();
+    if (!m_accountToUse) {
+        emitAborted();
+        return;
+    }
+
+    Decision decision;
+    do {
+        decision = decideLaunchMode();
+        if (decision == Decision::Abort || !m_accountToUse) {
+            emitAborted();
+            return;
+        }
+    } while (decision == Decision::TryAgain);
+
+    m_session = std::make_shared<AuthSession>();
+    m_session->launchMode = int(m_actualLaunchMode);
+    m_session->networkAllowed = m_accountToUse->accountType() == AccountKind::Offline && m_wantedLaunchMode == LaunchMode::Normal;
+    m_accountToUse->fillSession(m_session);
+
+    if (m_accountToUse->accountType() == AccountKind::MSA) {
+        if (m_actualLaunchMode == LaunchMode::Normal) {
+            if (m_accountToUse->profileId().isEmpty() && !m_prompts.setupProfile(m_accountToUse, m_parentWidget)) {
+                emitAborted();
+                return;
+            }
+        } else {
+            QString name = m_offlineName;
+            if (name.isEmpty()) {
+                bool ok = false;
+                name = askOfflineName(m_session->playerName, &ok);
+                if (!ok) {
+                    emitAborted();
+                    return;
+                }
+            }
+            m_session->MakeOffline(name);
+        }
+    }
+    launchInstance();
+}
+
+QString LaunchController::askOfflineName(const QString &playerName, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    QString title = tr("Player name");
+    QString message;
+    if (m_actualLaunchMode == LaunchMode::Normal)
+        return {};
+    if (m_wantedLaunchMode == LaunchMode::Normal) {
+        if (Net::isServerSideError(QNetworkReply::NetworkError(m_accountToUse->lastNetworkError()))) {
+            title = tr("Auth servers offline");
+            message = tr("The Minecraft authentication servers are currently unavailable, launching in offline mode.\n\n");
+        } else {
+            title = tr("No internet connection");
+            message = tr("You are not connected to the Internet, launching in offline mode.\n\n");
+        }
+    }
+    message += tr("Choose your offline mode player name");
+
+    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
+    const QString lastName = application && application->settings()
+                                 ? application->settings()->get(QStringLiteral("LastOfflinePlayerName")).toString()
+                                 : QString();
+    const auto name = m_prompts.chooseOfflineName(title, message, lastName.isEmpty() ? playerName : lastName, m_parentWidget);
+    if (!name)
+        return QString();
+    if (application && application->settings())
+        application->settings()->set(QStringLiteral("LastOfflinePlayerName"), *name);
+    if (ok)
+        *ok = true;
+    return *name;
+}
+
+void LaunchController::launchInstance()
+{
+    if (!m_instance->reloadSettings()) {
+        if (!m_managed)
+            m_prompts.showError(tr("Error!"), tr("Couldn't load the instance profile."), m_parentWidget);
+        emitFailed(tr("Couldn't load the instance profile."));
+        return;
+    }
+
+    LaunchTask *launcher = m_instance->createLaunchTask(m_session, m_targetToJoin);
+    if (!launcher) {
+        emitFailed(tr("Couldn't instantiate a launcher."));
+        return;
+    }
+    m_launcher = launcher;
+
+    connect(launcher, &LaunchTask::readyForLaunch, this, &LaunchController::readyForLaunch);
+    connect(launcher, &Task::succeeded, this, &LaunchController::onSucceeded);
+    connect(launcher, &Task::failed, this, &LaunchController::onFailed);
+    connect(launcher, &LaunchTask::requestProgress, this, &LaunchController::onProgressRequested);
+
+    const QString mode = m_actualLaunchMode == LaunchMode::Normal ? QStringLiteral("online") : QStringLiteral("offline");
+    if (m_actualLaunchMode == LaunchMode::Normal)
+        launcher->prependStep(std::make_shared<PrintServers>(launcher, onlineServiceHosts));
+    launcher->prependStep(std::make_shared<TextPrint>(launcher, QStringLiteral("Launched instance in ") + mode + QStringLiteral(" mode\n"),
+                                                      MessageLevel::Launcher));
+    launcher->prependStep(std::make_shared<TextPrint>(launcher,
+                                                      QStringLiteral("%1 version: %2 (%3)\n")
+                                                          .arg(BuildConfig.productDisplayName, BuildConfig.printableVersionString(),
+                                                               BuildConfig.buildPlatform),
+                                                      MessageLevel::Launcher));
+    launcher->start();
+}
+
+void LaunchController::readyForLaunch()
+{
+    if (m_managed)
+        emit managedGameStarted();
+    if (m_launcher)
+        m_launcher->proceed();
+}
+
+void LaunchController::onSucceeded()
+{
+    emitSucceeded();
+}
+
+void LaunchController::onFailed(QString reason)
+{
+    emitFailed(reason);
+}
+
+void LaunchController::onProgressRequested(Task *task)
+{
+    if (m_managed) {
+        propagateFromOther(task);
+        if (m_launcher)
+            m_launcher->proceed();
+        return;
+    }
+    if (m_launcher)
+        m_launcher->proceed();
+    m_prompts.waitForTask(task, m_parentWidget);
+}
+
+bool LaunchController::abort()
+{
+    if (!m_launcher)
+        return true;
+    if (!m_launcher->canAbort())
+        return false;
+    if (!m_prompts.confirmKill(m_parentWidget))
+        return false;
+    return m_launcher->abort();
+}

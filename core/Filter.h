@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+
+#include "PathFilter.h"
+
+// Ready-made path predicates for the tree operations.
+namespace Filters {
+
+inline PathFilter equals(QString pattern)
+{
+    return [pattern = std::move(pattern)](const QString &path) { return path == pattern; };
+}
+
+inline PathFilter startsWith(QString pattern)
+{
+    return [pattern = std::move(pattern)](const QString &path) { return path.startsWith(pattern); };
+}
+
+inline PathFilter equalsAny(QStringList patterns)
+{
+    return [patterns = std::move(patterns)](const QString &path) { return patterns.isEmpty() || patterns.contains(path); };
+}
+
+// True when any predicate is, tried in order; false for an empty list.
+inline PathFilter any(QList<PathFilter> filters)
+{
+    return [filters = std::move(filters)](const QString &path) {
+        for (const auto &filter : filters) {
+            if (filter(path))
+                return true;
+        }
+        return false;
+    };
+}
+
+inline PathFilter regexp(QRegularExpression pattern)
+{
+    return [pattern = std::move(pattern)](const QString &path) { return pattern.match(path).hasMatch(); };
+}
+
+}  // namespace Filters

@@ -1,0 +1,393 @@
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "accounts/AccountList.h"
+#include "accounts/MinecraftAccount.h"
+#include "app/JavaCommon.h"
+#include "app/LaunchController.h"
+#include "core/INISettingsObject.h"
+#include "instances/BaseInstance.h"
+#include "instances/TestInstanceFixtures.h"
+#include "launch/LaunchTask.h"
+#include "launch/PrintServers.h"
+#include "launch/TextPrint.h"
+
+// The controller's decisions, driven with a stand-in instance whose launch records what the
+// controller put in front of it, real account objects in the states under test, and answers
+// given in place of the dialogs.
+namespace {
+
+enum class LaunchOutcome { Succeed, Fail };
+
+class FakeLaunchTask final : public LaunchTask {
+    Q_OBJECT
+public:
+    FakeLaunchTask(BaseInstance *instance, LaunchOutcome outcome) : LaunchTask(instance), m_outcome(outcome) {}
+
+    QStringList recorded;
+    bool proceeded = false;
+
+    void proceed() override
+    {
+        proceeded = true;
+        recorded << QStringLiteral("<game started>");
+        if (m_outcome == LaunchOutcome::Succeed)
+            emitSucceeded();
+        else
+            emitFailed(QStringLiteral("The game crashed."));
+    }
+
+protected:
+    void executeTask() override
+    {
+        // The steps the controller added, in launch order; the instance's own steps would follow.
+        for (const auto &step : steps()) {
+            if (auto *print = dynamic_cast<TextPrint *>(step.get()))
+                recorded << print->lines();
+            else if (auto *servers = dynamic_cast<PrintServers *>(step.get()))
+                recorded << QStringLiteral("<resolve %1>").arg(servers->servers().join(QLatin1Char(',')));
+        }
+        emit readyForLaunch();
+    }
+
+private:
+    LaunchOutcome m_outcome;
+};
+
+class FakeInstance final : public TestInstances::GameLikeInstance {
+    Q_OBJECT
+public:
+    using GameLikeInstance::GameLikeInstance;
+
+    LaunchOutcome outcome = LaunchOutcome::Succeed;
+    AuthSession::Ptr lastSession;
+
+    LaunchTask *createLaunchTask(AuthSession::Ptr session, MinecraftTarget::Ptr) override
+    {
+        lastSession = session;
+        auto task = makeShared<FakeLaunchTask>(this, outcome);
+        setLaunchTask(task);
+        return task.get();
+    }
+    FakeLaunchTask *fakeTask() const { return static_cast<FakeLaunchTask *>(getLaunchTask()); }
+};
+
+MinecraftAccount::Ptr microsoftAccount(const QString &name, AccountState state)
+{
+    auto account = MinecraftAccount::createBlankMSA();
+    AccountData *data = account->accountDataForSignIn();
+    data->profile.id = name + QStringLiteral("-id");
+    data->profile.name = name;
+    data->state = state;
+    // Nothing stored to refresh: the controller decides from the state alone.
+    data->certainty = Certainty::Absent;
+    return account;
+}
+
+struct NameQuestion {
+    QString title;
+    QString message;
+    QString suggestion;
+};
+
+}  // namespace
+
+class LaunchControllerTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<SettingsObject> m_globalSettings;
+    SettingsObjectPtr m_settings;
+    std::unique_ptr<FakeInstance> m_instance;
+    std::unique_ptr<AccountList> m_accounts;
+    QList<NameQuestion> m_nameQuestions;
+    std::optional<QString> m_nameAnswer;
+    QStringList m_reauthQuestions;
+    LaunchController::Prompts m_prompts;
+
+    shared_qobject_ptr<LaunchController> makeController()
+    {
+        auto controller = makeShared<LaunchController>();
+        controller->setInstance(m_instance.get());
+        controller->setAccounts(m_accounts.get());
+        controller->setPrompts(m_prompts);
+        return controller;
+    }
+
+    // Runs the controller to its end and gives its final state.
+    Task::State run(LaunchController &controller)
+    {
+        QSignalSpy finished(&controller, &Task::finished);
+        controller.start();
+        if (finished.isEmpty())
+            finished.wait(10000);
+        return controller.getState();
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile cfg(m_dir.filePath(QStringLiteral("instance.cfg")));
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.close();
+        m_globalSettings = TestInstances::makeGlobalSettings(m_dir.filePath(QStringLiteral("global.cfg")));
+        auto settings = std::make_unique<INISettingsObject>(m_dir.filePath(QStringLiteral("instance.cfg")));
+        settings->registerSetting(QStringLiteral("InstanceAccountId"), QString());
+        m_instance = std::make_unique<FakeInstance>(m_globalSettings, std::move(settings), m_dir.filePath(QStringLiteral("Test Instance")));
+        m_settings = m_instance->settings();
+        m_accounts = std::make_unique<AccountList>();
+        m_nameQuestions.clear();
+        m_nameAnswer = QStringLiteral("Steve");
+        m_reauthQuestions.clear();
+
+        m_prompts = LaunchController::defaultPrompts();
+        m_prompts.checkJvmArgs = [](const QString &args, QWidget *) { return JavaCommon::jvmArgsProblem(args) == JavaCommon::JvmArgsProblem::None; };
+        m_prompts.chooseOfflineName = [this](const QString &title, const QString &message, const QString &suggestion, QWidget *) {
+            m_nameQuestions.append({title, message, suggestion});
+            return m_nameAnswer;
+        };
+        m_prompts.selectAccount = [](AccountList *, const QString &, QWidget *) { return std::pair<MinecraftAccount::Ptr, bool>{nullptr, false}; };
+        m_prompts.askReauthenticate = [this](const QString &reason, QWidget *) {
+            m_reauthQuestions << reason;
+            return false;
+        };
+        m_prompts.showError = [](const QString &, const QString &, QWidget *) {};
+    }
+    void cleanup()
+    {
+        m_instance.reset();
+        m_accounts.reset();
+        m_settings.reset();
+        m_globalSettings.reset();
+    }
+
+    void noAccountCancelled()
+    {
+        m_nameAnswer = std::nullopt;
+        auto controller = makeController();
+        QCOMPARE(run(*controller), Task::State::AbortedByUser);
+        QCOMPARE(m_nameQuestions.size(), 1);
+        QCOMPARE(m_nameQuestions.first().message, QStringLiteral("Please enter your desired username to add your offline account."));
+        QCOMPARE(m_accounts->count(), 0);
+        QVERIFY(!m_instance->getLaunchTask());
+    }
+
+    void noAccountMakesOfflineAccount()
+    {
+        auto controller = makeController();
+        QCOMPARE(run(*controller), Task::State::Succeeded);
+        QCOMPARE(m_accounts->count(), 1);
+        QVERIFY(m_accounts->defaultAccount());
+        QCOMPARE(m_accounts->defaultAccount()->profileName(), QStringLiteral("Steve"));
+        QCOMPARE(controller->actualLaunchMode(), LaunchMode::Offline);
+        QCOMPARE(m_instance->lastSession->playerName, QStringLiteral("Steve"));
+        // An offline account asked to launch normally may still fetch game files.
+        QVERIFY(m_instance->lastSession->networkAllowed);
+        QCOMPARE(m_nameQuestions.size(), 1);  // only the new-account question, no name question
+    }
+
+    void accountChoice_data()
+    {
+        QTest::addColumn<QString>("instanceAccountId");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("instance account wins") << "Alex-id" << "Alex";
+        QTest::newRow("unknown id falls back to default") << "Nobody-id" << "Steve";
+        QTest::newRow("empty id uses default") << "" << "Steve";
+    }
+    void accountChoice()
+    {
+        QFETCH(QString, instanceAccountId);
+        QFETCH(QString, expected);
+        auto steve = microsoftAccount(QStringLiteral("Steve"), AccountState::Ready);
+        auto alex = microsoftAccount(QStringLiteral("Alex"), AccountState::Ready);
+        m_accounts->addAccount(steve);
+        m_accounts->addAccount(alex);
+        m_accounts->setDefaultAccount(steve);
+        m_settings->set(QStringLiteral("InstanceAccountId"), instanceAccountId);
+        auto controller = makeController();
+        QCOMPARE(run(*controller), Task::State::Succeeded);
+        QCOMPARE(controller->accountToUse()->profileName(), expected);
+        QCOMPARE(controller->actualLaunchMode(), LaunchMode::Normal);
+        QVERIFY(m_nameQuestions.isEmpty());
+    }
+
+    void launchModeDecision_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("wantedMode");
+        QTest::addColumn<QString>("offlineName");
+        QTest::addColumn<int>("expectedState");
+        QTest::addColumn<int>("expectedMode");
+        QTest::addColumn<QString>("expectedTitle");  // empty: no name question
+        QTest::addColumn<QString>("expectedMessage");
+        const int ready = int(AccountState::Ready), working = int(AccountState::Working);
+        const int normal = int(LaunchMode::Normal), offline = int(LaunchMode::Offline);
+        const int succeeded = int(Task::State::Succeeded), aborted = int(Task::State::AbortedByUser);
+        QTest::newRow("ready, online") << ready << normal << QString() << succeeded << normal << QString() << QString();
+        QTest::newRow("ready, asked offline") << ready << offline << QString() << succeeded << offline << "Player name"
+                                              << "Choose your offline mode player name";
+        QTest::newRow("ready, offline with a given name") << ready << offline << "Given" << succeeded << offline << QString() << QString();
+        QTest::newRow("still working falls back offline")
+            << working << normal << QString() << succeeded << offline << "No internet connection"
+            << "You are not connected to the Internet, launching in offline mode.\n\nChoose your offline mode player name";
+        QTest::newRow("expired, reauthentication declined")
+            << int(AccountState::Expired) << normal << QString() << aborted << normal << QString() << QString();
+        QTest::newRow("gone, reauthentication declined") << int(AccountState::Gone) << normal << QString() << aborted << normal << QString() << QString();
+        QTest::newRow("disabled, reauthentication declined")
+            << int(AccountState::Disabled) << normal << QString() << aborted << normal << QString() << QString();
+    }
+    void launchModeDecision()
+    {
+        QFETCH(int, state);
+        QFETCH(int, wantedMode);
+        QFETCH(QString, offlineName);
+        QFETCH(int, expectedState);
+        QFETCH(int, expectedMode);
+        QFETCH(QString, expectedTitle);
+        QFETCH(QString, expectedMessage);
+        auto account = microsoftAccount(QStringLiteral("Steve"), AccountState(state));
+        m_accounts->addAccount(account);
+        m_accounts->setDefaultAccount(account);
+        m_nameAnswer = QStringLiteral("Chosen");
+        auto controller = makeController();
+        controller->setLaunchMode(LaunchMode(wantedMode));
+        controller->setOfflineName(offlineName);
+        QCOMPARE(int(run(*controller)), expectedState);
+        if (expectedState != int(Task::State::Succeeded)) {
+            QCOMPARE(m_reauthQuestions.size(), 1);
+            QVERIFY(m_reauthQuestions.first().contains(QLatin1String("Steve")) || state == int(AccountState::Disabled));
+            QVERIFY(!m_instance->getLaunchTask());
+            return;
+        }
+        QCOMPARE(int(controller->actualLaunchMode()), expectedMode);
+        if (expectedTitle.isEmpty()) {
+            QVERIFY(m_nameQuestions.isEmpty());
+        } else {
+            QCOMPARE(m_nameQuestions.size(), 1);
+            QCOMPARE(m_nameQuestions.first().title, expectedTitle);
+            QCOMPARE(m_nameQuestions.first().message, expectedMessage);
+            QCOMPARE(m_nameQuestions.first().suggestion, QStringLiteral("Steve"));
+        }
+        if (expectedMode == int(LaunchMode::Offline)) {
+            const QString name = offlineName.isEmpty() ? QStringLiteral("Chosen") : offlineName;
+            QCOMPARE(m_instance->lastSession->playerName, name);
+            QCOMPARE(m_instance->lastSession->accessToken, QStringLiteral("0"));
+            QVERIFY(!m_instance->lastSession->networkAllowed);
+        }
+    }
+
+    void offlineAccountNeverAsked()
+    {
+        auto account = MinecraftAccount::createOffline(QStringLiteral("Notch"));
+        m_accounts->addAccount(account);
+        m_accounts->setDefaultAccount(account);
+        auto controller = makeController();
+        controller->setLaunchMode(LaunchMode::Offline);
+        QCOMPARE(run(*controller), Task::State::Succeeded);
+        QVERIFY(m_nameQuestions.isEmpty());
+        QCOMPARE(m_instance->lastSession->playerName, QStringLiteral("Notch"));
+        QVERIFY(!m_instance->lastSession->networkAllowed);
+    }
+
+    void logLinesInFrontOfTheLaunch_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("modeLine");
+        QTest::addColumn<bool>("resolves");
+        QTest::newRow("online") << int(LaunchMode::Normal) << "Launched instance in online mode\n" << true;
+        QTest::newRow("offline") << int(LaunchMode::Offline) << "Launched instance in offline mode\n" << false;
+    }
+    void logLinesInFrontOfTheLaunch()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, modeLine);
+        QFETCH(bool, resolves);
+        auto account = microsoftAccount(QStringLiteral("Steve"), AccountState::Ready);
+        m_accounts->addAccount(account);
+        m_accounts->setDefaultAccount(account);
+        auto controller = makeController();
+        controller->setLaunchMode(LaunchMode(mode));
+        QCOMPARE(run(*controller), Task::State::Succeeded);
+        const QStringList recorded = m_instance->fakeTask()->recorded;
+        QVERIFY2(recorded.value(0).startsWith(QLatin1String("Torvella Varno version: ")), qPrintable(recorded.join('|')));
+        QCOMPARE(recorded.value(1), modeLine);
+        QCOMPARE(recorded.value(2).startsWith(QLatin1String("<resolve ")), resolves);
+        QCOMPARE(recorded.last(), QStringLiteral("<game started>"));
+    }
+
+    void managedLaunch()
+    {
+        auto account = microsoftAccount(QStringLiteral("Steve"), AccountState::Ready);
+        m_accounts->addAccount(account);
+        m_accounts->setDefaultAccount(account);
+        auto controller = makeController();
+        controller->setManaged(true);
+        bool proceededBeforeSignal = true;
+        connect(controller.get(), &LaunchController::managedGameStarted, this,
+                [this, &proceededBeforeSignal] { proceededBeforeSignal = m_instance->fakeTask()->proceeded; });
+        QSignalSpy started(controller.get(), &LaunchController::managedGameStarted);
+        QCOMPARE(run(*controller), Task::State::Succeeded);
+        QCOMPARE(started.size(), 1);
+        QVERIFY(!proceededBeforeSignal);
+    }
+
+    void failuresReachTheController_data()
+    {
+        QTest::addColumn<QString>("jvmArgs");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bad java arguments") << "-Xmx2G" << int(LaunchOutcome::Succeed) << "Invalid Java arguments specified. Please fix this first.";
+        QTest::newRow("game failed") << "" << int(LaunchOutcome::Fail) << "The game crashed.";
+    }
+    void failuresReachTheController()
+    {
+        QFETCH(QString, jvmArgs);
+        QFETCH(int, outcome);
+        QFETCH(QString, reason);
+        auto account = MinecraftAccount::createOffline(QStringLiteral("Notch"));
+        m_accounts->addAccount(account);
+        m_accounts->setDefaultAccount(account);
+        m_settings->set(QStringLiteral("JvmArgs"), jvmArgs);
+        m_instance->outcome = LaunchOutcome(outcome);
+        auto controller = makeController();
+        QCOMPARE(run(*controller), Task::State::Failed);
+        QCOMPARE(controller->failReason(), reason);
+    }
+
+    void noInstance()
+    {
+        auto controller = makeShared<LaunchController>();
+        QCOMPARE(run(*controller), Task::State::Failed);
+        QCOMPARE(controller->failReason(), QStringLiteral("No instance specified!"));
+    }
+
+    void jvmArguments_data()
+    {
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<int>("problem");
+        const int none = int(JavaCommon::JvmArgsProblem::None), memory = int(JavaCommon::JvmArgsProblem::MemoryOption),
+                  version = int(JavaCommon::JvmArgsProblem::VersionOption);
+        QTest::newRow("empty") << "" << none;
+        QTest::newRow("Xmx") << "-Xmx2G" << memory;
+        QTest::newRow("Xms inside a word") << "-Dfoo=-Xms512m" << memory;
+        QTest::newRow("PermSize") << "-XX:PermSize=128m" << memory;
+        QTest::newRow("MaxHeapSize real option") << "-XX:MaxHeapSize=2g" << memory;
+        QTest::newRow("MaxHeapSize old spelling") << "-XX-MaxHeapSize" << memory;
+        QTest::newRow("InitialHeapSize") << "-XX:InitialHeapSize=1G" << memory;
+        QTest::newRow("MaxPermSize alone") << "-XX:MaxPermSize=256m" << none;
+        QTest::newRow("version") << "-version:1.8" << version;
+        QTest::newRow("memory wins over version") << "-version:1.8 -Xmx1G" << memory;
+        QTest::newRow("harmless") << "-XX:+UseG1GC -Dfile.encoding=UTF-8" << none;
+    }
+    void jvmArguments()
+    {
+        QFETCH(QString, args);
+        QFETCH(int, problem);
+        QCOMPARE(int(JavaCommon::jvmArgsProblem(args)), problem);
+    }
+};
+
+QTEST_MAIN(LaunchControllerTest)
+#include "tst_LaunchController.moc"

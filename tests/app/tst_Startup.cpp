@@ -1,0 +1,258 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "AppTestFiles.h"
+
+// Start-up is tested on the real program: each case starts quarnlauncher in a private home
+// folder, waits for a line of its log, looks at the files it left, and stops it.
+namespace {
+
+const QString program = QStringLiteral(TH_BIN_DIR "/quarnlauncher");
+constexpr int startCeiling = 30000;
+
+QString readFile(const QString &path)
+{
+    return QString::fromUtf8(readBytes(path));
+}
+
+class Launcher {
+public:
+    explicit Launcher(const QString &home) : m_home(home)
+    {
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("HOME"), home);
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        QDir().mkpath(home + QStringLiteral("/run"));
+        QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_environment.remove(QStringLiteral("TORVELLAHOLD_DATA_DIR"));
+        m_environment.remove(QStringLiteral("SNAP"));
+        m_environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    }
+    ~Launcher() { stop(); }
+
+    QProcessEnvironment &environment() { return m_environment; }
+    QProcess &process() { return m_process; }
+
+    void start(const QStringList &arguments, const QString &workingDirectory = QString())
+    {
+        m_process.setProcessEnvironment(m_environment);
+        m_process.setWorkingDirectory(workingDirectory.isEmpty() ? m_home : workingDirectory);
+        m_process.start(program, arguments);
+    }
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(startCeiling);
+        }
+    }
+
+private:
+    QString m_home;
+    QProcessEnvironment m_environment;
+    QProcess m_process;
+};
+
+QString currentLog(const QString &dataDir)
+{
+    return readFile(dataDir + QStringLiteral("/logs/TorvellaHold-0.log"));
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dataFolderChoice_data()
+    {
+        QTest::addColumn<QString>("dirOption");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QString>("expected");  // relative to the home folder
+        QTest::addColumn<QString>("adjustedBy");
+        QTest::newRow("default is the XDG data folder") << QString() << QString() << ".local/share/TorvellaHold" << "Persistent data path";
+        QTest::newRow("empty environment ignored") << QString() << "" << ".local/share/TorvellaHold" << "Persistent data path";
+        QTest::newRow("environment") << QString() << "from-env" << "start/from-env" << "System environment";
+        QTest::newRow("option wins over environment") << "from-option" << "from-env" << "start/from-option" << "Command line";
+        QTest::newRow("dot is the start folder") << "." << QString() << "start" << "Command line";
+        QTest::newRow("nested relative option") << "a/../b/c" << QString() << "start/b/c" << "Command line";
+    }
+    void dataFolderChoice()
+    {
+        QFETCH(QString, dirOption);
+        QFETCH(QString, environment);
+        QFETCH(QString, expected);
+        QFETCH(QString, adjustedBy);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QDir(home.path()).mkpath(QStringLiteral("start"));
+        Launcher launcher(home.path());
+        if (!environment.isNull())
+            launcher.environment().insert(QStringLiteral("TORVELLAHOLD_DATA_DIR"), environment);
+        QStringList arguments{QStringLiteral("--alive")};
+        if (!dirOption.isEmpty())
+            arguments << QStringLiteral("--dir") << dirOption;
+        launcher.start(arguments, home.filePath(QStringLiteral("start")));
+
+        const QString dataDir = QDir::cleanPath(home.filePath(expected));
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(dataDir).contains(QLatin1String("<> Updater started.")), startCeiling);
+        const QString log = currentLog(dataDir);
+        QVERIFY2(log.contains(QStringLiteral("Work dir after adjustment  : \"%1\"").arg(dataDir)), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("Adjusted by                : \"%1\"").arg(adjustedBy)));
+        QVERIFY(QFileInfo::exists(dataDir + QStringLiteral("/live.check")));
+    }
+
+    void secondCopyActivatesFirst()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        Launcher first(home.path());
+        first.start({QStringLiteral("--dir"), data, QStringLiteral("--alive")});
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Updater started.")), startCeiling);
+        const QString id = readFile(data + QStringLiteral("/live.check"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^ql[0-9a-f]{12}$")).match(id).hasMatch(), qPrintable(id));
+
+        Launcher second(home.path());
+        second.start({QStringLiteral("--dir"), data});
+        QVERIFY(second.process().waitForFinished(startCeiling));
+        QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.process().exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("Another copy of the launcher asked for the main window.")),
+                                 startCeiling);
+        // The second copy neither rotated nor wrote the running copy's log.
+        QCOMPARE(QDir(data + QStringLiteral("/logs")).entryList(QDir::Files), QStringList{QStringLiteral("TorvellaHold-0.log")});
+        QCOMPARE(first.process().state(), QProcess::Running);
+
+        // Another data folder is another launcher: both run.
+        Launcher other(home.path());
+        const QString otherData = home.filePath(QStringLiteral("other"));
+        other.start({QStringLiteral("--dir"), otherData});
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(otherData).contains(QLatin1String("<> Updater started.")), startCeiling);
+        QCOMPARE(other.process().state(), QProcess::Running);
+    }
+
+    void noLiveCheckWithoutOption()
+    {
+        QTemporaryDir home;
+        Launcher launcher(home.path());
+        launcher.start({QStringLiteral("--dir"), QStringLiteral("data")});
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(home.filePath("data")).contains(QLatin1String("<> Updater started.")), startCeiling);
+        QVERIFY(!QFileInfo::exists(home.filePath("data/live.check")));
+    }
+
+    void logRotation()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        // A log of an older version, left directly in the data folder.
+        writeFile(data + QStringLiteral("/TorvellaHold-2.log"), "left over by an older version\n");
+        for (int run = 0; run < 6; ++run) {
+            const QString start = home.filePath(QStringLiteral("run%1").arg(run));
+            QDir().mkpath(start);
+            Launcher launcher(home.path());
+            launcher.start({QStringLiteral("--dir"), data}, start);
+            // The previous run's log is there until this run rotates it: wait for this run's.
+            QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(start + QLatin1Char('"')) && currentLog(data).contains(QLatin1String("<> Updater started.")),
+                                     startCeiling);
+            launcher.stop();
+            if (run == 0) {
+                QCOMPARE(readFile(data + QStringLiteral("/logs/TorvellaHold-3.log")), QStringLiteral("left over by an older version\n"));
+                QVERIFY(!QFileInfo::exists(data + QStringLiteral("/TorvellaHold-2.log")));
+            }
+        }
+        const QStringList logs = QDir(data + QStringLiteral("/logs")).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(logs, QStringList({"TorvellaHold-0.log", "TorvellaHold-1.log", "TorvellaHold-2.log", "TorvellaHold-3.log", "TorvellaHold-4.log"}));
+        QVERIFY(currentLog(data).contains(home.filePath(QStringLiteral("run5"))));
+        QVERIFY(readFile(data + QStringLiteral("/logs/TorvellaHold-1.log")).contains(home.filePath(QStringLiteral("run4"))));
+        // The file holds the plain pattern: time, level word, message, function and line.
+        const QString firstLine = currentLog(data).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral(R"(^\s*\d+\.\d{3} Info: .+ \(\S+:\d+\)$)")).match(firstLine).hasMatch(), qPrintable(firstLine));
+        QVERIFY(!currentLog(data).contains(QLatin1Char('\x1b')));
+    }
+
+    void loggingRules()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        writeFile(data + QStringLiteral("/qtlogging.ini"), "[Rules]\ndefault.debug=false\n");
+        Launcher launcher(home.path());
+        launcher.start({QStringLiteral("--dir"), data});
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Cache initialized.")), startCeiling);
+        const QString log = currentLog(data);
+        QVERIFY(log.contains(QLatin1String("Setting log rules:")));
+        QVERIFY(log.contains(QLatin1String("\"default.debug=false\"")));
+        QVERIFY2(!log.contains(QLatin1String(" Debug: ")), qPrintable(log));
+    }
+
+    void dataFolderIsAFile()
+    {
+        QTemporaryDir home;
+        writeFile(home.filePath(QStringLiteral("plainfile")), "x");
+        Launcher launcher(home.path());
+        launcher.start({QStringLiteral("--dir"), home.filePath(QStringLiteral("plainfile"))});
+        // The box waits for the user; its text also goes to standard error.
+        QString errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromLocal8Bit(launcher.process().readAllStandardError()))
+                                     .contains(QLatin1String("The launcher data folder could not be opened.")),
+                                 startCeiling);
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("plainfile/logs"))));
+    }
+
+    void storedSettingsRepaired()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        writeFile(data + QStringLiteral("/quarnlauncher.cfg"),
+                  "Language=en_US\nPastebinType=7\nPastebinCustomAPIBase=https://paste.example.invalid\nMetaURLOverride=ftp://meta.example.invalid\n"
+                  "ResourceURLOverride=HTTPS://assets.example.invalid/\nLegacyFMLLibsURLOverride=bareword\nNumberOfManualRetries=3\n"
+                  "AutomaticJavaSwitch=false\nProxyPassword=hunter2\nCFKeyOverride=secret-key\nMaxMemoryAlloc=2048\n");
+        Launcher launcher(home.path());
+        launcher.start({QStringLiteral("--dir"), data});
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Updater started.")), startCeiling);
+        launcher.stop();
+
+        QSettings stored(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat);
+        QCOMPARE(stored.value("Language").toString(), QStringLiteral("ru"));
+        QVERIFY(!stored.contains("PastebinType"));
+        QVERIFY(!stored.contains("PastebinCustomAPIBase"));
+        QVERIFY(!stored.contains("MetaURLOverride"));
+        QCOMPARE(stored.value("ResourceURLOverride").toString(), QStringLiteral("HTTPS://assets.example.invalid/"));
+        QVERIFY(!stored.contains("LegacyFMLLibsURLOverride"));
+        QCOMPARE(stored.value("NumberOfManualRetries").toInt(), 0);
+        QCOMPARE(stored.value("AutomaticJavaSwitch").toBool(), true);
+        QCOMPARE(stored.value("MaxMemoryAlloc").toInt(), 2048);
+        // The secrets left the settings file for the private store, and no log holds them.
+        QVERIFY(!stored.contains("ProxyPassword") && !stored.contains("ProxyPass"));
+        QVERIFY(!stored.contains("CFKeyOverride") && !stored.contains("FlameKeyOverride"));
+        const QString store = data + QStringLiteral("/quarnlauncher.credentials");
+        QCOMPARE(QFile::permissions(store) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(readFile(store).contains(QLatin1String("hunter2")));
+        QVERIFY(readFile(store).contains(QLatin1String("secret-key")));
+        QVERIFY(!currentLog(data).contains(QLatin1String("hunter2")));
+        QVERIFY(!currentLog(data).contains(QLatin1String("secret-key")));
+    }
+
+    void olderSettingsFileCopied()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        writeFile(data + QStringLiteral("/ostrevo.cfg"), "ConsoleFontSize=14\n");
+        writeFile(data + QStringLiteral("/dravix.cfg"), "ConsoleFontSize=17\n");
+        Launcher launcher(home.path());
+        launcher.start({QStringLiteral("--dir"), data});
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Updater started.")), startCeiling);
+        launcher.stop();
+        QCOMPARE(QSettings(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat).value("ConsoleFontSize").toInt(), 17);
+        QCOMPARE(readFile(data + QStringLiteral("/dravix.cfg")), QStringLiteral("ConsoleFontSize=17\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "tst_Startup.moc"
