@@ -1,6 +1,5 @@
 #include "ApplicationVarnoHost.h"
 
-#include <QDir>
 #include <QUrl>
 
 #include "accounts/MinecraftAccount.h"
@@ -11,16 +10,10 @@
 #include "core/BuildConfig.h"
 #include "core/FileSystem.h"
 #include "core/SettingsObject.h"
-#include "instances/InstanceList.h"
 #include "launch/MinecraftTarget.h"
 
 ApplicationVarnoHost::ApplicationVarnoHost(QObject *parent) : VarnoWindowHost(parent)
 {
-    // The application keeps no instance list of its own yet; the window reads the instances
-    // folder the settings name.
-    const QString folder = QDir(APPLICATION->dataRoot()).absoluteFilePath(APPLICATION->settings()->get(QStringLiteral("InstanceDir")).toString());
-    m_instances = new InstanceList(APPLICATION->settings(), folder, this);
-    m_instances->loadList();
     connect(APPLICATION, &Application::managedLaunchProgress, this, &VarnoWindowHost::managedLaunchProgress);
     connect(APPLICATION, &Application::managedGameStarted, this, &VarnoWindowHost::managedGameStarted);
     connect(APPLICATION, &Application::managedLaunchFinished, this, &VarnoWindowHost::managedLaunchFinished);
@@ -67,7 +60,7 @@ QString ApplicationVarnoHost::playerNickname() const
 
 InstanceList *ApplicationVarnoHost::instances() const
 {
-    return m_instances;
+    return APPLICATION->instances();
 }
 
 std::shared_ptr<SettingsObject> ApplicationVarnoHost::settings() const

@@ -33,7 +33,4 @@ public:
     Task *createBasePackInstall() override;
     bool launch(BaseInstance *pack, const QString &serverAddress, const QString &nickname, const QString &accessToken,
                 const QString &agentJarPath) override;
-
-private:
-    InstanceList *m_instances = nullptr;
 };
