@@ -1,0 +1,3 @@
+#include "VarnoWindowHost.h"
+
+VarnoWindowHost::~VarnoWindowHost() = default;

@@ -1,0 +1,730 @@
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QScopeGuard>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "branded/VarnoGameBranding.h"
+#include "branded/VarnoResourcePacks.h"
+#include "branded/ui/VarnoWindow.h"
+#include "branded/ui/VarnoWindowHost.h"
+#include "core/BuildConfig.h"
+#include "core/INISettingsObject.h"
+#include "core/Task.h"
+#include "instances/InstanceList.h"
+#include "instances/TestInstanceFixtures.h"
+#include "support/FakeWebService.h"
+#include "support/TestFiles.h"
+#include "worlds/MinecraftServers.h"
+
+namespace {
+
+const QByteArray Token = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJK-_0123";  // 43 characters
+
+// A long job that ends when the test says so.
+class HeldTask final : public Task {
+public:
+    explicit HeldTask(bool abortable) { setAbortable(abortable); }
+    bool abort() override
+    {
+        if (!canAbort())
+            return false;
+        emitAborted();
+        return true;
+    }
+    void succeed() { emitSucceeded(); }
+    void fail() { emitFailed(QStringLiteral("The pack's files could not be fetched.")); }
+
+protected:
+    void executeTask() override {}
+};
+
+// The window's outside world without network or application: a sign-in client that does
+// what the test says and records what the window asked of it.
+class FakeHost final : public VarnoWindowHost {
+public:
+    FakeHost(const QString &folder, const QUrl &sessionUrl) : m_sessionUrl(sessionUrl)
+    {
+        m_settings = TestInstances::makeGlobalSettings(QDir(folder).filePath("global.cfg"));
+        m_settings->registerSetting("MaxMemAlloc", 4096);
+        m_settings->registerSetting("MinMemAlloc", 512);
+        m_settings->registerSetting("VarnoFullscreen", false);
+        QDir().mkpath(QDir(folder).filePath("instances"));
+        m_instances = new InstanceList(m_settings, QDir(folder).filePath("instances"), this);
+        m_instances->loadList();
+    }
+
+    bool hasSession() const override { return session; }
+    void signIn() override { calls << "signIn"; }
+    void cancelSignIn() override { calls << "cancel"; }
+    void signOut() override
+    {
+        calls << "signOut";
+        session = false;
+        emit signedOut();
+    }
+    void refreshPlayerProfile() override { calls << "refreshPlayerProfile"; }
+    QNetworkReply *requestMinecraftSession() override
+    {
+        calls << "requestMinecraftSession";
+        QNetworkRequest request(m_sessionUrl);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        return m_network.post(request, QByteArray("{}"));
+    }
+    QString signInCode() const override { return code; }
+    QString accountName() const override { return name; }
+    QString playerNickname() const override { return nickname; }
+
+    InstanceList *instances() const override { return m_instances; }
+    std::shared_ptr<SettingsObject> settings() const override { return m_settings; }
+    QNetworkAccessManager *network() const override { return const_cast<QNetworkAccessManager *>(&m_network); }
+    bool updaterEnabled() const override { return updater; }
+    void showLogWindow() override { calls << "showLogWindow"; }
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    quint64 totalRamMiB() const override { return ram; }
+    int defaultMaxJvmMem() const override { return ram >= 6144 ? 4096 : int(ram / 1.5); }
+    Task *createBasePackInstall() override
+    {
+        calls << "createBasePackInstall";
+        return install.release();
+    }
+    bool launch(BaseInstance *, const QString &server, const QString &player, const QString &token, const QString &agent) override
+    {
+        launches << QStringList{server, player, token, agent};
+        return launchAccepted;
+    }
+
+    bool session = false;
+    QString code = QStringLiteral("123 456");
+    QString name = QStringLiteral("Анастасия Торвелльская-Варновская из долины");
+    QString nickname;
+    bool updater = true;
+    quint64 ram = 8192;
+    bool launchAccepted = true;
+    std::unique_ptr<Task> install;
+    QStringList calls;
+    QList<QUrl> opened;
+    QList<QStringList> launches;
+
+private:
+    QUrl m_sessionUrl;
+    std::shared_ptr<SettingsObject> m_settings;
+    InstanceList *m_instances = nullptr;
+    QNetworkAccessManager m_network;
+};
+
+template <typename T>
+T *child(QWidget *window, const char *name)
+{
+    return window->findChild<T *>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class VarnoWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeWebService m_site;
+    QPointer<VarnoWindow> m_window;
+    FakeHost *m_host = nullptr;
+
+    QString shots() const { return QStringLiteral(TH_BIN_DIR "/../varno-window"); }
+
+    // The base pack as an installed instance, and its game folder.
+    QString addPack(const QString &versionId = QStringLiteral("99"))
+    {
+        const QString instances = m_dir->filePath("instances");
+        TestInstances::writeInstance(instances, "varno",
+                                     "name=Torvella Varno\nInstanceType=OneSix\nManagedPack=true\nManagedPackType=ftb\nManagedPackID=23\n"
+                                     "ManagedPackVersionID=" + versionId.toUtf8() + "\n");
+        QDir().mkpath(QDir(instances).filePath("varno/minecraft"));
+        return QDir(instances).filePath("varno/minecraft");
+    }
+
+    void makeWindow(bool session = false, const QString &nickname = QString())
+    {
+        m_host = new FakeHost(m_dir->path(), m_site.url("/api/launcher/minecraft-session/"));
+        m_host->session = session;
+        m_host->nickname = nickname;
+        m_window = new VarnoWindow(m_host);
+        m_window->show();
+    }
+
+    QString primaryText() const { return child<QPushButton>(m_window, "primaryButton")->text(); }
+    QString message() const { return child<QLabel>(m_window, "message")->text(); }
+    bool messageIsError() const { return child<QLabel>(m_window, "message")->property("error").toBool(); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        InstanceList::setGameInstanceFactory(&TestInstances::makeGameLike);
+        QVERIFY(m_site.start());
+        // The window asks the site for the server's status as soon as it is built.
+        qputenv("TORVELLAHOLD_SITE_URL", m_site.baseUrl().toUtf8());
+        Config::reloadOverrides();
+        QVERIFY(QDir().mkpath(shots()));
+    }
+
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    void cleanup()
+    {
+        delete m_window;
+        m_site.clearRoutes();
+        m_site.clearRequests();
+    }
+
+    void eachStateIsPresented_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("session");
+        QTest::addColumn<bool>("pack");
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("accountButton");  // empty: hidden
+
+        QTest::newRow("00 signed out") << 0 << false << false << "Войти через Torvella ID" << true
+                                       << "Войдите с почтой и паролем Torvella ID, чтобы начать играть." << "";
+        QTest::newRow("01 waiting for browser") << 1 << false << false << "Открыть страницу входа снова" << true
+                                                << QStringLiteral("Подтвердите вход на сайте. Код для сверки — 123\u00a0456.") << "Отмена";
+        QTest::newRow("02 starting sign-in") << 2 << false << false << "Открываем страницу входа" << false
+                                             << "Готовим запрос на сайте Torvella Varno…" << "Отмена";
+        QTest::newRow("03 checking profile") << 3 << true << false << "Проверяем игровой профиль" << false
+                                             << "Получаем ваш ник с сайта Torvella Varno…" << "Выйти";
+        QTest::newRow("04 nickname needed") << 4 << true << false << "Выбрать ник на сайте" << true
+                                            << "Выберите игровой ник на сайте. Затем вернитесь и нажмите «Проверить игровой ник»."
+                                            << "Выйти";
+        QTest::newRow("05 profile failed") << 5 << true << false << "Повторить проверку" << true
+                                           << "Не удалось проверить игровой профиль." << "Выйти";
+        QTest::newRow("06 ready, first launch") << 6 << true << false << "Играть" << true
+                                                << "При первом запуске лаунчер скачает сборку и Java 8." << "Выйти";
+        QTest::newRow("06 ready, pack installed") << 6 << true << true << "Играть" << true << "Ваш игровой ник · Steve_TV" << "Выйти";
+        QTest::newRow("07 checking updates") << 7 << true << true << "Проверяем обновления" << false
+                                             << "Проверяем версии лаунчера и сборки…" << "";
+        QTest::newRow("08 updating pack") << 8 << true << true << "Обновляем сборку" << false
+                                          << "Загружаем изменения для Torvella Varno…" << "";
+        QTest::newRow("09 installing pack") << 9 << true << false << "Скачиваем сборку" << false
+                                            << "Устанавливаем сборку Torvella Varno…" << "";
+        QTest::newRow("10 preparing game") << 10 << true << true << "Готовим игру" << false
+                                           << "Проверяем Java и загружаем файлы Minecraft…" << "";
+        QTest::newRow("11 game running") << 11 << true << true << "Игра запущена" << false
+                                         << "Подключаем Minecraft к Torvella Varno." << "";
+    }
+
+    void eachStateIsPresented()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, session);
+        QFETCH(bool, pack);
+        QFETCH(QString, primary);
+        QFETCH(bool, enabled);
+        QFETCH(QString, message);
+        QFETCH(QString, accountButton);
+        if (pack)
+            addPack();
+        makeWindow(session, session ? QStringLiteral("Steve_TV") : QString());
+        m_window->setState(VarnoWindow::State(state));
+
+        QCOMPARE(primaryText(), primary);
+        QCOMPARE(child<QPushButton>(m_window, "primaryButton")->isEnabled(), enabled);
+        QCOMPARE(this->message(), message);
+        QVERIFY(!messageIsError());
+        auto *account = child<QPushButton>(m_window, "accountButton");
+        QCOMPARE(account->isVisible() ? account->text() : QString(), accountButton);
+        QCOMPARE(child<QPushButton>(m_window, "nicknameButton")->isVisible(), state == VarnoWindow::NicknameNeeded);
+        QCOMPARE(m_window->findChild<QProgressBar *>()->isVisible(), state >= 8 && state <= 10);
+        QCOMPARE(m_window->findChild<QRadioButton *>()->isEnabled(), state == 0 || state == 6);
+        QCOMPARE(child<QPushButton>(m_window, "launcherUpdateButton")->isEnabled(), state == 0 || state == 4 || state == 5 || state == 6);
+        QCOMPARE(child<QLabel>(m_window, "serverDetails")->text(),
+                 pack ? QStringLiteral("Minecraft 1.7.10  ·  Сборка установлена") : QStringLiteral("Minecraft 1.7.10  ·  Java 8"));
+        const QString accountName = child<QLabel>(m_window, "accountName")->text();
+        if (session) {
+            QVERIFY(accountName.endsWith(QChar(0x2026)));
+            QVERIFY(QFontMetrics(child<QLabel>(m_window, "accountName")->font()).horizontalAdvance(accountName) <= 156);
+        } else {
+            QCOMPARE(accountName, QStringLiteral("Вход не выполнен"));
+        }
+
+        // Let the layout follow the new texts, as the event loop does before the window paints.
+        QCoreApplication::sendPostedEvents();
+        const QImage shot = m_window->grab().toImage();
+        QCOMPARE(shot.size(), QSize(1060, 655));
+        QVERIFY(shot.save(QDir(shots()).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".png")));
+    }
+
+    void signInSignalsMoveTheWindow()
+    {
+        makeWindow(true);
+        // A stored session checks the profile at start.
+        QCOMPARE(m_window->state(), VarnoWindow::CheckingProfile);
+        QCOMPARE(m_host->calls, QStringList{"refreshPlayerProfile"});
+
+        emit m_host->playerProfileLoaded(QString());
+        QCOMPARE(m_window->state(), VarnoWindow::NicknameNeeded);
+        QVERIFY(child<QPushButton>(m_window, "launcherUpdateButton")->isEnabled());
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QCOMPARE(m_host->opened.value(0), QUrl(BuildConfig.siteUrl + "/account/#profile"));
+
+        emit m_host->playerProfileLoaded(QStringLiteral("Сайт не ответил."));
+        QCOMPARE(m_window->state(), VarnoWindow::ProfileFailed);
+        QCOMPARE(message(), QStringLiteral("Сайт не ответил."));
+        QVERIFY(messageIsError());
+
+        m_host->nickname = QStringLiteral("Steve_TV");
+        emit m_host->playerProfileLoaded(QString());
+        QCOMPARE(m_window->state(), VarnoWindow::Ready);
+        QVERIFY(!messageIsError());
+
+        m_window->setState(VarnoWindow::UpdatingPack);
+        emit m_host->signedOut();
+        emit m_host->failed(QStringLiteral("ignored"));
+        QCOMPARE(m_window->state(), VarnoWindow::UpdatingPack);
+
+        m_window->setState(VarnoWindow::Ready);
+        emit m_host->failed(QStringLiteral("Вход отменён на сайте."));
+        QCOMPARE(m_window->state(), VarnoWindow::SignedOut);
+        QCOMPARE(message(), QStringLiteral("Вход отменён на сайте."));
+
+        emit m_host->waitingForBrowser();
+        QCOMPARE(m_window->state(), VarnoWindow::WaitingForBrowser);
+        child<QPushButton>(m_window, "accountButton")->click();
+        QCOMPARE(m_host->calls.last(), QStringLiteral("cancel"));
+        QCOMPARE(m_window->state(), VarnoWindow::SignedOut);
+        emit m_host->exchangingCode();
+        QCOMPARE(m_window->state(), VarnoWindow::StartingSignIn);
+
+        m_host->session = true;
+        emit m_host->signedIn();
+        QCOMPARE(m_window->state(), VarnoWindow::CheckingProfile);
+        m_window->setState(VarnoWindow::Ready);
+        child<QPushButton>(m_window, "accountButton")->click();
+        QCOMPARE(m_window->state(), VarnoWindow::SignedOut);
+    }
+
+    void closingHidesWhileWorkGoesOn()
+    {
+        makeWindow();
+        QSignalSpy closing(m_window.data(), &VarnoWindow::isClosing);
+        emit m_host->waitingForBrowser();
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isHidden());
+        m_host->session = true;
+        emit m_host->signedIn();
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->state(), VarnoWindow::CheckingProfile);
+
+        m_window->setState(VarnoWindow::GameRunning);
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isHidden());
+        emit m_host->managedLaunchFinished(QString());
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->state(), VarnoWindow::Ready);
+        QVERIFY(!messageIsError());
+        QCOMPARE(closing.count(), 0);
+
+        QVERIFY(m_window->close());
+        QCOMPARE(closing.count(), 1);
+        QCOMPARE(m_host->calls.last(), QStringLiteral("cancel"));
+        QTRY_VERIFY(m_window.isNull());
+    }
+
+    void progressBar_data()
+    {
+        QTest::addColumn<qint64>("done");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("value");
+        QTest::newRow("a quarter") << qint64(50) << qint64(200) << 100 << 25;
+        QTest::newRow("unknown total") << qint64(10) << qint64(0) << 0 << -1;
+        QTest::newRow("more than the total") << qint64(300) << qint64(200) << 100 << 100;
+    }
+
+    void progressBar()
+    {
+        QFETCH(qint64, done);
+        QFETCH(qint64, total);
+        QFETCH(int, maximum);
+        QFETCH(int, value);
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::PreparingGame);
+        auto *bar = m_window->findChild<QProgressBar *>();
+        bar->reset();
+        m_window->setProgress(done, total);
+        QCOMPARE(bar->maximum(), maximum);
+        if (maximum > 0)
+            QCOMPARE(bar->value(), value);
+    }
+
+    void onlyTheServersPackCounts()
+    {
+        addPack(QStringLiteral("98"));
+        makeWindow(true, "Steve_TV");
+        QVERIFY(!m_window->installedPack());
+        QCOMPARE(child<QLabel>(m_window, "serverDetails")->text(), QStringLiteral("Minecraft 1.7.10  ·  Java 8"));
+    }
+
+    void memoryFigures_data()
+    {
+        QTest::addColumn<quint64>("total");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("recommended");
+        QTest::newRow("8 GiB") << quint64(8192) << 6144 << 4096;
+        QTest::newRow("4 GiB") << quint64(4096) << 2048 << 2048;
+        QTest::newRow("2 GiB") << quint64(2048) << 1024 << 1024;
+        QTest::newRow("3000 MiB") << quint64(3000) << 1024 << 1024;
+        QTest::newRow("64 GiB") << quint64(65536) << 16384 << 4096;
+        QTest::newRow("unknown") << quint64(0) << 16384 << 4096;
+    }
+
+    void memoryFigures()
+    {
+        QFETCH(quint64, total);
+        QFETCH(int, maximum);
+        QFETCH(int, recommended);
+        const int defaultMax = total >= 6144 ? 4096 : int(total / 1.5);
+        const auto figures = VarnoWindow::memoryFigures(total, defaultMax);
+        QCOMPARE(figures.maximum, maximum);
+        QCOMPARE(figures.recommended, recommended);
+    }
+
+    void settingsDialogSavesMemoryAndFullScreen_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("maxAfter");
+        QTest::addColumn<int>("minAfter");
+        QTest::newRow("below the minimum") << true << 1024 << 1024 << 1024;
+        QTest::newRow("above the minimum") << true << 4096 << 4096 << 2048;
+        QTest::newRow("above the machine's maximum") << true << 99999 << 6144 << 2048;
+        QTest::newRow("cancelled") << false << 1024 << 8000 << 2048;
+    }
+
+    void settingsDialogSavesMemoryAndFullScreen()
+    {
+        QFETCH(bool, accept);
+        QFETCH(int, chosen);
+        QFETCH(int, maxAfter);
+        QFETCH(int, minAfter);
+        makeWindow(true, "Steve_TV");
+        auto settings = m_host->settings();
+        settings->set("MinMemAlloc", 2048);
+        settings->set("MaxMemAlloc", 8000);
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = m_window->findChild<QDialog *>("varnoSettings");
+            QVERIFY(dialog);
+            seen = true;
+            auto *memory = dialog->findChild<QSpinBox *>();
+            // A stored value above what the machine allows is shown clamped.
+            QCOMPARE(memory->value(), 6144);
+            QCOMPARE(memory->maximum(), 6144);
+            QVERIFY(dialog->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively));
+            memory->setValue(chosen);
+            dialog->findChild<QCheckBox *>()->setChecked(true);
+            dialog->adjustSize();
+            dialog->grab().save(QDir(shots()).filePath("settings-dialog.png"));
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        m_window->openSettings();
+        QVERIFY(seen);
+        QCOMPARE(settings->get("MaxMemAlloc").toInt(), maxAfter);
+        QCOMPARE(settings->get("MinMemAlloc").toInt(), minAfter);
+        QCOMPARE(settings->get("VarnoFullscreen").toBool(), accept);
+        QVERIFY(!m_window->findChild<QDialog *>("varnoSettings"));
+    }
+
+    void launchRequestsTheGameSession_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QString>("nickname");
+        QTest::addColumn<int>("endState");
+        QTest::addColumn<QString>("error");
+
+        const QString refused = QStringLiteral("Не удалось подтвердить доступ к серверу. Попробуйте ещё раз.");
+        QTest::newRow("accepted") << 200 << Token << "Steve_TV" << 10 << QString();
+        QTest::newRow("nickname in other letter case") << 200 << Token << "steve_tv" << 6 << refused;
+        QTest::newRow("token of 42") << 200 << Token.left(42) << "Steve_TV" << 6 << refused;
+        QTest::newRow("token of 44") << 200 << Token + "x" << "Steve_TV" << 6 << refused;
+        QTest::newRow("token with a plus") << 200 << QByteArray(Token).replace(0, 1, "+") << "Steve_TV" << 6 << refused;
+        QTest::newRow("status other than 200") << 202 << Token << "Steve_TV" << 6 << refused;
+        QTest::newRow("session ended") << 401 << Token << "Steve_TV" << 0 << "Сеанс Torvella ID закончился. Войдите снова.";
+    }
+
+    void launchRequestsTheGameSession()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, token);
+        QFETCH(QString, nickname);
+        QFETCH(int, endState);
+        QFETCH(QString, error);
+        const QString game = addPack();
+        // The resource packs are set up already.
+        QVERIFY(TestFiles::write(QDir(game).filePath("config/torvella-resource-packs-v5"), "4\n"));
+        m_site.route("POST", "/api/launcher/minecraft-session/",
+                     FakeReply::json(QJsonDocument(QJsonObject{{"accessToken", QString::fromLatin1(token)}, {"nickname", nickname}}), status));
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+        QSignalSpy requests(&m_site, &FakeWebService::requestReceived);
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QCOMPARE(m_window->state(), VarnoWindow::PreparingGame);
+        QCOMPARE(message(), QStringLiteral("Подтверждаем доступ к серверу Torvella Varno…"));
+        // The game folder is prepared before the site is asked.
+        QVERIFY(QFileInfo::exists(QDir(game).filePath(VarnoGameBranding::AuthAgentPath)));
+        QVERIFY(QFileInfo::exists(QDir(game).filePath("servers.dat")));
+        QVERIFY(requests.wait(10000));
+        if (endState == VarnoWindow::PreparingGame) {
+            QTRY_COMPARE(m_host->launches.size(), 1);
+            QCOMPARE(m_host->launches.first(),
+                     (QStringList{BuildConfig.gameServerAddress, "Steve_TV", QString::fromLatin1(token),
+                                  QDir(game).absoluteFilePath(VarnoGameBranding::AuthAgentPath)}));
+            QCOMPARE(m_window->state(), VarnoWindow::PreparingGame);
+            emit m_host->managedGameStarted();
+            QCOMPARE(m_window->state(), VarnoWindow::GameRunning);
+            m_window->grab().save(QDir(shots()).filePath("11-game-running-after-launch.png"));
+            emit m_host->managedLaunchFinished(QStringLiteral("Java crashed"));
+            QCOMPARE(m_window->state(), VarnoWindow::Ready);
+            QCOMPARE(message(), QStringLiteral("Ошибка запуска Minecraft. Откройте журнал для подробностей."));
+            QVERIFY(messageIsError());
+        } else {
+            QTRY_COMPARE(int(m_window->state()), endState);
+            QCOMPARE(message(), error);
+            QVERIFY(messageIsError());
+            QVERIFY(m_host->launches.isEmpty());
+            QCOMPARE(m_host->calls.contains("signOut"), status == 401);
+        }
+        const QString requestBody = QString::fromUtf8(m_site.requests("POST", "/api/launcher/minecraft-session/").value(0).body);
+        QCOMPARE(requestBody, QStringLiteral("{}"));
+    }
+
+    void serverStatusLine_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online") << 200 << QByteArray(R"({"online":true,"players":12,"maxPlayers":100})")
+                                << QStringLiteral("●  Онлайн  ·  12 / 100 игроков") << true;
+        QTest::newRow("offline") << 200 << QByteArray(R"({"online":false})") << QStringLiteral("○  Сервер недоступен") << false;
+        QTest::newRow("not a bool") << 200 << QByteArray(R"({"online":"yes","players":3})") << QStringLiteral("○  Статус неизвестен")
+                                    << false;
+        QTest::newRow("server error") << 500 << QByteArray(R"({"online":true})") << QStringLiteral("○  Статус неизвестен") << false;
+    }
+
+    void serverStatusLine()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        QFETCH(bool, online);
+        m_site.route("GET", "/api/status/", FakeReply::json(body, status));
+        makeWindow();
+        auto *label = child<QLabel>(m_window, "serverStatus");
+        QCOMPARE(label->text(), QStringLiteral("Проверяем сервер…"));
+        QTRY_COMPARE(label->text(), text);
+        QCOMPARE(label->property("accent").toBool(), online);
+        QCOMPARE(label->property("muted").toBool(), !online);
+        // One request in flight at a time.
+        m_window->refreshServerStatus();
+        m_window->refreshServerStatus();
+        QTRY_COMPARE(m_site.requests("GET", "/api/status/").size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_site.requests("GET", "/api/status/").size(), 2);
+        if (online) {
+            QCoreApplication::sendPostedEvents();
+            m_window->grab().save(QDir(shots()).filePath("status-online.png"));
+        }
+    }
+
+    // First launch of a pack: the texture pack is fetched and both packs set up on a worker
+    // before the site is asked for the game session; a failed set-up asks the player first.
+    void resourcePacksComeBeforeTheLaunch_data()
+    {
+        QTest::addColumn<bool>("archiveServed");
+        QTest::addColumn<bool>("playAnyway");
+        QTest::addColumn<int>("endState");
+        QTest::newRow("set up") << true << false << 10;
+        QTest::newRow("failed, played with current textures") << false << true << 10;
+        QTest::newRow("failed, cancelled") << false << false << 6;
+    }
+
+    void resourcePacksComeBeforeTheLaunch()
+    {
+        QFETCH(bool, archiveServed);
+        QFETCH(bool, playAnyway);
+        QFETCH(int, endState);
+        const QByteArray archive = "not really a zip, but pinned";
+        qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL", m_site.url("/texture.zip").toString().toUtf8());
+        qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SHA256", QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
+        qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SIZE", QByteArray::number(archive.size()));
+        const auto restore = qScopeGuard([] {
+            qunsetenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL");
+            qunsetenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SHA256");
+            qunsetenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SIZE");
+        });
+        const QString game = addPack();
+        // With the pack folder in place only the font pack and the selection remain to be done.
+        if (archiveServed)
+            QVERIFY(TestFiles::write(QDir(game).filePath("resourcepacks/Classic Faithful 32x/pack.mcmeta"), "{}"));
+        else
+            m_site.route("GET", "/texture.zip", FakeReply::statusOnly(404));
+        m_site.route("POST", "/api/launcher/minecraft-session/",
+                     FakeReply::json(QJsonDocument(QJsonObject{{"accessToken", QString::fromLatin1(Token)}, {"nickname", "Steve_TV"}})));
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+
+        QStringList boxes;
+        std::function<void()> answerBox = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, this, answerBox);
+                return;
+            }
+            boxes << box->windowTitle() + " / " + box->text();
+            box->grab().save(QDir(shots()).filePath("resource-packs-warning.png"));
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == (playAnyway ? "Играть с текущими текстурами" : "Отмена"))
+                    button->click();
+            }
+        };
+        if (!archiveServed)
+            QTimer::singleShot(10, this, answerBox);
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QCOMPARE(m_window->state(), VarnoWindow::InstallingPack);
+        QCOMPARE(primaryText(), archiveServed ? QStringLiteral("Подготавливаем ресурсы") : QStringLiteral("Скачиваем текстуры"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_window->state()), endState, 20000);
+        if (archiveServed) {
+            QCOMPARE(TestFiles::read(QDir(game).filePath("config/torvella-resource-packs-v5")), QByteArray("4\n"));
+            QVERIFY(boxes.isEmpty());
+        } else {
+            QCOMPARE(boxes, QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт."});
+            QVERIFY(VarnoResourcePacks::needsSetup(game));
+        }
+        QCOMPARE(m_host->calls.contains("requestMinecraftSession"), endState == VarnoWindow::PreparingGame);
+    }
+
+    void logButtonOpensTheGameLogOnceTheGameStarted()
+    {
+        const QString game = addPack();
+        makeWindow(true, "Steve_TV");
+        auto *log = child<QPushButton>(m_window, "logButton");
+        QVERIFY(TestFiles::write(QDir(game).filePath("logs/latest.log"), "[main/INFO]: started\n"));
+        log->click();
+        QCOMPARE(m_host->calls.last(), QStringLiteral("showLogWindow"));
+        emit m_host->managedGameStarted();
+        log->click();
+        QCOMPARE(m_host->opened.value(0), QUrl::fromLocalFile(QDir(game).filePath("logs/latest.log")));
+    }
+
+    void basePackInstall_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("error");
+        const QString failed = QStringLiteral("Не удалось установить сборку. Попробуйте ещё раз. Подробности в журнале.");
+        QTest::newRow("failed") << "fail" << failed;
+        QTest::newRow("done, but no pack found") << "succeed" << failed;
+        QTest::newRow("aborted") << "abort" << QString();
+        QTest::newRow("not available in this build") << "none" << failed;
+    }
+
+    void basePackInstall()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(QString, error);
+        makeWindow(true, "Steve_TV");
+        QPointer<HeldTask> task = outcome == "none" ? nullptr : new HeldTask(true);
+        m_host->install.reset(task.data());
+        m_window->setState(VarnoWindow::Ready);
+        child<QPushButton>(m_window, "primaryButton")->click();
+        if (task) {
+            QCOMPARE(m_window->state(), VarnoWindow::InstallingPack);
+            QVERIFY(task->isRunning());
+            task->setProgress(1, 4);
+            QCOMPARE(m_window->findChild<QProgressBar *>()->value(), 25);
+            if (outcome == "fail")
+                task->fail();
+            else if (outcome == "succeed")
+                task->succeed();
+            else
+                task->abort();
+        }
+        QTRY_COMPARE(m_window->state(), VarnoWindow::Ready);
+        // An aborted install says nothing.
+        QCOMPARE(messageIsError(), !error.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(message(), error);
+        QTRY_VERIFY(task.isNull());
+    }
+
+    // Closing during a long job aborts it when it can be aborted; otherwise the window stays.
+    void closingDuringAnInstall_data()
+    {
+        QTest::addColumn<bool>("abortable");
+        QTest::newRow("abortable") << true;
+        QTest::newRow("not abortable") << false;
+    }
+
+    void closingDuringAnInstall()
+    {
+        QFETCH(bool, abortable);
+        makeWindow(true, "Steve_TV");
+        auto *task = new HeldTask(abortable);
+        m_host->install.reset(task);
+        m_window->setState(VarnoWindow::Ready);
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QCOMPARE(m_window->state(), VarnoWindow::InstallingPack);
+        QSignalSpy closing(m_window.data(), &VarnoWindow::isClosing);
+        QCOMPARE(m_window->close(), abortable);
+        QCOMPARE(closing.count(), abortable ? 1 : 0);
+        if (abortable) {
+            QTRY_VERIFY(m_window.isNull());
+        } else {
+            QVERIFY(m_window->isVisible());
+            task->succeed();
+        }
+    }
+
+    void busyPackIsNotLaunched()
+    {
+        const QString game = addPack();
+        QVERIFY(TestFiles::write(QDir(game).filePath("config/torvella-resource-packs-v5"), "4\n"));
+        makeWindow(true, "Steve_TV");
+        BaseInstance *pack = m_window->installedPack();
+        QVERIFY(pack);
+        pack->setRunning(true);
+        m_window->launchGame(pack);
+        QCOMPARE(m_window->state(), VarnoWindow::Ready);
+        QCOMPARE(message(), QStringLiteral("Клиент сейчас занят. Попробуйте чуть позже."));
+        QVERIFY(!m_host->calls.contains("requestMinecraftSession"));
+    }
+};
+
+QTEST_MAIN(VarnoWindowTest)
+#include "tst_VarnoWindow.moc"
