@@ -1,5 +1,6 @@
 #include "ShaderPackFolderModel.h"
 
+#include "LocalShaderPackParseTask.h"
 #include "core/FileSystem.h"
 
 namespace {
@@ -50,4 +51,9 @@ private:
 Task *ShaderPackFolderModel::createPreUpdateTask()
 {
     return new ShaderPackIndexMigrateTask(m_dir, ResourceFolderModel::indexDir());
+}
+
+Task *ShaderPackFolderModel::createParseTask(const Resource::Ptr &resource)
+{
+    return new LocalShaderPackParseTask(m_nextResolutionTicket.load(), resource.staticCast<ShaderPack>());
 }

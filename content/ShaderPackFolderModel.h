@@ -18,4 +18,5 @@ public:
 protected:
     Task *createPreUpdateTask() override;
     Resource *createResource(const QFileInfo &file) override { return new ShaderPack(file); }
+    Task *createParseTask(const Resource::Ptr &resource) override;
 };

@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include "PixmapCache.h"
+#include "TexturePackUtils.h"
 
 namespace {
 
@@ -42,5 +43,7 @@ QPixmap TexturePack::image(QSize size, Qt::AspectRatioMode mode) const
     const auto &reader = imageReader();
     if (reader)
         reader(*this);
+    else
+        TexturePackUtils::processPackPNG(*this);
     return m_image.find(size, mode);
 }

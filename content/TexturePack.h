@@ -11,7 +11,8 @@
 class TexturePack : public Resource {
     Q_OBJECT
 public:
-    // Reads the pack's pack.png and stores it through setImage; false when it cannot.
+    // Reads the pack's pack.png and stores it through setImage; false when it cannot. The
+    // texture pack reader's own unless one is set.
     using ImageReader = std::function<bool(const TexturePack &)>;
 
     explicit TexturePack(const QFileInfo &file) : Resource(file) {}

@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+#include "LocalTexturePackParseTask.h"
+
 TexturePackFolderModel::TexturePackFolderModel(const QDir &dir, ResourceOwner *owner, bool isIndexed, bool createDir,
                                                QObject *parent)
     : ResourceFolderModel(dir, owner, isIndexed, createDir, parent)
@@ -46,3 +48,7 @@ QVariant TexturePackFolderModel::data(const QModelIndex &index, int role) const
     return ResourceFolderModel::data(this->index(row, baseColumn[column]), role);
 }
 
+Task *TexturePackFolderModel::createParseTask(const Resource::Ptr &resource)
+{
+    return new LocalTexturePackParseTask(m_nextResolutionTicket.load(), resource.staticCast<TexturePack>());
+}

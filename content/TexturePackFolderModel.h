@@ -16,4 +16,5 @@ public:
 
 protected:
     Resource *createResource(const QFileInfo &file) override { return new TexturePack(file); }
+    Task *createParseTask(const Resource::Ptr &resource) override;
 };

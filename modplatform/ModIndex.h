@@ -16,6 +16,18 @@ enum class DependencyType { REQUIRED = 0, OPTIONAL, INCOMPATIBLE, EMBEDDED, TOOL
 
 enum Side { NoSide = 0, ClientSide = 1, ServerSide = 2, UniversalSide = 3 };
 
+// Kinds of content; 6 is not used.
+enum class ResourceType : qint32 {
+    MOD = 0,
+    RESOURCE_PACK = 1,
+    SHADER_PACK = 2,
+    MODPACK = 3,
+    DATA_PACK = 4,
+    WORLD_SAVE = 5,
+    TEXTURE_PACK = 7,
+    UNKNOWN = 8,
+};
+
 
 QList<ModLoaderType> modLoaderTypesToList(ModLoaderTypes flags);
 // The platform's own word for the loader; empty for loaders the platforms do not name.

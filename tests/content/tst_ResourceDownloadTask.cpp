@@ -12,6 +12,7 @@
 #include "content/ShaderPackFolderModel.h"
 #include "support/FakeWebService.h"
 #include "support/TestFiles.h"
+#include "support/ZipFixture.h"
 
 using namespace content_fixture;
 
@@ -148,7 +149,9 @@ private slots:
         QFETCH(QString, hashType);
         QFETCH(QString, hash);
         ShaderPackFolderModel model(m_dir, nullptr, true, true);
-        QVERIFY(TestFiles::write(m_dir.filePath("a.zip"), "old"));
+        // A real shader pack: the model drops rows whose parse fails.
+        QVERIFY(ZipFixture::write(m_dir.filePath("a.zip"), {{"shaders/final.fsh", "old"}}));
+        const QByteArray oldPack = TestFiles::read(m_dir.filePath("a.zip"));
         QVERIFY(TestFiles::write(m_dir.filePath("a.zip.txt"), "settings"));
         writeMetadata(m_dir, "proj", "a.zip");
         // The record the fixture writes names its own project id; point it at this project.
@@ -170,7 +173,7 @@ private slots:
             QCOMPARE(TestFiles::read(m_dir.filePath("b.zip.txt")), QByteArray("settings"));
         } else {
             QVERIFY(!QFileInfo::exists(m_dir.filePath("b.zip")));
-            QCOMPARE(TestFiles::read(m_dir.filePath("a.zip")), QByteArray("old"));
+            QCOMPARE(TestFiles::read(m_dir.filePath("a.zip")), oldPack);
         }
         QCOMPARE(Packwiz::V1::getIndexForMod(m_dir, QStringLiteral("proj")).filename,
                  succeeds ? QStringLiteral("b.zip") : QStringLiteral("a.zip"));
