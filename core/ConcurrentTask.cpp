@@ -32,8 +32,16 @@ void ConcurrentTask::addTask(Task::Ptr task)
 
 void ConcurrentTask::executeTask()
 {
-    for (int i = 0; i < maxConcurrent; ++i)
-        QMetaObject::invokeMethod(this, &ConcurrentTask::executeNextSubTask, Qt::QueuedConnection);
+    // One queued call that fills every slot in this object's own thread. A task started on a
+    // pool thread may run to its end and be deleted in its own thread as soon as the call is
+    // posted, so nothing here may touch the object after posting it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (int i = 0; i < maxConcurrent; ++i)
+                executeNextSubTask();
+        },
+        Qt::QueuedConnection);
 }
 
 bool ConcurrentTask::abort()

@@ -147,7 +147,9 @@ void create_link::runPrivileged(const QString &offset)
         return;
     }
 
-    auto *process = new ExternalLinkFileProcess(serverName, m_useHardLinks, this);
+    // Not a child: the linker may be destroyed as soon as it reports, while the thread is still
+    // returning from its run; the thread deletes itself once it has ended.
+    auto *process = new ExternalLinkFileProcess(serverName, m_useHardLinks, nullptr);
     connect(process, &ExternalLinkFileProcess::processExited, this, [this]() {
         m_linkServer.close();
         emit finishedPrivileged(m_gotResults);

@@ -177,8 +177,8 @@ private slots:
     void shaderPackMetadataMovesOutOfTheOldIndex()
     {
         const QDir dir(m_dir);
-        QVERIFY(TestFiles::write(dir.filePath("a.zip")));
-        QVERIFY(TestFiles::write(dir.filePath("b.zip")));
+        QVERIFY(ZipFixture::write(dir.filePath("a.zip"), {{"shaders/final.fsh", "void main() {}"}}));
+        QVERIFY(ZipFixture::write(dir.filePath("b.zip"), {{"shaders/final.fsh", "void main() {}"}}));
         writeMetadata(QDir(dir.filePath(".index")), "alpha", "a.zip");
         writeMetadata(QDir(dir.filePath(".index")), "beta", "b.zip");
         QVERIFY(TestFiles::write(dir.filePath(".index/notes.txt")));
