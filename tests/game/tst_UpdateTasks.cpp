@@ -366,7 +366,11 @@ private slots:
         QStringList requested;
         for (const auto &request : server->requests())
             requested.append(request.path.mid(5));
-        QCOMPARE(requested, files);
+        // The downloads run side by side, so they reach the server in any order.
+        QStringList expected = files;
+        requested.sort();
+        expected.sort();
+        QCOMPARE(requested, expected);
         for (const auto &file : files)
             QCOMPARE(TestFiles::read(instance->libDir() + "/" + file), file.toUtf8());
         QCOMPARE(steps.mid(steps.size() - 7), (QList<qint64> { 0, 1, 2, 3, 4, 5, 6 }));
