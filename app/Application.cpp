@@ -641,6 +641,8 @@ QString Application::getJarPath(const QString &jarFile) const
         FS::PathCombine(m_rootPath, QStringLiteral("jars")),
         FS::PathCombine(binPath, QStringLiteral("jars")),
         FS::PathCombine(binPath, QStringLiteral(".."), QStringLiteral("jars")),
+        // An installed launcher keeps its jars in the data folder of the install prefix.
+        FS::PathCombine(binPath, QStringLiteral("../share"), BuildConfig.binaryName + QStringLiteral("/jars")),
     };
     for (const QString &folder : candidates) {
         const QString path = FS::PathCombine(folder, jarFile);
