@@ -32,6 +32,7 @@
 #include "LaunchController.h"
 #include "accounts/AccountList.h"
 #include "core/SettingsObject.h"
+#include "game/MinecraftInstance.h"
 #include "instances/BaseInstance.h"
 #include "DesktopServices.h"
 #include "GlobalSettings.h"
@@ -234,6 +235,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Reading the folder settings once resolves their bookmarks, so the folders are reachable.
     for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
         m_settings->get(QString::fromLatin1(folder));
+
+    MinecraftInstance::registerWithInstanceList();
 
     m_accounts = new AccountList(this);
     qInfo() << "Loading accounts...";
