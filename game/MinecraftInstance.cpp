@@ -676,8 +676,8 @@ LaunchTask *MinecraftInstance::createLaunchTask(std::shared_ptr<AuthSession> ses
     Q_UNUSED(session)
     Q_UNUSED(targetToJoin)
     updateRuntimeContext();
-    auto task = makeShared<LaunchTask>(this);
-    task->appendStep(std::make_shared<TextPrint>(
+    auto task = LaunchTask::create(this);
+    task->appendStep(makeShared<TextPrint>(
         task.get(), QStringLiteral("Minecraft folder is:\n  %1\n").arg(gameRoot()), MessageLevel::Launcher));
     setLaunchTask(task);
     emit launchTaskChanged(task.get());

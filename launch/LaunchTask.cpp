@@ -159,7 +159,10 @@ shared_qobject_ptr<LogModel> LaunchTask::getLogModel()
     if (!m_logModel) {
         m_logModel.reset(new LogModel());
         const auto settings = m_instance->settings().get();
-        m_logModel->setMaxLines(getConsoleMaxLines(settings));
+        // A limit below one line (a hand-edited or missing setting) keeps the model's own size.
+        const int maxLines = getConsoleMaxLines(settings);
+        if (maxLines >= 1)
+            m_logModel->setMaxLines(maxLines);
         m_logModel->setStopOnOverflow(shouldStopOnConsoleOverflow(settings));
         m_logModel->setOverflowMessage(
             tr("Stopped watching the game log because the log length surpassed %1 lines.\n"

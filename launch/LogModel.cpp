@@ -76,6 +76,8 @@ QString LogModel::toPlainText() const
 
 void LogModel::setMaxLines(int maxLines)
 {
+    // The ring needs at least one slot.
+    maxLines = qMax(1, maxLines);
     if (maxLines == m_maxLines)
         return;
     // Lines that neither wrap around the end nor reach past the new size stay where they are.

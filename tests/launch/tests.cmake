@@ -7,7 +7,7 @@ file(GLOB_RECURSE TH_STANDIN_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_D
 add_jar(LaunchStandInGame SOURCES ${TH_STANDIN_SOURCES} OUTPUT_DIR "${CMAKE_BINARY_DIR}/tests/jars" OUTPUT_NAME StandInGame)
 
 # These run the launch jars or the Java checker's jar.
-foreach(test tst_LaunchSteps tst_LaunchJars)
+foreach(test tst_LaunchSteps tst_LaunchJars tst_GameLaunch)
     th_add_qtest("${CMAKE_CURRENT_SOURCE_DIR}/launch/${test}.cpp" LABEL launch NEEDS_JARS)
     add_dependencies(${test} LaunchStandInGame)
     target_compile_definitions(${test} PRIVATE TH_STANDIN_JAR="${CMAKE_BINARY_DIR}/tests/jars/StandInGame.jar")
