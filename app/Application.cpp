@@ -31,6 +31,12 @@
 #include "DataMigrationTask.h"
 #include "LaunchController.h"
 #include "accounts/AccountList.h"
+#include "accounts/OAuthRedirects.h"
+#include "app/GenericPageProvider.h"
+#include "ui/pagedialog/PageDialog.h"
+#include "game/meta/Index.h"
+#include "instances/InstanceList.h"
+#include "java/JavaInstallList.h"
 #include "core/SettingsObject.h"
 #include "game/MinecraftInstance.h"
 #include "instances/BaseInstance.h"
@@ -223,6 +229,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
     ApplicationServices::setInstance(this);
     ApplicationServices::setLogAnonymizer(&anonymizeLog);
+    GameServices::setInstance(this);
 
     initGlobalSettings();
 
@@ -237,6 +244,18 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         m_settings->get(QString::fromLatin1(folder));
 
     MinecraftInstance::registerWithInstanceList();
+    {
+        const QString instDir = m_settings->get(QStringLiteral("InstanceDir")).toString();
+        qInfo() << "Instance path              :" << instDir;
+        if (FS::checkProblemticPathJava(QDir(instDir)))
+            qWarning() << "Your instance path contains \'!\' and this is known to cause java problems!";
+        m_instances = std::make_shared<InstanceList>(m_settings, instDir);
+        connect(m_settings->getSetting(QStringLiteral("InstanceDir")).get(), &Setting::SettingChanged, m_instances.get(),
+                &InstanceList::on_InstFolderChanged);
+        qInfo() << "Loading Instances...";
+        m_instances->loadList();
+        qInfo() << "<> Instances loaded.";
+    }
 
     m_accounts = new AccountList(this);
     qInfo() << "Loading accounts...";
@@ -268,7 +287,12 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     qInfo() << "<> Cache initialized.";
 
     connect(this, &Application::clickedOnDock, this, &Application::showMainWindow, Qt::DirectConnection);
+    // The browser sign-in's redirect arrives as a launcher link; the waiting sign-in listens on
+    // the redirect carrier.
+    connect(this, &Application::oauthReplyRecieved, OAuthRedirects::instance(), &OAuthRedirects::deliver);
     connect(this, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_instances)
+            m_instances->saveNow();
         if (m_logFile) {
             m_logFile->flush();
             m_logFile->close();
@@ -303,12 +327,44 @@ Application::~Application()
         logTargets().model = nullptr;
         logTargets().pending.clear();
     }
+    GameServices::setInstance(nullptr);
     ApplicationServices::setInstance(nullptr);
     ApplicationServices::setLogAnonymizer({});
-    m_updater.reset();
-    m_metacache.reset();
+    m_javalist.reset();
+    m_instances.reset();
     m_settings.reset();
+    m_metadataIndex.reset();
+    m_metacache.reset();
+    m_updater.reset();
     m_network.reset();
+}
+
+Meta::Index *Application::metadataIndex()
+{
+    if (!m_metadataIndex)
+        m_metadataIndex = std::make_shared<Meta::Index>();
+    return m_metadataIndex.get();
+}
+
+void Application::ShowGlobalSettings(QWidget *parent, const QString &pageId)
+{
+    if (!m_globalSettingsProvider)
+        return;
+    emit globalSettingsAboutToOpen();
+    m_settings->suspendSave();
+    {
+        PageDialog dialog(m_globalSettingsProvider.get(), pageId, parent);
+        connect(&dialog, &PageDialog::applied, this, &Application::globalSettingsApplied);
+        dialog.exec();
+    }
+    m_settings->resumeSave();
+}
+
+JavaInstallList *Application::javalist()
+{
+    if (!m_javalist)
+        m_javalist = std::make_shared<JavaInstallList>(nullptr, false);
+    return m_javalist.get();
 }
 
 void Application::registerResourceBundle(const char *name)
@@ -544,6 +600,8 @@ void Application::showFatalErrorMessage(const QString &title, const QString &con
 void Application::performMainStartupAction()
 {
     m_status = Initialized;
+    // The staging area of new instances: nothing half-made outlives the run that made it.
+    FS::deletePath(FS::PathCombine(m_settings->get(QStringLiteral("InstanceDir")).toString(), QStringLiteral(".tmp")));
     showMainWindow();
     if (updaterEnabled()) {
         qDebug() << "Initializing updater";
@@ -1040,5 +1098,7 @@ void Application::initGlobalSettings()
 
     m_settings->moveCredentialsToStore();
 
+    // The settings pages come with their own subsystem; until then the dialog opens empty.
+    m_globalSettingsProvider = std::make_unique<GenericPageProvider>(tr("Settings"));
     qInfo() << "<> Settings loaded.";
 }

@@ -16,12 +16,17 @@
 #include "LaunchMode.h"
 #include "core/ApplicationServices.h"
 #include "core/QObjectPtr.h"
+#include "game/GameServices.h"
 
 class QFile;
 class GlobalSettings;
+class GenericPageProvider;
+class QWidget;
 class QNetworkAccessManager;
 class ExternalUpdater;
 class AccountList;
+class InstanceList;
+class JavaInstallList;
 class BaseInstance;
 class LaunchController;
 class LocalPeer;
@@ -38,7 +43,7 @@ class VarnoWindow;
 
 // The launcher's application object, one per process. Its constructor does the whole start-up
 // before the event loop runs; main reads the status it leaves to decide what happens next.
-class Application final : public QApplication, public ApplicationServices {
+class Application final : public QApplication, public ApplicationServices, public GameServices {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Application)
 
@@ -78,6 +83,13 @@ public:
 
     LogModel *logModel() const { return m_logModel; }
     AccountList *accounts() const { return m_accounts; }
+    InstanceList *instances() const { return m_instances.get(); }
+    // Both are made on first use and live until the application ends.
+    Meta::Index *metadataIndex() override;
+    JavaInstallList *javalist();
+
+    // Opens the global settings modally at `pageId`; returns once the dialog has closed.
+    void ShowGlobalSettings(QWidget *parent, const QString &pageId = QString());
     // Null in a build without self-update, and before the start-up action.
     ExternalUpdater *updater() const { return m_updater.get(); }
     bool updaterEnabled() const;
@@ -139,7 +151,11 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<ExternalUpdater> m_updater;
     std::unique_ptr<HttpMetaCache> m_metacache;
+    std::shared_ptr<Meta::Index> m_metadataIndex;
     std::shared_ptr<GlobalSettings> m_settings;
+    std::shared_ptr<InstanceList> m_instances;
+    std::shared_ptr<JavaInstallList> m_javalist;
+    std::unique_ptr<GenericPageProvider> m_globalSettingsProvider;
     QString m_rootPath;
     QString m_dataPath;
     AccountList *m_accounts = nullptr;

@@ -29,7 +29,17 @@
 #include "instances/InstanceCreationTask.h"
 #include "instances/InstanceList.h"
 #include "java/JavaUtils.h"
+#include "launch/CheckJava.h"
+#include "launch/ClaimAccount.h"
+#include "launch/CreateGameFolders.h"
+#include "launch/EnsureAvailableMemory.h"
 #include "launch/LaunchTask.h"
+#include "launch/LookupServerAddress.h"
+#include "launch/PostLaunchCommand.h"
+#include "launch/PreLaunchCommand.h"
+#include "launch/PrintInstanceInfo.h"
+#include "launch/QuitAfterGameStop.h"
+#include "launch/TaskStepWrapper.h"
 #include "launch/MinecraftTarget.h"
 #include "launch/TextPrint.h"
 #include "net/HttpMetaCache.h"
@@ -44,6 +54,9 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
@@ -673,15 +686,75 @@ QList<shared_qobject_ptr<Task>> MinecraftInstance::createUpdateTask()
 LaunchTask *MinecraftInstance::createLaunchTask(std::shared_ptr<AuthSession> session,
                                                 std::shared_ptr<MinecraftTarget> targetToJoin)
 {
-    Q_UNUSED(session)
-    Q_UNUSED(targetToJoin)
     updateRuntimeContext();
     auto task = LaunchTask::create(this);
-    task->appendStep(makeShared<TextPrint>(
-        task.get(), QStringLiteral("Minecraft folder is:\n  %1\n").arg(gameRoot()), MessageLevel::Launcher));
+    auto *launch = task.get();
+    writeLaunchIcon();
+
+    launch->appendStep(makeShared<TextPrint>(launch, QStringLiteral("Minecraft folder is:\n  %1\n").arg(gameRoot()),
+                                             MessageLevel::Launcher));
+    launch->appendStep(makeShared<CreateGameFolders>(launch));
+
+    if (!targetToJoin && setting(QStringLiteral("JoinServerOnLaunch")).toBool()) {
+        const QString address = setting(QStringLiteral("JoinServerOnLaunchAddress")).toString();
+        const QString world = setting(QStringLiteral("JoinWorldOnLaunch")).toString();
+        if (!address.isEmpty())
+            targetToJoin = std::make_shared<MinecraftTarget>(MinecraftTarget::parse(address, false));
+        else if (!world.isEmpty())
+            targetToJoin = std::make_shared<MinecraftTarget>(MinecraftTarget::parse(world, true));
+    }
+    // Only the default port may stand for a service record; any other port was meant as given.
+    if (targetToJoin && targetToJoin->port == 25565) {
+        auto lookup = makeShared<LookupServerAddress>(launch);
+        lookup->setLookupAddress(targetToJoin->address);
+        lookup->setOutputAddressPtr(targetToJoin);
+        launch->appendStep(lookup);
+    }
+
+    const bool offlineLaunch = session->launchMode == int(LaunchMode::Offline);
+    // An offline-type account launched normally still fetches the game files.
+    const Net::Mode netMode = offlineLaunch && !session->networkAllowed ? Net::Mode::Offline : Net::Mode::Online;
+    launch->appendStep(makeShared<TaskStepWrapper>(launch, makeShared<MinecraftLoadAndCheck>(m_components.get(), netMode)));
+    launch->appendStep(makeShared<CheckJava>(launch));
+    if (!getPreLaunchCommand().isEmpty()) {
+        auto step = makeShared<PreLaunchCommand>(launch);
+        step->setWorkingDirectory(gameRoot());
+        launch->appendStep(step);
+    }
+    if (!offlineLaunch)
+        launch->appendStep(makeShared<ClaimAccount>(launch, session));
+    if (netMode == Net::Mode::Online) {
+        for (const auto &update : createUpdateTask())
+            launch->appendStep(makeShared<TaskStepWrapper>(launch, update));
+    }
+    launch->appendStep(makeShared<EnsureAvailableMemory>(launch, this));
+    launch->appendStep(makeShared<PrintInstanceInfo>(launch, session, targetToJoin));
+    if (!getPostExitCommand().isEmpty()) {
+        auto step = makeShared<PostLaunchCommand>(launch);
+        step->setWorkingDirectory(gameRoot());
+        launch->appendStep(step);
+    }
+    launch->setCensorFilter(createCensorFilterFromSession(session));
+    if (setting(QStringLiteral("QuitAfterGameStop")).toBool())
+        launch->appendStep(makeShared<QuitAfterGameStop>(launch));
+
     setLaunchTask(task);
-    emit launchTaskChanged(task.get());
-    return task.get();
+    emit launchTaskChanged(launch);
+    return launch;
+}
+
+void MinecraftInstance::writeLaunchIcon()
+{
+    // The launch script names this file; the game shows it as its window icon.
+    QDir().mkpath(gameRoot());
+    const QString path = FS::PathCombine(gameRoot(), QStringLiteral("icon.png"));
+    QImage icon(128, 128, QImage::Format_ARGB32);
+    const QIcon appIcon = QGuiApplication::windowIcon();
+    if (!appIcon.isNull() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        icon = appIcon.pixmap(128, 128).toImage().scaled(128, 128);
+    else
+        icon.fill(QColor(0x5d, 0x9c, 0x3b));
+    icon.save(path, "PNG");
 }
 
 void MinecraftInstance::populateLaunchMenu(QMenu *menu)

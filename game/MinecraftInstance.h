@@ -138,6 +138,8 @@ public:
 private:
     // A setting of this instance, with the kind's own keys registered first.
     QVariant setting(const QString &key) const;
+    // "icon.png" in the game folder, which the launch script names.
+    void writeLaunchIcon();
 
     RuntimeContext m_runtimeContext;
     std::unique_ptr<PackProfile> m_components;

@@ -138,6 +138,23 @@ private slots:
         QCOMPARE(other.process().state(), QProcess::Running);
     }
 
+    void instancesLoadedAndStagingCleared()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        // A half-made instance of an earlier run, and one real instance.
+        writeFile(data + QStringLiteral("/instances/.tmp/abc123/instance.cfg"), "name=Half made\n");
+        writeFile(data + QStringLiteral("/instances/Kept/instance.cfg"), "name=Kept\n");
+        Launcher launcher(home.path());
+        launcher.start({QStringLiteral("--dir"), data});
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Updater started.")), startCeiling);
+        const QString log = currentLog(data);
+        QVERIFY2(log.indexOf(QLatin1String("<> Instances loaded.")) < log.indexOf(QLatin1String("<> Accounts loaded.")), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("Instance path              : \"instances\"")));
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("/instances/.tmp")));
+        QVERIFY(QFileInfo::exists(data + QStringLiteral("/instances/Kept/instance.cfg")));
+    }
+
     void noLiveCheckWithoutOption()
     {
         QTemporaryDir home;

@@ -5,8 +5,14 @@
 #include "app/SysInfo.h"
 #include "game/MinecraftInstance.h"
 #include "content/Mod.h"
+#include "content/ModFolderModel.h"
 #include "game/PackProfile.h"
+#include "launch/LaunchStep.h"
+#include "launch/LaunchTask.h"
 #include "launch/MinecraftTarget.h"
+
+#include <QPointer>
+#include <QSignalSpy>
 
 #include <QFile>
 #include <QJsonArray>
@@ -380,6 +386,128 @@ private slots:
         for (const auto &task : inst->createUpdateTask())
             names << task->metaObject()->className();
         QCOMPARE(names, QStringList({ "FoldersTask", "LibrariesTask", "LegacyFMLLibrariesTask", "AssetUpdateTask" }));
+    }
+
+    void launchStepsFollowSessionTargetAndSettings_data()
+    {
+        QTest::addColumn<int>("launchMode");
+        QTest::addColumn<bool>("offlineAccount");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("worldSetting");
+        QTest::addColumn<bool>("commands");
+        QTest::addColumn<QStringList>("steps");
+        const QStringList head { "TextPrint", "CreateGameFolders" };
+        const QStringList check { "TaskStepWrapper", "CheckJava" };
+        const QStringList updates { "TaskStepWrapper", "TaskStepWrapper", "TaskStepWrapper", "TaskStepWrapper" };
+        const QStringList tail { "EnsureAvailableMemory", "PrintInstanceInfo" };
+        QTest::newRow("normal, default port") << 0 << false << "mc.example.invalid" << "" << false
+                                              << head + QStringList { "LookupServerAddress" } + check
+                                                     + QStringList { "ClaimAccount" } + updates + tail;
+        QTest::newRow("normal, own port") << 0 << false << "mc.example.invalid:25566" << "" << false
+                                          << head + check + QStringList { "ClaimAccount" } + updates + tail;
+        QTest::newRow("offline") << 1 << false << "" << "" << false << head + check + tail;
+        QTest::newRow("offline account, normal launch") << 1 << true << "" << "" << false
+                                                        << head + check + updates + tail;
+        QTest::newRow("world from settings, commands")
+            << 0 << false << "" << "My World" << true
+            << head + check + QStringList { "PreLaunchCommand", "ClaimAccount" } + updates + tail
+                   + QStringList { "PostLaunchCommand", "QuitAfterGameStop" };
+    }
+    void launchStepsFollowSessionTargetAndSettings()
+    {
+        QFETCH(int, launchMode);
+        QFETCH(bool, offlineAccount);
+        QFETCH(QString, target);
+        QFETCH(QString, worldSetting);
+        QFETCH(bool, commands);
+        QFETCH(QStringList, steps);
+        auto inst = makeInstance();
+        auto s = inst->settings();
+        if (!worldSetting.isEmpty()) {
+            s->set("JoinServerOnLaunch", true);
+            s->set("JoinWorldOnLaunch", worldSetting);
+        }
+        if (commands) {
+            s->set("OverrideCommands", true);
+            s->set("PreLaunchCommand", "true");
+            s->set("PostExitCommand", "true");
+            s->set("OverrideMiscellaneous", true);
+            s->set("QuitAfterGameStop", true);
+        }
+        auto session = GameInstanceTests::onlineSession();
+        session->launchMode = launchMode;
+        session->networkAllowed = offlineAccount;
+        auto join = target.isEmpty() ? nullptr : std::make_shared<MinecraftTarget>(MinecraftTarget::parse(target, false));
+
+        QSignalSpy changed(inst.get(), &BaseInstance::launchTaskChanged);
+        LaunchTask *task = inst->createLaunchTask(session, join);
+        QVERIFY(task);
+        QCOMPARE(inst->getLaunchTask(), task);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(inst->isRunning());
+        QStringList names;
+        for (const auto &step : task->steps())
+            names << step->metaObject()->className();
+        QCOMPARE(names, steps);
+        QVERIFY(QFile::exists(inst->gameRoot() + "/icon.png"));
+        // Session secrets never reach the launch log.
+        QCOMPARE(task->censorPrivateInfo("token secret-token"), QString("token <ACCESS TOKEN>"));
+
+    }
+
+    void aSecondLaunchTaskReplacesTheFirst()
+    {
+        auto inst = makeInstance();
+        QSignalSpy changed(inst.get(), &BaseInstance::launchTaskChanged);
+        QPointer<LaunchTask> first = inst->createLaunchTask(GameInstanceTests::onlineSession(), nullptr);
+        LaunchTask *second = inst->createLaunchTask(GameInstanceTests::onlineSession(), nullptr);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(inst->getLaunchTask(), second);
+        QTRY_VERIFY(first.isNull());
+    }
+
+    void descriptionListsComponentsModsAndSettings()
+    {
+        auto inst = makeInstance();
+        GameInstanceTests::writeLocalGame(*inst, {
+            { "minecraftArguments", "--username ${auth_player_name} --accessToken ${auth_access_token}" } });
+        QVERIFY(GameInstanceTests::resolveOffline(*inst));
+        GameInstanceTests::writeText(inst->modsRoot() + "/a.jar", "a");
+        GameInstanceTests::writeText(inst->modsRoot() + "/b.jar.disabled", "b");
+        QDir(inst->modsRoot()).mkpath("f");
+        QDir().mkpath(inst->coreModsDir());
+        auto s = inst->settings();
+        s->set("OverrideEnv", true);
+        s->set("Env", "{\"SECRET_TOKEN\":\"hunter2\"}");
+        s->set("OverrideWindow", true);
+        s->set("LaunchMaximized", true);
+
+        auto *mods = inst->loaderModList();
+        QSignalSpy scanned(mods, &ResourceFolderModel::updateFinished);
+        mods->update();
+        QVERIFY(scanned.wait(10000));
+        auto *coreMods = inst->coreModList();
+        QSignalSpy coreScanned(coreMods, &ResourceFolderModel::updateFinished);
+        coreMods->update();
+        QVERIFY(coreScanned.wait(10000));
+
+        const QStringList lines = inst->verboseDescription(GameInstanceTests::onlineSession(), nullptr);
+        QCOMPARE(lines.mid(0, 6), QStringList({ "Components:", "  1) Minecraft (net.minecraft) 1.20.1", "",
+                                                "Launcher: standard", "Main class: net.minecraft.client.main.Main", "" }));
+        const int modsAt = lines.indexOf("Mods:");
+        QVERIFY(modsAt > 0);
+        QCOMPARE(lines.mid(modsAt + 1, 4), QStringList({ QString::fromUtf8("  [\u2714] a"),
+                                                         QString::fromUtf8("  [\u2718] b.jar (disabled)"),
+                                                         QString::fromUtf8("  [\U0001F5BF] f (folder)"), "" }));
+        QVERIFY(!lines.contains("Core Mods:"));
+        QVERIFY(lines.contains("Window size: max (if available)"));
+        const int argsAt = lines.indexOf("Minecraft arguments:");
+        QCOMPARE(lines.at(argsAt + 1), QString("  --username  --accessToken "));
+        const int envAt = lines.indexOf("Custom environment variables:");
+        QVERIFY(envAt > 0);
+        QCOMPARE(lines.at(envAt + 1), QString("  SECRET_TOKEN"));
+        QVERIFY(!lines.join('\n').contains("hunter2"));
+        QVERIFY(!lines.join('\n').contains("secret-token"));
     }
 
     void statusTextShowsVersionAndCrash()
