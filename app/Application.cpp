@@ -38,6 +38,7 @@
 #include "instances/InstanceList.h"
 #include "java/JavaInstallList.h"
 #include "core/SettingsObject.h"
+#include "game/MinecraftInstance.h"
 #include "instances/BaseInstance.h"
 #include "DesktopServices.h"
 #include "GlobalSettings.h"
@@ -242,6 +243,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
         m_settings->get(QString::fromLatin1(folder));
 
+    MinecraftInstance::registerWithInstanceList();
     {
         const QString instDir = m_settings->get(QStringLiteral("InstanceDir")).toString();
         qInfo() << "Instance path              :" << instDir;
@@ -697,6 +699,8 @@ QString Application::getJarPath(const QString &jarFile) const
         FS::PathCombine(m_rootPath, QStringLiteral("jars")),
         FS::PathCombine(binPath, QStringLiteral("jars")),
         FS::PathCombine(binPath, QStringLiteral(".."), QStringLiteral("jars")),
+        // An installed launcher keeps its jars in the data folder of the install prefix.
+        FS::PathCombine(binPath, QStringLiteral("../share"), BuildConfig.binaryName + QStringLiteral("/jars")),
     };
     for (const QString &folder : candidates) {
         const QString path = FS::PathCombine(folder, jarFile);

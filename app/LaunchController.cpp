@@ -318,14 +318,15 @@ void LaunchController::launchInstance()
     connect(launcher, &LaunchTask::readyForLaunch, this, &LaunchController::readyForLaunch);
     connect(launcher, &Task::succeeded, this, &LaunchController::onSucceeded);
     connect(launcher, &Task::failed, this, &LaunchController::onFailed);
+    connect(launcher, &Task::aborted, this, [this] { emitAborted(); });
     connect(launcher, &LaunchTask::requestProgress, this, &LaunchController::onProgressRequested);
 
     const QString mode = m_actualLaunchMode == LaunchMode::Normal ? QStringLiteral("online") : QStringLiteral("offline");
     if (m_actualLaunchMode == LaunchMode::Normal)
-        launcher->prependStep(std::make_shared<PrintServers>(launcher, onlineServiceHosts));
-    launcher->prependStep(std::make_shared<TextPrint>(launcher, QStringLiteral("Launched instance in ") + mode + QStringLiteral(" mode\n"),
+        launcher->prependStep(makeShared<PrintServers>(launcher, onlineServiceHosts));
+    launcher->prependStep(makeShared<TextPrint>(launcher, QStringLiteral("Launched instance in ") + mode + QStringLiteral(" mode\n"),
                                                       MessageLevel::Launcher));
-    launcher->prependStep(std::make_shared<TextPrint>(launcher,
+    launcher->prependStep(makeShared<TextPrint>(launcher,
                                                       QStringLiteral("%1 version: %2 (%3)\n")
                                                           .arg(BuildConfig.productDisplayName, BuildConfig.printableVersionString(),
                                                                BuildConfig.buildPlatform),

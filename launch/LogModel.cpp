@@ -29,6 +29,9 @@ void LogModel::append(MessageLevel level, QString line)
         return;
     const int n = m_numLines;
     const int m = m_maxLines;
+    // The slot is worked out from the values on entry: after dropping the oldest line it is the
+    // slot that line occupied.
+    const int first = m_firstLine;
     if (n == m) {
         if (m_stopOnOverflow)
             return;
@@ -42,7 +45,7 @@ void LogModel::append(MessageLevel level, QString line)
     }
     beginInsertRows(QModelIndex(), m_numLines, m_numLines);
     m_numLines++;
-    m_content[(m_firstLine + n) % m] = Entry{level, line};
+    m_content[(first + n) % m] = Entry{level, std::move(line)};
     endInsertRows();
 }
 
@@ -62,27 +65,41 @@ void LogModel::clear()
 QString LogModel::toPlainText() const
 {
     QString out;
-    for (int row = 0; row < m_numLines; ++row)
-        out += m_content.at(slotOf(row)).line + QLatin1Char('\n');
+    out.reserve(qsizetype(m_numLines) * 80);
+    for (int row = 0; row < m_numLines; ++row) {
+        out += m_content.at(slotOf(row)).line;
+        out += QLatin1Char('\n');
+    }
+    out.squeeze();
     return out;
 }
 
 void LogModel::setMaxLines(int maxLines)
 {
+    // The ring needs at least one slot.
     maxLines = qMax(1, maxLines);
     if (maxLines == m_maxLines)
         return;
-    // Keep the newest lines that fit, oldest first, starting again at slot 0.
-    beginResetModel();
-    const int keep = qMin(m_numLines, maxLines);
+    // Lines that neither wrap around the end nor reach past the new size stay where they are.
+    if (m_firstLine + m_numLines < m_maxLines && m_firstLine + m_numLines <= maxLines) {
+        m_content.resize(maxLines);
+        m_maxLines = maxLines;
+        return;
+    }
+    // Otherwise the newest lines that fit are copied, oldest first, to the front of a new ring.
+    const int dropped = qMax(0, m_numLines - maxLines);
+    if (dropped > 0)
+        beginRemoveRows(QModelIndex(), 0, dropped - 1);
+    const int keep = m_numLines - dropped;
     QList<Entry> content(maxLines);
     for (int i = 0; i < keep; ++i)
-        content[i] = m_content.at(slotOf(m_numLines - keep + i));
+        content[i] = m_content.at(slotOf(dropped + i));
     m_content = std::move(content);
     m_maxLines = maxLines;
     m_firstLine = 0;
     m_numLines = keep;
-    endResetModel();
+    if (dropped > 0)
+        endRemoveRows();
 }
 
 MessageLevel LogModel::previousLevel() const

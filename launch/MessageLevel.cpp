@@ -33,3 +33,30 @@ MessageLevel MessageLevel::fromQtMsgType(QtMsgType type)
     }
     return Unknown;
 }
+
+MessageLevel MessageLevel::takeFromLine(QString &line)
+{
+    const qsizetype end = line.indexOf(QLatin1String("]!"));
+    if (!line.startsWith(QLatin1String("!![")) || end == -1)
+        return Unknown;
+    const MessageLevel level = fromName(line.mid(3, end - 3));
+    line = line.mid(end + 2);
+    return level;
+}
+
+MessageLevel MessageLevel::takeFromLauncherLine(QString &line)
+{
+    qsizetype start = 0;
+    while (start < line.size()) {
+        const QChar c = line.at(start);
+        if (!(c.isDigit() && c.unicode() < 128) && !c.isSpace() && c != QLatin1Char('.'))
+            break;
+        ++start;
+    }
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (start >= line.size() || colon == -1)
+        return Unknown;
+    const MessageLevel level = fromName(line.mid(start, colon - start));
+    line = line.mid(colon + 2);
+    return level;
+}

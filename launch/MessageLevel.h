@@ -25,6 +25,11 @@ struct MessageLevel {
 
     static MessageLevel fromName(const QString &name);
     static MessageLevel fromQtMsgType(QtMsgType type);
+    // Strips a "!![LEVEL]!" prefix from a line of game output and gives its level; a line
+    // without the prefix is left alone and gives Unknown.
+    static MessageLevel takeFromLine(QString &line);
+    // Strips the time and "LEVEL: " from a line of the launcher's own log file.
+    static MessageLevel takeFromLauncherLine(QString &line);
 
 private:
     Enum m_value;

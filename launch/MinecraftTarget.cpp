@@ -1,5 +1,6 @@
 #include "MinecraftTarget.h"
 
+#include <QHostAddress>
 #include <QStringList>
 
 namespace {
@@ -40,4 +41,25 @@ MinecraftTarget MinecraftTarget::parse(const QString &text, bool useWorld)
             target.port = static_cast<quint16>(port);
     }
     return target;
+}
+
+bool MinecraftTarget::isValidHost(const QString &host)
+{
+    if (host.isEmpty() || host.size() > 253)
+        return false;
+    QHostAddress address;
+    if (address.setAddress(host))
+        return true;
+    const QStringList labels = host.split(u'.');
+    for (const QString &label : labels) {
+        if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
+            return false;
+        for (const QChar c : label) {
+            const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+                            c == u'_';
+            if (!ok)
+                return false;
+        }
+    }
+    return true;
 }

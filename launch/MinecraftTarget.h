@@ -19,4 +19,8 @@ struct MinecraftTarget {
     // With useWorld the text is a world name; otherwise a server address with an optional port:
     // "host:port", "[v6 address]:port" or a bare host.
     static MinecraftTarget parse(const QString &text, bool useWorld);
+
+    // A host that may go into the launch script: an IP literal, or a DNS name of letters,
+    // digits, hyphens and underscores in dot-separated labels.
+    static bool isValidHost(const QString &host);
 };

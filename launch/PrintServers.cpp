@@ -1,29 +1,36 @@
 #include "PrintServers.h"
 
-PrintServers::PrintServers(LaunchTask *parent, const QStringList &servers) : LaunchStep(parent), m_servers(servers) {}
+PrintServers::PrintServers(LaunchTask *parent, const QStringList &servers) : LaunchStep(parent)
+{
+    for (const QString &server : servers)
+        if (!server.isEmpty() && !m_servers.contains(server))
+            m_servers.append(server);
+}
 
 void PrintServers::executeTask()
 {
-    m_next = 0;
-    resolveNext();
-}
-
-void PrintServers::resolveNext()
-{
-    if (m_next >= m_servers.size()) {
+    m_answers.clear();
+    if (m_servers.isEmpty()) {
         emitSucceeded();
         return;
     }
-    const QString host = m_servers.at(m_next++);
-    QHostInfo::lookupHost(host, this, [this, host](const QHostInfo &info) {
-        if (info.error() != QHostInfo::NoError) {
-            emit logLine(QStringLiteral("%1 failed to resolve: %2").arg(host, info.errorString()), MessageLevel::Warning);
-        } else {
-            QStringList addresses;
-            for (const auto &address : info.addresses())
-                addresses << address.toString();
-            emit logLine(QStringLiteral("%1 resolves to:\n    [%2]").arg(host, addresses.join(QStringLiteral(", "))), MessageLevel::Launcher);
-        }
-        resolveNext();
-    });
+    for (const QString &host : std::as_const(m_servers))
+        QHostInfo::lookupHost(host, this, [this, host](const QHostInfo &info) { resolved(info, host); });
+}
+
+void PrintServers::resolved(const QHostInfo &info, const QString &host)
+{
+    if (!isRunning())
+        return;
+    QStringList addresses;
+    for (const auto &address : info.addresses())
+        addresses << address.toString();
+    m_answers.insert(host, host + QStringLiteral(" resolves to:\n  ") +
+                               (addresses.isEmpty() ? QStringLiteral("N/A") : addresses.join(QStringLiteral(", "))) +
+                               QLatin1Char('\n'));
+    if (m_answers.size() < m_servers.size())
+        return;
+    for (const QString &server : std::as_const(m_servers))
+        emit logLine(m_answers.value(server), MessageLevel::Launcher);
+    emitSucceeded();
 }

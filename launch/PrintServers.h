@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHostInfo>
+#include <QMap>
 #include <QStringList>
 
 #include "LaunchStep.h"
@@ -14,13 +15,15 @@ public:
     PrintServers(LaunchTask *parent, const QStringList &servers);
 
     QStringList servers() const { return m_servers; }
+    bool canAbort() const override { return true; }
 
 protected:
     void executeTask() override;
 
 private:
-    void resolveNext();
+    void resolved(const QHostInfo &info, const QString &host);
 
+    // Distinct names in the order given: the answers are counted by name.
     QStringList m_servers;
-    qsizetype m_next = 0;
+    QMap<QString, QString> m_answers;
 };

@@ -1,8 +1,12 @@
 #include "TextPrint.h"
 
-TextPrint::TextPrint(LaunchTask *parent, const QStringList &lines, MessageLevel level) : LaunchStep(parent), m_lines(lines), m_level(level) {}
+TextPrint::TextPrint(LaunchTask *parent, const QStringList &lines, MessageLevel level)
+    : LaunchStep(parent), m_lines(lines), m_level(level)
+{}
 
-TextPrint::TextPrint(LaunchTask *parent, const QString &line, MessageLevel level) : LaunchStep(parent), m_lines({line}), m_level(level) {}
+TextPrint::TextPrint(LaunchTask *parent, const QString &line, MessageLevel level)
+    : LaunchStep(parent), m_lines{line}, m_level(level)
+{}
 
 void TextPrint::executeTask()
 {

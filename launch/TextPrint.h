@@ -14,6 +14,8 @@ public:
 
     QStringList lines() const { return m_lines; }
     bool canAbort() const override { return true; }
+
+public slots:
     bool abort() override;
 
 protected:

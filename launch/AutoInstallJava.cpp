@@ -1,0 +1,268 @@
+#include "AutoInstallJava.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "LaunchTask.h"
+#include "app/Application.h"
+#include "app/SysInfo.h"
+#include "core/FileSystem.h"
+#include "core/SequentialTask.h"
+#include "game/GameServices.h"
+#include "game/LaunchProfile.h"
+#include "game/PackProfile.h"
+#include "game/VersionFile.h"
+#include "game/meta/Index.h"
+#include "game/meta/VersionList.h"
+#include "java/JavaInstall.h"
+#include "java/JavaInstallList.h"
+#include "java/JavaMetadata.h"
+#include "java/JavaUtils.h"
+#include "java/download/ArchiveDownloadTask.h"
+#include "java/download/ManifestDownloadTask.h"
+#include "java/download/SymlinkTask.h"
+#include "game/MinecraftInstance.h"
+
+namespace {
+const QString javaPackage = QStringLiteral("net.minecraft.java");
+
+// The detected installations, shared by every launch of this run.
+JavaInstallList *javaList()
+{
+    static QPointer<JavaInstallList> list;
+    if (!list)
+        list = new JavaInstallList(QCoreApplication::instance());
+    return list;
+}
+
+QString globalSetting(const QString &key)
+{
+    return GameServices::settingText(key);
+}
+
+// A runtime name becomes a folder name: it must be one plain path component.
+bool isPlainComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+QString managedRoot()
+{
+    return QDir(JavaUtils::managedJavaFolder()).absolutePath();
+}
+
+QList<int> compatibleMajors(MinecraftInstance *instance)
+{
+    const auto profile = instance->getPackProfile()->getProfile();
+    return profile ? profile->getCompatibleJavaMajors() : QList<int>();
+}
+
+QString compatibleName(MinecraftInstance *instance)
+{
+    const auto profile = instance->getPackProfile()->getProfile();
+    return profile ? profile->getCompatibleJavaName() : QString();
+}
+}  // namespace
+
+AutoInstallJava::AutoInstallJava(LaunchTask *parent)
+    : LaunchStep(parent),
+      m_instance(static_cast<MinecraftInstance *>(parent->instance())),
+      m_supported_arch(SysInfo::getSupportedJavaArchitecture())
+{}
+
+void AutoInstallJava::watch(const Task::Ptr &task)
+{
+    m_current_task = task;
+    connect(task.get(), &Task::progress, this, &Task::setProgress);
+    connect(task.get(), &Task::stepProgress, this, [this](const TaskStepProgress &progress) { propagateStepProgress(progress); });
+    connect(task.get(), &Task::status, this, &Task::setStatus);
+    connect(task.get(), &Task::details, this, &Task::setDetails);
+}
+
+void AutoInstallJava::executeTask()
+{
+    auto settings = m_instance->settings();
+    if (globalSetting(QStringLiteral("AutomaticJavaSwitch")) != QLatin1String("true")) {
+        emitSucceeded();
+        return;
+    }
+    if (settings->get(QStringLiteral("OverrideJavaLocation")).toBool() &&
+        QFileInfo::exists(settings->get(QStringLiteral("JavaPath")).toString())) {
+        emitSucceeded();
+        return;
+    }
+    if (globalSetting(QStringLiteral("AutomaticJavaDownload")) != QLatin1String("true")) {
+        auto task = javaList()->getLoadTask(false);
+        watch(task);
+        connect(task.get(), &Task::finished, this, [this] {
+            const QList<int> majors = compatibleMajors(m_instance);
+            auto *list = javaList();
+            for (int i = 0; i < list->count(); ++i) {
+                auto java = std::dynamic_pointer_cast<JavaInstall>(list->at(i));
+                if (!java || !majors.contains(java->version.major()))
+                    continue;
+                if (!java->is64Bit)
+                    emit logLine(tr("The automatic Java mechanism detected a 32-bit installation of Java."), MessageLevel::Launcher);
+                setJavaPath(java->path);
+                return;
+            }
+            emit logLine(tr("No compatible Java version was found. Using the default one."), MessageLevel::Warning);
+            emitSucceeded();
+        });
+        emit progressReportingRequest();
+        return;
+    }
+    if (m_supported_arch.isEmpty()) {
+        emit logLine(tr("Your system (%1-%2) is not compatible with automatic Java installation. Using the default Java path.")
+                         .arg(SysInfo::currentSystem(), SysInfo::useQTForArch()),
+                     MessageLevel::Warning);
+        emitSucceeded();
+        return;
+    }
+    const QString javaName = compatibleName(m_instance);
+    if (javaName.isEmpty() || !isPlainComponent(javaName)) {
+        emit logLine(tr("Your meta information is out of date or doesn't have the information necessary to determine what "
+                        "installation of Java should be used. Using the default Java path."),
+                     MessageLevel::Warning);
+        emitSucceeded();
+        return;
+    }
+    if (QFileInfo::exists(FS::PathCombine(managedRoot(), javaName, QStringLiteral("bin"), JavaUtils::javaExecutable))) {
+        setJavaPathFromPartial();
+        return;
+    }
+    auto *services = GameServices::instance();
+    if (!services || !services->metadataIndex()) {
+        emit logLine(tr("No compatible Java version was found. Using the default one."), MessageLevel::Warning);
+        emitSucceeded();
+        return;
+    }
+    auto versionList = services->metadataIndex()->get(javaPackage);
+    auto task = versionList->getLoadTask(false);
+    watch(task);
+    connect(task.get(), &Task::succeeded, this, &AutoInstallJava::tryNextMajorJava);
+    connect(task.get(), &Task::failed, this, [this](const QString &reason) { emitFailed(reason); });
+    if (!task->isRunning())
+        task->start();
+    emit progressReportingRequest();
+}
+
+void AutoInstallJava::setJavaPathFromPartial()
+{
+    const QString javaName = compatibleName(m_instance);
+    const QString root = FS::PathCombine(managedRoot(), javaName);
+    const QString finalPath = FS::PathCombine(root, QStringLiteral("bin"), JavaUtils::javaExecutable);
+    // The binary must be a real executable file inside the runtime's own folder.
+    const QFileInfo binary(finalPath);
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    const QString canonicalBinary = binary.canonicalFilePath();
+    if (isPlainComponent(javaName) && binary.isFile() && binary.isExecutable() && !canonicalRoot.isEmpty() &&
+        canonicalBinary.startsWith(canonicalRoot + QLatin1Char('/'))) {
+        setJavaPath(finalPath);
+        return;
+    }
+    emit logLine(tr("No compatible Java version was found (the binary file does not exist). Using the default one."),
+                 MessageLevel::Warning);
+    emitSucceeded();
+}
+
+void AutoInstallJava::setJavaPath(const QString &path)
+{
+    auto settings = m_instance->settings();
+    settings->set(QStringLiteral("OverrideJavaLocation"), true);
+    settings->set(QStringLiteral("JavaPath"), path);
+    settings->set(QStringLiteral("AutomaticJava"), true);
+    emit logLine(tr("Compatible Java found at: %1.").arg(path), MessageLevel::Launcher);
+    emitSucceeded();
+}
+
+void AutoInstallJava::tryNextMajorJava()
+{
+    if (!isRunning())
+        return;
+    auto *services = GameServices::instance();
+    auto versionList = services->metadataIndex()->get(javaPackage);
+    const QString javaName = compatibleName(m_instance);
+    const QList<int> majors = compatibleMajors(m_instance);
+    if (m_majorJavaVersionIndex >= majors.size()) {
+        emit logLine(tr("No versions of Java were found for your operating system: %1-%2").arg(SysInfo::currentSystem(), SysInfo::useQTForArch()),
+                     MessageLevel::Warning);
+        emit logLine(tr("No compatible version of Java was found. Using the default one."), MessageLevel::Warning);
+        emitSucceeded();
+        return;
+    }
+    const int major = majors.at(m_majorJavaVersionIndex++);
+    auto version = versionList->getVersion(QStringLiteral("java%1").arg(major));
+    if (version->isLoaded() && version->data()) {
+        downloadJava(version, javaName);
+        return;
+    }
+    auto task = services->metadataIndex()->loadVersion(javaPackage, version->descriptor(), Net::Mode::Online, false);
+    watch(task);
+    connect(task.get(), &Task::succeeded, this, [this, version, javaName] { downloadJava(version, javaName); });
+    connect(task.get(), &Task::failed, this, &AutoInstallJava::tryNextMajorJava);
+    if (!task->isRunning())
+        task->start();
+}
+
+void AutoInstallJava::downloadJava(Meta::Version::Ptr version, const QString &javaName)
+{
+    if (!isRunning())
+        return;
+    Java::Metadata::Ptr chosen;
+    if (version->data()) {
+        for (const QJsonObject &object : version->data()->runtimes) {
+            auto entry = Java::parseJavaMeta(object);
+            if (entry && entry->runtimeOS == m_supported_arch && entry->m_name == javaName) {
+                chosen = entry;
+                break;
+            }
+        }
+    }
+    if (!chosen || !isPlainComponent(chosen->m_name)) {
+        tryNextMajorJava();
+        return;
+    }
+    const QString target = FS::PathCombine(managedRoot(), chosen->m_name);
+    Task::Ptr download;
+    switch (chosen->downloadType) {
+    case Java::DownloadType::Manifest:
+        download = makeShared<Java::ManifestDownloadTask>(QUrl(chosen->url), target, chosen->checksumType, chosen->checksumHash);
+        break;
+    case Java::DownloadType::Archive:
+        download = makeShared<Java::ArchiveDownloadTask>(QUrl(chosen->url), target, chosen->checksumType, chosen->checksumHash);
+        break;
+    case Java::DownloadType::Unknown:
+        FS::deletePath(target);
+        emitFailed(tr("Could not determine Java download type!"));
+        return;
+    }
+    auto sequence = makeShared<SequentialTask>(tr("Install Java"));
+    sequence->addTask(download);
+    sequence->addTask(makeShared<Java::SymlinkTask>(target));
+    watch(sequence);
+    connect(sequence.get(), &Task::failed, this, [this, target](const QString &reason) {
+        FS::deletePath(target);
+        emitFailed(reason);
+    });
+    connect(sequence.get(), &Task::aborted, this, [target] { FS::deletePath(target); });
+    connect(sequence.get(), &Task::succeeded, this, &AutoInstallJava::setJavaPathFromPartial);
+    sequence->start();
+}
+
+bool AutoInstallJava::canAbort() const
+{
+    return m_current_task && m_current_task->canAbort();
+}
+
+bool AutoInstallJava::abort()
+{
+    if (m_current_task && m_current_task->canAbort()) {
+        const bool result = m_current_task->abort();
+        emitAborted();
+        return result;
+    }
+    return false;
+}

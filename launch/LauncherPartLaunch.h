@@ -1,0 +1,47 @@
+#pragma once
+
+#include "LaunchStep.h"
+#include "LoggedProcess.h"
+#include "MinecraftTarget.h"
+#include "accounts/AuthSession.h"
+
+class MinecraftInstance;
+
+// Starts the game: Java with the launcher's launch jar, the launch script on its standard input,
+// and the game held until the launch proceeds ("launch") or is aborted ("abort").
+class LauncherPartLaunch final : public LaunchStep {
+    Q_OBJECT
+
+public:
+    explicit LauncherPartLaunch(LaunchTask *parent);
+
+    void setWorkingDirectory(const QString &wd) { m_process.setWorkingDirectory(wd); }
+    void setAuthSession(AuthSession::Ptr session) { m_session = std::move(session); }
+    void setTargetToJoin(MinecraftTarget::Ptr target) { m_targetToJoin = std::move(target); }
+
+    bool canAbort() const override { return true; }
+    void proceed() override;
+
+    // Where the launch jars are looked for when no application object is there to find them.
+    static void setStandaloneJarsFolder(const QString &folder);
+
+public slots:
+    bool abort() override;
+
+protected:
+    void executeTask() override;
+
+private slots:
+    void on_state(LoggedProcess::State state);
+
+private:
+    MinecraftInstance *minecraftInstance() const;
+    void gameEnded();
+
+    LoggedProcess m_process;
+    AuthSession::Ptr m_session;
+    QString m_launchScript;
+    MinecraftTarget::Ptr m_targetToJoin;
+    bool mayProceed = false;
+    bool m_abortedWhileHeld = false;
+};

@@ -1,0 +1,38 @@
+package org.example.standin;
+
+import java.io.File;
+import java.nio.charset.Charset;
+import java.nio.file.Files;
+
+/**
+ * Stands in for the game in the launch tests: prints its arguments, a few log4j events and
+ * plain lines, and exits with the code in "exitcode.txt" of the working folder (0 without one).
+ */
+public final class Game {
+    private Game() {}
+
+    public static void main(String[] args) throws Exception {
+        for (String arg : args) {
+            System.out.println("arg: " + arg);
+        }
+        System.out.println("<log4j:Event logger=\"net.minecraft.client.Minecraft\" timestamp=\"1700000000000\" "
+                + "level=\"INFO\" thread=\"Render thread\">");
+        System.out.println("  <log4j:Message><![CDATA[Setting user: standin]]></log4j:Message>");
+        System.out.println("</log4j:Event>");
+        System.out.println("<log4j:Event logger=\"net.minecraft.client.Minecraft\" timestamp=\"1700000000000\" "
+                + "level=\"WARN\" thread=\"Render thread\">");
+        System.out.println("  <log4j:Message><![CDATA[Something looks odd]]></log4j:Message>");
+        System.out.println("</log4j:Event>");
+        System.out.println("[12:00:00] [main/ERROR]: a plain error line");
+        System.out.println("!![WARN]!a prefixed warning");
+        System.out.flush();
+        System.err.println("java.lang.IllegalStateException: on standard error");
+        System.err.flush();
+        File codeFile = new File("exitcode.txt");
+        int code = 0;
+        if (codeFile.isFile()) {
+            code = Integer.parseInt(new String(Files.readAllBytes(codeFile.toPath()), Charset.forName("UTF-8")).trim());
+        }
+        System.exit(code);
+    }
+}
