@@ -29,17 +29,25 @@
 #include "instances/InstanceCreationTask.h"
 #include "instances/InstanceList.h"
 #include "java/JavaUtils.h"
+#include "launch/AutoInstallJava.h"
 #include "launch/CheckJava.h"
 #include "launch/ClaimAccount.h"
 #include "launch/CreateGameFolders.h"
 #include "launch/EnsureAvailableMemory.h"
+#include "launch/EnsureOfflineLibraries.h"
+#include "launch/ExtractNatives.h"
 #include "launch/LaunchTask.h"
+#include "launch/LauncherPartLaunch.h"
 #include "launch/LookupServerAddress.h"
+#include "launch/ModMinecraftJar.h"
 #include "launch/PostLaunchCommand.h"
 #include "launch/PreLaunchCommand.h"
 #include "launch/PrintInstanceInfo.h"
 #include "launch/QuitAfterGameStop.h"
+#include "launch/ReconstructAssets.h"
+#include "launch/ScanModFolders.h"
 #include "launch/TaskStepWrapper.h"
+#include "launch/VerifyJavaInstall.h"
 #include "launch/MinecraftTarget.h"
 #include "launch/TextPrint.h"
 #include "net/HttpMetaCache.h"
@@ -715,7 +723,9 @@ LaunchTask *MinecraftInstance::createLaunchTask(std::shared_ptr<AuthSession> ses
     // An offline-type account launched normally still fetches the game files.
     const Net::Mode netMode = offlineLaunch && !session->networkAllowed ? Net::Mode::Offline : Net::Mode::Online;
     launch->appendStep(makeShared<TaskStepWrapper>(launch, makeShared<MinecraftLoadAndCheck>(m_components.get(), netMode)));
+    launch->appendStep(makeShared<AutoInstallJava>(launch));
     launch->appendStep(makeShared<CheckJava>(launch));
+    launch->appendStep(makeShared<VerifyJavaInstall>(launch));
     if (!getPreLaunchCommand().isEmpty()) {
         auto step = makeShared<PreLaunchCommand>(launch);
         step->setWorkingDirectory(gameRoot());
@@ -726,9 +736,22 @@ LaunchTask *MinecraftInstance::createLaunchTask(std::shared_ptr<AuthSession> ses
     if (netMode == Net::Mode::Online) {
         for (const auto &update : createUpdateTask())
             launch->appendStep(makeShared<TaskStepWrapper>(launch, update));
+    } else {
+        launch->appendStep(makeShared<EnsureOfflineLibraries>(launch, this));
     }
+    launch->appendStep(makeShared<ModMinecraftJar>(launch));
+    launch->appendStep(makeShared<ScanModFolders>(launch));
     launch->appendStep(makeShared<EnsureAvailableMemory>(launch, this));
     launch->appendStep(makeShared<PrintInstanceInfo>(launch, session, targetToJoin));
+    launch->appendStep(makeShared<ExtractNatives>(launch));
+    launch->appendStep(makeShared<ReconstructAssets>(launch));
+    {
+        auto step = makeShared<LauncherPartLaunch>(launch);
+        step->setWorkingDirectory(gameRoot());
+        step->setAuthSession(session);
+        step->setTargetToJoin(targetToJoin);
+        launch->appendStep(step);
+    }
     if (!getPostExitCommand().isEmpty()) {
         auto step = makeShared<PostLaunchCommand>(launch);
         step->setWorkingDirectory(gameRoot());

@@ -397,15 +397,17 @@ private slots:
         QTest::addColumn<bool>("commands");
         QTest::addColumn<QStringList>("steps");
         const QStringList head { "TextPrint", "CreateGameFolders" };
-        const QStringList check { "TaskStepWrapper", "CheckJava" };
+        const QStringList check { "TaskStepWrapper", "AutoInstallJava", "CheckJava", "VerifyJavaInstall" };
         const QStringList updates { "TaskStepWrapper", "TaskStepWrapper", "TaskStepWrapper", "TaskStepWrapper" };
-        const QStringList tail { "EnsureAvailableMemory", "PrintInstanceInfo" };
+        const QStringList tail { "ModMinecraftJar", "ScanModFolders", "EnsureAvailableMemory", "PrintInstanceInfo",
+                                 "ExtractNatives", "ReconstructAssets", "LauncherPartLaunch" };
         QTest::newRow("normal, default port") << 0 << false << "mc.example.invalid" << "" << false
                                               << head + QStringList { "LookupServerAddress" } + check
                                                      + QStringList { "ClaimAccount" } + updates + tail;
         QTest::newRow("normal, own port") << 0 << false << "mc.example.invalid:25566" << "" << false
                                           << head + check + QStringList { "ClaimAccount" } + updates + tail;
-        QTest::newRow("offline") << 1 << false << "" << "" << false << head + check + tail;
+        QTest::newRow("offline") << 1 << false << "" << "" << false
+                                 << head + check + QStringList { "EnsureOfflineLibraries" } + tail;
         QTest::newRow("offline account, normal launch") << 1 << true << "" << "" << false
                                                         << head + check + updates + tail;
         QTest::newRow("world from settings, commands")
