@@ -602,14 +602,17 @@ void VarnoWindow::checkLauncherUpdate()
     checkUpdates(false, true);
 }
 
+// The program has no update check yet: the play button goes straight on, and a manual check
+// of the launcher's version says that it could not be made.
 void VarnoWindow::checkUpdates(bool showState, bool manual)
 {
-    if (showState)
+    if (showState) {
         setState(CheckingUpdates);
-    if (showState)
         play();
-    else if (manual)
+    } else if (manual) {
         updatePackStatus();
+        setMessage(tr("Не удалось проверить версию лаунчера. Попробуйте ещё раз."), true);
+    }
 }
 
 void VarnoWindow::play()
