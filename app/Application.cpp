@@ -32,6 +32,8 @@
 #include "LaunchController.h"
 #include "accounts/AccountList.h"
 #include "accounts/OAuthRedirects.h"
+#include "app/GenericPageProvider.h"
+#include "ui/pagedialog/PageDialog.h"
 #include "game/meta/Index.h"
 #include "instances/InstanceList.h"
 #include "java/JavaInstallList.h"
@@ -340,6 +342,20 @@ Meta::Index *Application::metadataIndex()
     if (!m_metadataIndex)
         m_metadataIndex = std::make_shared<Meta::Index>();
     return m_metadataIndex.get();
+}
+
+void Application::ShowGlobalSettings(QWidget *parent, const QString &pageId)
+{
+    if (!m_globalSettingsProvider)
+        return;
+    emit globalSettingsAboutToOpen();
+    m_settings->suspendSave();
+    {
+        PageDialog dialog(m_globalSettingsProvider.get(), pageId, parent);
+        connect(&dialog, &PageDialog::applied, this, &Application::globalSettingsApplied);
+        dialog.exec();
+    }
+    m_settings->resumeSave();
 }
 
 JavaInstallList *Application::javalist()
@@ -1078,5 +1094,7 @@ void Application::initGlobalSettings()
 
     m_settings->moveCredentialsToStore();
 
+    // The settings pages come with their own subsystem; until then the dialog opens empty.
+    m_globalSettingsProvider = std::make_unique<GenericPageProvider>(tr("Settings"));
     qInfo() << "<> Settings loaded.";
 }

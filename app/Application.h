@@ -20,6 +20,8 @@
 
 class QFile;
 class GlobalSettings;
+class GenericPageProvider;
+class QWidget;
 class QNetworkAccessManager;
 class ExternalUpdater;
 class AccountList;
@@ -85,6 +87,9 @@ public:
     // Both are made on first use and live until the application ends.
     Meta::Index *metadataIndex() override;
     JavaInstallList *javalist();
+
+    // Opens the global settings modally at `pageId`; returns once the dialog has closed.
+    void ShowGlobalSettings(QWidget *parent, const QString &pageId = QString());
     // Null in a build without self-update, and before the start-up action.
     ExternalUpdater *updater() const { return m_updater.get(); }
     bool updaterEnabled() const;
@@ -150,6 +155,7 @@ private:
     std::shared_ptr<GlobalSettings> m_settings;
     std::shared_ptr<InstanceList> m_instances;
     std::shared_ptr<JavaInstallList> m_javalist;
+    std::unique_ptr<GenericPageProvider> m_globalSettingsProvider;
     QString m_rootPath;
     QString m_dataPath;
     AccountList *m_accounts = nullptr;

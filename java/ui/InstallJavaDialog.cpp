@@ -28,6 +28,16 @@ namespace Java {
 
 namespace {
 
+// The box outlives this dialog, which closes right after a failure, and the text may carry
+// words from the meta-data server, so it is shown as plain text.
+void showWarning(QWidget *dialog, const QString &text)
+{
+    QMessageBox *box = CustomMessageBox::selectable(dialog->parentWidget(), QObject::tr("Error"), text, QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
 QList<InstallJavaPage *> javaPages(PageContainer *container)
 {
     QList<InstallJavaPage *> pages;
@@ -166,9 +176,7 @@ void InstallDialog::done(int result)
 
     // The name comes from the server: it must name one folder inside the Java folder and no other.
     if (!RuntimeStaging::isPlainFolderName(meta->name())) {
-        CustomMessageBox::selectable(this, tr("Error"), tr("The Java runtime name \"%1\" is not a plain folder name.").arg(meta->name()),
-                                     QMessageBox::Warning)
-            ->show();
+        showWarning(this, tr("The Java runtime name \"%1\" is not a plain folder name.").arg(meta->name()));
         return;
     }
     const QString final_path = FS::PathCombine(JavaUtils::managedJavaFolder(), meta->name());
@@ -182,7 +190,7 @@ void InstallDialog::done(int result)
         task = makeShared<ArchiveDownloadTask>(QUrl(meta->url), final_path, meta->checksumType, meta->checksumHash);
         break;
     case DownloadType::Unknown:
-        CustomMessageBox::selectable(this, tr("Error"), tr("Could not determine Java download type!"), QMessageBox::Warning)->show();
+        showWarning(this, tr("Could not determine Java download type!"));
         return;
     }
 
@@ -198,8 +206,7 @@ void InstallDialog::done(int result)
     seq->addTask(task);
     seq->addTask(makeShared<SymlinkTask>(final_path));
     connect(seq.get(), &Task::failed, this, [this, cleanup](QString reason) {
-        CustomMessageBox::selectable(this, tr("Error"), QStringLiteral("Java download failed: %1").arg(reason), QMessageBox::Warning)
-            ->show();
+        showWarning(this, QStringLiteral("Java download failed: %1").arg(reason));
         cleanup();
     });
     connect(seq.get(), &Task::aborted, this, cleanup);

@@ -226,6 +226,20 @@ private slots:
         QCOMPARE(QDir(javaDir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
+    void failureStaysShownAfterTheDialogGoes()
+    {
+        serveMeta("archive", QString(64, u'0'));
+        QWidget owner;
+        auto *dialog = new Java::InstallDialog(QString(), nullptr, &owner);
+        dialog->show();
+        QVERIFY(pickRuntime(adoptium(*dialog)));
+        dialog->done(QDialog::Accepted);
+        // Callers throw the dialog away once it has closed; the failure must still be seen.
+        delete dialog;
+        QCOMPARE(messageBoxCount(), 1);
+        closeMessageBoxes();
+    }
+
     void unknownDownloadTypeIsRefused()
     {
         serveMeta("torrent", QString(64, u'0'));

@@ -1,9 +1,13 @@
 #include "PageContainer.h"
 
+#include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QUrl>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include "core/BuildConfig.h"
 
 PageContainer::PageContainer(BasePageProvider *pageProvider, QString defaultId, QWidget *parent) : QWidget(parent)
 {
@@ -78,5 +82,14 @@ bool PageContainer::prepareToClose()
         if (!page->apply())
             return false;
     }
+    if (m_currentPage)
+        m_currentPage->closed();
     return true;
+}
+
+void PageContainer::help()
+{
+    if (!m_currentPage || m_currentPage->helpPage().isEmpty() || BuildConfig.helpPageUrlTemplate.isEmpty())
+        return;
+    QDesktopServices::openUrl(QUrl(BuildConfig.helpPageUrlTemplate.arg(m_currentPage->helpPage())));
 }

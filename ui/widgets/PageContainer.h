@@ -26,7 +26,13 @@ public:
     QList<BasePage *> getPages() const { return m_pages; }
     // Places the layout under the pages.
     void addButtons(QLayout *buttons);
+    // Asks every page to apply, in order; false at the first refusal. The shown page is told
+    // it closes only when all accepted.
     bool prepareToClose();
+
+public slots:
+    // Opens the help of the shown page in the browser; nothing without a page or help page.
+    void help();
 
 signals:
     void selectedPageChanged(BasePage *previous, BasePage *selected);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/pages/BasePageProvider.h"
+
+// A page provider that makes a fresh set of pages from its factories each time it is asked,
+// so an opened dialog always shows the values as they are then.
+class GenericPageProvider final : public BasePageProvider {
+public:
+    explicit GenericPageProvider(QString dialogTitle) : m_dialogTitle(std::move(dialogTitle)) {}
+
+    QList<BasePage *> getPages() override
+    {
+        QList<BasePage *> pages;
+        for (const auto &factory : m_creators)
+            pages.append(factory());
+        return pages;
+    }
+    QString dialogTitle() override { return m_dialogTitle; }
+
+    template <typename PageClass>
+    void addPage()
+    {
+        m_creators.append([] { return static_cast<BasePage *>(new PageClass(nullptr)); });
+    }
+
+private:
+    QList<std::function<BasePage *()>> m_creators;
+    QString m_dialogTitle;
+};

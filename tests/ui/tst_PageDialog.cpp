@@ -1,0 +1,166 @@
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/GenericPageProvider.h"
+#include "net/NetTestSupport.h"
+#include "ui/pagedialog/PageDialog.h"
+#include "ui/widgets/PageContainer.h"
+
+// The paged dialog's close rules, over pages whose answers the test chooses.
+namespace {
+
+struct PageLog {
+    QStringList applied;
+    QStringList refusing;
+    int created = 0;
+};
+PageLog *g_log = nullptr;
+
+class TestPage : public QLabel, public BasePage {
+public:
+    TestPage(QString id) : m_id(std::move(id)) { ++g_log->created; }
+    QString id() const override { return m_id; }
+    QString displayName() const override { return m_id; }
+    QIcon icon() const override { return {}; }
+    bool apply() override
+    {
+        if (g_log->refusing.contains(m_id))
+            return false;
+        g_log->applied << m_id;
+        return true;
+    }
+
+private:
+    QString m_id;
+};
+struct GeneralPage final : TestPage {
+    explicit GeneralPage(QWidget *) : TestPage(QStringLiteral("launcher-settings")) {}
+};
+struct JavaPage final : TestPage {
+    explicit JavaPage(QWidget *) : TestPage(QStringLiteral("java-settings")) {}
+};
+struct ProxyPage final : TestPage {
+    explicit ProxyPage(QWidget *) : TestPage(QStringLiteral("proxy-settings")) {}
+};
+
+enum class Close { Ok, Cancel, Window };
+
+}  // namespace
+
+class PageDialogTest : public QObject {
+    Q_OBJECT
+
+    PageLog m_log;
+    std::unique_ptr<TestApplication> m_app;
+    GenericPageProvider m_provider{QStringLiteral("Settings")};
+
+private slots:
+    void initTestCase()
+    {
+        g_log = &m_log;
+        m_provider.addPage<GeneralPage>();
+        m_provider.addPage<JavaPage>();
+        m_provider.addPage<ProxyPage>();
+    }
+    void init()
+    {
+        m_log = {};
+        m_app.reset();
+        m_app = std::make_unique<TestApplication>();
+        m_app->settings()->registerSetting(QStringLiteral("PagedGeometry"), QString());
+    }
+
+    void opensAtTheNamedPage_data()
+    {
+        QTest::addColumn<QString>("pageId");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("java") << "java-settings" << "java-settings";
+        QTest::newRow("last") << "proxy-settings" << "proxy-settings";
+        QTest::newRow("unknown id shows the first") << "global-settings" << "launcher-settings";
+    }
+    void opensAtTheNamedPage()
+    {
+        QFETCH(QString, pageId);
+        QFETCH(QString, shown);
+        PageDialog dialog(&m_provider, pageId);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
+        QVERIFY(dialog.container()->selectedPage());
+        QCOMPARE(dialog.container()->selectedPage()->id(), shown);
+        QCOMPARE(dialog.container()->selectPage(QStringLiteral("no-such-page")), false);
+        QCOMPARE(dialog.container()->selectedPage()->id(), shown);
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<Close>("how");
+        QTest::addColumn<QStringList>("refusing");
+        QTest::addColumn<QStringList>("applied");
+        QTest::addColumn<bool>("closes");
+        const QStringList all{"launcher-settings", "java-settings", "proxy-settings"};
+        QTest::newRow("ok applies every page in order") << Close::Ok << QStringList() << all << true;
+        QTest::newRow("closing the window applies as ok does") << Close::Window << QStringList() << all << true;
+        QTest::newRow("a refusing page keeps it open") << Close::Ok << QStringList{"java-settings"} << QStringList{"launcher-settings"} << false;
+        QTest::newRow("refused on closing the window") << Close::Window << QStringList{"proxy-settings"}
+                                                         << QStringList{"launcher-settings", "java-settings"} << false;
+        QTest::newRow("cancel applies nothing") << Close::Cancel << QStringList() << QStringList() << true;
+    }
+    void closing()
+    {
+        QFETCH(Close, how);
+        QFETCH(QStringList, refusing);
+        QFETCH(QStringList, applied);
+        QFETCH(bool, closes);
+        m_log.refusing = refusing;
+        PageDialog dialog(&m_provider, QString());
+        QSignalSpy appliedSpy(&dialog, &PageDialog::applied);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        switch (how) {
+        case Close::Ok:
+            dialog.accept();
+            break;
+        case Close::Cancel:
+            dialog.reject();
+            break;
+        case Close::Window:
+            dialog.close();
+            break;
+        }
+        QCOMPARE(m_log.applied, applied);
+        QCOMPARE(dialog.isVisible(), !closes);
+        const bool accepted = closes && how != Close::Cancel;
+        QCOMPARE(appliedSpy.count(), accepted ? 1 : 0);
+        // The geometry is kept only when the pages took their values.
+        QCOMPARE(m_app->settings()->get(QStringLiteral("PagedGeometry")).toString().isEmpty(), !accepted);
+    }
+
+    void geometryComesBack()
+    {
+        {
+            PageDialog dialog(&m_provider, QString());
+            dialog.resize(640, 410);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.accept();
+        }
+        PageDialog again(&m_provider, QString());
+        QCOMPARE(again.size(), QSize(640, 410));
+    }
+
+    void everyOpeningMakesNewPages()
+    {
+        const QList<BasePage *> first = m_provider.getPages();
+        const QList<BasePage *> second = m_provider.getPages();
+        QCOMPARE(m_log.created, 6);
+        QCOMPARE(first.size(), 3);
+        QCOMPARE(first[1]->id(), QStringLiteral("java-settings"));
+        for (int i = 0; i < first.size(); ++i)
+            QVERIFY(first[i] != second[i]);
+        qDeleteAll(first);
+        qDeleteAll(second);
+    }
+};
+
+QTEST_MAIN(PageDialogTest)
+#include "tst_PageDialog.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class BasePageProvider;
+class PageContainer;
+
+// A dialog over a provider's pages with OK, Cancel and Help. OK and closing the window ask
+// every page to apply first; a page that refuses keeps the dialog open.
+class PageDialog final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageDialog)
+
+public:
+    explicit PageDialog(BasePageProvider *pageProvider, QString defaultId = QString(), QWidget *parent = nullptr);
+    ~PageDialog() override;
+
+    PageContainer *container() const { return m_container; }
+
+public slots:
+    void accept() override;
+
+signals:
+    // Every page accepted a close request and applied its values.
+    void applied();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // False when a page refused; the dialog then stays open.
+    bool handleClose();
+
+    PageContainer *m_container = nullptr;
+};
