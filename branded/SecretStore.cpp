@@ -1,0 +1,174 @@
+#include "SecretStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/CredentialStore.h"
+
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+namespace {
+
+const SecretSchema *schema()
+{
+    // Found by the two attributes alone, so that a renamed schema still finds old records.
+    static const SecretSchema value = {
+        "org.torvellavarno.TorvellaHold.Secret",
+        SECRET_SCHEMA_DONT_MATCH_NAME,
+        {
+            {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+        },
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    return &value;
+}
+
+QString takeError(GError *error)
+{
+    if (!error)
+        return QStringLiteral("unknown error");
+    const QString text = QString::fromUtf8(error->message);
+    g_error_free(error);
+    return text;
+}
+
+bool busHasSecretService(GDBusConnection *bus)
+{
+    const auto ask = [bus](const char *method, GVariant *arguments) -> GVariant * {
+        GError *error = nullptr;
+        GVariant *result = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                                       method, arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+        if (error)
+            g_error_free(error);
+        return result;
+    };
+    bool found = false;
+    if (GVariant *owned = ask("NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"))) {
+        gboolean has = FALSE;
+        g_variant_get(owned, "(b)", &has);
+        found = has;
+        g_variant_unref(owned);
+    }
+    if (!found) {
+        if (GVariant *activatable = ask("ListActivatableNames", nullptr)) {
+            GVariantIter *names = nullptr;
+            g_variant_get(activatable, "(as)", &names);
+            const gchar *name = nullptr;
+            while (!found && g_variant_iter_next(names, "&s", &name))
+                found = g_strcmp0(name, "org.freedesktop.secrets") == 0;
+            g_variant_iter_free(names);
+            g_variant_unref(activatable);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+SecretStore::SecretStore(QString service, QString account, Backend backend, QString filePath)
+    : m_service(std::move(service)), m_account(std::move(account)), m_backend(backend), m_filePath(std::move(filePath))
+{
+    if (m_backend == Backend::File)
+        m_file = std::make_unique<CredentialStore>(m_filePath);
+}
+
+SecretStore::~SecretStore() = default;
+
+SecretStore::Backend SecretStore::systemBackend()
+{
+    if (qEnvironmentVariable("TORVELLAHOLD_SECRET_STORE") == QLatin1String("file"))
+        return Backend::File;
+    // Without a known bus GLib would try to launch one; a machine without a session bus has
+    // no Secret Service either.
+    const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+        (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || !QFileInfo::exists(runtimeBus)))
+        return Backend::File;
+    GError *error = nullptr;
+    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        if (error)
+            g_error_free(error);
+        return Backend::File;
+    }
+    const bool found = busHasSecretService(bus);
+    g_object_unref(bus);
+    return found ? Backend::SecretService : Backend::File;
+}
+
+QString SecretStore::defaultFilePath()
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("secrets.json"));
+}
+
+QString SecretStore::fileKey() const
+{
+    return m_service + QLatin1Char('/') + m_account;
+}
+
+std::optional<QByteArray> SecretStore::read()
+{
+    m_lastError.clear();
+    if (m_file)
+        return m_file->get(fileKey()).toUtf8();
+    GError *error = nullptr;
+    gchar *secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", m_service.toUtf8().constData(), "account",
+                                                m_account.toUtf8().constData(), nullptr);
+    if (error) {
+        m_lastError = takeError(error);
+        return std::nullopt;
+    }
+    if (!secret)
+        return QByteArray();
+    QByteArray data(secret);
+    secret_password_free(secret);
+    return data;
+}
+
+bool SecretStore::write(const QByteArray &secret)
+{
+    m_lastError.clear();
+    if (m_file) {
+        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+        if (m_file->set(fileKey(), QString::fromUtf8(secret)))
+            return true;
+        m_lastError = QStringLiteral("the file %1 could not be written").arg(m_filePath);
+        return false;
+    }
+    GError *error = nullptr;
+    const QByteArray label = (m_account + QStringLiteral(" (") + m_service + QLatin1Char(')')).toUtf8();
+    const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), secret.constData(),
+                                                       nullptr, &error, "service", m_service.toUtf8().constData(), "account",
+                                                       m_account.toUtf8().constData(), nullptr);
+    if (!stored || error) {
+        m_lastError = takeError(error);
+        return false;
+    }
+    return true;
+}
+
+bool SecretStore::remove()
+{
+    m_lastError.clear();
+    if (m_file) {
+        if (m_file->remove(fileKey()))
+            return true;
+        m_lastError = QStringLiteral("the file %1 could not be written").arg(m_filePath);
+        return false;
+    }
+    GError *error = nullptr;
+    // False without an error just means that nothing was stored.
+    secret_password_clear_sync(schema(), nullptr, &error, "service", m_service.toUtf8().constData(), "account",
+                               m_account.toUtf8().constData(), nullptr);
+    if (error) {
+        m_lastError = takeError(error);
+        return false;
+    }
+    return true;
+}

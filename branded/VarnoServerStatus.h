@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+// The one-line status of the game server, from the branded site's status address. At most one
+// request is in flight.
+class VarnoServerStatus final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VarnoServerStatus)
+
+public:
+    struct Status {
+        bool online = false;
+        QString text;
+    };
+
+    explicit VarnoServerStatus(QObject *parent = nullptr);
+    ~VarnoServerStatus() override;
+
+    void refresh();
+    bool inFlight() const { return m_inFlight; }
+
+    // The status line for a reply body; a reply with a network error has no usable body.
+    static Status fromReply(bool networkError, const QByteArray &body);
+
+signals:
+    void updated(const VarnoServerStatus::Status &status);
+
+private:
+    bool m_inFlight = false;
+};
