@@ -7,13 +7,20 @@
 #include "app/DesktopServices.h"
 #include "app/HardwareInfo.h"
 #include "app/SysInfo.h"
+#include "branded/VarnoAuth.h"
 #include "core/BuildConfig.h"
 #include "core/FileSystem.h"
 #include "core/SettingsObject.h"
 #include "launch/MinecraftTarget.h"
 
-ApplicationVarnoHost::ApplicationVarnoHost(QObject *parent) : VarnoWindowHost(parent)
+ApplicationVarnoHost::ApplicationVarnoHost(QObject *parent) : VarnoWindowHost(parent), m_auth(new VarnoAuth(this))
 {
+    connect(m_auth, &VarnoAuth::waitingForBrowser, this, &VarnoWindowHost::waitingForBrowser);
+    connect(m_auth, &VarnoAuth::exchangingCode, this, &VarnoWindowHost::exchangingCode);
+    connect(m_auth, &VarnoAuth::signedIn, this, &VarnoWindowHost::signedIn);
+    connect(m_auth, &VarnoAuth::signedOut, this, &VarnoWindowHost::signedOut);
+    connect(m_auth, &VarnoAuth::playerProfileLoaded, this, &VarnoWindowHost::playerProfileLoaded);
+    connect(m_auth, &VarnoAuth::failed, this, &VarnoWindowHost::failed);
     connect(APPLICATION, &Application::managedLaunchProgress, this, &VarnoWindowHost::managedLaunchProgress);
     connect(APPLICATION, &Application::managedGameStarted, this, &VarnoWindowHost::managedGameStarted);
     connect(APPLICATION, &Application::managedLaunchFinished, this, &VarnoWindowHost::managedLaunchFinished);
@@ -21,41 +28,49 @@ ApplicationVarnoHost::ApplicationVarnoHost(QObject *parent) : VarnoWindowHost(pa
 
 ApplicationVarnoHost::~ApplicationVarnoHost() = default;
 
-// Until the site sign-in client is part of the program there is no session to hold.
 bool ApplicationVarnoHost::hasSession() const
 {
-    return false;
+    return m_auth->hasSession();
 }
 
-void ApplicationVarnoHost::signIn() {}
+void ApplicationVarnoHost::signIn()
+{
+    m_auth->signIn();
+}
 
-void ApplicationVarnoHost::cancelSignIn() {}
+void ApplicationVarnoHost::cancelSignIn()
+{
+    m_auth->cancel();
+}
 
 void ApplicationVarnoHost::signOut()
 {
-    emit signedOut();
+    m_auth->signOut();
 }
 
-void ApplicationVarnoHost::refreshPlayerProfile() {}
+void ApplicationVarnoHost::refreshPlayerProfile()
+{
+    m_auth->refreshPlayerProfile();
+}
 
 QNetworkReply *ApplicationVarnoHost::requestMinecraftSession()
 {
-    return nullptr;
+    return m_auth->requestMinecraftSession();
 }
 
 QString ApplicationVarnoHost::signInCode() const
 {
-    return {};
+    return m_auth->signInCode();
 }
 
 QString ApplicationVarnoHost::accountName() const
 {
-    return {};
+    return m_auth->accountName();
 }
 
 QString ApplicationVarnoHost::playerNickname() const
 {
-    return {};
+    return m_auth->playerNickname();
 }
 
 InstanceList *ApplicationVarnoHost::instances() const

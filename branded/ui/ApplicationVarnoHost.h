@@ -2,6 +2,8 @@
 
 #include "VarnoWindowHost.h"
 
+class VarnoAuth;
+
 // The branded window's host in the program: the application object and the site sign-in
 // client.
 class ApplicationVarnoHost final : public VarnoWindowHost {
@@ -33,4 +35,7 @@ public:
     Task *createBasePackInstall() override;
     bool launch(BaseInstance *pack, const QString &serverAddress, const QString &nickname, const QString &accessToken,
                 const QString &agentJarPath) override;
+
+private:
+    VarnoAuth *m_auth = nullptr;
 };

@@ -31,6 +31,7 @@
 #include "ApplicationVarnoHost.h"
 #include "VarnoWindowHost.h"
 #include "branded/VarnoGameBranding.h"
+#include "branded/VarnoPackUpdate.h"
 #include "branded/VarnoResourcePacks.h"
 #include "core/BuildConfig.h"
 #include "core/FileSystem.h"
@@ -468,7 +469,13 @@ void VarnoWindow::setProgress(qint64 done, qint64 total)
 void VarnoWindow::updatePackStatus()
 {
     const BaseInstance *pack = installedPack();
-    m_serverDetails->setText(pack ? tr("Minecraft 1.7.10  ·  Сборка установлена") : tr("Minecraft 1.7.10  ·  Java 8"));
+    const int revision = pack ? VarnoPackUpdate::installedRevision(pack->gameRoot()) : 0;
+    if (!pack)
+        m_serverDetails->setText(tr("Minecraft 1.7.10  ·  Java 8"));
+    else if (revision > 0)
+        m_serverDetails->setText(tr("Minecraft 1.7.10  ·  Сборка %1").arg(revision));
+    else
+        m_serverDetails->setText(tr("Minecraft 1.7.10  ·  Сборка установлена"));
 
     const bool available = launcherUpdateAvailable();
     m_launcherUpdateButton->setText(available ? tr("Обновить лаунчер") : tr("Проверить обновление лаунчера"));
@@ -602,14 +609,17 @@ void VarnoWindow::checkLauncherUpdate()
     checkUpdates(false, true);
 }
 
+// The program has no update check yet: the play button goes straight on, and a manual check
+// of the launcher's version says that it could not be made.
 void VarnoWindow::checkUpdates(bool showState, bool manual)
 {
-    if (showState)
+    if (showState) {
         setState(CheckingUpdates);
-    if (showState)
         play();
-    else if (manual)
+    } else if (manual) {
         updatePackStatus();
+        setMessage(tr("Не удалось проверить версию лаунчера. Попробуйте ещё раз."), true);
+    }
 }
 
 void VarnoWindow::play()

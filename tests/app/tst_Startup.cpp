@@ -32,6 +32,9 @@ public:
         QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_environment.remove(QStringLiteral("TORVELLAHOLD_DATA_DIR"));
+        // The branded window asks the site for the server's status as soon as it opens; here
+        // the site is a closed local port.
+        m_environment.insert(QStringLiteral("TORVELLAHOLD_SITE_URL"), QStringLiteral("http://127.0.0.1:9"));
         m_environment.remove(QStringLiteral("SNAP"));
         m_environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     }

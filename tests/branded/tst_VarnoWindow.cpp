@@ -379,6 +379,14 @@ private slots:
             QCOMPARE(bar->value(), value);
     }
 
+    void packRevisionIsShown()
+    {
+        const QString game = addPack();
+        QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), "5"));
+        makeWindow(true, "Steve_TV");
+        QCOMPARE(child<QLabel>(m_window, "serverDetails")->text(), QStringLiteral("Minecraft 1.7.10  ·  Сборка 5"));
+    }
+
     void onlyTheServersPackCounts()
     {
         addPack(QStringLiteral("98"));
