@@ -16,7 +16,9 @@
 #include "app/LaunchMode.h"
 #include "app/SysInfo.h"
 #include "content/Mod.h"
+#include "content/DataPackFolderModel.h"
 #include "content/ModFolderModel.h"
+#include "content/ResourcePackFolderModel.h"
 #include "content/ShaderPackFolderModel.h"
 #include "content/TexturePackFolderModel.h"
 #include "core/BuildConfig.h"
@@ -113,8 +115,10 @@ MinecraftInstance::MinecraftInstance(SettingsObjectPtr globalSettings, std::uniq
 MinecraftInstance::~MinecraftInstance()
 {
     m_worldList.reset();
+    m_dataPackList.reset();
     m_texturePackList.reset();
     m_shaderPackList.reset();
+    m_resourcePackList.reset();
     m_nilModList.reset();
     m_coreModList.reset();
     m_loaderModList.reset();
@@ -212,6 +216,9 @@ void MinecraftInstance::loadSpecificSettings()
     s.registerSetting(QStringLiteral("ExportRecommendedRAM"), QVariant());
     s.registerSetting(QStringLiteral("GlobalDataPacksEnabled"), false);
     s.registerSetting(QStringLiteral("GlobalDataPacksPath"), QString());
+    // The data packs model follows its folder: it is made again on the next ask.
+    for (const char *key : {"GlobalDataPacksEnabled", "GlobalDataPacksPath"})
+        connect(s.getSetting(QString::fromLatin1(key)).get(), &Setting::SettingChanged, this, [this] { m_dataPackList.reset(); });
 
     s.registerSetting(QStringLiteral("OverrideModDownloadLoaders"), false);
     s.registerSetting(QStringLiteral("ModDownloadLoaders"), QStringLiteral("[]"));
@@ -341,9 +348,25 @@ WorldList *MinecraftInstance::worldList()
     return m_worldList.get();
 }
 
+ResourcePackFolderModel *MinecraftInstance::resourcePackList()
+{
+    if (!m_resourcePackList)
+        m_resourcePackList = std::make_unique<ResourcePackFolderModel>(QDir(resourcePacksDir()), this, !globalFlag(globalSettings(), "ModMetadataDisabled"), true);
+    return m_resourcePackList.get();
+}
+
+DataPackFolderModel *MinecraftInstance::dataPackList()
+{
+    if (!setting(QStringLiteral("GlobalDataPacksEnabled")).toBool())
+        return nullptr;
+    if (!m_dataPackList)
+        m_dataPackList = std::make_unique<DataPackFolderModel>(dataPacksDir(), this, !globalFlag(globalSettings(), "ModMetadataDisabled"), true);
+    return m_dataPackList.get();
+}
+
 QList<ResourceFolderModel *> MinecraftInstance::resourceLists()
 {
-    return { loaderModList(), coreModList(), nilModList(), texturePackList(), shaderPackList() };
+    return { loaderModList(), coreModList(), nilModList(), resourcePackList(), texturePackList(), shaderPackList(), dataPackList() };
 }
 
 // --- what the neighbours read ---

@@ -24,6 +24,8 @@ class ModFolderModel;
 class PackProfile;
 class ResourceFolderModel;
 class ShaderPackFolderModel;
+class ResourcePackFolderModel;
+class DataPackFolderModel;
 class TexturePackFolderModel;
 class WorldList;
 
@@ -116,6 +118,9 @@ public:
     ModFolderModel *nilModList();
     TexturePackFolderModel *texturePackList();
     ShaderPackFolderModel *shaderPackList();
+    ResourcePackFolderModel *resourcePackList();
+    // Null while the instance's global data packs are off.
+    DataPackFolderModel *dataPackList();
     WorldList *worldList();
     // The mod, core-mod, nil-mod, texture-pack and shader-pack models in this order.
     QList<ResourceFolderModel *> resourceLists();
@@ -147,6 +152,8 @@ private:
     std::unique_ptr<ModFolderModel> m_coreModList;
     std::unique_ptr<ModFolderModel> m_nilModList;
     std::unique_ptr<ShaderPackFolderModel> m_shaderPackList;
+    std::unique_ptr<ResourcePackFolderModel> m_resourcePackList;
+    std::unique_ptr<DataPackFolderModel> m_dataPackList;
     std::unique_ptr<TexturePackFolderModel> m_texturePackList;
     std::unique_ptr<WorldList> m_worldList;
 };

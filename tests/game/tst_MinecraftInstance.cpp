@@ -3,6 +3,8 @@
 
 #include "accounts/AuthSession.h"
 #include "app/SysInfo.h"
+#include "content/DataPackFolderModel.h"
+#include "content/ResourcePackFolderModel.h"
 #include "game/MinecraftInstance.h"
 #include "content/Mod.h"
 #include "content/ModFolderModel.h"
@@ -162,6 +164,28 @@ private slots:
         auto inst = makeInstance();
         inst->settings()->set("GlobalDataPacksPath", setting);
         QCOMPARE(inst->dataPacksDir(), QString(expected).replace("GAME", inst->gameRoot()));
+    }
+
+    void dataPacksModelFollowsItsSettings()
+    {
+        auto inst = makeInstance();
+        inst->settings();
+        const QList<ResourceFolderModel *> lists = inst->resourceLists();
+        QCOMPARE(lists.size(), 7);
+        QCOMPARE(lists[3], static_cast<ResourceFolderModel *>(inst->resourcePackList()));
+        QVERIFY(!lists[6]);
+        QVERIFY(!inst->dataPackList());
+
+        inst->settings()->set("GlobalDataPacksEnabled", true);
+        DataPackFolderModel *first = inst->dataPackList();
+        QVERIFY(first);
+        QCOMPARE(QDir::cleanPath(first->dir().absolutePath()), QDir::cleanPath(inst->gameRoot() + "/datapacks"));
+        // A new folder gives a new model over it; switching off gives none.
+        inst->settings()->set("GlobalDataPacksPath", "packs/global");
+        QVERIFY(inst->dataPackList());
+        QCOMPARE(QDir::cleanPath(inst->dataPackList()->dir().absolutePath()), QDir::cleanPath(inst->gameRoot() + "/packs/global"));
+        inst->settings()->set("GlobalDataPacksEnabled", false);
+        QVERIFY(!inst->dataPackList());
     }
 
     void javaArgumentsCarryMemoryAndPermGen_data()
