@@ -57,6 +57,10 @@
 #include "net/HttpMetaCache.h"
 #include "net/PasteUpload.h"
 #include "launch/LogModel.h"
+#include "launch/tools/GenericProfiler.h"
+#include "launch/tools/JProfiler.h"
+#include "launch/tools/JVisualVM.h"
+#include "launch/tools/MCEditTool.h"
 #include "ui/dialogs/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
 
@@ -286,6 +290,13 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     m_metacache->Load();
     qInfo() << "<> Cache initialized.";
 
+    m_profilers.emplace(QStringLiteral("jprofiler"), std::make_shared<JProfilerFactory>());
+    m_profilers.emplace(QStringLiteral("jvisualvm"), std::make_shared<JVisualVMFactory>());
+    m_profilers.emplace(QStringLiteral("generic"), std::make_shared<GenericProfilerFactory>());
+    for (const auto &[id, factory] : m_profilers)
+        factory->registerSettings(m_settings);
+    m_mcedit = std::make_unique<MCEditTool>(m_settings);
+
     connect(this, &Application::clickedOnDock, this, &Application::showMainWindow, Qt::DirectConnection);
     // The browser sign-in's redirect arrives as a launcher link; the waiting sign-in listens on
     // the redirect carrier.
@@ -330,6 +341,8 @@ Application::~Application()
     GameServices::setInstance(nullptr);
     ApplicationServices::setInstance(nullptr);
     ApplicationServices::setLogAnonymizer({});
+    m_profilers.clear();
+    m_mcedit.reset();
     m_javalist.reset();
     m_instances.reset();
     m_settings.reset();
@@ -762,6 +775,10 @@ bool Application::launch(BaseInstance *instance, LaunchMode mode, std::shared_pt
     extras.controller = controller;
     controller->setInstance(instance);
     controller->setLaunchMode(mode);
+    {
+        const auto found = m_profilers.find(instance->settings()->get(QStringLiteral("Profiler")).toString());
+        controller->setProfiler(found == m_profilers.end() ? nullptr : found->second.get());
+    }
     controller->setTargetToJoin(std::move(targetToJoin));
     controller->setAccountToUse(std::move(accountToUse));
     controller->setOfflineName(offlineName);

@@ -28,6 +28,8 @@ class AccountList;
 class InstanceList;
 class JavaInstallList;
 class BaseInstance;
+class BaseProfilerFactory;
+class MCEditTool;
 class LaunchController;
 class LocalPeer;
 class MinecraftAccount;
@@ -87,6 +89,10 @@ public:
     // Both are made on first use and live until the application ends.
     Meta::Index *metadataIndex() override;
     JavaInstallList *javalist();
+    // The profilers a launch can attach, by the id an instance's "Profiler" setting holds.
+    using ProfilerMap = std::map<QString, std::shared_ptr<BaseProfilerFactory>>;
+    const ProfilerMap &profilers() const { return m_profilers; }
+    MCEditTool *mcedit() const { return m_mcedit.get(); }
 
     // Opens the global settings modally at `pageId`; returns once the dialog has closed.
     void ShowGlobalSettings(QWidget *parent, const QString &pageId = QString());
@@ -156,6 +162,8 @@ private:
     std::shared_ptr<InstanceList> m_instances;
     std::shared_ptr<JavaInstallList> m_javalist;
     std::unique_ptr<GenericPageProvider> m_globalSettingsProvider;
+    std::unique_ptr<MCEditTool> m_mcedit;
+    ProfilerMap m_profilers;
     QString m_rootPath;
     QString m_dataPath;
     AccountList *m_accounts = nullptr;

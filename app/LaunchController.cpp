@@ -15,6 +15,7 @@
 #include "launch/LaunchTask.h"
 #include "launch/PrintServers.h"
 #include "launch/TextPrint.h"
+#include "launch/tools/BaseProfiler.h"
 #include "net/Logging.h"
 #include "ui/dialogs/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
@@ -83,6 +84,20 @@ LaunchController::Prompts LaunchController::defaultPrompts()
     };
     prompts.showError = [](const QString &title, const QString &text, QWidget *parent) {
         QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    };
+    prompts.profilerReady = [](const QString &message, QWidget *parent) {
+        QMessageBox box(QMessageBox::Information, tr("Waiting."),
+                        tr("The game launch is delayed until you press the button. This is the right time to setup the profiler, as the "
+                           "profiler server is running now.\n\n%1")
+                            .arg(message),
+                        QMessageBox::NoButton, parent);
+        box.addButton(tr("&Launch"), QMessageBox::AcceptRole);
+        box.exec();
+    };
+    prompts.profilerFailed = [](const QString &message) {
+        QMessageBox box(QMessageBox::Critical, tr("Error"), tr("Couldn't start the profiler: %1").arg(message), QMessageBox::Ok);
+        box.setModal(true);
+        box.exec();
     };
     return prompts;
 }
@@ -338,8 +353,54 @@ void LaunchController::readyForLaunch()
 {
     if (m_managed)
         emit managedGameStarted();
+    if (!m_managed && m_profiler) {
+        attachProfiler();
+        return;
+    }
     if (m_launcher)
         m_launcher->proceed();
+}
+
+void LaunchController::attachProfiler()
+{
+    QString error;
+    if (!m_profiler->check(&error)) {
+        failLaunch(QStringLiteral("Profiler startup failed!"));
+        m_prompts.showError(tr("Error!"), tr("Profiler check for %1 failed: %2").arg(m_profiler->name(), error), m_parentWidget);
+        return;
+    }
+    BaseProfiler *profiler = m_profiler->createProfiler(m_instance, this);
+    if (!profiler) {
+        failLaunch(QStringLiteral("Profiler startup failed!"));
+        return;
+    }
+    connect(
+        profiler, &BaseProfiler::readyToLaunch, this,
+        [this](const QString &message) {
+            m_prompts.profilerReady(message, m_parentWidget);
+            if (m_launcher)
+                m_launcher->proceed();
+        },
+        Qt::DirectConnection);
+    connect(
+        profiler, &BaseProfiler::abortLaunch, this,
+        [this](const QString &message) {
+            m_prompts.profilerFailed(message);
+            failLaunch(QStringLiteral("Profiler startup failed!"));
+        },
+        Qt::DirectConnection);
+    profiler->beginProfiling(m_launcher);
+}
+
+void LaunchController::failLaunch(const QString &reason)
+{
+    if (m_launcher) {
+        // The launch task's own abort would otherwise end the controller as aborted first.
+        disconnect(m_launcher, nullptr, this, nullptr);
+        m_launcher->abort();
+    }
+    if (isRunning())
+        emitFailed(reason);
 }
 
 void LaunchController::onSucceeded()

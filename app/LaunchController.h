@@ -14,6 +14,7 @@
 
 class AccountList;
 class BaseInstance;
+class BaseProfilerFactory;
 class LaunchTask;
 
 // Turns a request to play an instance into a running launch: checks the Java arguments,
@@ -43,6 +44,10 @@ public:
         std::function<bool(Task *task, QWidget *parent)> waitForTask;
         std::function<bool(QWidget *parent)> confirmKill;
         std::function<void(const QString &title, const QString &text, QWidget *parent)> showError;
+        // The profiler is attached; returns when the player lets the game start.
+        std::function<void(const QString &message, QWidget *parent)> profilerReady;
+        // The profiler could not start; returns once the player has read why.
+        std::function<void(const QString &message)> profilerFailed;
     };
     static Prompts defaultPrompts();
 
@@ -60,6 +65,9 @@ public:
     void setTargetToJoin(MinecraftTarget::Ptr target) { m_targetToJoin = std::move(target); }
     void setAccountToUse(MinecraftAccount::Ptr account) { m_accountToUse = std::move(account); }
     void setManaged(bool managed) { m_managed = managed; }
+    // Attached to the game before it is released, unless the launch is managed. Not owned.
+    void setProfiler(BaseProfilerFactory *profiler) { m_profiler = profiler; }
+    BaseProfilerFactory *profiler() const { return m_profiler; }
     // The account list the controller chooses from; the application's when not set.
     void setAccounts(AccountList *accounts) { m_accounts = accounts; }
     void setPrompts(Prompts prompts) { m_prompts = std::move(prompts); }
@@ -87,6 +95,9 @@ private:
     bool reauthenticateAccount(const MinecraftAccount::Ptr &account, const QString &reason);
     QString askOfflineName(const QString &playerName, bool *ok);
     void launchInstance();
+    void attachProfiler();
+    // Ends the launch task without its end reaching the controller, which fails on its own.
+    void failLaunch(const QString &reason);
     AccountList *accounts() const;
 
     LaunchMode m_wantedLaunchMode = LaunchMode::Normal;
@@ -95,6 +106,7 @@ private:
     BaseInstance *m_instance = nullptr;
     QPointer<QWidget> m_parentWidget;
     bool m_managed = false;
+    BaseProfilerFactory *m_profiler = nullptr;
     MinecraftAccount::Ptr m_accountToUse;
     AuthSession::Ptr m_session;
     QPointer<LaunchTask> m_launcher;

@@ -40,6 +40,7 @@
 #include "launch/ExtractNatives.h"
 #include "launch/LaunchTask.h"
 #include "launch/LauncherPartLaunch.h"
+#include "launch/tools/BaseProfiler.h"
 #include "launch/LookupServerAddress.h"
 #include "launch/ModMinecraftJar.h"
 #include "launch/PostLaunchCommand.h"
@@ -820,6 +821,19 @@ void MinecraftInstance::populateLaunchMenu(QMenu *menu)
     noProfiler->setChecked(true);
     noProfiler->setData(QString());
     profilers->addAction(noProfiler);
+    const QString chosen = settings()->get(QStringLiteral("Profiler")).toString();
+    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
+    for (const auto &[id, factory] : application ? application->profilers() : Application::ProfilerMap()) {
+        auto *entry = menu->addAction(factory->name());
+        entry->setCheckable(true);
+        entry->setData(id);
+        // A failing check only disables the entry; why it fails is for the settings page.
+        QString error;
+        entry->setEnabled(factory->check(&error));
+        if (chosen == id)
+            entry->setChecked(true);
+        profilers->addAction(entry);
+    }
     connect(profilers, &QActionGroup::triggered, this, [this](QAction *action) {
         settings()->set(QStringLiteral("Profiler"), action->data());
         emit profilerChanged();

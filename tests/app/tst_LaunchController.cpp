@@ -12,6 +12,7 @@
 #include "launch/LaunchTask.h"
 #include "launch/PrintServers.h"
 #include "launch/TextPrint.h"
+#include "launch/tools/BaseProfiler.h"
 
 // The controller's decisions, driven with a stand-in instance whose launch records what the
 // controller put in front of it, real account objects in the states under test, and answers
@@ -71,6 +72,54 @@ public:
         return task.get();
     }
     FakeLaunchTask *fakeTask() const { return static_cast<FakeLaunchTask *>(getLaunchTask()); }
+};
+
+// How the stand-in profiler answers when the launch asks it to attach.
+enum class ProfilerAnswer { CheckFails, Ready, CannotStart };
+
+class FakeProfiler final : public BaseProfiler {
+    Q_OBJECT
+public:
+    FakeProfiler(ProfilerAnswer answer, BaseInstance *instance, QObject *parent)
+        : BaseProfiler(nullptr, instance, parent), m_answer(answer)
+    {}
+
+protected:
+    void beginProfilingImpl(LaunchTask *) override
+    {
+        if (m_answer == ProfilerAnswer::Ready)
+            emit readyToLaunch(QStringLiteral("attach to port 4242"));
+        else
+            emit abortLaunch(QStringLiteral("no agent"));
+    }
+
+private:
+    ProfilerAnswer m_answer;
+};
+
+class FakeProfilerFactory final : public BaseProfilerFactory {
+public:
+    explicit FakeProfilerFactory(ProfilerAnswer answer) : m_answer(answer) {}
+    int created = 0;
+
+    QString name() const override { return QStringLiteral("Fake"); }
+    void registerSettings(SettingsObjectPtr) override {}
+    BaseExternalTool *createTool(BaseInstance *instance, QObject *parent) override
+    {
+        ++created;
+        return new FakeProfiler(m_answer, instance, parent);
+    }
+    bool check(QString *error) override
+    {
+        if (m_answer != ProfilerAnswer::CheckFails)
+            return true;
+        *error = QStringLiteral("no folder set");
+        return false;
+    }
+    bool check(const QString &, QString *error) override { return check(error); }
+
+private:
+    ProfilerAnswer m_answer;
 };
 
 MinecraftAccount::Ptr microsoftAccount(const QString &name, AccountState state)
@@ -331,6 +380,52 @@ private slots:
         QCOMPARE(run(*controller), Task::State::Succeeded);
         QCOMPARE(started.size(), 1);
         QVERIFY(!proceededBeforeSignal);
+    }
+
+    void profilerAttachesBeforeTheGame_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("managed");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("gameStarted");
+        QTest::addColumn<QStringList>("shown");
+        const int succeeded = int(Task::State::Succeeded), failed = int(Task::State::Failed);
+        QTest::newRow("ready: the player is told, then the game starts")
+            << int(ProfilerAnswer::Ready) << false << succeeded << true << QStringList{QStringLiteral("ready: attach to port 4242")};
+        QTest::newRow("cannot start") << int(ProfilerAnswer::CannotStart) << false << failed << false
+                                      << QStringList{QStringLiteral("failed: no agent")};
+        QTest::newRow("check fails") << int(ProfilerAnswer::CheckFails) << false << failed << false
+                                     << QStringList{QStringLiteral("Error!: Profiler check for Fake failed: no folder set")};
+        QTest::newRow("managed launch never attaches one") << int(ProfilerAnswer::CannotStart) << true << succeeded << true << QStringList();
+    }
+    void profilerAttachesBeforeTheGame()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, managed);
+        QFETCH(int, state);
+        QFETCH(bool, gameStarted);
+        QFETCH(QStringList, shown);
+        auto account = MinecraftAccount::createOffline(QStringLiteral("Notch"));
+        m_accounts->addAccount(account);
+        m_accounts->setDefaultAccount(account);
+        QStringList prompts;
+        m_prompts.profilerReady = [&prompts](const QString &message, QWidget *) { prompts << QStringLiteral("ready: ") + message; };
+        m_prompts.profilerFailed = [&prompts](const QString &message) { prompts << QStringLiteral("failed: ") + message; };
+        m_prompts.showError = [&prompts](const QString &title, const QString &text, QWidget *) { prompts << title + QStringLiteral(": ") + text; };
+        FakeProfilerFactory factory{ProfilerAnswer(answer)};
+        auto controller = makeController();
+        controller->setManaged(managed);
+        controller->setProfiler(&factory);
+        QSignalSpy aborted(controller.get(), &Task::aborted);
+
+        QCOMPARE(int(run(*controller)), state);
+        QCOMPARE(prompts, shown);
+        QCOMPARE(m_instance->fakeTask()->proceeded, gameStarted);
+        // The launch task is ended, but the controller reports the profiler's failure, once.
+        QCOMPARE(aborted.size(), 0);
+        if (state == int(Task::State::Failed))
+            QCOMPARE(controller->failReason(), QStringLiteral("Profiler startup failed!"));
+        QCOMPARE(factory.created, !managed && answer != int(ProfilerAnswer::CheckFails) ? 1 : 0);
     }
 
     void failuresReachTheController_data()
