@@ -1,6 +1,6 @@
 #include "VarnoSite.h"
 
-#include <QHostAddress>
+#include "net/SecureAddress.h"
 
 #include "core/ApplicationServices.h"
 #include "core/BuildConfig.h"
@@ -17,18 +17,7 @@ QString baseUrl()
 
 bool isAllowedAddress(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = url.host().toLower();
-    if (host == QLatin1String("localhost"))
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return SecureAddress::isHttpsOrLoopback(url);
 }
 
 QUrl address(const QString &path)

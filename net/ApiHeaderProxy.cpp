@@ -1,6 +1,5 @@
 #include "ApiHeaderProxy.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
@@ -8,6 +7,7 @@
 
 #include "core/ApplicationServices.h"
 #include "core/BuildConfig.h"
+#include "SecureAddress.h"
 
 namespace Net {
 
@@ -16,16 +16,6 @@ namespace {
 QString hostOf(const QString &url)
 {
     return QUrl(url).host(QUrl::FullyDecoded);
-}
-
-// Keys and tokens must not cross the network in the clear; this machine is exempt so tests can
-// talk to a local fake.
-bool mayCarryCredentials(const QUrl &url)
-{
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    const QString host = url.host(QUrl::FullyDecoded);
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
 }  // namespace
@@ -37,7 +27,8 @@ QList<HeaderPair> ApiHeaderProxy::headers(const QNetworkRequest &request) const
     const QString host = url.host(QUrl::FullyDecoded);
     auto *application = ApplicationServices::instance();
 
-    if (application && mayCarryCredentials(url)) {
+    // Keys and tokens must not cross the network in the clear.
+    if (application && SecureAddress::isHttpsOrLoopback(url)) {
         const bool curseForgeHost = host == hostOf(BuildConfig.curseForgeApiUrl) || host == BuildConfig.curseForgeCdnHost;
         const bool modrinthHost = host == hostOf(BuildConfig.modrinthApiUrl) || host == hostOf(BuildConfig.modrinthStagingApiUrl);
         if ((application->capabilities() & ApplicationServices::SupportsFlame) && curseForgeHost) {

@@ -6,7 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
+#include "net/SecureAddress.h"
 
 #include <filesystem>
 
@@ -81,15 +81,7 @@ bool holdsJavaRuntime(const QString &root)
 
 bool isAllowedDownloadUrl(const QUrl &url)
 {
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = url.host();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    return SecureAddress::isHttpsOrLoopback(url);
 }
 
 QString resolveReal(const QString &start, const QString &relative)
