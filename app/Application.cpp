@@ -57,6 +57,9 @@
 #include "net/HttpMetaCache.h"
 #include "net/PasteUpload.h"
 #include "launch/LogModel.h"
+#include "ui/icons/IconList.h"
+#include "ui/themes/ThemeManager.h"
+#include "ui/translations/TranslationsModel.h"
 #include "launch/tools/GenericProfiler.h"
 #include "launch/tools/JProfiler.h"
 #include "launch/tools/JVisualVM.h"
@@ -247,6 +250,18 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
         m_settings->get(QString::fromLatin1(folder));
 
+    {
+        const QString iconsDir = m_settings->getSetting(QStringLiteral("IconsDir"))->get().toString();
+        m_icons = std::make_unique<IconList>(QStringList{QStringLiteral(":/icons/ostrevo/32x32/instances/"), QStringLiteral(":/icons/ostrevo/50x50/instances/"),
+                                                         QStringLiteral(":/icons/ostrevo/128x128/instances/"),
+                                                         QStringLiteral(":/icons/ostrevo/scalable/instances/")},
+                                             iconsDir);
+        connect(m_settings->getSetting(QStringLiteral("IconsDir")).get(), &Setting::SettingChanged, m_icons.get(),
+                [this](const Setting &, const QVariant &value) { m_icons->directoryChanged(value.toString()); }, Qt::DirectConnection);
+        qInfo() << "<> Instance icons initialized.";
+    }
+    m_themeManager = std::make_unique<ThemeManager>();
+
     MinecraftInstance::registerWithInstanceList();
     {
         const QString instDir = m_settings->get(QStringLiteral("InstanceDir")).toString();
@@ -290,6 +305,12 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     m_metacache->Load();
     qInfo() << "<> Cache initialized.";
 
+    m_translations = std::make_unique<TranslationsModel>(QStringLiteral("translations"));
+    m_translations->selectLanguage(m_settings->get(QStringLiteral("Language")).toString());
+    m_translations->downloadIndex();
+    qInfo() << "Your language is" << m_translations->selectedLanguage();
+    qInfo() << "<> Translations loaded.";
+
     m_profilers.emplace(QStringLiteral("jprofiler"), std::make_shared<JProfilerFactory>());
     m_profilers.emplace(QStringLiteral("jvisualvm"), std::make_shared<JVisualVMFactory>());
     m_profilers.emplace(QStringLiteral("generic"), std::make_shared<GenericProfilerFactory>());
@@ -325,6 +346,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     m_settings->set(QStringLiteral("AutomaticJavaDownload"), BuildConfig.javaDownloaderEnabled);
     m_settings->set(QStringLiteral("NumberOfManualRetries"), 0);
 
+    m_themeManager->applyCurrentlySelectedTheme(true);
     setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
     performMainStartupAction();
 }
@@ -342,9 +364,12 @@ Application::~Application()
     ApplicationServices::setInstance(nullptr);
     ApplicationServices::setLogAnonymizer({});
     m_profilers.clear();
+    m_themeManager.reset();
     m_mcedit.reset();
+    m_translations.reset();
     m_javalist.reset();
     m_instances.reset();
+    m_icons.reset();
     m_settings.reset();
     m_metadataIndex.reset();
     m_metacache.reset();

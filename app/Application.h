@@ -30,6 +30,9 @@ class JavaInstallList;
 class BaseInstance;
 class BaseProfilerFactory;
 class MCEditTool;
+class IconList;
+class ThemeManager;
+class TranslationsModel;
 class LaunchController;
 class LocalPeer;
 class MinecraftAccount;
@@ -93,6 +96,9 @@ public:
     using ProfilerMap = std::map<QString, std::shared_ptr<BaseProfilerFactory>>;
     const ProfilerMap &profilers() const { return m_profilers; }
     MCEditTool *mcedit() const { return m_mcedit.get(); }
+    IconList *icons() const { return m_icons.get(); }
+    ThemeManager *themeManager() const { return m_themeManager.get(); }
+    TranslationsModel *translations() const { return m_translations.get(); }
 
     // Opens the global settings modally at `pageId`; returns once the dialog has closed.
     void ShowGlobalSettings(QWidget *parent, const QString &pageId = QString());
@@ -159,10 +165,13 @@ private:
     std::unique_ptr<HttpMetaCache> m_metacache;
     std::shared_ptr<Meta::Index> m_metadataIndex;
     std::shared_ptr<GlobalSettings> m_settings;
+    std::unique_ptr<IconList> m_icons;
     std::shared_ptr<InstanceList> m_instances;
     std::shared_ptr<JavaInstallList> m_javalist;
+    std::unique_ptr<TranslationsModel> m_translations;
     std::unique_ptr<GenericPageProvider> m_globalSettingsProvider;
     std::unique_ptr<MCEditTool> m_mcedit;
+    std::unique_ptr<ThemeManager> m_themeManager;
     ProfilerMap m_profilers;
     QString m_rootPath;
     QString m_dataPath;

@@ -35,6 +35,7 @@ public:
         // The branded window asks the site for the server's status as soon as it opens; here
         // the site is a closed local port.
         m_environment.insert(QStringLiteral("TORVELLAHOLD_SITE_URL"), QStringLiteral("http://127.0.0.1:9"));
+        m_environment.insert(QStringLiteral("TORVELLAHOLD_TRANSLATIONS_BASE_URL"), QStringLiteral("http://127.0.0.1:9/"));
         m_environment.remove(QStringLiteral("SNAP"));
         m_environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     }
@@ -208,7 +209,8 @@ private slots:
         const QString log = currentLog(data);
         QVERIFY(log.contains(QLatin1String("Setting log rules:")));
         QVERIFY(log.contains(QLatin1String("\"default.debug=false\"")));
-        QVERIFY2(!log.contains(QLatin1String(" Debug: ")), qPrintable(log));
+        // The rule covers the default category; named categories ("[launcher.task]") keep theirs.
+        QVERIFY2(!log.contains(QRegularExpression(QStringLiteral(" Debug: (?!\\[)"))), qPrintable(log));
     }
 
     void dataFolderIsAFile()
