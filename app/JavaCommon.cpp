@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "java/JavaUtils.h"
 #include "ui/dialogs/CustomMessageBox.h"
 
 namespace JavaCommon {
@@ -14,6 +15,20 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("JavaCommon", text);
+}
+
+// What the runtime printed goes into rich text: it must show as text, never as markup or a link.
+QString asHtml(const QString &text)
+{
+    return text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br />"));
+}
+
+void showResultBox(QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon)
+{
+    QMessageBox *box = CustomMessageBox::selectable(parent, title, text, icon, QMessageBox::Ok, QMessageBox::NoButton);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 }  // namespace
@@ -50,6 +65,80 @@ bool checkJVMArgs(const QString &jvmargs, QWidget *parent)
     std::unique_ptr<QMessageBox> box(CustomMessageBox::selectable(parent, tr("JVM arguments warning"), text, QMessageBox::Warning));
     box->exec();
     return false;
+}
+
+void javaWasOk(QWidget *parent, const JavaChecker::Result &result)
+{
+    QString text = tr("Java test succeeded!<br />Platform reported: %1<br />Java version reported: %2<br />Java vendor reported: %3<br />")
+                       .arg(asHtml(result.realArchitecture), asHtml(result.javaVersion.toString()), asHtml(result.javaVendor));
+    if (!result.standardError.isEmpty())
+        text += tr("<br />Warnings:<br /><font color=\"orange\">%1</font>").arg(asHtml(result.standardError));
+    showResultBox(parent, tr("Java test success"), text, QMessageBox::Information);
+}
+
+void javaArgsWereBad(QWidget *parent, const JavaChecker::Result &result)
+{
+    const QString text = tr("The specified Java binary didn't work with the arguments you provided:<br />")
+                         + QStringLiteral("<font color=\"red\">%1</font>").arg(asHtml(result.standardError));
+    showResultBox(parent, tr("Java test failure"), text, QMessageBox::Warning);
+}
+
+void javaBinaryWasBad(QWidget *parent, const JavaChecker::Result &)
+{
+    showResultBox(parent, tr("Java test failure"),
+                  tr("The specified Java binary didn't work.<br />You should press 'Detect', or set the path to the Java executable.<br />"),
+                  QMessageBox::Warning);
+}
+
+void javaCheckNotFound(QWidget *parent)
+{
+    showResultBox(parent, tr("Java test failure"), tr("Java checker library could not be found. Please check your installation."),
+                  QMessageBox::Warning);
+}
+
+TestCheck::TestCheck(QWidget *parent, QString path, QString args, int minMem, int maxMem, int permGen)
+    : m_parent(parent), m_path(std::move(path)), m_args(std::move(args)), m_minMem(minMem), m_maxMem(maxMem), m_permGen(permGen)
+{}
+
+void TestCheck::run()
+{
+    if (!checkJVMArgs(m_args, m_parent)) {
+        emit finished();
+        return;
+    }
+    if (JavaUtils::getJavaCheckPath().isEmpty()) {
+        javaCheckNotFound(m_parent);
+        emit finished();
+        return;
+    }
+    startCheck(QString(), 0, 0, 0, &TestCheck::checkFinished);
+}
+
+void TestCheck::startCheck(QString args, int minMem, int maxMem, int permGen, void (TestCheck::*then)(const JavaChecker::Result &))
+{
+    m_checker.reset(new JavaChecker(m_path, std::move(args), minMem, maxMem, permGen, 0));
+    connect(m_checker.get(), &JavaChecker::checkFinished, this, then);
+    m_checker->start();
+}
+
+void TestCheck::checkFinished(const JavaChecker::Result &result)
+{
+    if (result.validity != JavaChecker::Result::Validity::Valid) {
+        javaBinaryWasBad(m_parent, result);
+        emit finished();
+        return;
+    }
+    // The heap is tried at its largest from the start; the minimum takes no part in the test.
+    startCheck(m_args, m_maxMem, m_maxMem, result.javaVersion.requiresPermGen() ? m_permGen : 0, &TestCheck::checkFinishedWithArgs);
+}
+
+void TestCheck::checkFinishedWithArgs(const JavaChecker::Result &result)
+{
+    if (result.validity == JavaChecker::Result::Validity::Valid)
+        javaWasOk(m_parent, result);
+    else
+        javaArgsWereBad(m_parent, result);
+    emit finished();
 }
 
 }  // namespace JavaCommon
