@@ -56,6 +56,7 @@
 #include "core/Setting.h"
 #include "net/HttpMetaCache.h"
 #include "net/PasteUpload.h"
+#include "content/PixmapCache.h"
 #include "launch/LogModel.h"
 #include "ui/icons/IconList.h"
 #include "ui/themes/ThemeManager.h"
@@ -1142,5 +1143,7 @@ void Application::initGlobalSettings()
 
     // The settings pages come with their own subsystem; until then the dialog opens empty.
     m_globalSettingsProvider = std::make_unique<GenericPageProvider>(tr("Settings"));
+    // The content models' pictures share one cache; it lives as long as the application.
+    new PixmapCache(this);
     qInfo() << "<> Settings loaded.";
 }
