@@ -2,7 +2,11 @@
 
 #include "core/FileSystem.h"
 #include "core/SequentialTask.h"
+#include "game/Component.h"
 #include "game/GameServices.h"
+#include "game/MinecraftInstance.h"
+#include "game/PackProfile.h"
+#include "game/VersionFile.h"
 #include "game/meta/Index.h"
 #include "game/meta/VersionList.h"
 #include "java/JavaMetadata.h"
@@ -67,7 +71,6 @@ QStringList getRecommendedJavaVersionsFromVersionList(const std::shared_ptr<Meta
 InstallDialog::InstallDialog(const QString &uid, BaseInstance *instance, QWidget *parent)
     : QDialog(parent), container(new PageContainer(this, QString(), this)), buttonBox(new QDialogButtonBox(this))
 {
-    Q_UNUSED(instance)
     auto *layout = new QVBoxLayout(this);
     container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     layout->addWidget(container);
@@ -101,10 +104,17 @@ InstallDialog::InstallDialog(const QString &uid, BaseInstance *instance, QWidget
     setWindowModality(Qt::WindowModal);
     resize(840, 480);
 
-    // Without an instance to ask, the game vendor's own runtime package says which majors count.
     QStringList recommendedJavas;
     GameServices *services = GameServices::instance();
-    if (services && services->metadataIndex()) {
+    if (auto *game = dynamic_cast<MinecraftInstance *>(instance)) {
+        // The game version says which majors it runs on; nothing else is asked for a game instance.
+        auto component = game->getPackProfile()->getComponent(QStringLiteral("net.minecraft"));
+        if (component && component->getVersionFile()) {
+            for (int major : component->getVersionFile()->compatibleJavaMajors)
+                recommendedJavas << QStringLiteral("Java %1").arg(major);
+        }
+    } else if (services && services->metadataIndex()) {
+        // Without an instance to ask, the game vendor's own runtime package says which majors count.
         auto versionList = services->metadataIndex()->get(QStringLiteral("net.minecraft.java"));
         if (versionList->isLoaded()) {
             recommendedJavas = getRecommendedJavaVersionsFromVersionList(versionList);

@@ -1,4 +1,6 @@
 #include "game/GameTestSupport.h"
+#include "game/InstanceTestSupport.h"
+#include "core/INISettingsObject.h"
 #include "support/FakeWebService.h"
 
 #include "java/JavaUtils.h"
@@ -190,6 +192,34 @@ private slots:
         // Another page without a selected runtime disables it again.
         dialog.pageContainer()->selectPage("com.azul.java");
         QVERIFY(!dialog.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    // A game instance narrows the majors to those its game version runs on, and nothing else is
+    // asked; without a version file nothing is narrowed.
+    void instanceNarrowsToItsGameVersion_data()
+    {
+        QTest::addColumn<bool>("withVersionFile");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("compatible 17 and 21") << true << QStringList{"Java 17", "Java 21"};
+        QTest::newRow("no version file") << false << QStringList{"Java 17", "Java 21", "Java 8"};
+    }
+    void instanceNarrowsToItsGameVersion()
+    {
+        QFETCH(bool, withVersionFile);
+        QFETCH(QStringList, shown);
+        serveMeta("archive", QString(64, u'0'));
+        auto global = std::make_shared<INISettingsObject>(env->path("global.cfg"));
+        GameInstanceTests::registerGameSettings(*global);
+        const QString root = env->path("instances/game");
+        QDir().mkpath(root);
+        MinecraftInstance instance(global, std::make_unique<INISettingsObject>(root + "/instance.cfg"), root);
+        GameInstanceTests::writeLocalGame(instance, {{"compatibleJavaMajors", QJsonArray{17, 21}}});
+        if (withVersionFile)
+            QVERIFY(GameInstanceTests::resolveOffline(instance));
+        Java::InstallDialog dialog(QString(), &instance);
+        Java::InstallJavaPage *page = adoptium(dialog);
+        QVERIFY(page);
+        QTRY_COMPARE_WITH_TIMEOUT(shownMajors(page), shown, 20000);
     }
 
     void acceptWithoutSelectionStaysOpen()
