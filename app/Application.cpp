@@ -1,8 +1,6 @@
 #include "Application.h"
 
 #include <QAccessible>
-#include <QFont>
-#include <QFontInfo>
 #include <QCommandLineParser>
 #include <QDebug>
 #include <QDesktopServices>
@@ -14,7 +12,6 @@
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkProxyFactory>
 #include <QProcessEnvironment>
 #include <QResource>
 #include <QSettings>
@@ -28,7 +25,7 @@
 
 #include "ApplicationMessage.h"
 #include "CommandLine.h"
-#include "DataMigrationTask.h"
+#include "DataMigration.h"
 #include "LaunchController.h"
 #include "accounts/AccountList.h"
 #include "accounts/OAuthRedirects.h"
@@ -42,20 +39,19 @@
 #include "instances/BaseInstance.h"
 #include "DesktopServices.h"
 #include "GlobalSettings.h"
-#include "SysInfo.h"
+#include "GlobalSettingsRegistry.h"
+#include "ServiceOverrides.h"
 #include "MacAppUpdater.h"
 #include "ToolTipFilter.h"
 #include "UpdateMarkers.h"
 #include "branded/ui/VarnoWindow.h"
 #include "core/BuildConfig.h"
 #include "core/FileSystem.h"
-#include "core/Filter.h"
 #include "core/Json.h"
 #include "core/LocalPeer.h"
 #include "core/LogAnonymizer.h"
 #include "core/Setting.h"
 #include "net/HttpMetaCache.h"
-#include "net/PasteUpload.h"
 #include "content/PixmapCache.h"
 #include "launch/LogModel.h"
 #include "ui/icons/IconList.h"
@@ -66,7 +62,6 @@
 #include "launch/tools/JVisualVM.h"
 #include "launch/tools/MCEditTool.h"
 #include "ui/dialogs/CustomMessageBox.h"
-#include "ui/dialogs/ProgressDialog.h"
 
 namespace {
 
@@ -158,14 +153,6 @@ QString logFileName(int number)
 QString tr(const char *text)
 {
     return QCoreApplication::translate("Application", text);
-}
-
-
-void setDoNotMigrate(const QString &markerPath)
-{
-    QFile marker(markerPath);
-    if (!marker.open(QIODevice::WriteOnly))
-        qWarning() << "setDoNotMigrate failed; Failed to open file" << marker.fileName() << "for writing:" << marker.errorString();
 }
 
 }  // namespace
@@ -531,63 +518,7 @@ void Application::loadLoggingRules(bool dataDirFromUser)
 
 bool Application::handleDataMigration(const QString &currentData, const QString &oldData, const QString &name, const QString &configFile) const
 {
-    const QString nomigratePath = FS::PathCombine(currentData, name + QStringLiteral("_nomigrate.txt"));
-    const bool oldDataPresent = QFileInfo::exists(FS::PathCombine(oldData, configFile)) ||
-                                QFileInfo::exists(FS::PathCombine(oldData, BuildConfig.configFileName));
-    if (!oldDataPresent || QFileInfo::exists(nomigratePath)) {
-        qDebug() << "<> No migration needed from" << name;
-        return false;
-    }
-
-    const bool currentExists = QFileInfo::exists(FS::PathCombine(currentData, BuildConfig.configFileName));
-    QString message;
-    if (currentExists) {
-        message = tr("Old data from %1 was found, but you already have existing data for %2. Sadly you will need to migrate yourself. Do "
-                     "you want to be reminded of the pending data migration next time you start %2?")
-                      .arg(name, BuildConfig.productDisplayName);
-    } else {
-        message = tr("It looks like you used %1 before. Do you want to migrate your data to the new location of %2?")
-                      .arg(name, BuildConfig.productDisplayName);
-        const QFileInfo oldLog(FS::PathCombine(oldData, name + QStringLiteral("-0.log")));
-        if (oldLog.exists())
-            message = tr("It looks like you used %1 on %2 before. Do you want to migrate your data to the new location of %3?")
-                          .arg(name, QLocale().toString(oldLog.lastModified().date(), QLocale::LongFormat), BuildConfig.productDisplayName);
-    }
-
-    const auto answer = QMessageBox::question(nullptr, BuildConfig.productDisplayName, message, QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::Yes);
-    if (answer != QMessageBox::Yes) {
-        qDebug() << "<> Migration declined for" << name;
-        setDoNotMigrate(nomigratePath);
-        return currentExists;
-    }
-    if (currentExists) {
-        qWarning() << "<> Migration was skipped, due to existing data";
-        return true;
-    }
-
-    const PathFilter matcher = Filters::any({
-        Filters::equals(configFile),
-        Filters::equals(BuildConfig.configFileName),
-        Filters::startsWith(QStringLiteral("logs/")),
-        Filters::equals(QStringLiteral("accounts.json")),
-        Filters::startsWith(QStringLiteral("accounts/")),
-        Filters::startsWith(QStringLiteral("assets/")),
-        Filters::startsWith(QStringLiteral("icons/")),
-        Filters::startsWith(QStringLiteral("instances/")),
-        Filters::startsWith(QStringLiteral("libraries/")),
-        Filters::startsWith(QStringLiteral("mods/")),
-        Filters::startsWith(QStringLiteral("themes/")),
-    });
-    ProgressDialog dialog;
-    DataMigrationTask task(oldData, currentData, matcher);
-    if (dialog.execWithTask(&task)) {
-        qDebug() << "<> Migration succeeded";
-        setDoNotMigrate(nomigratePath);
-    } else {
-        QMessageBox::critical(nullptr, BuildConfig.productDisplayName, tr("Migration failed! Reason: %1").arg(task.failReason()));
-    }
-    return true;
+    return DataMigration::offer(currentData, oldData, name, configFile);
 }
 
 void Application::logStartupInfo(const QString &workingDirAtStart, const QString &binPath, const QString &adjustedBy)
@@ -674,28 +605,22 @@ HttpMetaCache *Application::metacache() const
 
 QString Application::getUserAgent() const
 {
-    QString agent = m_settings ? m_settings->get(QStringLiteral("UserAgentOverride")).toString() : QString();
-    if (!agent.isEmpty())
-        return agent.replace(QStringLiteral("$LAUNCHER_VER"), BuildConfig.printableVersionString());
-    return BuildConfig.userAgent;
+    return ServiceOverrides::userAgent(m_settings.get());
 }
 
 QString Application::getFlameAPIKey() const
 {
-    const QString key = m_settings ? m_settings->get(QStringLiteral("FlameKeyOverride")).toString() : QString();
-    return key.isEmpty() ? BuildConfig.curseForgeApiKey : key;
+    return ServiceOverrides::flameApiKey(m_settings.get());
 }
 
 QString Application::getModrinthAPIToken() const
 {
-    const QString token = m_settings ? m_settings->get(QStringLiteral("ModrinthToken")).toString() : QString();
-    return token.isEmpty() ? QString() : token;
+    return ServiceOverrides::modrinthToken(m_settings.get());
 }
 
 QString Application::getMSAClientID() const
 {
-    const QString id = m_settings ? m_settings->get(QStringLiteral("MSAClientIDOverride")).toString() : QString();
-    return id.isEmpty() ? BuildConfig.msaClientId : id;
+    return ServiceOverrides::msaClientId(m_settings.get());
 }
 
 void Application::updateCapabilities()
@@ -916,51 +841,14 @@ void Application::messageReceived(const QByteArray &message)
 
 void Application::updateProxySettings(QString proxyTypeStr, QString addr, int port, QString user, QString password)
 {
-    QNetworkProxy proxy;
-    if (proxyTypeStr == QLatin1String("SOCKS5")) {
-        proxy = QNetworkProxy(QNetworkProxy::Socks5Proxy, addr, quint16(port), user, password);
-    } else if (proxyTypeStr == QLatin1String("HTTP")) {
-        proxy = QNetworkProxy(QNetworkProxy::HttpProxy, addr, quint16(port), user, password);
-    } else if (proxyTypeStr == QLatin1String("None")) {
-        proxy = QNetworkProxy(QNetworkProxy::NoProxy);
-    }
-    if (proxyTypeStr == QLatin1String("SOCKS5") || proxyTypeStr == QLatin1String("HTTP") || proxyTypeStr == QLatin1String("None")) {
-        QNetworkProxyFactory::setUseSystemConfiguration(false);
-        QNetworkProxy::setApplicationProxy(proxy);
-    } else {
-        QNetworkProxyFactory::setUseSystemConfiguration(true);
-    }
-
-    qDebug() << "Detecting proxy settings...";
-    proxy = QNetworkProxy::applicationProxy();
-    if (QNetworkProxyFactory::usesSystemConfiguration()) {
-        const auto systemProxies = QNetworkProxyFactory::systemProxyForQuery();
-        if (!systemProxies.isEmpty())
-            proxy = systemProxies.first();
-    }
+    const QNetworkProxy proxy = ServiceOverrides::applyProxy(proxyTypeStr, addr, port, user, password);
     if (m_network)
         m_network->setProxy(proxy);
-
-    QString proxyDesc;
-    if (proxy.type() == QNetworkProxy::NoProxy) {
-        qDebug() << "Using no proxy is an option!";
-        return;
-    }
-    switch (proxy.type()) {
-    case QNetworkProxy::DefaultProxy: proxyDesc = QStringLiteral("Default proxy: "); break;
-    case QNetworkProxy::Socks5Proxy: proxyDesc = QStringLiteral("Socks5 proxy: "); break;
-    case QNetworkProxy::HttpProxy: proxyDesc = QStringLiteral("HTTP proxy: "); break;
-    case QNetworkProxy::HttpCachingProxy: proxyDesc = QStringLiteral("HTTP caching: "); break;
-    case QNetworkProxy::FtpCachingProxy: proxyDesc = QStringLiteral("FTP caching: "); break;
-    default: proxyDesc = QStringLiteral("DERP proxy: "); break;
-    }
-    // The password is never part of the line.
-    qDebug().noquote() << proxyDesc + QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
 }
 
 QString Application::javaPath()
 {
-    return m_settings->get(QStringLiteral("JavaDir")).toString();
+    return ServiceOverrides::javaFolder(m_settings.get());
 }
 
 void Application::initGlobalSettings()
@@ -969,175 +857,7 @@ void Application::initGlobalSettings()
     m_settings = std::make_shared<GlobalSettings>(
         QStringList{BuildConfig.configFileName, QStringLiteral("dravix.cfg"), QStringLiteral("ostrevo.cfg")},
         QFileInfo(BuildConfig.configFileName).completeBaseName() + QStringLiteral(".credentials"), credentialIds, this);
-    auto &s = *m_settings;
-    const auto reg = [&s](const QString &id, const QVariant &def) { s.registerSetting(id, def); };
-    const auto regOld = [&s](const QStringList &keys, const QVariant &def) { s.registerSetting(keys, def); };
-
-    reg(QStringLiteral("IconTheme"), QString());
-    reg(QStringLiteral("ApplicationTheme"), QString());
-    reg(QStringLiteral("BackgroundCat"), QStringLiteral("kitteh"));
-    reg(QStringLiteral("LastUsedGroupForNewInstance"), QString());
-    reg(QStringLiteral("MenuBarInsteadOfToolBar"), false);
-    reg(QStringLiteral("NumberOfConcurrentTasks"), 10);
-    reg(QStringLiteral("NumberOfConcurrentDownloads"), 6);
-    reg(QStringLiteral("NumberOfManualRetries"), 1);
-    reg(QStringLiteral("RequestTimeout"), 60);
-    {
-        QFont consoleFont(QStringLiteral("Menlo"));
-        consoleFont.setStyleHint(QFont::Monospace);
-        consoleFont.setFixedPitch(true);
-        const QString resolvedFamily = QFontInfo(consoleFont).family();
-        qDebug().nospace() << "Detected default console font: " << resolvedFamily
-                           << ", substitutions: " << QFont::substitutions().join(QLatin1Char(','));
-        reg(QStringLiteral("ConsoleFont"), resolvedFamily);
-    }
-    reg(QStringLiteral("ConsoleFontSize"), 11);
-    reg(QStringLiteral("ConsoleMaxLines"), 100000);
-    reg(QStringLiteral("ConsoleOverflowStop"), true);
-
-    {
-        bool ok = false;
-        int maxLines = s.get(QStringLiteral("ConsoleMaxLines")).toInt(&ok);
-        if (!ok) {
-            maxLines = s.getSetting(QStringLiteral("ConsoleMaxLines"))->defValue().toInt();
-            qWarning() << "ConsoleMaxLines has nonsensical value, defaulting to" << maxLines;
-        }
-        m_logModel->setMaxLines(maxLines);
-        m_logModel->setStopOnOverflow(s.get(QStringLiteral("ConsoleOverflowStop")).toBool());
-        m_logModel->setOverflowMessage(tr("Cannot display this log since the log length surpassed %1 lines.").arg(m_logModel->getMaxLines()));
-    }
-
-    reg(QStringLiteral("InstanceDir"), QStringLiteral("instances"));
-    regOld({QStringLiteral("CentralModsDir"), QStringLiteral("ModsDir")}, QStringLiteral("mods"));
-    reg(QStringLiteral("IconsDir"), QStringLiteral("icons"));
-    reg(QStringLiteral("DownloadsDir"), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-    reg(QStringLiteral("DownloadsDirWatchRecursive"), false);
-    reg(QStringLiteral("MoveModsFromDownloadsDir"), false);
-    reg(QStringLiteral("SkinsDir"), QStringLiteral("skins"));
-    reg(QStringLiteral("JavaDir"), QStringLiteral("java"));
-    for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
-        reg(QString::fromLatin1(folder) + QStringLiteral("Bookmark"), QString());
-    reg(QStringLiteral("JsonEditor"), QString());
-    reg(QStringLiteral("Language"), QStringLiteral("ru"));
-
-    // The branded build speaks Russian, whatever an older version or the user stored.
-    if (s.get(QStringLiteral("Language")).toString() != QLatin1String("ru"))
-        s.set(QStringLiteral("Language"), QStringLiteral("ru"));
-
-    reg(QStringLiteral("UseSystemLocale"), false);
-    reg(QStringLiteral("ShowConsole"), false);
-    reg(QStringLiteral("AutoCloseConsole"), false);
-    reg(QStringLiteral("ShowConsoleOnError"), true);
-    reg(QStringLiteral("LogPrePostOutput"), true);
-    regOld({QStringLiteral("LaunchMaximized"), QStringLiteral("MCWindowMaximize")}, false);
-    reg(QStringLiteral("VarnoFullscreen"), false);
-    regOld({QStringLiteral("MinecraftWinWidth"), QStringLiteral("MCWindowWidth")}, 854);
-    regOld({QStringLiteral("MinecraftWinHeight"), QStringLiteral("MCWindowHeight")}, 480);
-    reg(QStringLiteral("ProxyType"), QStringLiteral("None"));
-    regOld({QStringLiteral("ProxyAddr"), QStringLiteral("ProxyHostName")}, QStringLiteral("127.0.0.1"));
-    reg(QStringLiteral("ProxyPort"), 8080);
-    regOld({QStringLiteral("ProxyUser"), QStringLiteral("ProxyUsername")}, QString());
-    regOld({QStringLiteral("ProxyPass"), QStringLiteral("ProxyPassword")}, QString());
-    regOld({QStringLiteral("MinMemAlloc"), QStringLiteral("MinMemoryAlloc")}, 512);
-    regOld({QStringLiteral("MaxMemAlloc"), QStringLiteral("MaxMemoryAlloc")}, SysInfo::defaultMaxJvmMem());
-    reg(QStringLiteral("PermGen"), 128);
-    reg(QStringLiteral("LowMemWarning"), true);
-    reg(QStringLiteral("JavaPath"), QString());
-    reg(QStringLiteral("JavaSignature"), QString());
-    reg(QStringLiteral("JavaArchitecture"), QString());
-    reg(QStringLiteral("JavaRealArchitecture"), QString());
-    reg(QStringLiteral("JavaVersion"), QString());
-    reg(QStringLiteral("JavaVendor"), QString());
-    reg(QStringLiteral("LastHostname"), QString());
-    reg(QStringLiteral("JvmArgs"), QString());
-    reg(QStringLiteral("IgnoreJavaCompatibility"), false);
-    reg(QStringLiteral("IgnoreJavaWizard"), false);
-    {
-        // A Java chosen by hand before is kept unless the user asks for automatic choice.
-        const bool noJavaChosen = s.get(QStringLiteral("JavaPath")).toString().isEmpty();
-        reg(QStringLiteral("AutomaticJavaSwitch"), noJavaChosen);
-        reg(QStringLiteral("AutomaticJavaDownload"), noJavaChosen);
-    }
-    reg(QStringLiteral("UserAskedAboutAutomaticJavaDownload"), false);
-    reg(QStringLiteral("OnlineFixes"), false);
-    reg(QStringLiteral("UseNativeOpenAL"), false);
-    reg(QStringLiteral("CustomOpenALPath"), QString());
-    reg(QStringLiteral("UseNativeGLFW"), false);
-    reg(QStringLiteral("CustomGLFWPath"), QString());
-    reg(QStringLiteral("EnableFeralGamemode"), false);
-    reg(QStringLiteral("EnableMangoHud"), false);
-    reg(QStringLiteral("UseDiscreteGpu"), false);
-    reg(QStringLiteral("UseZink"), false);
-    reg(QStringLiteral("ShowGameTime"), true);
-    reg(QStringLiteral("ShowGlobalGameTime"), true);
-    reg(QStringLiteral("RecordGameTime"), true);
-    reg(QStringLiteral("ShowGameTimeWithoutDays"), false);
-    reg(QStringLiteral("ModMetadataDisabled"), false);
-    reg(QStringLiteral("ModDependenciesDisabled"), false);
-    reg(QStringLiteral("SkipModpackUpdatePrompt"), false);
-    reg(QStringLiteral("ShowModIncompat"), false);
-    reg(QStringLiteral("LastOfflinePlayerName"), QString());
-    reg(QStringLiteral("WrapperCommand"), QString());
-    regOld({QStringLiteral("PreLaunchCommand"), QStringLiteral("PreLaunchCmd")}, QString());
-    regOld({QStringLiteral("PostExitCommand"), QStringLiteral("PostExitCmd")}, QString());
-    reg(QStringLiteral("TheCat"), false);
-    reg(QStringLiteral("CatOpacity"), 100);
-    reg(QStringLiteral("CatFit"), QStringLiteral("fit"));
-    reg(QStringLiteral("StatusBarVisible"), true);
-    reg(QStringLiteral("ToolbarsLocked"), false);
-    reg(QStringLiteral("InstSortMode"), QStringLiteral("Name"));
-    reg(QStringLiteral("InstRenamingMode"), QStringLiteral("AskEverytime"));
-    reg(QStringLiteral("SelectedInstance"), QString());
-    for (const char *key : {"MainWindowState", "MainWindowGeometry", "ConsoleWindowState", "ConsoleWindowGeometry", "SettingsGeometry",
-                            "PagedGeometry", "NewInstanceGeometry", "UpdateDialogGeometry", "NewsGeometry", "ModDownloadGeometry",
-                            "RPDownloadGeometry", "TPDownloadGeometry", "ShaderDownloadGeometry", "DataPackDownloadGeometry",
-                            "WorldManagementGeometry"})
-        reg(QString::fromLatin1(key), QString());
-    reg(QStringLiteral("PastebinURL"), QString());
-    reg(QStringLiteral("PastebinType"), 3);
-    reg(QStringLiteral("PastebinCustomAPIBase"), QString());
-
-    {
-        const QString pasteUrl = s.get(QStringLiteral("PastebinURL")).toString();
-        if (!pasteUrl.isEmpty() && pasteUrl != PasteUpload::PasteTypes[0].defaultBaseUrl) {
-            s.set(QStringLiteral("PastebinType"), 0);
-            s.set(QStringLiteral("PastebinCustomAPIBase"), pasteUrl);
-            s.reset(QStringLiteral("PastebinURL"));
-        }
-        bool ok = false;
-        const int pasteType = s.get(QStringLiteral("PastebinType")).toInt(&ok);
-        if (!ok || pasteType < 0 || pasteType > 3) {
-            s.reset(QStringLiteral("PastebinType"));
-            s.reset(QStringLiteral("PastebinCustomAPIBase"));
-        }
-    }
-
-    // Outside addresses that replace the built-in service hosts must be web addresses.
-    const auto checkAddressOverride = [&s](const QString &id) {
-        const QString text = s.get(id).toString();
-        if (text.isEmpty())
-            return;
-        const QUrl url(text);
-        if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-            s.reset(id);
-    };
-    reg(QStringLiteral("MetaURLOverride"), QString());
-    checkAddressOverride(QStringLiteral("MetaURLOverride"));
-    regOld({QStringLiteral("ResourceURLOverride"), QStringLiteral("ResourceURL")}, QString());
-    checkAddressOverride(QStringLiteral("ResourceURLOverride"));
-    reg(QStringLiteral("LegacyFMLLibsURLOverride"), QString());
-    checkAddressOverride(QStringLiteral("LegacyFMLLibsURLOverride"));
-
-    reg(QStringLiteral("CloseAfterLaunch"), false);
-    reg(QStringLiteral("QuitAfterGameStop"), false);
-    reg(QStringLiteral("Env"), QStringLiteral("{}"));
-    reg(QStringLiteral("MSAClientIDOverride"), QString());
-    regOld({QStringLiteral("FlameKeyOverride"), QStringLiteral("CFKeyOverride")}, QString());
-    reg(QStringLiteral("FallbackMRBlockedMods"), true);
-    reg(QStringLiteral("ModrinthToken"), QString());
-    reg(QStringLiteral("UserAgentOverride"), QString());
-    reg(QStringLiteral("FTBAppInstancesPath"), QString());
-    reg(QStringLiteral("TechnicClientID"), QString());
+    GlobalSettingsRegistry::registerAll(*m_settings, *m_logModel);
 
     m_settings->moveCredentialsToStore();
 

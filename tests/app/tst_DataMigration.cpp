@@ -4,9 +4,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "AppTestFiles.h"
 #include <QThread>
 
+#include "AppTestFiles.h"
+#include "ModalAnswerer.h"
+#include "app/DataMigration.h"
 #include "app/DataMigrationTask.h"
 #include "core/Filter.h"
 
@@ -89,6 +91,79 @@ private slots:
         QCOMPARE(readBytes(target.filePath("instances/A/instance.cfg")), QByteArray("old instance"));
     }
 
+    // The question at start-up, with the user's answers given by the test.
+    void offer_data()
+    {
+        using Buttons = QList<QMessageBox::StandardButton>;
+        QTest::addColumn<QStringList>("oldFiles");
+        QTest::addColumn<QStringList>("currentFiles");
+        QTest::addColumn<Buttons>("answers");
+        QTest::addColumn<bool>("stopLooking");
+        QTest::addColumn<bool>("marker");
+        QTest::addColumn<QStringList>("arrived");  // in the current folder afterwards
+        QTest::addColumn<QStringList>("notArrived");
+        QTest::addColumn<QStringList>("asked");  // a part of each box's text, in order
+        const QStringList oldData = {"dravix.cfg", "accounts.json", "instances/A/instance.cfg", "cache/blob"};
+        QTest::newRow("no old data") << QStringList{"cache/blob"} << QStringList() << Buttons() << false << false << QStringList()
+                                     << QStringList{"cache/blob"} << QStringList();
+        QTest::newRow("refused before") << oldData << QStringList{"Dravix_nomigrate.txt"} << Buttons() << false << true << QStringList()
+                                        << QStringList{"accounts.json"} << QStringList();
+        QTest::newRow("declined, nothing here yet: the next launcher is asked")
+            << oldData << QStringList() << Buttons{QMessageBox::No} << false << true << QStringList() << QStringList{"accounts.json"}
+            << QStringList{"It looks like you used Dravix before."};
+        QTest::newRow("declined while data is here")
+            << oldData << QStringList{"quarnlauncher.cfg"} << Buttons{QMessageBox::No} << true << true << QStringList()
+            << QStringList{"accounts.json"} << QStringList{"Sadly you will need to migrate yourself."};
+        QTest::newRow("remind me next time") << oldData << QStringList{"quarnlauncher.cfg"} << Buttons{QMessageBox::Yes} << true << false
+                                             << QStringList() << QStringList{"accounts.json"}
+                                             << QStringList{"Sadly you will need to migrate yourself."};
+        QTest::newRow("migrated") << oldData << QStringList() << Buttons{QMessageBox::Yes} << true << true
+                                  << QStringList{"dravix.cfg", "accounts.json", "instances/A/instance.cfg"} << QStringList{"cache/blob"}
+                                  << QStringList{"Do you want to migrate your data"};
+        QTest::newRow("old folder with this launcher's settings name")
+            << QStringList{"quarnlauncher.cfg", "icons/a.png"} << QStringList() << Buttons{QMessageBox::Yes} << true << true
+            << QStringList{"quarnlauncher.cfg", "icons/a.png"} << QStringList() << QStringList{"Do you want to migrate your data"};
+        QTest::newRow("old log names the date") << (oldData + QStringList{"Dravix-0.log"}) << QStringList() << Buttons{QMessageBox::No}
+                                                << false << true << QStringList() << QStringList() << QStringList{"It looks like you used Dravix on "};
+        // A file that is already here is never overwritten: the copy fails, says so, and asks
+        // again at the next start; what was copied stays and the folder keeps working.
+        QTest::newRow("failed copy") << oldData << QStringList{"accounts.json"} << Buttons{QMessageBox::Yes, QMessageBox::Ok} << true << false
+                                     << QStringList{"instances/A/instance.cfg", "dravix.cfg"} << QStringList()
+                                     << QStringList{"Do you want to migrate your data", "Migration failed! Reason: Some paths could not be copied!"};
+    }
+    void offer()
+    {
+        using Buttons = QList<QMessageBox::StandardButton>;
+        QFETCH(QStringList, oldFiles);
+        QFETCH(QStringList, currentFiles);
+        QFETCH(Buttons, answers);
+        QFETCH(bool, stopLooking);
+        QFETCH(bool, marker);
+        QFETCH(QStringList, arrived);
+        QFETCH(QStringList, notArrived);
+        QFETCH(QStringList, asked);
+        QTemporaryDir old, current;
+        for (const QString &path : oldFiles)
+            writeFile(old.filePath(path), "old " + path.toUtf8());
+        for (const QString &path : currentFiles)
+            writeFile(current.filePath(path), "current " + path.toUtf8());
+
+        ModalAnswerer answerer(answers);
+        const bool result = DataMigration::offer(current.path(), old.path(), QStringLiteral("Dravix"), QStringLiteral("dravix.cfg"));
+        QCOMPARE(result, stopLooking);
+        QCOMPARE(QFileInfo::exists(current.filePath("Dravix_nomigrate.txt")), marker);
+        QCOMPARE(answerer.texts.size(), asked.size());
+        for (int i = 0; i < asked.size(); ++i)
+            QVERIFY2(answerer.texts.at(i).contains(asked.at(i)), qPrintable(answerer.texts.at(i)));
+        for (const QString &path : arrived)
+            QVERIFY2(QFileInfo::exists(current.filePath(path)), qPrintable(path));
+        for (const QString &path : notArrived)
+            QVERIFY2(!QFileInfo::exists(current.filePath(path)) || currentFiles.contains(path), qPrintable(path));
+        // What was here before is left as it was.
+        for (const QString &path : currentFiles)
+            QCOMPARE(readBytes(current.filePath(path)), "current " + path.toUtf8());
+    }
+
     void shortenedPaths_data()
     {
         QTest::addColumn<int>("length");
@@ -114,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DataMigrationTest)
+QTEST_MAIN(DataMigrationTest)
 #include "tst_DataMigration.moc"

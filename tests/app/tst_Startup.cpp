@@ -2,10 +2,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "AppTestFiles.h"
+#include "core/BuildConfig.h"
 
 // Start-up is tested on the real program: each case starts quarnlauncher in a private home
 // folder, waits for a line of its log, looks at the files it left, and stops it.
@@ -259,6 +262,35 @@ private slots:
         QVERIFY(readFile(store).contains(QLatin1String("secret-key")));
         QVERIFY(!currentLog(data).contains(QLatin1String("hunter2")));
         QVERIFY(!currentLog(data).contains(QLatin1String("secret-key")));
+    }
+
+    void proxyAndUserAgentReachTheRequests()
+    {
+        // A stand-in HTTP proxy on this machine: it records what the launcher sends and never
+        // answers, so the request names the outside host but nothing leaves the machine.
+        QTcpServer proxy;
+        QVERIFY(proxy.listen(QHostAddress::LocalHost, 0));
+        QByteArray received;
+        connect(&proxy, &QTcpServer::newConnection, &proxy, [&] {
+            while (QTcpSocket *socket = proxy.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [&received, socket] { received += socket->readAll(); });
+        });
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        writeFile(data + QStringLiteral("/quarnlauncher.cfg"),
+                  QStringLiteral("ProxyType=HTTP\nProxyAddr=127.0.0.1\nProxyPort=%1\nProxyUser=alice\nProxyPass=hunter2\n"
+                                 "UserAgentOverride=ProxyCheck/$LAUNCHER_VER\n")
+                      .arg(proxy.serverPort())
+                      .toUtf8());
+        Launcher launcher(home.path());
+        launcher.environment().insert(QStringLiteral("TORVELLAHOLD_TRANSLATIONS_BASE_URL"), QStringLiteral("http://translations.example.invalid/"));
+        launcher.start({QStringLiteral("--dir"), data});
+        QTRY_VERIFY_WITH_TIMEOUT(received.contains("GET http://translations.example.invalid/index_v2.json HTTP/1.1\r\n"), startCeiling);
+        QVERIFY2(received.contains("\r\nUser-Agent: ProxyCheck/" + BuildConfig.printableVersionString().toUtf8() + "\r\n"), received.constData());
+        // The log names the proxy's host and port only.
+        const QString log = currentLog(data);
+        QVERIFY2(log.contains(QStringLiteral("HTTP proxy: 127.0.0.1:%1").arg(proxy.serverPort())), qPrintable(log));
+        QVERIFY(!log.contains(QLatin1String("hunter2")));
     }
 
     void olderSettingsFileCopied()

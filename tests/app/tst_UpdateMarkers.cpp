@@ -7,40 +7,13 @@
 #include <QTest>
 
 #include "AppTestFiles.h"
+#include "ModalAnswerer.h"
 #include <QTimer>
 
 #include "app/UpdateLockInfo.h"
 #include "app/UpdateMarkers.h"
 #include "core/FileSystem.h"
 
-namespace {
-
-// Answers each modal question with the next button of the list, and notes the titles asked.
-class Answerer : public QObject {
-public:
-    explicit Answerer(QList<QMessageBox::StandardButton> answers) : m_answers(std::move(answers))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || box == m_last)
-                return;
-            m_last = box;
-            titles << box->windowTitle();
-            details << box->detailedText();
-            box->button(m_answers.isEmpty() ? QMessageBox::Abort : m_answers.takeFirst())->click();
-        });
-        m_timer.start(5);
-    }
-    QStringList titles;
-    QStringList details;
-
-private:
-    QList<QMessageBox::StandardButton> m_answers;
-    QTimer m_timer;
-    QPointer<QMessageBox> m_last;
-};
-
-}  // namespace
 
 class UpdateMarkersTest : public QObject {
     Q_OBJECT
@@ -89,7 +62,7 @@ private slots:
         writeFile(data.filePath("logs/quarn_launcher_update.log"), "updater says hello");
         for (const QString &marker : markers)
             writeFile(data.filePath(marker), marker.contains("lock") ? "from=1\nto=2\n" : "");
-        Answerer answerer(answers);
+        ModalAnswerer answerer(answers);
         QCOMPARE(handleUpdateMarkers(data.path()), goesOn);
         QCOMPARE(answerer.titles, asked);
         for (const QString &detail : answerer.details)
