@@ -2,6 +2,8 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -49,8 +51,16 @@ QString LocalPeer::runtimeFolder()
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && QDir().mkpath(runtime))
         return runtime;
-    qWarning() << "No runtime folder for the single-instance lock; using" << QDir::tempPath();
-    return QDir::tempPath();
+    // Never the shared temporary folder: another local user could take the lock or the socket
+    // name there first. A folder of the user's own cache, closed to everybody else, stands in.
+    const QString fallback = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).absoluteFilePath(QStringLiteral("runtime"));
+    const bool usable = QDir().mkpath(fallback) && QFileInfo(fallback).ownerId() == ::getuid() &&
+                        QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (usable)
+        qWarning() << "No runtime folder for the single-instance lock; using" << fallback;
+    else
+        qWarning() << "No private folder for the single-instance lock; the lock in" << fallback << "may not work";
+    return fallback;
 }
 
 LocalPeer::LocalPeer(QObject *parent, const ApplicationId &appId)

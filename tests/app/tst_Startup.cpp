@@ -162,6 +162,19 @@ private slots:
         QVERIFY(QFileInfo::exists(data + QStringLiteral("/instances/Kept/instance.cfg")));
     }
 
+    void relativeDataFolderKeepsItsMarkers()
+    {
+        // The markers are found in the data folder itself, not in a "data" folder inside it.
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("start/data"));
+        writeFile(data + QStringLiteral("/.quarn_launcher_update.success"), "");
+        Launcher launcher(home.path());
+        launcher.start({QStringLiteral("--dir"), QStringLiteral("data")}, home.filePath(QStringLiteral("start")));
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Updater started.")), startCeiling);
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("/.quarn_launcher_update.success")));
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("/data")));
+    }
+
     void noLiveCheckWithoutOption()
     {
         QTemporaryDir home;

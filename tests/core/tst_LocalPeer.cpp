@@ -14,6 +14,7 @@
 #include "core/LockedFile.h"
 
 #include <cstdio>
+#include <pwd.h>
 #include <unistd.h>
 
 // The test runs itself as a second process for whatever needs another process: holding a lock
@@ -229,6 +230,36 @@ private slots:
         const QFileInfo socket(m_runtime->filePath(id.toString()));
         QVERIFY(socket.exists());
         QCOMPARE(socket.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup), QFile::Permissions());
+    }
+
+    void noSafeRuntimeFolderStaysOutOfTheSharedTemp()
+    {
+        // Neither XDG_RUNTIME_DIR nor the temporary runtime folder Qt would make is usable.
+        QTemporaryDir temp;
+        const QByteArray previousTemp = qgetenv("TMPDIR");
+        const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QString user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        QFile blocker(temp.filePath("runtime-" + user));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(blocker.fileName()));
+        QStandardPaths::setTestModeEnabled(true);
+        const QString folder = LocalPeer::runtimeFolder();
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("TMPDIR", previousTemp);
+        qputenv("XDG_RUNTIME_DIR", previousRuntime);
+        if (previousTemp.isNull())
+            qunsetenv("TMPDIR");
+
+        QVERIFY2(!folder.startsWith(temp.path()), qPrintable(folder));
+        QVERIFY2(!folder.startsWith(QDir::tempPath()), qPrintable(folder));
+        const QFileInfo info(folder);
+        QVERIFY(info.isDir());
+        QCOMPARE(info.ownerId(), ::getuid());
+        QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                       QFile::ExeOther),
+                 QFile::Permissions());
     }
 };
 
