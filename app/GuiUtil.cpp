@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "Application.h"
+#include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
 #include "core/LogAnonymizer.h"
 #include "core/SettingsObject.h"
@@ -100,8 +100,12 @@ std::optional<QString> uploadPaste(const QString &name, const QFileInfo &filePat
 
 std::optional<QString> uploadPaste(const QString &name, const QString &text, QWidget *parentWidget)
 {
+    // Through the services interface, so the upload works with whatever application is running.
+    auto *application = ApplicationServices::instance();
+    if (!application)
+        return std::nullopt;
     ProgressDialog dialog(parentWidget);
-    auto settings = APPLICATION->settings();
+    auto settings = application->settings();
     int pasteType = settings->get(QStringLiteral("PastebinType")).toInt();
     // A kind set while the program runs may be outside the table; the default kind stands in.
     if (pasteType < 0 || pasteType >= int(PasteUpload::PasteTypes.size()))
@@ -140,7 +144,7 @@ std::optional<QString> uploadPaste(const QString &name, const QString &text, QWi
     }
 
     const QString uploadText = shouldTruncate ? truncateLogForLogService(text) : text;
-    auto job = makeShared<NetJob>(QStringLiteral("Log Upload"), APPLICATION->network());
+    auto job = makeShared<NetJob>(QStringLiteral("Log Upload"), application->network());
     auto paste = makeShared<PasteUpload>(uploadText, baseUrl, PasteUpload::PasteType(pasteType));
     job->addNetAction(paste);
 
