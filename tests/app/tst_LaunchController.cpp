@@ -19,7 +19,7 @@
 // given in place of the dialogs.
 namespace {
 
-enum class LaunchOutcome { Succeed, Fail };
+enum class LaunchOutcome { Succeed, Fail, KeepRunning };
 
 class FakeLaunchTask final : public LaunchTask {
     Q_OBJECT
@@ -35,7 +35,7 @@ public:
         recorded << QStringLiteral("<game started>");
         if (m_outcome == LaunchOutcome::Succeed)
             emitSucceeded();
-        else
+        else if (m_outcome == LaunchOutcome::Fail)
             emitFailed(QStringLiteral("The game crashed."));
     }
 
@@ -260,6 +260,105 @@ private slots:
         QCOMPARE(controller->accountToUse()->profileName(), expected);
         QCOMPARE(controller->actualLaunchMode(), LaunchMode::Normal);
         QVERIFY(m_nameQuestions.isEmpty());
+    }
+
+    void accountAskedForWithoutDefault_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("useAsDefault");
+        QTest::newRow("chosen and kept as default") << true << true;
+        QTest::newRow("chosen for this launch only") << true << false;
+        QTest::newRow("cancelled") << false << false;
+    }
+    void accountAskedForWithoutDefault()
+    {
+        QFETCH(bool, chosen);
+        QFETCH(bool, useAsDefault);
+        auto steve = microsoftAccount(QStringLiteral("Steve"), AccountState::Ready);
+        auto alex = microsoftAccount(QStringLiteral("Alex"), AccountState::Ready);
+        m_accounts->addAccount(steve);
+        m_accounts->addAccount(alex);
+        QStringList asked;
+        m_prompts.selectAccount = [&](AccountList *, const QString &message, QWidget *) {
+            asked << message;
+            return std::pair<MinecraftAccount::Ptr, bool>{chosen ? alex : nullptr, useAsDefault};
+        };
+        auto controller = makeController();
+        QCOMPARE(run(*controller), chosen ? Task::State::Succeeded : Task::State::AbortedByUser);
+        QCOMPARE(asked, QStringList{QStringLiteral("Which account would you like to use?")});
+        QCOMPARE(m_accounts->defaultAccount() == alex, useAsDefault);
+        if (chosen)
+            QCOMPARE(m_instance->lastSession->playerName, QStringLiteral("Alex"));
+        else
+            QVERIFY(!m_instance->getLaunchTask());
+    }
+
+    void reauthenticationReplacesTheAccount()
+    {
+        auto steve = microsoftAccount(QStringLiteral("Steve"), AccountState::Expired);
+        m_accounts->addAccount(steve);
+        m_accounts->setDefaultAccount(steve);
+        auto renewed = microsoftAccount(QStringLiteral("Steve2"), AccountState::Ready);
+        m_prompts.askReauthenticate = [this](const QString &reason, QWidget *) {
+            m_reauthQuestions << reason;
+            return true;
+        };
+        m_prompts.newMicrosoftAccount = [&](QWidget *) { return renewed; };
+        auto controller = makeController();
+        QCOMPARE(run(*controller), Task::State::Succeeded);
+        QCOMPARE(m_reauthQuestions, QStringList{QStringLiteral("'Steve' has expired and needs to be reauthenticated")});
+        QCOMPARE(m_accounts->count(), 1);
+        QCOMPARE(m_accounts->defaultAccount(), renewed);
+        QCOMPARE(controller->accountToUse(), renewed);
+        QCOMPARE(controller->actualLaunchMode(), LaunchMode::Normal);
+        QCOMPARE(m_instance->lastSession->playerName, QStringLiteral("Steve2"));
+    }
+
+    void missingGameProfileNeedsSetUp_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("set up") << true;
+        QTest::newRow("declined") << false;
+    }
+    void missingGameProfileNeedsSetUp()
+    {
+        QFETCH(bool, accepted);
+        auto account = microsoftAccount(QStringLiteral("Steve"), AccountState::Ready);
+        account->accountDataForSignIn()->profile.id.clear();
+        m_accounts->addAccount(account);
+        m_accounts->setDefaultAccount(account);
+        int setUps = 0;
+        m_prompts.setupProfile = [&](const MinecraftAccount::Ptr &, QWidget *) {
+            ++setUps;
+            return accepted;
+        };
+        auto controller = makeController();
+        QCOMPARE(run(*controller), accepted ? Task::State::Succeeded : Task::State::AbortedByUser);
+        QCOMPARE(setUps, 1);
+        QCOMPARE(bool(m_instance->getLaunchTask()), accepted);
+    }
+
+    void killIsConfirmedFirst()
+    {
+        auto account = microsoftAccount(QStringLiteral("Steve"), AccountState::Ready);
+        m_accounts->addAccount(account);
+        m_accounts->setDefaultAccount(account);
+        int asked = 0;
+        m_prompts.confirmKill = [&](QWidget *) {
+            ++asked;
+            return false;
+        };
+        m_instance->outcome = LaunchOutcome::KeepRunning;
+        auto controller = makeController();
+        // Nothing to kill before the launch task exists.
+        QVERIFY(controller->abort());
+        QCOMPARE(asked, 0);
+        controller->start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_instance->fakeTask() && m_instance->fakeTask()->proceeded, 10000);
+        QVERIFY(!controller->abort());
+        QCOMPARE(asked, 1);
+        QVERIFY(controller->isRunning());
+        QVERIFY(!m_instance->fakeTask()->isFinished());
     }
 
     void launchModeDecision_data()
