@@ -164,6 +164,16 @@ class LaunchControllerTest : public QObject {
         return controller;
     }
 
+    // Steve and Alex, both signed in, with no default chosen yet.
+    std::pair<MinecraftAccount::Ptr, MinecraftAccount::Ptr> addTwoReadyAccounts()
+    {
+        auto steve = microsoftAccount(QStringLiteral("Steve"), AccountState::Ready);
+        auto alex = microsoftAccount(QStringLiteral("Alex"), AccountState::Ready);
+        m_accounts->addAccount(steve);
+        m_accounts->addAccount(alex);
+        return {steve, alex};
+    }
+
     // Runs the controller to its end and gives its final state.
     Task::State run(LaunchController &controller)
     {
@@ -249,10 +259,7 @@ private slots:
     {
         QFETCH(QString, instanceAccountId);
         QFETCH(QString, expected);
-        auto steve = microsoftAccount(QStringLiteral("Steve"), AccountState::Ready);
-        auto alex = microsoftAccount(QStringLiteral("Alex"), AccountState::Ready);
-        m_accounts->addAccount(steve);
-        m_accounts->addAccount(alex);
+        const auto [steve, alex] = addTwoReadyAccounts();
         m_accounts->setDefaultAccount(steve);
         m_settings->set(QStringLiteral("InstanceAccountId"), instanceAccountId);
         auto controller = makeController();
@@ -274,10 +281,7 @@ private slots:
     {
         QFETCH(bool, chosen);
         QFETCH(bool, useAsDefault);
-        auto steve = microsoftAccount(QStringLiteral("Steve"), AccountState::Ready);
-        auto alex = microsoftAccount(QStringLiteral("Alex"), AccountState::Ready);
-        m_accounts->addAccount(steve);
-        m_accounts->addAccount(alex);
+        const auto [steve, alex] = addTwoReadyAccounts();
         QStringList asked;
         m_prompts.selectAccount = [&](AccountList *, const QString &message, QWidget *) {
             asked << message;
