@@ -55,6 +55,7 @@
 #include "content/PixmapCache.h"
 #include "launch/LogModel.h"
 #include "ui/icons/IconList.h"
+#include "ui/instanceview/AccessibleInstanceView.h"
 #include "ui/themes/ThemeManager.h"
 #include "ui/translations/TranslationsModel.h"
 #include "launch/tools/GenericProfiler.h"
@@ -227,6 +228,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     GameServices::setInstance(this);
 
     initGlobalSettings();
+    QAccessible::installFactory(groupViewAccessibleFactory);
 
     m_network = std::make_unique<QNetworkAccessManager>();
     updateProxySettings(m_settings->get(QStringLiteral("ProxyType")).toString(), m_settings->get(QStringLiteral("ProxyAddr")).toString(),
