@@ -55,6 +55,8 @@
 #include "content/PixmapCache.h"
 #include "launch/LogModel.h"
 #include "ui/icons/IconList.h"
+#include "ui/instancewindow/InstanceWindow.h"
+#include "ui/instancewindow/ViewLogWindow.h"
 #include "ui/instanceview/AccessibleInstanceView.h"
 #include "ui/themes/ThemeManager.h"
 #include "ui/translations/TranslationsModel.h"
@@ -716,11 +718,21 @@ bool Application::launch(BaseInstance *instance, LaunchMode mode, std::shared_pt
     }
     if (!instance)
         return false;
-    if (!instance->canLaunch())
-        return false;
+    if (!instance->canLaunch()) {
+        if (instance->isRunning()) {
+            showInstanceWindow(instance, QStringLiteral("console"));
+            return true;
+        }
+        if (!instance->canEdit())
+            return false;
+        showInstanceWindow(instance);
+        return true;
+    }
 
     QMutexLocker locker(&m_instanceExtrasMutex);
     auto &extras = m_instanceExtras[instance->id()];
+    if (extras.window && !extras.window->saveAll())
+        return false;
     if (extras.controller)
         return false;
 
@@ -743,7 +755,10 @@ bool Application::launch(BaseInstance *instance, LaunchMode mode, std::shared_pt
         connect(controller.get(), &Task::succeeded, this, [this] { emit managedLaunchFinished(QString()); }, Qt::QueuedConnection);
         connect(controller.get(), &Task::aborted, this, [this] { emit managedLaunchFinished(QString()); }, Qt::QueuedConnection);
     }
-    controller->setParentWidget(m_mainWindow);
+    if (extras.window)
+        controller->setParentWidget(extras.window);
+    else
+        controller->setParentWidget(m_mainWindow);
     connect(controller.get(), &Task::finished, this, &Application::controllerFinished, Qt::DirectConnection);
     addRunningInstance();
     QMetaObject::invokeMethod(controller.get(), &Task::start, Qt::QueuedConnection);
@@ -772,9 +787,12 @@ void Application::controllerFinished()
     const bool succeeded = controller->wasSuccessful();
     {
         QMutexLocker locker(&m_instanceExtrasMutex);
+        auto &extras = m_instanceExtras[controller->instance()->id()];
+        if (succeeded && extras.window && controller->instance()->settings()->get(QStringLiteral("AutoCloseConsole")).toBool())
+            QMetaObject::invokeMethod(extras.window, &QWidget::close, Qt::QueuedConnection);
         // Released here, deleted later by the event loop: the controller is still inside its
         // own finished signal.
-        m_instanceExtras[controller->instance()->id()].controller.reset();
+        extras.controller.reset();
     }
     subRunningInstance();
     if (shouldExitNow()) {
@@ -789,9 +807,54 @@ void Application::closeCurrentWindow()
         window->close();
 }
 
+InstanceWindow *Application::showInstanceWindow(BaseInstance *instance, const QString &page)
+{
+    if (!instance)
+        return nullptr;
+    QMutexLocker locker(&m_instanceExtrasMutex);
+    auto &extras = m_instanceExtras[instance->id()];
+    if (extras.window) {
+        extras.window->setWindowState(extras.window->windowState() & ~Qt::WindowMinimized);
+        extras.window->raise();
+        extras.window->activateWindow();
+    } else {
+        extras.window = new InstanceWindow(instance);
+        m_openWindows++;
+        connect(extras.window, &InstanceWindow::isClosing, this, &Application::on_windowClose);
+    }
+    if (!page.isEmpty())
+        extras.window->selectPage(page);
+    if (extras.controller)
+        extras.controller->setParentWidget(extras.window);
+    return extras.window;
+}
+
+ViewLogWindow *Application::showLogWindow()
+{
+    if (m_logWindow) {
+        m_logWindow->setWindowState(m_logWindow->windowState() & ~Qt::WindowMinimized);
+        m_logWindow->raise();
+        m_logWindow->activateWindow();
+        return m_logWindow;
+    }
+    m_logWindow = new ViewLogWindow();
+    connect(m_logWindow, &ViewLogWindow::isClosing, this, &Application::on_windowClose);
+    m_openWindows++;
+    return m_logWindow;
+}
+
 void Application::on_windowClose()
 {
     m_openWindows--;
+    if (auto *window = qobject_cast<InstanceWindow *>(sender())) {
+        QMutexLocker locker(&m_instanceExtrasMutex);
+        auto &extras = m_instanceExtras[window->instanceId()];
+        extras.window = nullptr;
+        if (extras.controller)
+            extras.controller->setParentWidget(m_mainWindow);
+    }
+    if (sender() == m_logWindow)
+        m_logWindow = nullptr;
     if (sender() == m_mainWindow)
         m_mainWindow = nullptr;
     if (shouldExitNow())

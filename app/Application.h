@@ -39,6 +39,8 @@ class MinecraftAccount;
 struct MinecraftTarget;
 class LogModel;
 class VarnoWindow;
+class InstanceWindow;
+class ViewLogWindow;
 
 #if defined(APPLICATION)
 #undef APPLICATION
@@ -119,6 +121,9 @@ public:
 
     // --- windows ---
     void showMainWindow();
+    // Shows or builds the instance's window, at the page when one is named; null for no instance.
+    InstanceWindow *showInstanceWindow(BaseInstance *instance, const QString &page = QString());
+    ViewLogWindow *showLogWindow();
     bool shouldExitNow() const;
     bool updatesAreAllowed() const;
     void updateIsRunning(bool running) { m_updateRunning = running; }
@@ -180,6 +185,7 @@ private:
     Capabilities m_capabilities;
     Qt::ApplicationState m_prevAppState = Qt::ApplicationInactive;
     struct InstanceExtras {
+        QPointer<InstanceWindow> window;
         shared_qobject_ptr<LaunchController> controller;
     };
     std::map<QString, InstanceExtras> m_instanceExtras;
@@ -188,6 +194,7 @@ private:
     qint64 m_runningInstances = 0;
     bool m_updateRunning = false;
     QPointer<VarnoWindow> m_mainWindow;
+    QPointer<ViewLogWindow> m_logWindow;
     LocalPeer *m_peer = nullptr;
     bool m_liveCheck = false;
     std::unique_ptr<QFile> m_logFile;

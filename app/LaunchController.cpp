@@ -19,6 +19,7 @@
 #include "net/Logging.h"
 #include "ui/dialogs/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
+#include "ui/instancewindow/InstanceWindow.h"
 
 namespace {
 
@@ -93,6 +94,10 @@ LaunchController::Prompts LaunchController::defaultPrompts()
                         QMessageBox::NoButton, parent);
         box.addButton(tr("&Launch"), QMessageBox::AcceptRole);
         box.exec();
+    };
+    prompts.showConsole = [](BaseInstance *instance, const QString &page) {
+        if (auto *application = qobject_cast<Application *>(QCoreApplication::instance()))
+            application->showInstanceWindow(instance, page);
     };
     prompts.profilerFailed = [](const QString &message) {
         QMessageBox box(QMessageBox::Critical, tr("Error"), tr("Couldn't start the profiler: %1").arg(message), QMessageBox::Ok);
@@ -329,6 +334,9 @@ void LaunchController::launchInstance()
         return;
     }
     m_launcher = launcher;
+    if (!m_managed && !qobject_cast<InstanceWindow *>(m_parentWidget.data())
+        && m_instance->settings()->get(QStringLiteral("ShowConsole")).toBool())
+        m_prompts.showConsole(m_instance, QString());
 
     connect(launcher, &LaunchTask::readyForLaunch, this, &LaunchController::readyForLaunch);
     connect(launcher, &Task::succeeded, this, &LaunchController::onSucceeded);
@@ -410,6 +418,8 @@ void LaunchController::onSucceeded()
 
 void LaunchController::onFailed(QString reason)
 {
+    if (!m_managed && m_instance->settings()->get(QStringLiteral("ShowConsoleOnError")).toBool())
+        m_prompts.showConsole(m_instance, QStringLiteral("console"));
     emitFailed(reason);
 }
 

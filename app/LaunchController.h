@@ -48,6 +48,8 @@ public:
         std::function<void(const QString &message, QWidget *parent)> profilerReady;
         // The profiler could not start; returns once the player has read why.
         std::function<void(const QString &message)> profilerFailed;
+        // Opens the instance's console window, at the page when one is named.
+        std::function<void(BaseInstance *instance, const QString &page)> showConsole;
     };
     static Prompts defaultPrompts();
 

@@ -95,8 +95,7 @@ bool ApplicationVarnoHost::updaterEnabled() const
 
 void ApplicationVarnoHost::showLogWindow()
 {
-    // There is no log window yet: the desktop shows the launcher's current log file.
-    DesktopServices::openPath(FS::PathCombine(APPLICATION->dataRoot(), QStringLiteral("logs"), BuildConfig.applicationName + QStringLiteral("-0.log")));
+    APPLICATION->showLogWindow();
 }
 
 bool ApplicationVarnoHost::openUrl(const QUrl &url)

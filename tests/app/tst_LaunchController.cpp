@@ -554,6 +554,44 @@ private slots:
         QCOMPARE(controller->failReason(), reason);
     }
 
+    void consoleWindow_data()
+    {
+        QTest::addColumn<bool>("managed");
+        QTest::addColumn<bool>("showConsole");
+        QTest::addColumn<bool>("showOnError");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("opened");
+        const int ok = int(LaunchOutcome::Succeed), crash = int(LaunchOutcome::Fail);
+        QTest::newRow("defaults, game ends well") << false << false << true << ok << QStringList();
+        QTest::newRow("defaults, game fails: the console page") << false << false << true << crash << QStringList{QStringLiteral("console")};
+        QTest::newRow("show console at start") << false << true << false << ok << QStringList{QString()};
+        QTest::newRow("both, game fails") << false << true << true << crash << QStringList{QString(), QStringLiteral("console")};
+        QTest::newRow("managed launch never opens it") << true << true << true << crash << QStringList();
+    }
+    void consoleWindow()
+    {
+        QFETCH(bool, managed);
+        QFETCH(bool, showConsole);
+        QFETCH(bool, showOnError);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, opened);
+        auto account = MinecraftAccount::createOffline(QStringLiteral("Notch"));
+        m_accounts->addAccount(account);
+        m_accounts->setDefaultAccount(account);
+        m_globalSettings->set(QStringLiteral("ShowConsole"), showConsole);
+        m_globalSettings->set(QStringLiteral("ShowConsoleOnError"), showOnError);
+        m_instance->outcome = LaunchOutcome(outcome);
+        QStringList pages;
+        m_prompts.showConsole = [&](BaseInstance *instance, const QString &page) {
+            QCOMPARE(instance, m_instance.get());
+            pages << page;
+        };
+        auto controller = makeController();
+        controller->setManaged(managed);
+        run(*controller);
+        QCOMPARE(pages, opened);
+    }
+
     void noInstance()
     {
         auto controller = makeShared<LaunchController>();

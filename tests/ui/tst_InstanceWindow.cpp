@@ -1,0 +1,103 @@
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/INISettingsObject.h"
+#include "instances/TestInstanceFixtures.h"
+#include "launch/LaunchTask.h"
+#include "launch/LogModel.h"
+#include "ui/instancewindow/InstanceWindow.h"
+#include "ui/instancewindow/ViewLogWindow.h"
+#include "ui/widgets/LogView.h"
+
+namespace {
+
+// Makes launch tasks the way a game instance does: stored as the current one, then announced.
+class ConsoleInstance final : public TestInstances::GameLikeInstance {
+public:
+    using GameLikeInstance::GameLikeInstance;
+
+    LaunchTask *newLaunch()
+    {
+        auto task = LaunchTask::create(this);
+        setLaunchTask(task);
+        emit launchTaskChanged(task.get());
+        return task.get();
+    }
+    void dropLaunch() { setLaunchTask({}); }
+};
+
+QStringList shownLines(const InstanceWindow &window)
+{
+    QStringList lines;
+    const auto *view = window.findChild<LogView *>();
+    if (!view || !view->model())
+        return lines;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        lines << view->model()->index(row, 0).data().toString();
+    return lines;
+}
+
+}  // namespace
+
+class InstanceWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<SettingsObject> m_global;
+    std::unique_ptr<ConsoleInstance> m_instance;
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_global = TestInstances::makeGlobalSettings(m_dir.filePath(QStringLiteral("global.cfg")));
+        const QString root = m_dir.filePath(QStringLiteral("inst"));
+        QDir().mkpath(root);
+        m_instance = std::make_unique<ConsoleInstance>(
+            m_global, std::make_unique<INISettingsObject>(FS::PathCombine(root, QStringLiteral("instance.cfg"))), root);
+    }
+    void cleanup()
+    {
+        m_instance.reset();
+        m_global.reset();
+    }
+
+    // The console follows each new launch and still shows the last game's log once the launch
+    // that wrote it is gone, so a crash can be read after the fact.
+    void consoleFollowsTheLatestLaunch()
+    {
+        m_instance->newLaunch()->onLogLine(QStringLiteral("first game"));
+        QPointer<InstanceWindow> window = new InstanceWindow(m_instance.get());
+        QCOMPARE(window->instanceId(), m_instance->id());
+        QCOMPARE(shownLines(*window), QStringList{QStringLiteral("first game")});
+
+        LaunchTask *second = m_instance->newLaunch();
+        second->onLogLine(QStringLiteral("second game"));
+        QCOMPARE(shownLines(*window), QStringList{QStringLiteral("second game")});
+
+        m_instance->dropLaunch();
+        QCOMPARE(shownLines(*window), QStringList{QStringLiteral("second game")});
+        QVERIFY(window->saveAll());
+        delete window;
+    }
+
+    void closingAnnouncesAndDeletes()
+    {
+        QPointer<InstanceWindow> window = new InstanceWindow(m_instance.get());
+        QPointer<ViewLogWindow> log = new ViewLogWindow();
+        QSignalSpy instanceClosing(window.data(), &InstanceWindow::isClosing);
+        QSignalSpy logClosing(log.data(), &ViewLogWindow::isClosing);
+        QVERIFY(window->isVisible());
+        QVERIFY(log->isVisible());
+        window->close();
+        log->close();
+        QCOMPARE(instanceClosing.size(), 1);
+        QCOMPARE(logClosing.size(), 1);
+        QTRY_VERIFY(window.isNull() && log.isNull());
+    }
+};
+
+QTEST_MAIN(InstanceWindowTest)
+#include "tst_InstanceWindow.moc"

@@ -1,0 +1,27 @@
+#include "ViewLogWindow.h"
+
+#include <QCloseEvent>
+
+#include "app/Application.h"
+#include "ui/widgets/LogView.h"
+
+ViewLogWindow::ViewLogWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("viewLogWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Launcher log"));
+    auto *view = new LogView(this);
+    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
+    view->setLogModel(application ? application->logModel() : nullptr);
+    setCentralWidget(view);
+    resize(800, 600);
+    show();
+}
+
+ViewLogWindow::~ViewLogWindow() = default;
+
+void ViewLogWindow::closeEvent(QCloseEvent *event)
+{
+    emit isClosing();
+    event->accept();
+}
