@@ -72,6 +72,7 @@ public:
     void checkLauncherUpdate();
     bool launcherUpdateAvailable() const;
     void installLauncherUpdate();
+    // Needs a stored manifest: only called once a check has found a newer launcher.
     void requireLauncherUpdate();
     void updatePack(BaseInstance *pack, bool goOnToPlay);
     void openSettings();

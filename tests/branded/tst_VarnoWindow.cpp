@@ -961,6 +961,52 @@ private slots:
         QVERIFY(!m_host->calls.contains("requestMinecraftSession"));
     }
 
+    // The box that stops the game for a newer launcher, and where its button leads: the
+    // self-updater when the build has one, else the site's download page.
+    void launcherUpdateIsRequired_data()
+    {
+        QTest::addColumn<bool>("updater");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("self-updater") << true << true;
+        QTest::newRow("download page") << false << true;
+        QTest::newRow("later") << true << false;
+    }
+
+    void launcherUpdateIsRequired()
+    {
+        QFETCH(bool, updater);
+        QFETCH(bool, accept);
+        serveManifest(0, {}, BuildConfig.buildNumber + 1);
+        makeWindow(true, "Steve_TV");
+        m_host->updater = updater;
+        m_window->setState(VarnoWindow::Ready);
+        QTRY_VERIFY(!m_site.requests("GET", "/updates/releases.json").isEmpty());
+        QTRY_VERIFY(!m_window->findChild<VarnoUpdateCheck *>()->inFlight());
+        QString seen;
+        std::function<void()> answerBox = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, this, answerBox);
+                return;
+            }
+            seen = box->windowTitle() + " / " + box->text() + " / " + box->defaultButton()->text();
+            box->grab().save(QDir(shots()).filePath("launcher-update-required.png"));
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == (accept ? "Обновить лаунчер" : "Позже"))
+                    button->click();
+            }
+        };
+        QTimer::singleShot(10, this, answerBox);
+        m_window->requireLauncherUpdate();
+        QCOMPARE(seen, QStringLiteral("Доступно обновление / Вышла новая версия Torvella Varno. Обновите лаунчер, чтобы начать игру. / "
+                                      "Обновить лаунчер"));
+        QCOMPARE(m_window->state(), VarnoWindow::Ready);
+        QCOMPARE(message(), QStringLiteral("Обновите лаунчер до версии %1, чтобы начать игру.").arg(BuildConfig.buildNumber + 1));
+        QVERIFY(!messageIsError());
+        QCOMPARE(m_host->calls.contains("triggerUpdateCheck"), accept && updater);
+        QCOMPARE(m_host->opened, accept && !updater ? QList<QUrl>{QUrl(m_site.baseUrl() + "/download/")} : QList<QUrl>{});
+        QVERIFY(!m_host->calls.contains("requestMinecraftSession"));
+    }
 };
 
 QTEST_MAIN(VarnoWindowTest)
