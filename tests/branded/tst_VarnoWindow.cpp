@@ -190,6 +190,25 @@ class VarnoWindowTest : public QObject {
         m_window->show();
     }
 
+    // Once the next modal box is up: notes its title, text and default button into `seen`,
+    // saves its picture as `shot` and presses the button `choice`.
+    void answerNextBox(const QString &choice, const QString &shot, QStringList &seen)
+    {
+        QTimer::singleShot(10, this, [this, choice, shot, &seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                answerNextBox(choice, shot, seen);
+                return;
+            }
+            seen << box->windowTitle() + " / " + box->text() + " / " + (box->defaultButton() ? box->defaultButton()->text() : QString());
+            box->grab().save(QDir(shots()).filePath(shot));
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == choice)
+                    button->click();
+            }
+        });
+    }
+
     QString primaryText() const { return child<QPushButton>(m_window, "primaryButton")->text(); }
     QString message() const { return child<QLabel>(m_window, "message")->text(); }
     bool messageIsError() const { return child<QLabel>(m_window, "message")->property("error").toBool(); }
@@ -634,21 +653,8 @@ private slots:
         m_window->setState(VarnoWindow::Ready);
 
         QStringList boxes;
-        std::function<void()> answerBox = [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box) {
-                QTimer::singleShot(10, this, answerBox);
-                return;
-            }
-            boxes << box->windowTitle() + " / " + box->text();
-            box->grab().save(QDir(shots()).filePath("resource-packs-warning.png"));
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == (playAnyway ? "Играть с текущими текстурами" : "Отмена"))
-                    button->click();
-            }
-        };
         if (!archiveServed)
-            QTimer::singleShot(10, this, answerBox);
+            answerNextBox(playAnyway ? "Играть с текущими текстурами" : "Отмена", "resource-packs-warning.png", boxes);
         QStringList primaryTexts;
         connect(m_window.data(), &VarnoWindow::stateChanged, this, [&](VarnoWindow::State state) {
             // The texts the flow puts over the state's own right after it.
@@ -662,7 +668,7 @@ private slots:
             QCOMPARE(TestFiles::read(QDir(game).filePath("config/torvella-resource-packs-v5")), QByteArray("4\n"));
             QVERIFY(boxes.isEmpty());
         } else {
-            QCOMPARE(boxes, QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт."});
+            QCOMPARE(boxes, QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт. / Отмена"});
             QVERIFY(VarnoResourcePacks::needsSetup(game));
         }
         QCOMPARE(m_host->calls.contains("requestMinecraftSession"), endState == VarnoWindow::PreparingGame);
@@ -982,24 +988,11 @@ private slots:
         m_window->setState(VarnoWindow::Ready);
         QTRY_VERIFY(!m_site.requests("GET", "/updates/releases.json").isEmpty());
         QTRY_VERIFY(!m_window->findChild<VarnoUpdateCheck *>()->inFlight());
-        QString seen;
-        std::function<void()> answerBox = [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box) {
-                QTimer::singleShot(10, this, answerBox);
-                return;
-            }
-            seen = box->windowTitle() + " / " + box->text() + " / " + box->defaultButton()->text();
-            box->grab().save(QDir(shots()).filePath("launcher-update-required.png"));
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == (accept ? "Обновить лаунчер" : "Позже"))
-                    button->click();
-            }
-        };
-        QTimer::singleShot(10, this, answerBox);
+        QStringList boxes;
+        answerNextBox(accept ? "Обновить лаунчер" : "Позже", "launcher-update-required.png", boxes);
         m_window->requireLauncherUpdate();
-        QCOMPARE(seen, QStringLiteral("Доступно обновление / Вышла новая версия Torvella Varno. Обновите лаунчер, чтобы начать игру. / "
-                                      "Обновить лаунчер"));
+        QCOMPARE(boxes, QStringList{"Доступно обновление / Вышла новая версия Torvella Varno. Обновите лаунчер, чтобы начать игру. / "
+                                    "Обновить лаунчер"});
         QCOMPARE(m_window->state(), VarnoWindow::Ready);
         QCOMPARE(message(), QStringLiteral("Обновите лаунчер до версии %1, чтобы начать игру.").arg(BuildConfig.buildNumber + 1));
         QVERIFY(!messageIsError());
