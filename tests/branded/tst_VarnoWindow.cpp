@@ -1000,6 +1000,29 @@ private slots:
         QCOMPARE(m_host->opened, accept && !updater ? QList<QUrl>{QUrl(m_site.baseUrl() + "/download/")} : QList<QUrl>{});
         QVERIFY(!m_host->calls.contains("requestMinecraftSession"));
     }
+    // Closing the window while the pack update downloads aborts it and closes the window; the
+    // folder keeps its revision and the lock is released.
+    void closingDuringAPackUpdate()
+    {
+        const QString game = addPack();
+        QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), "1"));
+        serveManifest(2, {{"mods/a.jar", "alpha"}});
+        FakeReply silent;
+        silent.delivery = FakeReply::Delivery::Silent;
+        m_site.route("GET", "/updates/objects/" + QCryptographicHash::hash("alpha", QCryptographicHash::Sha256).toHex(), silent);
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->state(), VarnoWindow::UpdatingPack, 15000);
+        QTRY_VERIFY(!m_site.requests("GET", "/updates/objects/" + QCryptographicHash::hash("alpha", QCryptographicHash::Sha256).toHex())
+                         .isEmpty());
+        QSignalSpy closing(m_window.data(), &VarnoWindow::isClosing);
+        QVERIFY(m_window->close());
+        QCOMPARE(closing.count(), 1);
+        QTRY_VERIFY(m_window.isNull());
+        QCOMPARE(TestFiles::read(QDir(game).filePath(".torvella-pack-revision")), QByteArray("1"));
+        QVERIFY(!QFileInfo::exists(QDir(game).filePath(".torvella-pack-update.lock")));
+    }
 };
 
 QTEST_MAIN(VarnoWindowTest)
