@@ -284,7 +284,9 @@ private slots:
                  qPrintable(jvm.join(' ')));
 
         QCoreApplication::sendPostedEvents();
-        varno->grab().save(QStringLiteral(TH_BIN_DIR "/../varno-window/road-back-to-ready.png"));
+        const QDir shots(QStringLiteral(TH_BIN_DIR "/../varno-window"));
+        QVERIFY(shots.mkpath("."));
+        QVERIFY(varno->grab().save(shots.filePath("road-back-to-ready.png")));
     }
 };
 
