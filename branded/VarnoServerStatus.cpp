@@ -15,7 +15,7 @@ constexpr int StatusTimeoutMs = 10000;
 
 }  // namespace
 
-VarnoServerStatus::VarnoServerStatus(QObject *parent) : QObject(parent) {}
+VarnoServerStatus::VarnoServerStatus(QNetworkAccessManager *network, QObject *parent) : QObject(parent), m_network(network) {}
 
 VarnoServerStatus::~VarnoServerStatus() = default;
 
@@ -44,7 +44,7 @@ void VarnoServerStatus::refresh()
         return;
     m_inFlight = true;
     const QUrl url = VarnoSite::address(QStringLiteral("/api/status/"));
-    QNetworkAccessManager *network = VarnoSite::network();
+    QNetworkAccessManager *network = m_network;
     if (!url.isValid() || !network) {
         QTimer::singleShot(0, this, [this] {
             m_inFlight = false;

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+class QNetworkAccessManager;
 
 // The one-line status of the game server, from the branded site's status address. At most one
 // request is in flight.
@@ -16,7 +19,8 @@ public:
         QString text;
     };
 
-    explicit VarnoServerStatus(QObject *parent = nullptr);
+    // The requests go through `network` (the application's; null: none can be made).
+    explicit VarnoServerStatus(QNetworkAccessManager *network, QObject *parent = nullptr);
     ~VarnoServerStatus() override;
 
     void refresh();
@@ -29,5 +33,6 @@ signals:
     void updated(const VarnoServerStatus::Status &status);
 
 private:
+    QPointer<QNetworkAccessManager> m_network;
     bool m_inFlight = false;
 };

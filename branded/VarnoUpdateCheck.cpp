@@ -20,8 +20,8 @@ constexpr int CheckTimeoutMs = 10000;
 
 }  // namespace
 
-VarnoUpdateCheck::VarnoUpdateCheck(std::function<int()> installedRevision, QObject *parent)
-    : QObject(parent), m_installedRevision(std::move(installedRevision))
+VarnoUpdateCheck::VarnoUpdateCheck(QNetworkAccessManager *network, std::function<int()> installedRevision, QObject *parent)
+    : QObject(parent), m_network(network), m_installedRevision(std::move(installedRevision))
 {}
 
 VarnoUpdateCheck::~VarnoUpdateCheck()
@@ -39,7 +39,7 @@ void VarnoUpdateCheck::check(bool manual)
     if (m_reply || m_pending)
         return;
     const QUrl url = VarnoPackUpdate::manifestUrl();
-    QNetworkAccessManager *network = VarnoSite::network();
+    QNetworkAccessManager *network = m_network;
     if (!url.isValid() || !network) {
         qCWarning(varnoUpdateLog) << "The update manifest cannot be fetched: the site address is not https or there is no network";
         // Answered from the event loop, as a reply would be.

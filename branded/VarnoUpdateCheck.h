@@ -10,6 +10,7 @@
 
 #include "VarnoPackUpdate.h"
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 // The branded update manifest, fetched from the site and kept: it says whether the launcher
@@ -30,9 +31,10 @@ public:
         int installedRevision = 0;
     };
 
+    // The requests go through `network` (the application's; null: none can be made).
     // `installedRevision` answers the base pack's installed revision (0 when it is not
     // installed); it is asked when a reply arrives.
-    explicit VarnoUpdateCheck(std::function<int()> installedRevision, QObject *parent = nullptr);
+    VarnoUpdateCheck(QNetworkAccessManager *network, std::function<int()> installedRevision, QObject *parent = nullptr);
     ~VarnoUpdateCheck() override;
 
     void check(bool manual);
@@ -62,6 +64,7 @@ private:
     void onReply(QNetworkReply *reply);
     void conclude(int status, bool networkError, const QByteArray &body);
 
+    QPointer<QNetworkAccessManager> m_network;
     std::function<int()> m_installedRevision;
     std::optional<VarnoPackUpdate::Manifest> m_manifest;
     QPointer<QNetworkReply> m_reply;

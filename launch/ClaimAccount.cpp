@@ -14,11 +14,14 @@ private:
     MinecraftAccount::Ptr m_account;
 };
 
-ClaimAccount::ClaimAccount(LaunchTask *parent, AuthSession::Ptr session) : LaunchStep(parent)
+ClaimAccount::ClaimAccount(LaunchTask *parent, AuthSession::Ptr session, AccountList *accounts) : LaunchStep(parent)
 {
-    auto *app = qobject_cast<Application *>(QCoreApplication::instance());
-    if (session && session->launchMode == 0 && app && app->accounts())
-        m_account = app->accounts()->getAccountByProfileName(session->playerName);
+    if (!accounts) {
+        if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
+            accounts = app->accounts();
+    }
+    if (session && session->launchMode == 0 && accounts)
+        m_account = accounts->getAccountByProfileName(session->playerName);
 }
 
 ClaimAccount::~ClaimAccount() = default;

@@ -6,12 +6,15 @@
 #include "accounts/AuthSession.h"
 #include "accounts/MinecraftAccount.h"
 
+class AccountList;
+
 // Marks the signed-in account as in use for as long as the launch lives.
 class ClaimAccount final : public LaunchStep {
     Q_OBJECT
 
 public:
-    ClaimAccount(LaunchTask *parent, AuthSession::Ptr session);
+    // The account is looked up in `accounts`, or in the application's list when that is null.
+    ClaimAccount(LaunchTask *parent, AuthSession::Ptr session, AccountList *accounts = nullptr);
     ~ClaimAccount() override;
 
     bool canAbort() const override { return false; }

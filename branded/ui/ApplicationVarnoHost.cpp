@@ -11,7 +11,9 @@
 #include "core/BuildConfig.h"
 #include "core/FileSystem.h"
 #include "core/SettingsObject.h"
+#include "instances/InstanceList.h"
 #include "launch/MinecraftTarget.h"
+#include "modplatform/ftb/FTBPackInstallTask.h"
 
 ApplicationVarnoHost::ApplicationVarnoHost(QObject *parent) : VarnoWindowHost(parent), m_auth(new VarnoAuth(this))
 {
@@ -93,6 +95,11 @@ bool ApplicationVarnoHost::updaterEnabled() const
     return APPLICATION->updaterEnabled();
 }
 
+void ApplicationVarnoHost::triggerUpdateCheck()
+{
+    APPLICATION->triggerUpdateCheck();
+}
+
 void ApplicationVarnoHost::showLogWindow()
 {
     APPLICATION->showLogWindow();
@@ -115,8 +122,19 @@ int ApplicationVarnoHost::defaultMaxJvmMem() const
 
 Task *ApplicationVarnoHost::createBasePackInstall()
 {
-    // The unattended pack installer is not part of the program yet.
-    return nullptr;
+    // The server's pack as the FTB platform lists it; the install task reads the rest from
+    // the version's own manifest.
+    FTB::Modpack pack;
+    pack.id = 23;
+    pack.name = QStringLiteral("Torvella Varno");
+    FTB::VersionEntry version;
+    version.id = 99;
+    version.name = QStringLiteral("3.1.0");
+    pack.versions = {version};
+    auto *install = new FTB::PackInstallTask(std::move(pack), version.name, qobject_cast<QWidget *>(parent()), FTB::PackInstallTask::Unattended);
+    install->setName(QStringLiteral("Torvella Varno"));
+    install->setIconKey(QStringLiteral("default"));
+    return APPLICATION->instances()->wrapInstanceTask(install);
 }
 
 bool ApplicationVarnoHost::launch(BaseInstance *pack, const QString &serverAddress, const QString &nickname, const QString &accessToken,

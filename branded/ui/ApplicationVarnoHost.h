@@ -28,6 +28,7 @@ public:
     std::shared_ptr<SettingsObject> settings() const override;
     QNetworkAccessManager *network() const override;
     bool updaterEnabled() const override;
+    void triggerUpdateCheck() override;
     void showLogWindow() override;
     bool openUrl(const QUrl &url) override;
     quint64 totalRamMiB() const override;

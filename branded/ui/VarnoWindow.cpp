@@ -32,7 +32,10 @@
 #include "VarnoWindowHost.h"
 #include "branded/VarnoGameBranding.h"
 #include "branded/VarnoPackUpdate.h"
+#include "branded/VarnoPackUpdateRun.h"
 #include "branded/VarnoResourcePacks.h"
+#include "branded/VarnoServerStatus.h"
+#include "branded/VarnoUpdateCheck.h"
 #include "core/BuildConfig.h"
 #include "core/FileSystem.h"
 #include "core/SettingsObject.h"
@@ -47,6 +50,8 @@ Q_LOGGING_CATEGORY(varnoWindowLogC, "launcher.branded.window")
 namespace {
 
 const QString ServerName = QStringLiteral("Torvella Varno");
+constexpr int StatusIntervalMs = 30000;
+constexpr int UpdateCheckIntervalMs = 120000;
 
 // The picture panel: the valley behind a dark gradient, with rounded corners.
 class Landscape final : public QWidget {
@@ -161,6 +166,14 @@ VarnoWindow::VarnoWindow() : VarnoWindow(new ApplicationVarnoHost) {}
 VarnoWindow::VarnoWindow(VarnoWindowHost *host) : QWidget(nullptr), m_host(host)
 {
     m_host->setParent(this);
+    m_updateCheck = new VarnoUpdateCheck(
+        m_host->network(),
+        [this] {
+            const BaseInstance *pack = installedPack();
+            return pack ? VarnoPackUpdate::installedRevision(pack->gameRoot()) : 0;
+        },
+        this);
+    m_status = new VarnoServerStatus(m_host->network(), this);
     build();
     connectSignals();
     start();
@@ -346,6 +359,15 @@ void VarnoWindow::connectSignals()
         setState(GameRunning);
     });
     connect(m_host, &VarnoWindowHost::managedLaunchFinished, this, &VarnoWindow::launchFinished);
+    connect(m_updateCheck, &VarnoUpdateCheck::finished, this, [this](const VarnoUpdateCheck::Outcome &outcome) {
+        updatesChecked(outcome.succeeded, outcome.manual, outcome.manifestChanged, outcome.installedRevision);
+    });
+    connect(m_status, &VarnoServerStatus::updated, this, [this](const VarnoServerStatus::Status &status) {
+        m_serverStatus->setProperty("accent", status.online);
+        m_serverStatus->setProperty("muted", !status.online);
+        repolish(m_serverStatus);
+        m_serverStatus->setText(status.text);
+    });
 }
 
 void VarnoWindow::start()
@@ -363,8 +385,12 @@ void VarnoWindow::start()
 
     auto *statusTimer = new QTimer(this);
     connect(statusTimer, &QTimer::timeout, this, &VarnoWindow::refreshServerStatus);
-    statusTimer->start(30000);
+    statusTimer->start(StatusIntervalMs);
+    auto *updateTimer = new QTimer(this);
+    connect(updateTimer, &QTimer::timeout, this, [this] { checkUpdates(false, false); });
+    updateTimer->start(UpdateCheckIntervalMs);
     refreshServerStatus();
+    checkUpdates(false, false);
 }
 
 void VarnoWindow::setState(State state)
@@ -420,8 +446,13 @@ void VarnoWindow::setState(State state)
         message = tr("Не удалось проверить игровой профиль.");
         break;
     case Ready:
-        primary = tr("Играть");
-        message = pack ? tr("Ваш игровой ник · %1").arg(nickname) : tr("При первом запуске лаунчер скачает сборку и Java 8.");
+        if (packOutdated(pack)) {
+            primary = tr("Обновить сборку");
+            message = tr("Доступна версия сборки %1.").arg(m_updateCheck->manifest()->revision);
+        } else {
+            primary = tr("Играть");
+            message = pack ? tr("Ваш игровой ник · %1").arg(nickname) : tr("При первом запуске лаунчер скачает сборку и Java 8.");
+        }
         break;
     case CheckingUpdates:
         primary = tr("Проверяем обновления");
@@ -446,6 +477,7 @@ void VarnoWindow::setState(State state)
     }
     m_primaryButton->setText(primary);
     setMessage(message, false);
+    emit stateChanged(state);
 }
 
 void VarnoWindow::setMessage(const QString &text, bool error)
@@ -597,9 +629,15 @@ void VarnoWindow::setRunningTask(Task *task)
     connect(task, &Task::progress, this, &VarnoWindow::setProgress);
 }
 
+bool VarnoWindow::packOutdated(const BaseInstance *pack) const
+{
+    const VarnoPackUpdate::Manifest *manifest = m_updateCheck->manifest();
+    return pack && manifest && VarnoPackUpdate::installedRevision(pack->gameRoot()) < manifest->revision;
+}
+
 bool VarnoWindow::launcherUpdateAvailable() const
 {
-    return false;
+    return m_updateCheck->launcherUpdateAvailable();
 }
 
 void VarnoWindow::checkLauncherUpdate()
@@ -609,16 +647,140 @@ void VarnoWindow::checkLauncherUpdate()
     checkUpdates(false, true);
 }
 
-// The program has no update check yet: the play button goes straight on, and a manual check
-// of the launcher's version says that it could not be made.
 void VarnoWindow::checkUpdates(bool showState, bool manual)
 {
-    if (showState) {
+    if (showState)
         setState(CheckingUpdates);
-        play();
-    } else if (manual) {
+    // A check in flight answers this one too, with the manual flag added.
+    m_updateCheck->check(manual);
+}
+
+void VarnoWindow::updatesChecked(bool succeeded, bool manual, bool manifestChanged, int installedRevision)
+{
+    const State stateAtReply = m_state;
+    if (!succeeded) {
+        if (stateAtReply == CheckingUpdates) {
+            setState(Ready);
+            setMessage(tr("Не удалось проверить обновления. Повторите попытку."), true);
+        } else if (manual) {
+            updatePackStatus();
+            setMessage(tr("Не удалось проверить версию лаунчера. Попробуйте ещё раз."), true);
+        }
+        return;
+    }
+    const VarnoPackUpdate::Manifest &manifest = *m_updateCheck->manifest();
+    if (stateAtReply == CheckingUpdates) {
+        // The player pressed the button: one decision, and the manual messages wait.
+        BaseInstance *pack = installedPack();
+        if (launcherUpdateAvailable())
+            requireLauncherUpdate();
+        else if (pack && installedRevision != manifest.revision)
+            updatePack(pack, false);
+        else
+            play();
+        return;
+    }
+    if (manifestChanged && m_state == Ready)
+        setState(Ready);
+    else
         updatePackStatus();
-        setMessage(tr("Не удалось проверить версию лаунчера. Попробуйте ещё раз."), true);
+    if (!manual)
+        return;
+    if (launcherUpdateAvailable()) {
+        setMessage(tr("Доступна версия лаунчера %1.").arg(manifest.launcherRevision), false);
+        installLauncherUpdate();
+    } else if (m_updateCheck->newerLauncherExists()) {
+        setMessage(tr("Для вашей версии macOS обновлений нет."), false);
+    } else {
+        setMessage(tr("У вас актуальная версия лаунчера."), false);
+    }
+}
+
+void VarnoWindow::installLauncherUpdate()
+{
+    if (m_host->updaterEnabled())
+        m_host->triggerUpdateCheck();
+    else
+        m_host->openUrl(VarnoUpdateCheck::launcherDownloadUrl());
+}
+
+void VarnoWindow::requireLauncherUpdate()
+{
+    setState(Ready);
+    setMessage(tr("Обновите лаунчер до версии %1, чтобы начать игру.").arg(m_updateCheck->manifest()->launcherRevision), false);
+    QMessageBox box(QMessageBox::Information, tr("Доступно обновление"),
+                    tr("Вышла новая версия Torvella Varno. Обновите лаунчер, чтобы начать игру."), QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("launcherUpdateRequired"));
+    auto *update = box.addButton(tr("Обновить лаунчер"), QMessageBox::AcceptRole);
+    box.addButton(tr("Позже"), QMessageBox::RejectRole);
+    box.setDefaultButton(update);
+    useBrandFont(&box);
+    box.exec();
+    if (box.clickedButton() == update)
+        installLauncherUpdate();
+}
+
+void VarnoWindow::updatePack(BaseInstance *pack, bool goOnToPlay)
+{
+    const VarnoPackUpdate::Manifest *manifest = m_updateCheck->manifest();
+    const QString gameFolder = pack->gameRoot();
+    if (!manifest || VarnoPackUpdate::installedRevision(gameFolder) == manifest->revision) {
+        if (goOnToPlay)
+            prepareResourcePacks(pack);
+        return;
+    }
+    if (!pack->canLaunch()) {
+        setState(Ready);
+        setMessage(tr("Закройте Minecraft, чтобы обновить сборку."), true);
+        return;
+    }
+    auto *run = new VarnoPackUpdateRun(*manifest, gameFolder, this);
+    if (!run->prepare(m_host->network())) {
+        const bool lockHeld = run->result() == VarnoPackUpdateRun::Result::LockHeld;
+        delete run;
+        setState(Ready);
+        setMessage(lockHeld ? tr("Не удалось начать обновление. Проверьте, не открыт ли лаунчер в другом окне.")
+                            : tr("Не удалось подготовить папку обновления. Проверьте доступ к папке игры."),
+                   true);
+        return;
+    }
+    setState(UpdatingPack);
+    connect(run, &VarnoPackUpdateRun::progress, this, &VarnoWindow::setProgress);
+    connect(run, &VarnoPackUpdateRun::applying, this, [this] {
+        // The download job has ended; the apply step on the worker cannot be aborted.
+        m_runningTask = nullptr;
+        setMessage(tr("Применяем обновление сборки…"), false);
+        m_progress->setRange(0, 0);
+    });
+    connect(run, &VarnoPackUpdateRun::finished, this, [this, run, goOnToPlay] { packUpdateFinished(run, goOnToPlay); });
+    run->run();
+    // The run owns its download job; the window only follows it, for progress and abort.
+    m_runningTask = run->runningTask();
+}
+
+void VarnoWindow::packUpdateFinished(VarnoPackUpdateRun *run, bool goOnToPlay)
+{
+    m_runningTask = nullptr;
+    run->deleteLater();
+    switch (run->result()) {
+    case VarnoPackUpdateRun::Result::Applied:
+        if (BaseInstance *pack = installedPack(); goOnToPlay && m_host->hasSession() && pack && pack->gameRoot() == run->gameFolder()) {
+            prepareResourcePacks(pack);
+            return;
+        }
+        backToReady();
+        return;
+    case VarnoPackUpdateRun::Result::DownloadAborted:
+        backToReady();
+        return;
+    case VarnoPackUpdateRun::Result::ApplyFailed:
+        backToReady();
+        setMessage(tr("Не удалось применить обновление сборки. Повторите попытку."), true);
+        return;
+    default:
+        backToReady();
+        setMessage(tr("Не удалось скачать обновление сборки. Повторите попытку."), true);
+        return;
     }
 }
 
@@ -655,7 +817,9 @@ void VarnoWindow::basePackInstalled(Task *task)
     if (task->wasSuccessful()) {
         m_host->instances()->loadList();
         if (BaseInstance *pack = installedPack(); pack && m_host->hasSession()) {
-            prepareResourcePacks(pack);
+            // A fresh pack is at revision 0: the update to the manifest's revision goes on to
+            // play by itself.
+            updatePack(pack, true);
             return;
         }
     }
@@ -748,7 +912,14 @@ void VarnoWindow::launchGame(BaseInstance *pack)
         return;
     }
     const QString gameFolder = pack->gameRoot();
+    // The pack's own files are left to the pack; the branding compares paths case-folded.
     QSet<QString> managed;
+    if (const VarnoPackUpdate::Manifest *manifest = m_updateCheck->manifest()) {
+        for (auto it = manifest->files.keyBegin(); it != manifest->files.keyEnd(); ++it)
+            managed.insert(it->toCaseFolded());
+        for (const QString &path : manifest->remove)
+            managed.insert(path.toCaseFolded());
+    }
     if (!VarnoGameBranding::apply(gameFolder, BuildConfig.gameServerAddress, managed)) {
         setState(Ready);
         setMessage(tr("Не удалось обновить оформление Minecraft. Проверьте доступ к папке игры."), true);
@@ -814,35 +985,7 @@ void VarnoWindow::launchFinished(const QString &reason)
 
 void VarnoWindow::refreshServerStatus()
 {
-    if (m_statusInFlight)
-        return;
-    m_statusInFlight = true;
-    QNetworkRequest request(QUrl(BuildConfig.siteUrl + QStringLiteral("/api/status/")));
-    request.setTransferTimeout(10000);
-    QNetworkReply *reply = m_host->network()->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        serverStatusReplied(reply);
-    });
-}
-
-void VarnoWindow::serverStatusReplied(QNetworkReply *reply)
-{
-    m_statusInFlight = false;
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    bool online = false;
-    QString text = tr("○  Статус неизвестен");
-    if (reply->error() == QNetworkReply::NoError && answer.value(QStringLiteral("online")).isBool()) {
-        online = answer.value(QStringLiteral("online")).toBool();
-        text = online ? tr("●  Онлайн  ·  %1 / %2 игроков")
-                            .arg(answer.value(QStringLiteral("players")).toInt())
-                            .arg(answer.value(QStringLiteral("maxPlayers")).toInt())
-                      : tr("○  Сервер недоступен");
-    }
-    m_serverStatus->setProperty("accent", online);
-    m_serverStatus->setProperty("muted", !online);
-    repolish(m_serverStatus);
-    m_serverStatus->setText(text);
+    m_status->refresh();
 }
 
 void VarnoWindow::openSettings()

@@ -12,6 +12,9 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class Task;
+class VarnoPackUpdateRun;
+class VarnoServerStatus;
+class VarnoUpdateCheck;
 class VarnoWindowHost;
 
 // The branded start window: a picture panel and a game panel with the Torvella ID account, the
@@ -68,11 +71,17 @@ public:
     void checkUpdates(bool showState, bool manual);
     void checkLauncherUpdate();
     bool launcherUpdateAvailable() const;
+    void installLauncherUpdate();
+    // Needs a stored manifest: only called once a check has found a newer launcher.
+    void requireLauncherUpdate();
+    void updatePack(BaseInstance *pack, bool goOnToPlay);
     void openSettings();
     void refreshServerStatus();
 
 signals:
     void isClosing();
+    // Every setState, for whoever follows the window's course (the end-to-end test does).
+    void stateChanged(VarnoWindow::State state);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -92,7 +101,9 @@ private:
     void resourcePacksPrepared(bool ok, const QString &gameFolder);
     void gameSessionReplied(QNetworkReply *reply, const QString &gameFolder);
     void launchFinished(const QString &reason);
-    void serverStatusReplied(QNetworkReply *reply);
+    void updatesChecked(bool succeeded, bool manual, bool manifestChanged, int installedRevision);
+    void packUpdateFinished(VarnoPackUpdateRun *run, bool goOnToPlay);
+    bool packOutdated(const BaseInstance *pack) const;
 
     VarnoWindowHost *m_host = nullptr;
     State m_state = SignedOut;
@@ -108,7 +119,8 @@ private:
     QRadioButton *m_serverChoice = nullptr;
     QProgressBar *m_progress = nullptr;
 
+    VarnoUpdateCheck *m_updateCheck = nullptr;
+    VarnoServerStatus *m_status = nullptr;
     QPointer<Task> m_runningTask;
     bool m_gameStarted = false;
-    bool m_statusInFlight = false;
 };

@@ -42,6 +42,8 @@ public:
     virtual std::shared_ptr<SettingsObject> settings() const = 0;
     virtual QNetworkAccessManager *network() const = 0;
     virtual bool updaterEnabled() const = 0;
+    // Starts the self-updater's check; only called when updaterEnabled().
+    virtual void triggerUpdateCheck() = 0;
     virtual void showLogWindow() = 0;
     // The desktop's handler for the address (browser, file viewer); false when none took it.
     virtual bool openUrl(const QUrl &url) = 0;

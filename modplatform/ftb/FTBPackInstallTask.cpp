@@ -18,6 +18,7 @@
 #include "instances/NullInstance.h"
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
+#include "net/SecureAddress.h"
 
 Q_LOGGING_CATEGORY(ftbInstallC, "launcher.modplatform.ftb")
 
@@ -330,7 +331,8 @@ QString PackInstallTask::entryProblem(const File &file, QStringList &acceptedTar
     if (acceptedTargets.contains(relative))
         return QStringLiteral("duplicate");
     const QUrl url(file.url, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() || !url.userInfo().isEmpty())
+    // Downloaded code comes over https; plain http only from this machine, where a test serves it.
+    if (!url.isValid() || !SecureAddress::isHttpsOrLoopback(url) || url.host().isEmpty() || !url.userInfo().isEmpty())
         return QStringLiteral("url");
     if (!isSha1Text(file.sha1))
         return QStringLiteral("sha1");

@@ -37,7 +37,7 @@ class VarnoUpdateCheckTest : public QObject {
 
     std::unique_ptr<VarnoUpdateCheck> makeCheck()
     {
-        return std::make_unique<VarnoUpdateCheck>([this] { return m_installed; });
+        return std::make_unique<VarnoUpdateCheck>(&m_site->network, [this] { return m_installed; });
     }
     // One check to its end.
     Outcome checkOnce(VarnoUpdateCheck &check, bool manual = false)
@@ -222,7 +222,7 @@ private slots:
         FakeReply slow = FakeReply::json(QByteArray(R"({"online":true,"players":1,"maxPlayers":20})"));
         slow.delayMs = 200;
         m_site->service.route("GET", QStringLiteral("/api/status/"), slow);
-        VarnoServerStatus status;
+        VarnoServerStatus status(&m_site->network);
         QSignalSpy updated(&status, &VarnoServerStatus::updated);
         status.refresh();
         status.refresh();

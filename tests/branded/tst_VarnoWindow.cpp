@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QLockFile>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
@@ -23,6 +25,7 @@
 
 #include "branded/VarnoGameBranding.h"
 #include "branded/VarnoResourcePacks.h"
+#include "branded/VarnoUpdateCheck.h"
 #include "branded/ui/VarnoWindow.h"
 #include "branded/ui/VarnoWindowHost.h"
 #include "core/BuildConfig.h"
@@ -33,6 +36,8 @@
 #include "support/FakeWebService.h"
 #include "support/TestFiles.h"
 #include "worlds/MinecraftServers.h"
+
+Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 
@@ -96,6 +101,7 @@ public:
     std::shared_ptr<SettingsObject> settings() const override { return m_settings; }
     QNetworkAccessManager *network() const override { return const_cast<QNetworkAccessManager *>(&m_network); }
     bool updaterEnabled() const override { return updater; }
+    void triggerUpdateCheck() override { calls << "triggerUpdateCheck"; }
     void showLogWindow() override { calls << "showLogWindow"; }
     bool openUrl(const QUrl &url) override
     {
@@ -134,6 +140,18 @@ private:
     QNetworkAccessManager m_network;
 };
 
+// The branded update manifest of `revision` with the given files, as the site publishes it.
+QByteArray manifestJson(int revision, const QMap<QString, QByteArray> &files = {}, int launcherRevision = 0)
+{
+    QJsonObject listed;
+    for (auto it = files.begin(); it != files.end(); ++it)
+        listed.insert(it.key(), QString::fromLatin1(QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex()));
+    return QJsonDocument(QJsonObject{{"schema", 1},
+                                     {"macArm64LauncherRevision", launcherRevision},
+                                     {"game", QJsonObject{{"revision", revision}, {"files", listed}, {"remove", QJsonArray{}}}}})
+        .toJson();
+}
+
 template <typename T>
 T *child(QWidget *window, const char *name)
 {
@@ -170,6 +188,25 @@ class VarnoWindowTest : public QObject {
         m_host->nickname = nickname;
         m_window = new VarnoWindow(m_host);
         m_window->show();
+    }
+
+    // Once the next modal box is up: notes its title, text and default button into `seen`,
+    // saves its picture as `shot` and presses the button `choice`.
+    void answerNextBox(const QString &choice, const QString &shot, QStringList &seen)
+    {
+        QTimer::singleShot(10, this, [this, choice, shot, &seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                answerNextBox(choice, shot, seen);
+                return;
+            }
+            seen << box->windowTitle() + " / " + box->text() + " / " + (box->defaultButton() ? box->defaultButton()->text() : QString());
+            box->grab().save(QDir(shots()).filePath(shot));
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == choice)
+                    button->click();
+            }
+        });
     }
 
     QString primaryText() const { return child<QPushButton>(m_window, "primaryButton")->text(); }
@@ -500,16 +537,23 @@ private slots:
                      FakeReply::json(QJsonDocument(QJsonObject{{"accessToken", QString::fromLatin1(token)}, {"nickname", nickname}}), status));
         makeWindow(true, "Steve_TV");
         m_window->setState(VarnoWindow::Ready);
-        QSignalSpy requests(&m_site, &FakeWebService::requestReceived);
+        QList<VarnoWindow::State> states;
+        connect(m_window.data(), &VarnoWindow::stateChanged, this, [&](VarnoWindow::State state) {
+            states << state;
+            // The game folder is prepared before the site is asked.
+            if (state == VarnoWindow::PreparingGame) {
+                QVERIFY(QFileInfo::exists(QDir(game).filePath(VarnoGameBranding::AuthAgentPath)));
+                QVERIFY(QFileInfo::exists(QDir(game).filePath("servers.dat")));
+                QVERIFY(m_site.requests("POST", "/api/launcher/minecraft-session/").isEmpty());
+            }
+        });
         child<QPushButton>(m_window, "primaryButton")->click();
-        QCOMPARE(m_window->state(), VarnoWindow::PreparingGame);
-        QCOMPARE(message(), QStringLiteral("Подтверждаем доступ к серверу Torvella Varno…"));
-        // The game folder is prepared before the site is asked.
-        QVERIFY(QFileInfo::exists(QDir(game).filePath(VarnoGameBranding::AuthAgentPath)));
-        QVERIFY(QFileInfo::exists(QDir(game).filePath("servers.dat")));
-        QVERIFY(requests.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(states.contains(VarnoWindow::PreparingGame), 15000);
+        QCOMPARE(states.first(), VarnoWindow::CheckingUpdates);
+        QTRY_COMPARE_WITH_TIMEOUT(m_site.requests("POST", "/api/launcher/minecraft-session/").size(), 1, 15000);
         if (endState == VarnoWindow::PreparingGame) {
             QTRY_COMPARE(m_host->launches.size(), 1);
+            QCOMPARE(message(), QStringLiteral("Подтверждаем доступ к серверу Torvella Varno…"));
             QCOMPARE(m_host->launches.first(),
                      (QStringList{BuildConfig.gameServerAddress, "Steve_TV", QString::fromLatin1(token),
                                   QDir(game).absoluteFilePath(VarnoGameBranding::AuthAgentPath)}));
@@ -609,30 +653,22 @@ private slots:
         m_window->setState(VarnoWindow::Ready);
 
         QStringList boxes;
-        std::function<void()> answerBox = [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box) {
-                QTimer::singleShot(10, this, answerBox);
-                return;
-            }
-            boxes << box->windowTitle() + " / " + box->text();
-            box->grab().save(QDir(shots()).filePath("resource-packs-warning.png"));
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == (playAnyway ? "Играть с текущими текстурами" : "Отмена"))
-                    button->click();
-            }
-        };
         if (!archiveServed)
-            QTimer::singleShot(10, this, answerBox);
+            answerNextBox(playAnyway ? "Играть с текущими текстурами" : "Отмена", "resource-packs-warning.png", boxes);
+        QStringList primaryTexts;
+        connect(m_window.data(), &VarnoWindow::stateChanged, this, [&](VarnoWindow::State state) {
+            // The texts the flow puts over the state's own right after it.
+            if (state == VarnoWindow::InstallingPack)
+                QTimer::singleShot(0, this, [&] { primaryTexts << primaryText(); });
+        });
         child<QPushButton>(m_window, "primaryButton")->click();
-        QCOMPARE(m_window->state(), VarnoWindow::InstallingPack);
-        QCOMPARE(primaryText(), archiveServed ? QStringLiteral("Подготавливаем ресурсы") : QStringLiteral("Скачиваем текстуры"));
         QTRY_COMPARE_WITH_TIMEOUT(int(m_window->state()), endState, 20000);
+        QCOMPARE(primaryTexts.value(0), archiveServed ? QStringLiteral("Подготавливаем ресурсы") : QStringLiteral("Скачиваем текстуры"));
         if (archiveServed) {
             QCOMPARE(TestFiles::read(QDir(game).filePath("config/torvella-resource-packs-v5")), QByteArray("4\n"));
             QVERIFY(boxes.isEmpty());
         } else {
-            QCOMPARE(boxes, QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт."});
+            QCOMPARE(boxes, QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт. / Отмена"});
             QVERIFY(VarnoResourcePacks::needsSetup(game));
         }
         QCOMPARE(m_host->calls.contains("requestMinecraftSession"), endState == VarnoWindow::PreparingGame);
@@ -672,7 +708,7 @@ private slots:
         m_window->setState(VarnoWindow::Ready);
         child<QPushButton>(m_window, "primaryButton")->click();
         if (task) {
-            QCOMPARE(m_window->state(), VarnoWindow::InstallingPack);
+            QTRY_COMPARE(m_window->state(), VarnoWindow::InstallingPack);
             QVERIFY(task->isRunning());
             task->setProgress(1, 4);
             QCOMPARE(m_window->findChild<QProgressBar *>()->value(), 25);
@@ -707,7 +743,7 @@ private slots:
         m_host->install.reset(task);
         m_window->setState(VarnoWindow::Ready);
         child<QPushButton>(m_window, "primaryButton")->click();
-        QCOMPARE(m_window->state(), VarnoWindow::InstallingPack);
+        QTRY_COMPARE(m_window->state(), VarnoWindow::InstallingPack);
         QSignalSpy closing(m_window.data(), &VarnoWindow::isClosing);
         QCOMPARE(m_window->close(), abortable);
         QCOMPARE(closing.count(), abortable ? 1 : 0);
@@ -731,6 +767,261 @@ private slots:
         QCOMPARE(m_window->state(), VarnoWindow::Ready);
         QCOMPARE(message(), QStringLiteral("Клиент сейчас занят. Попробуйте чуть позже."));
         QVERIFY(!m_host->calls.contains("requestMinecraftSession"));
+    }
+    // The site's manifest and its objects, served for the update checks.
+    void serveManifest(int revision, const QMap<QString, QByteArray> &files = {}, int launcherRevision = 0)
+    {
+        m_site.route("GET", "/updates/releases.json", FakeReply::json(manifestJson(revision, files, launcherRevision)));
+        for (auto it = files.begin(); it != files.end(); ++it)
+            m_site.route("GET", "/updates/objects/" + QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex(),
+                         FakeReply::text(it.value(), 200, "application/octet-stream"));
+    }
+
+    // "Играть" first asks for the manifest: a pack behind it is updated and the player presses
+    // again; a current pack is played; a check that fails says so and stays ready.
+    void playButtonChecksForUpdates_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("installed");  // the revision file; empty: none
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("revisionAfter");
+
+        const QString failed = QStringLiteral("Не удалось проверить обновления. Повторите попытку.");
+        const QByteArray behind = manifestJson(3, {{"mods/a.jar", "alpha"}, {"config/b.cfg", "beta"}});
+        QTest::newRow("no manifest yet, fresh pack") << FakeReply::statusOnly(404) << "" << QList<int>{7, 10} << QString() << "<missing>";
+        QTest::newRow("pack current") << FakeReply::json(manifestJson(3)) << "3" << QList<int>{7, 10} << QString() << "3";
+        QTest::newRow("pack behind") << FakeReply::json(behind) << "2" << QList<int>{7, 8, 6} << QString() << "3";
+        QTest::newRow("interrupted update of the revision") << FakeReply::json(behind) << "-3" << QList<int>{7, 8, 6} << QString() << "3";
+        QTest::newRow("older than an interrupted update") << FakeReply::json(manifestJson(2)) << "-3" << QList<int>{7, 6} << failed << "-3";
+        QTest::newRow("404 with a pack at 3") << FakeReply::statusOnly(404) << "3" << QList<int>{7, 6} << failed << "3";
+        QTest::newRow("server error") << FakeReply::statusOnly(500) << "3" << QList<int>{7, 6} << failed << "3";
+    }
+
+    void playButtonChecksForUpdates()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, installed);
+        QFETCH(QList<int>, states);
+        QFETCH(QString, error);
+        QFETCH(QString, revisionAfter);
+        const QString game = addPack();
+        QVERIFY(TestFiles::write(QDir(game).filePath("config/torvella-resource-packs-v5"), "4\n"));
+        if (!installed.isEmpty())
+            QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), installed.toUtf8()));
+        serveManifest(3, {{"mods/a.jar", "alpha"}, {"config/b.cfg", "beta"}});
+        m_site.route("GET", "/updates/releases.json", reply);
+        m_site.route("POST", "/api/launcher/minecraft-session/",
+                     FakeReply::json(QJsonDocument(QJsonObject{{"accessToken", QString::fromLatin1(Token)}, {"nickname", "Steve_TV"}})));
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+        // The check of the start has answered.
+        QTRY_VERIFY(!m_site.requests("GET", "/updates/releases.json").isEmpty());
+        QTRY_VERIFY(!m_window->findChild<VarnoUpdateCheck *>()->inFlight());
+        QList<int> seen;
+        connect(m_window.data(), &VarnoWindow::stateChanged, this, [&](VarnoWindow::State state) { seen << int(state); });
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(seen, states, 20000);
+        QCOMPARE(messageIsError(), !error.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(message(), error);
+        QCOMPARE(TestFiles::read(QDir(game).filePath(".torvella-pack-revision")), revisionAfter.toUtf8());
+        if (states.contains(VarnoWindow::UpdatingPack)) {
+            QCOMPARE(TestFiles::read(QDir(game).filePath("mods/a.jar")), QByteArray("alpha"));
+            QCOMPARE(TestFiles::read(QDir(game).filePath("config/b.cfg")), QByteArray("beta"));
+            // Back in the ready state, the updated pack is played with the next press.
+            QCOMPARE(primaryText(), QStringLiteral("Играть"));
+            QCOMPARE(child<QLabel>(m_window, "serverDetails")->text(), QStringLiteral("Minecraft 1.7.10  ·  Сборка 3"));
+            QVERIFY(!QFileInfo::exists(QDir(game).filePath(".torvella-pack-update.lock")));
+        }
+        QCOMPARE(m_host->calls.contains("requestMinecraftSession"), states.contains(VarnoWindow::PreparingGame));
+    }
+
+    // A stored manifest newer than the pack turns the ready button into the update.
+    void outdatedPackIsOffered_data()
+    {
+        QTest::addColumn<int>("installed");
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("behind") << 4 << "Обновить сборку" << "Доступна версия сборки 5.";
+        QTest::newRow("current") << 5 << "Играть" << "Ваш игровой ник · Steve_TV";
+    }
+
+    void outdatedPackIsOffered()
+    {
+        QFETCH(int, installed);
+        QFETCH(QString, primary);
+        QFETCH(QString, message);
+        const QString game = addPack();
+        QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), QByteArray::number(installed)));
+        serveManifest(5);
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+        QTRY_VERIFY(!m_site.requests("GET", "/updates/releases.json").isEmpty());
+        QTRY_VERIFY(!m_window->findChild<VarnoUpdateCheck *>()->inFlight());
+        QCOMPARE(primaryText(), primary);
+        QCOMPARE(this->message(), message);
+        if (installed == 4) {
+            QCoreApplication::sendPostedEvents();
+            m_window->grab().save(QDir(shots()).filePath("06-ready,-pack-outdated.png"));
+        }
+    }
+
+    // The launcher-update button: a manual check with its own messages, never an error unless
+    // the check failed. This build runs on no system the published launcher is made for.
+    void manualLauncherCheck_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("same launcher") << FakeReply::json(manifestJson(0, {}, BuildConfig.buildNumber)) << "У вас актуальная версия лаунчера."
+                                       << false;
+        QTest::newRow("newer launcher, not for this system")
+            << FakeReply::json(manifestJson(0, {}, BuildConfig.buildNumber + 1)) << "Для вашей версии macOS обновлений нет." << false;
+        QTest::newRow("check failed") << FakeReply::statusOnly(503) << "Не удалось проверить версию лаунчера. Попробуйте ещё раз." << true;
+    }
+
+    void manualLauncherCheck()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, message);
+        QFETCH(bool, error);
+        FakeReply slow = reply;
+        slow.delayMs = 300;
+        m_site.route("GET", "/updates/releases.json", slow);
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+        auto *button = child<QPushButton>(m_window, "launcherUpdateButton");
+        // Pressed while the check of the start is in flight: one request serves both.
+        button->click();
+        QCOMPARE(this->message(), QStringLiteral("Проверяем версию лаунчера…"));
+        QVERIFY(!button->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(this->message(), message, 15000);
+        QCOMPARE(messageIsError(), error);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(m_site.requests("GET", "/updates/releases.json").size(), 1);
+        QVERIFY(!m_host->calls.contains("triggerUpdateCheck"));
+    }
+
+    // A fresh install is at revision 0: the update to the manifest's revision follows it and
+    // goes on to the launch by itself.
+    void installedPackIsUpdatedAndPlayed()
+    {
+        serveManifest(2, {{"mods/a.jar", "alpha"}});
+        m_site.route("POST", "/api/launcher/minecraft-session/",
+                     FakeReply::json(QJsonDocument(QJsonObject{{"accessToken", QString::fromLatin1(Token)}, {"nickname", "Steve_TV"}})));
+        makeWindow(true, "Steve_TV");
+        auto *task = new HeldTask(true);
+        m_host->install.reset(task);
+        m_window->setState(VarnoWindow::Ready);
+        QList<int> seen;
+        connect(m_window.data(), &VarnoWindow::stateChanged, this, [&](VarnoWindow::State state) { seen << int(state); });
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QTRY_COMPARE(m_window->state(), VarnoWindow::InstallingPack);
+        const QString game = addPack();
+        QVERIFY(TestFiles::write(QDir(game).filePath("config/torvella-resource-packs-v5"), "4\n"));
+        task->succeed();
+        QTRY_COMPARE_WITH_TIMEOUT(m_host->launches.size(), 1, 20000);
+        QCOMPARE(seen, (QList<int>{7, 9, 8, 10}));
+        QCOMPARE(TestFiles::read(QDir(game).filePath(".torvella-pack-revision")), QByteArray("2"));
+        QCOMPARE(TestFiles::read(QDir(game).filePath("mods/a.jar")), QByteArray("alpha"));
+    }
+
+    // Every failure of a pack update ends ready, with the lock released, and says why.
+    void packUpdateFailures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("lock held") << "lock" << "Не удалось начать обновление. Проверьте, не открыт ли лаунчер в другом окне.";
+        QTest::newRow("game running") << "running" << "Закройте Minecraft, чтобы обновить сборку.";
+        QTest::newRow("object missing") << "download" << "Не удалось скачать обновление сборки. Повторите попытку.";
+        QTest::newRow("cache is a file") << "cache" << "Не удалось подготовить папку обновления. Проверьте доступ к папке игры.";
+    }
+
+    void packUpdateFailures()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, error);
+        const QString game = addPack();
+        QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), "1"));
+        serveManifest(2, {{"mods/a.jar", "alpha"}});
+        if (fault == "download")
+            m_site.route("GET", "/updates/objects/" + QCryptographicHash::hash("alpha", QCryptographicHash::Sha256).toHex(),
+                         FakeReply::statusOnly(404));
+        if (fault == "cache")
+            QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-update-cache"), "not a folder"));
+        QLockFile other(QDir(game).filePath(".torvella-pack-update.lock"));
+        if (fault == "lock")
+            QVERIFY(other.tryLock(0));
+        makeWindow(true, "Steve_TV");
+        if (fault == "running")
+            m_window->installedPack()->setRunning(true);
+        m_window->setState(VarnoWindow::Ready);
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(message(), error, 15000);
+        QCOMPARE(m_window->state(), VarnoWindow::Ready);
+        QVERIFY(messageIsError());
+        QCOMPARE(TestFiles::read(QDir(game).filePath(".torvella-pack-revision")), QByteArray("1"));
+        other.unlock();
+        QVERIFY(!QFileInfo::exists(QDir(game).filePath(".torvella-pack-update.lock")));
+        QVERIFY(!m_host->calls.contains("requestMinecraftSession"));
+    }
+
+    // The box that stops the game for a newer launcher, and where its button leads: the
+    // self-updater when the build has one, else the site's download page.
+    void launcherUpdateIsRequired_data()
+    {
+        QTest::addColumn<bool>("updater");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("self-updater") << true << true;
+        QTest::newRow("download page") << false << true;
+        QTest::newRow("later") << true << false;
+    }
+
+    void launcherUpdateIsRequired()
+    {
+        QFETCH(bool, updater);
+        QFETCH(bool, accept);
+        serveManifest(0, {}, BuildConfig.buildNumber + 1);
+        makeWindow(true, "Steve_TV");
+        m_host->updater = updater;
+        m_window->setState(VarnoWindow::Ready);
+        QTRY_VERIFY(!m_site.requests("GET", "/updates/releases.json").isEmpty());
+        QTRY_VERIFY(!m_window->findChild<VarnoUpdateCheck *>()->inFlight());
+        QStringList boxes;
+        answerNextBox(accept ? "Обновить лаунчер" : "Позже", "launcher-update-required.png", boxes);
+        m_window->requireLauncherUpdate();
+        QCOMPARE(boxes, QStringList{"Доступно обновление / Вышла новая версия Torvella Varno. Обновите лаунчер, чтобы начать игру. / "
+                                    "Обновить лаунчер"});
+        QCOMPARE(m_window->state(), VarnoWindow::Ready);
+        QCOMPARE(message(), QStringLiteral("Обновите лаунчер до версии %1, чтобы начать игру.").arg(BuildConfig.buildNumber + 1));
+        QVERIFY(!messageIsError());
+        QCOMPARE(m_host->calls.contains("triggerUpdateCheck"), accept && updater);
+        QCOMPARE(m_host->opened, accept && !updater ? QList<QUrl>{QUrl(m_site.baseUrl() + "/download/")} : QList<QUrl>{});
+        QVERIFY(!m_host->calls.contains("requestMinecraftSession"));
+    }
+    // Closing the window while the pack update downloads aborts it and closes the window; the
+    // folder keeps its revision and the lock is released.
+    void closingDuringAPackUpdate()
+    {
+        const QString game = addPack();
+        QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), "1"));
+        serveManifest(2, {{"mods/a.jar", "alpha"}});
+        FakeReply silent;
+        silent.delivery = FakeReply::Delivery::Silent;
+        m_site.route("GET", "/updates/objects/" + QCryptographicHash::hash("alpha", QCryptographicHash::Sha256).toHex(), silent);
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+        child<QPushButton>(m_window, "primaryButton")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->state(), VarnoWindow::UpdatingPack, 15000);
+        QTRY_VERIFY(!m_site.requests("GET", "/updates/objects/" + QCryptographicHash::hash("alpha", QCryptographicHash::Sha256).toHex())
+                         .isEmpty());
+        QSignalSpy closing(m_window.data(), &VarnoWindow::isClosing);
+        QVERIFY(m_window->close());
+        QCOMPARE(closing.count(), 1);
+        QTRY_VERIFY(m_window.isNull());
+        QCOMPARE(TestFiles::read(QDir(game).filePath(".torvella-pack-revision")), QByteArray("1"));
+        QVERIFY(!QFileInfo::exists(QDir(game).filePath(".torvella-pack-update.lock")));
     }
 };
 

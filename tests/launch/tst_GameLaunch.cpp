@@ -1,30 +1,44 @@
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "LaunchTestInstance.h"
 #include "accounts/AuthSession.h"
+#include "accounts/MinecraftAccount.h"
 #include "game/GameTestSupport.h"
 #include "game/InstanceTestSupport.h"
 #include "game/MinecraftInstance.h"
 #include "java/JavaUtils.h"
-#include "launch/CheckJava.h"
-#include "launch/CreateGameFolders.h"
 #include "launch/EnsureAvailableMemory.h"
-#include "launch/ExtractNatives.h"
 #include "launch/LaunchTask.h"
 #include "launch/LauncherPartLaunch.h"
-#include "launch/PostLaunchCommand.h"
-#include "launch/PreLaunchCommand.h"
-#include "launch/PrintInstanceInfo.h"
-#include "launch/ReconstructAssets.h"
-#include "launch/TextPrint.h"
-#include "launch/VerifyJavaInstall.h"
+#include "support/StandInGame.h"
+#include "support/TestFiles.h"
 
-// A whole launch with a real JVM: the launch jar starts the stand-in game, which prints its
+// A whole launch with a real JVM, built by the game instance itself: the instance names the
+// stand-in game's version, resolves it against the stand-in's fake meta-data server, fetches its
+// jars and assets from the same fake, and the launch jar starts the stand-in, which prints its
 // arguments and a few log lines and exits with the code the test chose.
 namespace {
 
 enum class Release { Launch, Abort };
+
+struct Outcome {
+    bool finished = false;
+    Task::State state = Task::State::Inactive;
+    QString reason;
+    QStringList rows;
+    QList<int> levels;
+
+    // The level of the first row that ends with `suffix`; -1 when there is none.
+    int levelOf(const QString &suffix) const
+    {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows.at(i).endsWith(suffix))
+                return levels.at(i);
+        return -1;
+    }
+};
 
 }  // namespace
 
@@ -32,77 +46,56 @@ class GameLaunchTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<GameTestEnvironment> m_env;
+    std::unique_ptr<StandInGame> m_game;
     std::shared_ptr<SettingsObject> m_global;
     std::unique_ptr<MinecraftInstance> m_instance;
 
-    // The launch steps in launch order, as the game instance lines them up for an offline launch.
-    shared_qobject_ptr<LaunchTask> assemble(const AuthSession::Ptr &session, const MinecraftTarget::Ptr &target)
+    // What the launch controller makes of an offline account launched normally: a normal
+    // launch that may fetch the game files.
+    static AuthSession::Ptr offlineSession(const QString &name)
     {
-        auto task = LaunchTask::create(m_instance.get());
-        auto *inst = m_instance.get();
-        task->appendStep(makeShared<TextPrint>(task.get(), QStringLiteral("Minecraft folder is:\n  %1\n").arg(inst->gameRoot()),
-                                               MessageLevel::Launcher));
-        task->appendStep(makeShared<CreateGameFolders>(task.get()));
-        task->appendStep(makeShared<CheckJava>(task.get()));
-        task->appendStep(makeShared<VerifyJavaInstall>(task.get()));
-        if (!inst->getPreLaunchCommand().isEmpty()) {
-            auto step = makeShared<PreLaunchCommand>(task.get());
-            step->setWorkingDirectory(inst->gameRoot());
-            task->appendStep(step);
-        }
-        task->appendStep(makeShared<EnsureAvailableMemory>(task.get(), inst));
-        task->appendStep(makeShared<PrintInstanceInfo>(task.get(), session, target));
-        task->appendStep(makeShared<ExtractNatives>(task.get()));
-        task->appendStep(makeShared<ReconstructAssets>(task.get()));
-        auto game = makeShared<LauncherPartLaunch>(task.get());
-        game->setWorkingDirectory(inst->gameRoot());
-        game->setAuthSession(session);
-        game->setTargetToJoin(target);
-        task->appendStep(game);
-        if (!inst->getPostExitCommand().isEmpty()) {
-            auto step = makeShared<PostLaunchCommand>(task.get());
-            step->setWorkingDirectory(inst->gameRoot());
-            task->appendStep(step);
-        }
-        task->setCensorFilter(inst->createCensorFilterFromSession(session));
-        return task;
+        auto session = std::make_shared<AuthSession>();
+        session->launchMode = 0;
+        session->networkAllowed = true;
+        MinecraftAccount::createOffline(name)->fillSession(session);
+        return session;
     }
-
-    struct Outcome {
-        bool finished = false;
-        Task::State state = Task::State::Inactive;
-        QString reason;
-        QStringList rows;
-        QList<int> levels;
-    };
 
     Outcome launch(Release release, const MinecraftTarget::Ptr &target = {})
     {
-        auto session = std::make_shared<AuthSession>();
-        session->uuid = QStringLiteral("0123456789abcdef0123456789abcdef");
-        session->MakeOffline(QStringLiteral("Stand_In"));
-        session->launchMode = 1;
-        auto task = assemble(session, target);
-        connect(task.get(), &LaunchTask::readyForLaunch, task.get(), [&task, release] {
+        QPointer<LaunchTask> task = m_instance->createLaunchTask(offlineSession(QStringLiteral("Stand_In")), target);
+        Outcome outcome;
+        if (!task)
+            return outcome;
+        // As the launch controller does: a step that shows its progress goes on at once, and the
+        // game is released, or cancelled, as soon as it is ready.
+        connect(task, &LaunchTask::requestProgress, task, [task] { task->proceed(); });
+        connect(task, &LaunchTask::readyForLaunch, task, [task, release] {
             if (release == Release::Launch)
                 task->proceed();
             else
                 task->abort();
         });
-        QSignalSpy finished(task.get(), &Task::finished);
+        QSignalSpy finished(task.data(), &Task::finished);
         task->start();
-        Outcome outcome;
         outcome.finished = !finished.isEmpty() || finished.wait(120000);
         outcome.state = task->getState();
         outcome.reason = task->failReason();
         outcome.rows = logRows(*task->getLogModel());
         outcome.levels = logLevels(*task->getLogModel());
-        if (!outcome.finished)
-            qWarning().noquote() << outcome.rows.join(QLatin1Char('\n'));
+        if (!outcome.finished || outcome.state != Task::State::Succeeded)
+            qInfo().noquote() << outcome.reason << "\n" << outcome.rows.join(QLatin1Char('\n'));
         return outcome;
     }
 
     QString gameFile(const QString &name) const { return FS::PathCombine(m_instance->gameRoot(), name); }
+
+    void setCommands(const QString &pre, const QString &post)
+    {
+        m_instance->settings()->set(QStringLiteral("OverrideCommands"), true);
+        m_instance->settings()->set(QStringLiteral("PreLaunchCommand"), pre);
+        m_instance->settings()->set(QStringLiteral("PostExitCommand"), post);
+    }
 
 private slots:
     void initTestCase()
@@ -115,100 +108,103 @@ private slots:
     void init()
     {
         m_env = std::make_unique<GameTestEnvironment>();
+        m_game = std::make_unique<StandInGame>();
+        QVERIFY(m_game->start());
         m_global = m_env->settings();
+        m_game->useIn(*m_global);
         GameInstanceTests::registerGameSettings(*m_global);
         m_global->set(QStringLiteral("JavaPath"), systemJava());
         JavaUtils::setStandaloneLocations(QStringLiteral(TH_JARS_DIR "/JavaCheck.jar"), m_env->path(QStringLiteral("java")));
         LauncherPartLaunch::setStandaloneJarsFolder(QStringLiteral(TH_JARS_DIR));
 
         const QString root = m_env->path(QStringLiteral("instances/inst"));
-        QDir().mkpath(root);
+        QVERIFY(m_game->writeComponents(root));
         m_instance = std::make_unique<MinecraftInstance>(m_global, std::make_unique<INISettingsObject>(root + "/instance.cfg"), root);
-        GameInstanceTests::writeLocalGame(
-            *m_instance,
-            {{"mainClass", "org.example.standin.Game"},
-             {"libraries", QJsonArray{QJsonObject{{"name", "org.example:standin:1"}}}},
-             {"minecraftArguments", "--username ${auth_player_name} --gameDir ${game_directory} --assetsDir ${assets_root}"}});
-        QVERIFY(GameInstanceTests::resolveOffline(*m_instance));
-        // The stand-in game is every file of the class path, the game jar included.
-        for (const QString &path : m_instance->getClassPath()) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            QVERIFY(QFile::copy(QStringLiteral(TH_STANDIN_JAR), path));
-        }
-        QDir().mkpath(m_instance->gameRoot());
     }
 
     void cleanup()
     {
         m_instance.reset();
         m_global.reset();
+        m_game.reset();
         m_env.reset();
     }
 
     void launchRunsTheGame()
     {
-        // The wrapper copies what the launcher writes to the launch jar into a file, up to the
-        // release line, and hands the rest of the command line to Java unchanged.
-        m_instance->settings()->set(QStringLiteral("OverrideCommands"), true);
-        m_instance->settings()->set(QStringLiteral("WrapperCommand"),
-                                    QStringLiteral("sh -c \"sed -u -e 'w script.txt' -e '/^launch$/q' | $0 $@\""));
-        m_instance->settings()->set(QStringLiteral("PreLaunchCommand"), QStringLiteral("touch pre.txt"));
-        m_instance->settings()->set(QStringLiteral("PostExitCommand"), QStringLiteral("touch post.txt"));
+        // The pre-launch command runs before the game and the post-exit command after it: each
+        // leaves its mark only when the game's own record of its arguments is absent, or there.
+        setCommands(QStringLiteral("sh -c \"test ! -e standin-args.txt && touch pre.txt\""),
+                    QStringLiteral("sh -c \"test -e standin-args.txt && touch post.txt\""));
+        m_instance->settings()->set(QStringLiteral("WrapperCommand"), StandInGame::scriptRecordingWrapper(QStringLiteral("script.txt")));
         auto target = std::make_shared<MinecraftTarget>(MinecraftTarget::parse(QStringLiteral("play.example.invalid:25570"), false));
 
         const Outcome outcome = launch(Release::Launch, target);
         QVERIFY(outcome.finished);
-        QVERIFY2(outcome.state == Task::State::Succeeded, qPrintable(outcome.reason + "\n" + outcome.rows.join('\n')));
+        QCOMPARE(outcome.state, Task::State::Succeeded);
+        QVERIFY(!m_instance->hasCrashed());
+        QVERIFY(!m_instance->isRunning());
 
-        QFile script(gameFile(QStringLiteral("script.txt")));
-        QVERIFY(script.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QVERIFY(lines.contains(QStringLiteral("mainClass org.example.standin.Game")));
-        QVERIFY(lines.contains(QStringLiteral("userName Stand_In")));
-        QVERIFY(lines.contains(QStringLiteral("serverAddress play.example.invalid")));
-        QVERIFY(lines.contains(QStringLiteral("serverPort 25570")));
-        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("launcher standard"));
-        QCOMPARE(lines.last(), QStringLiteral("launch"));
+        // Everything came from the fake: the meta-data, the game's jars and its assets.
+        const QStringList fetched = m_game->fetchedPaths();
+        for (const QString &path : {QStringLiteral("/v1/index.json"), QStringLiteral("/v1/net.minecraft/index.json"),
+                                    QStringLiteral("/v1/net.minecraft/%1.json").arg(m_game->version()),
+                                    QStringLiteral("/files/standin-game.jar"), QStringLiteral("/files/standin-lib-1.jar"),
+                                    QStringLiteral("/files/indexes/standin-1.json")})
+            QVERIFY2(fetched.contains(path), qPrintable(path + " not in " + fetched.join(' ')));
+        QCOMPARE(fetched.filter(QStringLiteral("/assets/")).size(), 2);
 
-        auto argAfter = [&](const QString &flag) {
-            const qsizetype at = outcome.rows.indexOf(QStringLiteral("arg: ") + flag);
-            return at >= 0 && at + 1 < outcome.rows.size() ? outcome.rows.at(at + 1).mid(5) : QString();
-        };
-        QCOMPARE(argAfter(QStringLiteral("--username")), QStringLiteral("Stand_In"));
-        QCOMPARE(argAfter(QStringLiteral("--gameDir")), QDir(m_instance->gameRoot()).absolutePath());
-        QCOMPARE(argAfter(QStringLiteral("--assetsDir")), QDir(m_env->path(QStringLiteral("assets"))).absolutePath());
-        QCOMPARE(argAfter(QStringLiteral("--server")), QStringLiteral("play.example.invalid"));
-        QCOMPARE(argAfter(QStringLiteral("--port")), QStringLiteral("25570"));
+        // The launch script as the launch jar received it, up to the release line.
+        const QStringList script = QString::fromUtf8(TestFiles::read(gameFile(QStringLiteral("script.txt"))))
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(script.size() > 3, qPrintable(script.join('\n')));
+        QVERIFY(script.contains(QStringLiteral("mainClass ") + StandInGame::mainClass()));
+        QVERIFY(script.contains(QStringLiteral("userName Stand_In")));
+        QVERIFY(script.contains(QStringLiteral("serverAddress play.example.invalid")));
+        QVERIFY(script.contains(QStringLiteral("serverPort 25570")));
+        QVERIFY(script.contains(QStringLiteral("param --username")));
+        QCOMPARE(script.at(script.size() - 2), QStringLiteral("launcher standard"));
+        QCOMPARE(script.last(), QStringLiteral("launch"));
 
-        auto levelOf = [&](const QString &suffix) {
-            for (qsizetype i = 0; i < outcome.rows.size(); ++i)
-                if (outcome.rows.at(i).endsWith(suffix))
-                    return outcome.levels.at(i);
-            return -1;
-        };
-        QCOMPARE(levelOf(QStringLiteral("[Render thread/INFO] [net.minecraft.client.Minecraft]: Setting user: standin")),
-                 int(MessageLevel::Info));
-        QCOMPARE(levelOf(QStringLiteral("[Render thread/WARN] [net.minecraft.client.Minecraft]: Something looks odd")),
-                 int(MessageLevel::Warning));
-        QCOMPARE(levelOf(QStringLiteral("[main/ERROR]: a plain error line")), int(MessageLevel::Error));
-        QCOMPARE(levelOf(QStringLiteral("a prefixed warning")), int(MessageLevel::Warning));
-        QCOMPARE(levelOf(QStringLiteral("java.lang.IllegalStateException: on standard error")), int(MessageLevel::Error));
-        QCOMPARE(levelOf(QStringLiteral("Process exited with code 0.")), int(MessageLevel::Launcher));
+        // The game's arguments, as it recorded them and as it printed them into the log.
+        // The log shows them too, with the player's profile id censored.
+        const QStringList arguments = StandInGame::recordedArguments(m_instance->gameRoot());
+        const QStringList printed = StandInGame::printedArguments(outcome.rows);
+        QCOMPARE(printed.size(), arguments.size());
+        QCOMPARE(StandInGame::argumentAfter(arguments, QStringLiteral("--uuid")),
+                 MinecraftAccount::createOffline(QStringLiteral("Stand_In"))->profileId());
+        QCOMPARE(StandInGame::argumentAfter(printed, QStringLiteral("--uuid")), QStringLiteral("<PROFILE ID>"));
+        QCOMPARE(StandInGame::argumentAfter(printed, QStringLiteral("--username")), QStringLiteral("Stand_In"));
+        QCOMPARE(StandInGame::argumentAfter(arguments, QStringLiteral("--username")), QStringLiteral("Stand_In"));
+        QCOMPARE(StandInGame::argumentAfter(arguments, QStringLiteral("--version")), m_game->version());
+        QCOMPARE(StandInGame::argumentAfter(arguments, QStringLiteral("--gameDir")), QDir(m_instance->gameRoot()).absolutePath());
+        QCOMPARE(StandInGame::argumentAfter(arguments, QStringLiteral("--assetsDir")), QDir(m_env->path(QStringLiteral("assets"))).absolutePath());
+        QCOMPARE(StandInGame::argumentAfter(arguments, QStringLiteral("--assetIndex")), m_game->assetIndexId());
+        QCOMPARE(StandInGame::argumentAfter(arguments, QStringLiteral("--userType")), QStringLiteral("offline"));
+        QCOMPARE(StandInGame::argumentAfter(arguments, QStringLiteral("--server")), QStringLiteral("play.example.invalid"));
+        QCOMPARE(StandInGame::argumentAfter(arguments, QStringLiteral("--port")), QStringLiteral("25570"));
+        // The assets the game was pointed at are there.
+        QVERIFY(QFileInfo::exists(m_env->path(QStringLiteral("assets/indexes/standin-1.json"))));
+
+        for (const auto &[line, level] : StandInGame::classifiedLines())
+            QVERIFY2(outcome.levelOf(line) == int(level), qPrintable(QStringLiteral("%1: %2").arg(line).arg(outcome.levelOf(line))));
+        QCOMPARE(outcome.levelOf(QStringLiteral("Process exited with code 0.")), int(MessageLevel::Launcher));
 
         QVERIFY(QFile::exists(gameFile(QStringLiteral("pre.txt"))));
         QVERIFY(QFile::exists(gameFile(QStringLiteral("post.txt"))));
+        QVERIFY(outcome.rows.contains(QStringLiteral("Pre-Launch command ran successfully.\n\n")));
         QVERIFY(outcome.rows.contains(QStringLiteral("Post-Launch command ran successfully.\n\n")));
     }
 
     void gameExitCodeFailsLaunch()
     {
-        GameInstanceTests::writeText(gameFile(QStringLiteral("exitcode.txt")), "5\n");
-        m_instance->settings()->set(QStringLiteral("OverrideCommands"), true);
-        m_instance->settings()->set(QStringLiteral("PostExitCommand"), QStringLiteral("touch post.txt"));
+        QVERIFY(StandInGame::setExitCode(m_instance->gameRoot(), 5));
+        setCommands(QString(), QStringLiteral("touch post.txt"));
         const Outcome outcome = launch(Release::Launch);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.state, Task::State::Failed);
         QCOMPARE(outcome.reason, QStringLiteral("Game crashed."));
+        QVERIFY(!StandInGame::recordedArguments(m_instance->gameRoot()).isEmpty());
         QVERIFY(outcome.rows.contains(QStringLiteral("Process exited with code 5.")));
         QVERIFY(!QFile::exists(gameFile(QStringLiteral("post.txt"))));
         QVERIFY(m_instance->hasCrashed());
@@ -216,14 +212,21 @@ private slots:
 
     void abortNeverStartsTheGame()
     {
-        m_instance->settings()->set(QStringLiteral("OverrideCommands"), true);
-        m_instance->settings()->set(QStringLiteral("PostExitCommand"), QStringLiteral("touch post.txt"));
+        setCommands(QStringLiteral("touch pre.txt"), QStringLiteral("touch post.txt"));
+        m_instance->settings()->set(QStringLiteral("WrapperCommand"), StandInGame::scriptRecordingWrapper(QStringLiteral("script.txt")));
         const Outcome outcome = launch(Release::Abort);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.state, Task::State::AbortedByUser);
+        // The launch jar had the script and the cancel line, and the game never ran.
+        const QStringList script = QString::fromUtf8(TestFiles::read(gameFile(QStringLiteral("script.txt"))))
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(script.contains(QStringLiteral("userName Stand_In")));
+        QCOMPARE(script.last(), QStringLiteral("abort"));
+        QVERIFY(!QFileInfo::exists(gameFile(QStringLiteral("standin-args.txt"))));
         for (const QString &row : outcome.rows)
             QVERIFY2(!row.startsWith(QStringLiteral("arg: ")) && !row.contains(QStringLiteral("Setting user")), qPrintable(row));
         QVERIFY(outcome.rows.contains(QStringLiteral("Launch aborted by the launcher.")));
+        QVERIFY(QFile::exists(gameFile(QStringLiteral("pre.txt"))));
         QVERIFY(!QFile::exists(gameFile(QStringLiteral("post.txt"))));
         QVERIFY(!m_instance->hasCrashed());
         QVERIFY(!m_instance->isRunning());

@@ -3,6 +3,9 @@
 #include <QTest>
 
 #include "LaunchTestInstance.h"
+#include "accounts/AccountList.h"
+#include "accounts/MinecraftAccount.h"
+#include "launch/ClaimAccount.h"
 #include "launch/CheckJava.h"
 #include "launch/CreateGameFolders.h"
 #include "launch/EnsureAvailableMemory.h"
@@ -12,6 +15,28 @@
 #include "java/JavaUtils.h"
 
 // The small steps of a launch, each run inside a real launch task over a game-like instance.
+
+namespace {
+
+// Stands for the running game: the launch waits in it until it is released or aborted.
+class HeldGame final : public LaunchStep {
+public:
+    explicit HeldGame(LaunchTask *parent) : LaunchStep(parent) { setAbortable(true); }
+    void proceed() override { emitSucceeded(); }
+
+protected:
+    void executeTask() override { emit readyForLaunch(); }
+};
+
+AuthSession::Ptr sessionFor(const QString &name, int launchMode)
+{
+    auto session = std::make_shared<AuthSession>();
+    session->playerName = name;
+    session->launchMode = launchMode;
+    return session;
+}
+
+}  // namespace
 
 class LaunchStepsTest : public QObject {
     Q_OBJECT
@@ -52,6 +77,60 @@ private slots:
         EnsureAvailableMemory::setQuestion({});
         EnsureAvailableMemory::setPressureSource({});
         m_setup.reset();
+    }
+
+    // A claimed account counts as in use from the claim until the launch task has finalized the
+    // step, however the launch ends; each launch holds a claim of its own.
+    void claimAccountHoldsUseWhileLaunchRuns()
+    {
+        AccountList accounts;
+        auto account = MinecraftAccount::createOffline(QStringLiteral("Steve"));
+        accounts.addAccount(account);
+        auto launchWith = [&] {
+            auto task = LaunchTask::create(m_setup->instance.get());
+            task->appendStep(makeShared<ClaimAccount>(task.get(), sessionFor(QStringLiteral("Steve"), 0), &accounts));
+            task->appendStep(makeShared<HeldGame>(task.get()));
+            task->start();
+            return task;
+        };
+        auto first = launchWith();
+        QCOMPARE(first->getState(), Task::State::Running);
+        QCOMPARE(account->useCount(), 1u);
+        auto second = launchWith();
+        QCOMPARE(account->useCount(), 2u);
+
+        first->proceed();
+        QVERIFY(first->wasSuccessful());
+        QCOMPARE(account->useCount(), 1u);
+        QVERIFY(second->abort());
+        QCOMPARE(second->getState(), Task::State::AbortedByUser);
+        QCOMPARE(account->useCount(), 0u);
+    }
+
+    void claimAccountWithoutClaim_data()
+    {
+        QTest::addColumn<QString>("player");
+        QTest::addColumn<int>("launchMode");
+        QTest::newRow("offline launch") << "Steve" << 1;
+        QTest::newRow("no account of that name") << "Alex" << 0;
+        QTest::newRow("name in other letter case") << "steve" << 0;
+    }
+    void claimAccountWithoutClaim()
+    {
+        QFETCH(QString, player);
+        QFETCH(int, launchMode);
+        AccountList accounts;
+        auto account = MinecraftAccount::createOffline(QStringLiteral("Steve"));
+        accounts.addAccount(account);
+        auto task = LaunchTask::create(m_setup->instance.get());
+        task->appendStep(makeShared<ClaimAccount>(task.get(), sessionFor(player, launchMode), &accounts));
+        task->appendStep(makeShared<HeldGame>(task.get()));
+        task->start();
+        QCOMPARE(task->getState(), Task::State::Running);
+        QCOMPARE(account->useCount(), 0u);
+        task->proceed();
+        QVERIFY(task->wasSuccessful());
+        QCOMPARE(account->useCount(), 0u);
     }
 
     void customCommands_data()

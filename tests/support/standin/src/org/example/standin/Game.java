@@ -3,15 +3,19 @@ package org.example.standin;
 import java.io.File;
 import java.nio.charset.Charset;
 import java.nio.file.Files;
+import java.util.Arrays;
 
 /**
- * Stands in for the game in the launch tests: prints its arguments, a few log4j events and
- * plain lines, and exits with the code in "exitcode.txt" of the working folder (0 without one).
+ * Stands in for the game in the launch tests: records its arguments in "standin-args.txt" of the
+ * working folder (one per line, so a test can see that the game ran without reading its log),
+ * prints them, a few log4j events and plain lines, and exits with the code in "exitcode.txt" of
+ * the working folder (0 without one).
  */
 public final class Game {
     private Game() {}
 
     public static void main(String[] args) throws Exception {
+        Files.write(new File("standin-args.txt").toPath(), Arrays.asList(args), Charset.forName("UTF-8"));
         for (String arg : args) {
             System.out.println("arg: " + arg);
         }
