@@ -1,4 +1,3 @@
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,23 +22,6 @@ namespace {
 
 enum class Release { Launch, Abort };
 
-struct Outcome {
-    bool finished = false;
-    Task::State state = Task::State::Inactive;
-    QString reason;
-    QStringList rows;
-    QList<int> levels;
-
-    // The level of the first row that ends with `suffix`; -1 when there is none.
-    int levelOf(const QString &suffix) const
-    {
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (rows.at(i).endsWith(suffix))
-                return levels.at(i);
-        return -1;
-    }
-};
-
 }  // namespace
 
 class GameLaunchTest : public QObject {
@@ -61,31 +43,17 @@ class GameLaunchTest : public QObject {
         return session;
     }
 
-    Outcome launch(Release release, const MinecraftTarget::Ptr &target = {})
+    LaunchOutcome launch(Release release, const MinecraftTarget::Ptr &target = {})
     {
-        QPointer<LaunchTask> task = m_instance->createLaunchTask(offlineSession(QStringLiteral("Stand_In")), target);
-        Outcome outcome;
+        LaunchTask *task = m_instance->createLaunchTask(offlineSession(QStringLiteral("Stand_In")), target);
         if (!task)
-            return outcome;
-        // As the launch controller does: a step that shows its progress goes on at once, and the
-        // game is released, or cancelled, as soon as it is ready.
-        connect(task, &LaunchTask::requestProgress, task, [task] { task->proceed(); });
-        connect(task, &LaunchTask::readyForLaunch, task, [task, release] {
+            return {};
+        return runLaunch(task, [release](LaunchTask *launch) {
             if (release == Release::Launch)
-                task->proceed();
+                launch->proceed();
             else
-                task->abort();
+                launch->abort();
         });
-        QSignalSpy finished(task.data(), &Task::finished);
-        task->start();
-        outcome.finished = !finished.isEmpty() || finished.wait(120000);
-        outcome.state = task->getState();
-        outcome.reason = task->failReason();
-        outcome.rows = logRows(*task->getLogModel());
-        outcome.levels = logLevels(*task->getLogModel());
-        if (!outcome.finished || outcome.state != Task::State::Succeeded)
-            qInfo().noquote() << outcome.reason << "\n" << outcome.rows.join(QLatin1Char('\n'));
-        return outcome;
     }
 
     QString gameFile(const QString &name) const { return FS::PathCombine(m_instance->gameRoot(), name); }
@@ -139,7 +107,7 @@ private slots:
         m_instance->settings()->set(QStringLiteral("WrapperCommand"), StandInGame::scriptRecordingWrapper(QStringLiteral("script.txt")));
         auto target = std::make_shared<MinecraftTarget>(MinecraftTarget::parse(QStringLiteral("play.example.invalid:25570"), false));
 
-        const Outcome outcome = launch(Release::Launch, target);
+        const LaunchOutcome outcome = launch(Release::Launch, target);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.state, Task::State::Succeeded);
         QVERIFY(!m_instance->hasCrashed());
@@ -200,7 +168,7 @@ private slots:
     {
         QVERIFY(StandInGame::setExitCode(m_instance->gameRoot(), 5));
         setCommands(QString(), QStringLiteral("touch post.txt"));
-        const Outcome outcome = launch(Release::Launch);
+        const LaunchOutcome outcome = launch(Release::Launch);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.state, Task::State::Failed);
         QCOMPARE(outcome.reason, QStringLiteral("Game crashed."));
@@ -214,7 +182,7 @@ private slots:
     {
         setCommands(QStringLiteral("touch pre.txt"), QStringLiteral("touch post.txt"));
         m_instance->settings()->set(QStringLiteral("WrapperCommand"), StandInGame::scriptRecordingWrapper(QStringLiteral("script.txt")));
-        const Outcome outcome = launch(Release::Abort);
+        const LaunchOutcome outcome = launch(Release::Abort);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.state, Task::State::AbortedByUser);
         // The launch jar had the script and the cancel line, and the game never ran.
