@@ -78,9 +78,9 @@ struct LaunchOutcome {
     }
 };
 
-// Runs the launch as the launch controller drives it: a step that shows its progress goes on at
+// Drives the launch as the launch controller does: a step that shows its progress goes on at
 // once, and `onReady` (release or abort) runs when the game is ready. Waits for the end.
-inline LaunchOutcome runLaunch(LaunchTask *launch, const std::function<void(LaunchTask *)> &onReady = {})
+inline LaunchOutcome driveLaunch(LaunchTask *launch, const std::function<void(LaunchTask *)> &onReady = {})
 {
     QPointer<LaunchTask> task = launch;
     QObject::connect(task, &LaunchTask::requestProgress, task, [task] { task->proceed(); });

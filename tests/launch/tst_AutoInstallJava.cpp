@@ -92,7 +92,7 @@ class AutoInstallJavaTest : public QObject {
     {
         auto task = LaunchTask::create(m_instance.get());
         task->appendStep(makeShared<AutoInstallJava>(task.get()));
-        return runLaunch(task.get());
+        return driveLaunch(task.get());
     }
 
     // The instance's Java settings as the step may leave them.

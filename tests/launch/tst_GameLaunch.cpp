@@ -48,7 +48,7 @@ class GameLaunchTest : public QObject {
         LaunchTask *task = m_instance->createLaunchTask(offlineSession(QStringLiteral("Stand_In")), target);
         if (!task)
             return {};
-        return runLaunch(task, [release](LaunchTask *launch) {
+        return driveLaunch(task, [release](LaunchTask *launch) {
             if (release == Release::Launch)
                 launch->proceed();
             else
