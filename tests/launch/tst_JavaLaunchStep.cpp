@@ -9,6 +9,7 @@
 #include "game/MinecraftInstance.h"
 #include "launch/LaunchTask.h"
 #include "launch/LauncherPartLaunch.h"
+#include "net/NetTestSupport.h"
 #include "support/TestFiles.h"
 
 // The step that starts the game, with a shell script in the place of Java: the script records
@@ -110,6 +111,7 @@ private slots:
     {
         m_env->set(QStringLiteral("JvmArgs"), QStringLiteral("-Xdock:name=Mine -Dtoken=secret-token"));
         m_session->authAgentPath = QStringLiteral("/opt/agent.jar");
+        LogCapture launcherLog;
         const LaunchOutcome outcome = launch(Then::Launch);
         QCOMPARE(outcome.state, Task::State::Succeeded);
 
@@ -135,6 +137,9 @@ private slots:
         QCOMPARE(logged.size(), 1);
         QVERIFY2(logged.first().contains(QStringLiteral("-Dtoken=<ACCESS TOKEN>")), qPrintable(logged.first()));
         QVERIFY(!outcome.rows.join('\n').contains(QStringLiteral("secret-token")));
+        // The launcher's own log has the whole command line, censored as well.
+        QVERIFY(!launcherLog.lines().filter(QStringLiteral("org.quarnlauncher.EntryPoint")).filter(QStringLiteral("-Dtoken=<ACCESS TOKEN>")).isEmpty());
+        QVERIFY(!launcherLog.contains(QStringLiteral("secret-token")));
     }
 
     // Without an agent path none of the three agent arguments appear.
