@@ -1,3 +1,4 @@
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -8,6 +9,8 @@
 #include "game/GameTestSupport.h"
 #include "game/InstanceTestSupport.h"
 #include "game/MinecraftInstance.h"
+#include "launch/EnsureOfflineLibraries.h"
+#include "launch/ExtractNatives.h"
 #include "launch/LaunchTask.h"
 #include "launch/ModMinecraftJar.h"
 #include "launch/ScanModFolders.h"
@@ -57,6 +60,26 @@ class GameFileStepsTest : public QObject {
     QString mainJar() const { return QDir(QStringLiteral("libraries")).absoluteFilePath(QStringLiteral("com/mojang/minecraft/1.20.1/minecraft-1.20.1-client.jar")); }
     QString builtJar() const { return QDir(m_instance->binRoot()).absoluteFilePath(QStringLiteral("minecraft.jar")); }
     QString jarMod(const QString &name) const { return FS::PathCombine(m_instance->jarModsDir(), name); }
+    QString library(const QString &path) const { return QDir(QStringLiteral("libraries")).absoluteFilePath(path); }
+    QString nativesFolder() const { return FS::PathCombine(m_instance->instanceRoot(), QStringLiteral("natives")); }
+
+    // Two native libraries, each a jar of natives for this system.
+    static QJsonObject withNatives()
+    {
+        return {{"libraries", QJsonArray{QJsonObject{{"name", "org.example:first:1"}, {"natives", QJsonObject{{"linux", "natives-linux"}}}},
+                                         QJsonObject{{"name", "org.example:second:1"}, {"natives", QJsonObject{{"linux", "natives-linux"}}}}}}};
+    }
+    // Natives are chosen for the Java that runs the game: a 64-bit one on this system.
+    void resolveFor64BitJava()
+    {
+        m_instance->settings()->set(QStringLiteral("JavaArchitecture"), QStringLiteral("64"));
+        m_instance->settings()->set(QStringLiteral("JavaRealArchitecture"), QStringLiteral("amd64"));
+        m_instance->updateRuntimeContext();
+        QVERIFY(GameInstanceTests::resolveOffline(*m_instance));
+        QCOMPARE(m_instance->getNativeJars(), QStringList({firstNatives(), secondNatives()}));
+    }
+    QString firstNatives() const { return library(QStringLiteral("org/example/first/1/first-1-natives-linux.jar")); }
+    QString secondNatives() const { return library(QStringLiteral("org/example/second/1/second-1-natives-linux.jar")); }
 
     static QJsonObject withJarMods(const QStringList &names)
     {
@@ -165,6 +188,100 @@ private slots:
         QCOMPARE(task->failReason(), reason.arg(builtJar()));
         // No half-built jar stays behind for the game to pick up later.
         QVERIFY(failure == QLatin1String("stale folder") || !QFileInfo(builtJar()).isFile());
+    }
+
+    // Every entry of every native jar lands in the natives folder, the later jar winning; on this
+    // system natives are ".so" files, and ".jnilib" entries keep their names. The folder goes
+    // when the launch is over.
+    void nativesExtracted()
+    {
+        makeInstance(withNatives());
+        resolveFor64BitJava();
+        m_instance->settings()->set(QStringLiteral("JavaVersion"), QStringLiteral("17.0.1"));
+        QVERIFY(ZipFixture::write(firstNatives(), {{"liblwjgl.so", "first"}, {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\n"},
+                                                   {"sub/libinner.so", "inner"}}));
+        QVERIFY(ZipFixture::write(secondNatives(), {{"liblwjgl.so", "second"}, {"libold.jnilib", "old"}}));
+        QStringList during;
+        QByteArray lwjgl;
+        auto task = LaunchTask::create(m_instance.get());
+        task->appendStep(makeShared<ExtractNatives>(task.get()));
+        task->appendStep(makeShared<Probe>(task.get(), [&] {
+            QDirIterator it(nativesFolder(), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                during << QDir(nativesFolder()).relativeFilePath(it.next());
+            during.sort();
+            lwjgl = TestFiles::read(FS::PathCombine(nativesFolder(), QStringLiteral("liblwjgl.so")));
+        }));
+        QVERIFY(run(*task));
+        QCOMPARE(during, QStringList({"META-INF/MANIFEST.MF", "liblwjgl.so", "libold.jnilib", "sub/libinner.so"}));
+        QCOMPARE(lwjgl, QByteArray("second"));
+        QVERIFY(!QFileInfo::exists(nativesFolder()));
+    }
+
+    // A native jar entry may not reach outside the natives folder: the jar fails the launch and
+    // nothing is written outside.
+    void nativesStayInTheirFolder_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("parent") << "../escaped.so";
+        QTest::newRow("deeper parent") << "sub/../../escaped.so";
+        QTest::newRow("absolute") << "<absolute>";
+        QTest::newRow("backslash") << "..\\escaped.so";
+    }
+    void nativesStayInTheirFolder()
+    {
+        QFETCH(QString, entry);
+        const QString absolute = m_env->path(QStringLiteral("outside/escaped.so"));
+        entry.replace(QStringLiteral("<absolute>"), absolute);
+        makeInstance(withNatives());
+        resolveFor64BitJava();
+        QVERIFY(ZipFixture::write(firstNatives(), {{"liblwjgl.so", "first"}, {entry, "escaped"}}));
+        QVERIFY(ZipFixture::write(secondNatives(), {{"libsecond.so", "second"}}));
+        auto task = LaunchTask::create(m_instance.get());
+        task->appendStep(makeShared<ExtractNatives>(task.get()));
+        QVERIFY(!run(*task));
+        const QString reason = QStringLiteral("Couldn't extract native jar '%1' to destination '%2'").arg(firstNatives(), m_instance->getNativePath());
+        QCOMPARE(task->failReason(), reason);
+        QCOMPARE(logLevels(*task->getLogModel()).last(), int(MessageLevel::Fatal));
+        QVERIFY(!QFileInfo::exists(m_instance->instanceRoot() + QStringLiteral("/escaped.so")));
+        QVERIFY(!QFileInfo::exists(absolute));
+        QVERIFY(!QFileInfo::exists(FS::PathCombine(nativesFolder(), QStringLiteral("libsecond.so"))));
+    }
+
+    // An offline launch needs every file of the game at hand; the missing ones are named.
+    void offlineLibraries_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("all there") << QStringList{"org/example/a/1/a-1.jar", "org/example/b/1/b-1.jar", "com/mojang/minecraft/1.20.1/minecraft-1.20.1-client.jar"}
+                                   << QStringList{};
+        QTest::newRow("two missing") << QStringList{"org/example/b/1/b-1.jar"}
+                                     << QStringList{"org/example/a/1/a-1.jar", "com/mojang/minecraft/1.20.1/minecraft-1.20.1-client.jar"};
+    }
+    void offlineLibraries()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, missing);
+        makeInstance({{"libraries", QJsonArray{QJsonObject{{"name", "org.example:a:1"}}, QJsonObject{{"name", "org.example:b:1"}}}}});
+        for (const QString &path : present)
+            QVERIFY(TestFiles::write(library(path)));
+        auto task = LaunchTask::create(m_instance.get());
+        task->appendStep(makeShared<EnsureOfflineLibraries>(task.get(), m_instance.get()));
+        const bool ok = run(*task);
+        QCOMPARE(ok, missing.isEmpty());
+        const QStringList rows = logRows(*task->getLogModel());
+        if (ok) {
+            QCOMPARE(rows, QStringList());
+            return;
+        }
+        QStringList expected{QStringLiteral("Missing libraries:")};
+        for (const QString &path : missing)
+            expected << QStringLiteral("  ") + library(path);
+        expected << QStringLiteral("\nThis instance cannot be launched because some libraries are missing or have not been downloaded yet. "
+                                   "Please try again in online mode with a working Internet connection");
+        QCOMPARE(rows, expected);
+        QCOMPARE(logLevels(*task->getLogModel()).last(), int(MessageLevel::Fatal));
+        QCOMPARE(task->failReason(), QStringLiteral("Required libraries are missing"));
     }
 
     // The steps after the scan see every folder's mods: the launch waited for all three scans.
