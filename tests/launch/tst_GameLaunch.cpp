@@ -157,6 +157,9 @@ private slots:
         for (const auto &[line, level] : StandInGame::classifiedLines())
             QVERIFY2(outcome.levelOf(line) == int(level), qPrintable(QStringLiteral("%1: %2").arg(line).arg(outcome.levelOf(line))));
         QCOMPARE(outcome.levelOf(QStringLiteral("Process exited with code 0.")), int(MessageLevel::Launcher));
+        // The events carry their time in milliseconds, as log4j writes it, shown as local time.
+        const QString eventTime = StandInGame::eventTime().toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+        QVERIFY(outcome.rows.contains(QStringLiteral("[%1] ").arg(eventTime) + StandInGame::classifiedLines().first().first));
 
         QVERIFY(QFile::exists(gameFile(QStringLiteral("pre.txt"))));
         QVERIFY(QFile::exists(gameFile(QStringLiteral("post.txt"))));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,8 @@ public:
     // What the game prints, each line ending as it stands in the launch log, with the level the
     // launch log must give it.
     static QList<std::pair<QString, MessageLevel::Enum>> classifiedLines();
+    // The time the game's log4j events carry (their timestamps are in milliseconds).
+    static QDateTime eventTime();
     // A wrapper command that copies everything the launcher writes to the launch jar's standard
     // input into `fileName` (in the game folder), up to and including the release line.
     static QString scriptRecordingWrapper(const QString &fileName);
