@@ -11,6 +11,7 @@
 #include "launch/EnsureAvailableMemory.h"
 #include "launch/LaunchTask.h"
 #include "launch/LauncherPartLaunch.h"
+#include "support/FakeWebService.h"
 #include "support/StandInGame.h"
 #include "support/TestFiles.h"
 
@@ -179,6 +180,26 @@ private slots:
         QVERIFY(outcome.rows.contains(QStringLiteral("Process exited with code 5.")));
         QVERIFY(!QFile::exists(gameFile(QStringLiteral("post.txt"))));
         QVERIFY(m_instance->hasCrashed());
+    }
+
+    // An abort while the game's files download ends the launch there: the game never starts.
+    void abortWhileFilesDownload()
+    {
+        FakeReply stalled;
+        stalled.delivery = FakeReply::Delivery::Silent;
+        m_game->service().route("GET", QStringLiteral("/files/standin-lib-1.jar"), stalled);
+        LaunchTask *task = m_instance->createLaunchTask(offlineSession(QStringLiteral("Stand_In")), nullptr);
+        QVERIFY(task);
+        connect(&m_game->service(), &FakeWebService::requestReceived, task, [task](const RecordedRequest &request) {
+            if (request.path == QLatin1String("/files/standin-lib-1.jar"))
+                QTimer::singleShot(0, task, [task] { QVERIFY(task->abort()); });
+        });
+        const LaunchOutcome outcome = driveLaunch(task);
+        QVERIFY(outcome.finished);
+        QCOMPARE(outcome.state, Task::State::AbortedByUser);
+        QVERIFY(outcome.rows.filter(QStringLiteral("Minecraft process ID")).isEmpty());
+        QVERIFY(StandInGame::recordedArguments(m_instance->gameRoot()).isEmpty());
+        QVERIFY(!m_instance->isRunning());
     }
 
     void abortNeverStartsTheGame()
