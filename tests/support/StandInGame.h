@@ -23,7 +23,8 @@ class SettingsObject;
 // Pointing the launcher at it: `useIn` sets the global settings "MetaURLOverride" and
 // "ResourceURLOverride"; `exportEnvironment` sets the build configuration's environment
 // overrides instead (for a launcher started as its own process, or built from the defaults),
-// and puts back what was there when the fixture goes.
+// and puts back what was there when the fixture goes. A test that uses it is registered with
+// NEEDS_JARS (th_add_qtest), which builds the stand-in jar and the launch jars first.
 class StandInGame final {
 public:
     struct Options {
