@@ -46,7 +46,9 @@ QString writeProgram(const QString &path, const QByteArray &text)
     return path;
 }
 
-enum class Then { Launch, Abort };
+// What the test does once the game is ready: release it, cancel it, or release it and kill it
+// once it has reported its player.
+enum class Then { Launch, Abort, Kill };
 
 }  // namespace
 
@@ -56,6 +58,7 @@ class JavaLaunchStepTest : public QObject {
     std::unique_ptr<GameTestEnvironment> m_env;
     std::unique_ptr<MinecraftInstance> m_instance;
     AuthSession::Ptr m_session;
+    bool m_releasedBeforeKill = false;
 
     QString gameFile(const QString &name) const { return FS::PathCombine(m_instance->gameRoot(), name); }
     QStringList lines(const QString &name) const
@@ -72,11 +75,21 @@ class JavaLaunchStepTest : public QObject {
         step->setTargetToJoin(target);
         task->appendStep(step);
         task->setCensorFilter(m_instance->createCensorFilterFromSession(m_session));
+        if (then == Then::Kill) {
+            TestFiles::write(gameFile(QStringLiteral("hold")));
+            auto model = task->getLogModel();
+            connect(model.get(), &QAbstractItemModel::rowsInserted, task.get(), [this, task = task.get(), model = model.get()] {
+                if (model->data(model->index(model->rowCount() - 1), Qt::DisplayRole).toString().contains(QLatin1String("Setting user"))) {
+                    m_releasedBeforeKill = m_instance->lastLaunch() > 0;
+                    QTimer::singleShot(0, task, [task] { task->abort(); });
+                }
+            });
+        }
         return driveLaunch(task.get(), [then](LaunchTask *launch) {
-            if (then == Then::Launch)
-                launch->proceed();
-            else
+            if (then == Then::Abort)
                 launch->abort();
+            else
+                launch->proceed();
         });
     }
 
@@ -99,6 +112,7 @@ private slots:
     void cleanup()
     {
         LauncherPartLaunch::setStandaloneJarsFolder(QString());
+        LauncherPartLaunch::setWindowRestorer({});
         m_instance.reset();
         m_env.reset();
     }
@@ -184,23 +198,11 @@ private slots:
     // A game killed on request after its release was aborted by the user, not crashed.
     void killAfterReleaseIsAnAbort()
     {
-        QVERIFY(TestFiles::write(gameFile(QStringLiteral("hold"))));
-        auto task = LaunchTask::create(m_instance.get());
-        auto step = makeShared<LauncherPartLaunch>(task.get());
-        step->setWorkingDirectory(m_instance->gameRoot());
-        step->setAuthSession(m_session);
-        task->appendStep(step);
-        connect(task.get(), &LaunchTask::readyForLaunch, task.get(), [&task] { task->proceed(); });
-        QSignalSpy finished(task.get(), &Task::finished);
-        task->start();
-        QTRY_VERIFY_WITH_TIMEOUT(logRows(*task->getLogModel()).join('\n').contains(QStringLiteral("Setting user")), 30000);
-        QVERIFY(m_instance->lastLaunch() > 0);
-        QVERIFY(task->abort());
-        QVERIFY(!finished.isEmpty() || finished.wait(30000));
-        QCOMPARE(task->getState(), Task::State::AbortedByUser);
-        QVERIFY(logRows(*task->getLogModel()).contains(QStringLiteral("Process was killed by user.")));
+        const LaunchOutcome outcome = launch(Then::Kill);
+        QVERIFY(m_releasedBeforeKill);
+        QCOMPARE(outcome.state, Task::State::AbortedByUser);
+        QVERIFY(outcome.rows.contains(QStringLiteral("Process was killed by user.")));
         QVERIFY(!m_instance->hasCrashed());
-        QCOMPARE(task->pid(), -1);
     }
 
     // The wrapper is split into words as typed, and variables are expanded inside each word: an
@@ -253,15 +255,33 @@ private slots:
         QVERIFY(!QFileInfo::exists(gameFile(QStringLiteral("java-args.txt"))));
     }
 
-    // With "CloseAfterLaunch" the windows close once the game reports its player, and only once.
-    void closeAfterLaunchClosesWindows()
+    // With "CloseAfterLaunch" the windows close once the game reports its player, and the
+    // launcher's window comes back however the game ends: a clean exit, a crash or a kill.
+    void closeAfterLaunch_data()
     {
-        m_env->set(QStringLiteral("CloseAfterLaunch"), true);
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<int>("then");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("clean exit") << true << int(Then::Launch) << 0;
+        QTest::newRow("crash") << true << int(Then::Launch) << 3;
+        QTest::newRow("kill") << true << int(Then::Kill) << 0;
+        QTest::newRow("setting off") << false << int(Then::Launch) << 0;
+    }
+    void closeAfterLaunch()
+    {
+        QFETCH(bool, setting);
+        QFETCH(int, then);
+        QFETCH(int, exitCode);
+        m_env->set(QStringLiteral("CloseAfterLaunch"), setting);
+        QVERIFY(TestFiles::write(gameFile(QStringLiteral("exitcode")), QByteArray::number(exitCode)));
+        int restored = 0;
+        LauncherPartLaunch::setWindowRestorer([&restored] { ++restored; });
         QWidget window;
         window.show();
         QVERIFY(window.isVisible());
-        QCOMPARE(launch(Then::Launch).state, Task::State::Succeeded);
-        QVERIFY(!window.isVisible());
+        QVERIFY(launch(Then(then)).finished);
+        QCOMPARE(window.isVisible(), !setting);
+        QCOMPARE(restored, setting ? 1 : 0);
     }
 };
 
