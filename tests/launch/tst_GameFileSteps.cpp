@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "launch/EnsureOfflineLibraries.h"
 #include "launch/ExtractNatives.h"
 #include "launch/LaunchTask.h"
+#include "launch/ReconstructAssets.h"
 #include "launch/ModMinecraftJar.h"
 #include "launch/ScanModFolders.h"
 #include "support/ArchiveContent.h"
@@ -282,6 +284,46 @@ private slots:
         QCOMPARE(rows, expected);
         QCOMPARE(logLevels(*task->getLogModel()).last(), int(MessageLevel::Fatal));
         QCOMPARE(task->failReason(), QStringLiteral("Required libraries are missing"));
+    }
+
+    // Old games read their sounds from the resources folder: the index says so, and the objects
+    // are copied there under their names. A profile without an asset index means "legacy"; a
+    // missing index is logged and the launch goes on.
+    void assetsReconstructed_data()
+    {
+        QTest::addColumn<QString>("assets");  // the game's "assets" key; empty: none
+        QTest::addColumn<QString>("indexId");  // the index file written; empty: none
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("named index") << "pre-1.6" << "pre-1.6" << true;
+        QTest::newRow("no index named") << "" << "legacy" << true;
+        QTest::newRow("index file missing") << "pre-1.6" << "" << false;
+    }
+    void assetsReconstructed()
+    {
+        QFETCH(QString, assets);
+        QFETCH(QString, indexId);
+        QFETCH(bool, copied);
+        makeInstance(assets.isEmpty() ? QJsonObject{} : QJsonObject{{"assets", assets}});
+        const QByteArray sound = "a sound";
+        const QString hash = QString::fromLatin1(QCryptographicHash::hash(sound, QCryptographicHash::Sha1).toHex());
+        QVERIFY(TestFiles::write(QDir(QStringLiteral("assets/objects")).absoluteFilePath(hash.left(2) + '/' + hash), sound));
+        if (!indexId.isEmpty()) {
+            const QJsonObject index{{"map_to_resources", true},
+                                    {"objects", QJsonObject{{"sound/step.ogg", QJsonObject{{"hash", hash}, {"size", sound.size()}}}}}};
+            QVERIFY(TestFiles::write(QDir(QStringLiteral("assets/indexes")).absoluteFilePath(indexId + ".json"), QJsonDocument(index).toJson()));
+        }
+        auto task = LaunchTask::create(m_instance.get());
+        task->appendStep(makeShared<ReconstructAssets>(task.get()));
+        QVERIFY(run(*task));
+        const QString target = FS::PathCombine(m_instance->resourcesDir(), QStringLiteral("sound/step.ogg"));
+        if (copied) {
+            QCOMPARE(TestFiles::read(target), sound);
+            QCOMPARE(logRows(*task->getLogModel()), QStringList());
+        } else {
+            QVERIFY(!QFileInfo::exists(target));
+            QCOMPARE(logRows(*task->getLogModel()), QStringList{QStringLiteral("Failed to reconstruct Minecraft assets.")});
+            QCOMPARE(logLevels(*task->getLogModel()), QList<int>{int(MessageLevel::Error)});
+        }
     }
 
     // The steps after the scan see every folder's mods: the launch waited for all three scans.
