@@ -182,6 +182,23 @@ private slots:
         QVERIFY(m_instance->hasCrashed());
     }
 
+    // A failing step ends the launch with its own reason: here a library that does not match
+    // its checksum stops the game-file update, and the game never starts.
+    void corruptLibraryEndsTheLaunch()
+    {
+        m_game->service().route("GET", QStringLiteral("/files/standin-lib-1.jar"), FakeReply::text("not the library"));
+        setCommands(QString(), QStringLiteral("touch post.txt"));
+        const LaunchOutcome outcome = driveLaunch(m_instance->createLaunchTask(offlineSession(QStringLiteral("Stand_In")), nullptr));
+        QVERIFY(outcome.finished);
+        QCOMPARE(outcome.state, Task::State::Failed);
+        QVERIFY2(outcome.reason.startsWith(QStringLiteral("Instance update failed because: ")), qPrintable(outcome.reason));
+        QCOMPARE(outcome.levelOf(outcome.reason), int(MessageLevel::Fatal));
+        QVERIFY(outcome.rows.filter(QStringLiteral("Minecraft process ID")).isEmpty());
+        QVERIFY(StandInGame::recordedArguments(m_instance->gameRoot()).isEmpty());
+        QVERIFY(!QFile::exists(gameFile(QStringLiteral("post.txt"))));
+        QVERIFY(m_instance->hasCrashed());
+    }
+
     // An abort while the game's files download ends the launch there: the game never starts.
     void abortWhileFilesDownload()
     {
