@@ -40,16 +40,29 @@ bool closeAfterLaunch(BaseInstance *instance)
     return instance->settings()->get(QStringLiteral("CloseAfterLaunch")).toBool();
 }
 
+std::function<void()> &windowRestorer()
+{
+    static std::function<void()> restore;
+    return restore;
+}
+
 void showMainWindowAgain()
 {
     if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
         app->showMainWindow();
+    else if (windowRestorer())
+        windowRestorer()();
 }
 }  // namespace
 
 void LauncherPartLaunch::setStandaloneJarsFolder(const QString &folder)
 {
     standaloneJarsFolder() = folder;
+}
+
+void LauncherPartLaunch::setWindowRestorer(std::function<void()> restore)
+{
+    windowRestorer() = std::move(restore);
 }
 
 LauncherPartLaunch::LauncherPartLaunch(LaunchTask *parent)

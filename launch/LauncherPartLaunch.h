@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "LaunchStep.h"
 #include "LoggedProcess.h"
 #include "MinecraftTarget.h"
@@ -24,6 +26,9 @@ public:
 
     // Where the launch jars are looked for when no application object is there to find them.
     static void setStandaloneJarsFolder(const QString &folder);
+    // What brings the launcher's window back after a game that closed it has ended, when no
+    // application object is there to show its main window; empty for nothing.
+    static void setWindowRestorer(std::function<void()> restore);
 
 public slots:
     bool abort() override;
@@ -36,7 +41,6 @@ private slots:
 
 private:
     MinecraftInstance *minecraftInstance() const;
-    void gameEnded();
 
     LoggedProcess m_process;
     AuthSession::Ptr m_session;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include "LaunchTask.h"
 #include "content/Mod.h"
@@ -22,11 +24,14 @@ void ModMinecraftJar::executeTask()
 {
     auto *instance = static_cast<MinecraftInstance *>(m_parent->instance());
     const auto jarMods = instance->getJarMods();
+    // The instance hands over mods of its own making; they live only for this build.
+    const auto releaseMods = qScopeGuard([&jarMods] { qDeleteAll(jarMods); });
     if (jarMods.isEmpty()) {
         emitSucceeded();
         return;
     }
-    if (!FS::ensureFolderPathExists(instance->binRoot())) {
+    // A file in the folder's place counts as a folder that cannot be made.
+    if (!FS::ensureFolderPathExists(instance->binRoot()) || !QFileInfo(instance->binRoot()).isDir()) {
         emitFailed(tr("Couldn't create the bin folder for Minecraft.jar"));
         return;
     }

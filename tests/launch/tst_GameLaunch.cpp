@@ -1,4 +1,3 @@
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,6 +11,7 @@
 #include "launch/EnsureAvailableMemory.h"
 #include "launch/LaunchTask.h"
 #include "launch/LauncherPartLaunch.h"
+#include "support/FakeWebService.h"
 #include "support/StandInGame.h"
 #include "support/TestFiles.h"
 
@@ -22,23 +22,6 @@
 namespace {
 
 enum class Release { Launch, Abort };
-
-struct Outcome {
-    bool finished = false;
-    Task::State state = Task::State::Inactive;
-    QString reason;
-    QStringList rows;
-    QList<int> levels;
-
-    // The level of the first row that ends with `suffix`; -1 when there is none.
-    int levelOf(const QString &suffix) const
-    {
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (rows.at(i).endsWith(suffix))
-                return levels.at(i);
-        return -1;
-    }
-};
 
 }  // namespace
 
@@ -61,31 +44,17 @@ class GameLaunchTest : public QObject {
         return session;
     }
 
-    Outcome launch(Release release, const MinecraftTarget::Ptr &target = {})
+    LaunchOutcome launch(Release release, const MinecraftTarget::Ptr &target = {})
     {
-        QPointer<LaunchTask> task = m_instance->createLaunchTask(offlineSession(QStringLiteral("Stand_In")), target);
-        Outcome outcome;
+        LaunchTask *task = m_instance->createLaunchTask(offlineSession(QStringLiteral("Stand_In")), target);
         if (!task)
-            return outcome;
-        // As the launch controller does: a step that shows its progress goes on at once, and the
-        // game is released, or cancelled, as soon as it is ready.
-        connect(task, &LaunchTask::requestProgress, task, [task] { task->proceed(); });
-        connect(task, &LaunchTask::readyForLaunch, task, [task, release] {
+            return {};
+        return driveLaunch(task, [release](LaunchTask *launch) {
             if (release == Release::Launch)
-                task->proceed();
+                launch->proceed();
             else
-                task->abort();
+                launch->abort();
         });
-        QSignalSpy finished(task.data(), &Task::finished);
-        task->start();
-        outcome.finished = !finished.isEmpty() || finished.wait(120000);
-        outcome.state = task->getState();
-        outcome.reason = task->failReason();
-        outcome.rows = logRows(*task->getLogModel());
-        outcome.levels = logLevels(*task->getLogModel());
-        if (!outcome.finished || outcome.state != Task::State::Succeeded)
-            qInfo().noquote() << outcome.reason << "\n" << outcome.rows.join(QLatin1Char('\n'));
-        return outcome;
     }
 
     QString gameFile(const QString &name) const { return FS::PathCombine(m_instance->gameRoot(), name); }
@@ -139,7 +108,7 @@ private slots:
         m_instance->settings()->set(QStringLiteral("WrapperCommand"), StandInGame::scriptRecordingWrapper(QStringLiteral("script.txt")));
         auto target = std::make_shared<MinecraftTarget>(MinecraftTarget::parse(QStringLiteral("play.example.invalid:25570"), false));
 
-        const Outcome outcome = launch(Release::Launch, target);
+        const LaunchOutcome outcome = launch(Release::Launch, target);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.state, Task::State::Succeeded);
         QVERIFY(!m_instance->hasCrashed());
@@ -189,6 +158,9 @@ private slots:
         for (const auto &[line, level] : StandInGame::classifiedLines())
             QVERIFY2(outcome.levelOf(line) == int(level), qPrintable(QStringLiteral("%1: %2").arg(line).arg(outcome.levelOf(line))));
         QCOMPARE(outcome.levelOf(QStringLiteral("Process exited with code 0.")), int(MessageLevel::Launcher));
+        // The events carry their time in milliseconds, as log4j writes it, shown as local time.
+        const QString eventTime = StandInGame::eventTime().toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+        QVERIFY(outcome.rows.contains(QStringLiteral("[%1] ").arg(eventTime) + StandInGame::classifiedLines().first().first));
 
         QVERIFY(QFile::exists(gameFile(QStringLiteral("pre.txt"))));
         QVERIFY(QFile::exists(gameFile(QStringLiteral("post.txt"))));
@@ -200,7 +172,7 @@ private slots:
     {
         QVERIFY(StandInGame::setExitCode(m_instance->gameRoot(), 5));
         setCommands(QString(), QStringLiteral("touch post.txt"));
-        const Outcome outcome = launch(Release::Launch);
+        const LaunchOutcome outcome = launch(Release::Launch);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.state, Task::State::Failed);
         QCOMPARE(outcome.reason, QStringLiteral("Game crashed."));
@@ -210,11 +182,48 @@ private slots:
         QVERIFY(m_instance->hasCrashed());
     }
 
+    // A failing step ends the launch with its own reason: here a library that does not match
+    // its checksum stops the game-file update, and the game never starts.
+    void corruptLibraryEndsTheLaunch()
+    {
+        m_game->service().route("GET", QStringLiteral("/files/standin-lib-1.jar"), FakeReply::text("not the library"));
+        setCommands(QString(), QStringLiteral("touch post.txt"));
+        const LaunchOutcome outcome = driveLaunch(m_instance->createLaunchTask(offlineSession(QStringLiteral("Stand_In")), nullptr));
+        QVERIFY(outcome.finished);
+        QCOMPARE(outcome.state, Task::State::Failed);
+        QVERIFY2(outcome.reason.startsWith(QStringLiteral("Instance update failed because: ")), qPrintable(outcome.reason));
+        QCOMPARE(outcome.levelOf(outcome.reason), int(MessageLevel::Fatal));
+        QVERIFY(outcome.rows.filter(QStringLiteral("Minecraft process ID")).isEmpty());
+        QVERIFY(StandInGame::recordedArguments(m_instance->gameRoot()).isEmpty());
+        QVERIFY(!QFile::exists(gameFile(QStringLiteral("post.txt"))));
+        QVERIFY(m_instance->hasCrashed());
+    }
+
+    // An abort while the game's files download ends the launch there: the game never starts.
+    void abortWhileFilesDownload()
+    {
+        FakeReply stalled;
+        stalled.delivery = FakeReply::Delivery::Silent;
+        m_game->service().route("GET", QStringLiteral("/files/standin-lib-1.jar"), stalled);
+        LaunchTask *task = m_instance->createLaunchTask(offlineSession(QStringLiteral("Stand_In")), nullptr);
+        QVERIFY(task);
+        connect(&m_game->service(), &FakeWebService::requestReceived, task, [task](const RecordedRequest &request) {
+            if (request.path == QLatin1String("/files/standin-lib-1.jar"))
+                QTimer::singleShot(0, task, [task] { QVERIFY(task->abort()); });
+        });
+        const LaunchOutcome outcome = driveLaunch(task);
+        QVERIFY(outcome.finished);
+        QCOMPARE(outcome.state, Task::State::AbortedByUser);
+        QVERIFY(outcome.rows.filter(QStringLiteral("Minecraft process ID")).isEmpty());
+        QVERIFY(StandInGame::recordedArguments(m_instance->gameRoot()).isEmpty());
+        QVERIFY(!m_instance->isRunning());
+    }
+
     void abortNeverStartsTheGame()
     {
         setCommands(QStringLiteral("touch pre.txt"), QStringLiteral("touch post.txt"));
         m_instance->settings()->set(QStringLiteral("WrapperCommand"), StandInGame::scriptRecordingWrapper(QStringLiteral("script.txt")));
-        const Outcome outcome = launch(Release::Abort);
+        const LaunchOutcome outcome = launch(Release::Abort);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.state, Task::State::AbortedByUser);
         // The launch jar had the script and the cancel line, and the game never ran.

@@ -257,6 +257,11 @@ QList<std::pair<QString, MessageLevel::Enum>> StandInGame::classifiedLines()
     };
 }
 
+QDateTime StandInGame::eventTime()
+{
+    return QDateTime::fromMSecsSinceEpoch(1700000000000);
+}
+
 QString StandInGame::scriptRecordingWrapper(const QString &fileName)
 {
     // sed hands the lines on as they come (-u), so the launch jar sees the release line at once.

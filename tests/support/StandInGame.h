@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,8 @@ class SettingsObject;
 // Pointing the launcher at it: `useIn` sets the global settings "MetaURLOverride" and
 // "ResourceURLOverride"; `exportEnvironment` sets the build configuration's environment
 // overrides instead (for a launcher started as its own process, or built from the defaults),
-// and puts back what was there when the fixture goes.
+// and puts back what was there when the fixture goes. A test that uses it is registered with
+// NEEDS_JARS (th_add_qtest), which builds the stand-in jar and the launch jars first.
 class StandInGame final {
 public:
     struct Options {
@@ -76,6 +78,8 @@ public:
     // What the game prints, each line ending as it stands in the launch log, with the level the
     // launch log must give it.
     static QList<std::pair<QString, MessageLevel::Enum>> classifiedLines();
+    // The time the game's log4j events carry (their timestamps are in milliseconds).
+    static QDateTime eventTime();
     // A wrapper command that copies everything the launcher writes to the launch jar's standard
     // input into `fileName` (in the game folder), up to and including the release line.
     static QString scriptRecordingWrapper(const QString &fileName);
