@@ -18,9 +18,6 @@
 Q_LOGGING_CATEGORY(launchPartC, "launcher.launch")
 
 namespace {
-// The game's dock icon, relative to the game folder; the branded front end places it.
-const QString dockIconPath = QStringLiteral("config/torvella-dock.png");
-
 QString &standaloneJarsFolder()
 {
     static QString folder;
