@@ -9,6 +9,7 @@
 #include "app/SysInfo.h"
 #include "core/FileSystem.h"
 #include "core/SequentialTask.h"
+#include "game/GamePaths.h"
 #include "game/GameServices.h"
 #include "game/LaunchProfile.h"
 #include "game/PackProfile.h"
@@ -39,13 +40,6 @@ JavaInstallList *javaList()
 QString globalSetting(const QString &key)
 {
     return GameServices::settingText(key);
-}
-
-// A runtime name becomes a folder name: it must be one plain path component.
-bool isPlainComponent(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 QString managedRoot()
@@ -122,7 +116,8 @@ void AutoInstallJava::executeTask()
         return;
     }
     const QString javaName = compatibleName(m_instance);
-    if (javaName.isEmpty() || !isPlainComponent(javaName)) {
+    // The runtime's name becomes a folder name: it must be one plain path component.
+    if (!GamePaths::isPlainName(javaName)) {
         emit logLine(tr("Your meta information is out of date or doesn't have the information necessary to determine what "
                         "installation of Java should be used. Using the default Java path."),
                      MessageLevel::Warning);
@@ -158,7 +153,7 @@ void AutoInstallJava::setJavaPathFromPartial()
     const QFileInfo binary(finalPath);
     const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
     const QString canonicalBinary = binary.canonicalFilePath();
-    if (isPlainComponent(javaName) && binary.isFile() && binary.isExecutable() && !canonicalRoot.isEmpty() &&
+    if (GamePaths::isPlainName(javaName) && binary.isFile() && binary.isExecutable() && !canonicalRoot.isEmpty() &&
         canonicalBinary.startsWith(canonicalRoot + QLatin1Char('/'))) {
         setJavaPath(finalPath);
         return;
@@ -221,7 +216,7 @@ void AutoInstallJava::downloadJava(Meta::Version::Ptr version, const QString &ja
             }
         }
     }
-    if (!chosen || !isPlainComponent(chosen->m_name)) {
+    if (!chosen || !GamePaths::isPlainName(chosen->m_name)) {
         tryNextMajorJava();
         return;
     }

@@ -214,6 +214,7 @@ private slots:
         QTest::newRow("two components") << "a/b";
         QTest::newRow("absolute") << "/tmp/java";
         QTest::newRow("backslash") << "a\\b";
+        QTest::newRow("drive letter") << "c:java";
     }
     void runtimeNameIsOnePlainComponent()
     {
