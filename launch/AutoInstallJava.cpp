@@ -28,9 +28,12 @@
 namespace {
 const QString javaPackage = QStringLiteral("net.minecraft.java");
 
-// The detected installations, shared by every launch of this run.
+// The application's list of detected installations; without an application, one list of
+// our own serves every launch of this run.
 JavaInstallList *javaList()
 {
+    if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
+        return app->javalist();
     static QPointer<JavaInstallList> list;
     if (!list)
         list = new JavaInstallList(QCoreApplication::instance());
