@@ -122,7 +122,8 @@ public:
     // Null while the instance's global data packs are off.
     DataPackFolderModel *dataPackList();
     WorldList *worldList();
-    // The mod, core-mod, nil-mod, texture-pack and shader-pack models in this order.
+    // The mod, core-mod, nil-mod, resource-pack, texture-pack, shader-pack and data-pack models
+    // in this order; the data-pack entry is null while the global data packs are off.
     QList<ResourceFolderModel *> resourceLists();
 
     // --- what the component list, the update tasks and the content folders read ---
