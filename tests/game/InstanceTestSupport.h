@@ -5,10 +5,8 @@
 #include "game/MinecraftInstance.h"
 #include "game/MinecraftLoadAndCheck.h"
 #include "game/PackProfile.h"
+#include "support/TestFiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,10 +44,7 @@ inline void registerGameSettings(SettingsObject &settings)
 
 inline void writeText(const QString &path, const QByteArray &text)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
+    QVERIFY2(TestFiles::write(path, text), qPrintable(path));
 }
 
 // A components file with the game alone, its version file a local patch: `extra` adds to or
