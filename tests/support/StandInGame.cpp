@@ -11,6 +11,7 @@
 
 #include "FakeMetaServer.h"
 #include "FakeWebService.h"
+#include "TestFiles.h"
 #include "ZipFixture.h"
 #include "core/BuildConfig.h"
 #include "core/FileSystem.h"
@@ -187,10 +188,7 @@ bool StandInGame::writeComponents(const QString &instanceRoot) const
     const QJsonObject list{
         {"formatVersion", 1},
         {"components", QJsonArray{QJsonObject{{"uid", "net.minecraft"}, {"version", m_options.version}, {"important", true}}}}};
-    QDir().mkpath(instanceRoot);
-    QFile file(FS::PathCombine(instanceRoot, QStringLiteral("kvl-pack.json")));
-    const QByteArray bytes = QJsonDocument(list).toJson();
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return TestFiles::write(FS::PathCombine(instanceRoot, QStringLiteral("kvl-pack.json")), QJsonDocument(list).toJson());
 }
 
 QStringList StandInGame::fetchedPaths() const
@@ -213,10 +211,7 @@ QString StandInGame::mainClass()
 
 bool StandInGame::setExitCode(const QString &gameFolder, int code)
 {
-    QDir().mkpath(gameFolder);
-    QFile file(FS::PathCombine(gameFolder, QStringLiteral("exitcode.txt")));
-    const QByteArray text = QByteArray::number(code) + '\n';
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    return TestFiles::write(FS::PathCombine(gameFolder, QStringLiteral("exitcode.txt")), QByteArray::number(code) + '\n');
 }
 
 QStringList StandInGame::recordedArguments(const QString &gameFolder)
