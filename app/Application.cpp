@@ -49,7 +49,6 @@
 #include "core/FileSystem.h"
 #include "core/Json.h"
 #include "core/LocalPeer.h"
-#include "core/LogAnonymizer.h"
 #include "core/Setting.h"
 #include "net/HttpMetaCache.h"
 #include "content/PixmapCache.h"
@@ -226,7 +225,6 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         writeLiveCheck(applicationId);
 
     ApplicationServices::setInstance(this);
-    ApplicationServices::setLogAnonymizer(&anonymizeLog);
     GameServices::setInstance(this);
 
     initGlobalSettings();
@@ -354,7 +352,6 @@ Application::~Application()
     }
     GameServices::setInstance(nullptr);
     ApplicationServices::setInstance(nullptr);
-    ApplicationServices::setLogAnonymizer({});
     m_profilers.clear();
     m_themeManager.reset();
     m_mcedit.reset();

@@ -68,7 +68,20 @@ bool offer(const QString &currentData, const QString &oldData, const QString &na
         return true;
     }
 
-    const PathFilter matcher = Filters::any({
+    ProgressDialog dialog;
+    DataMigrationTask task(oldData, currentData, selection(configFile));
+    if (dialog.execWithTask(&task)) {
+        qDebug() << "<> Migration succeeded";
+        setDoNotMigrate(nomigratePath);
+    } else {
+        QMessageBox::critical(nullptr, BuildConfig.productDisplayName, tr("Migration failed! Reason: %1").arg(task.failReason()));
+    }
+    return true;
+}
+
+PathFilter selection(const QString &configFile)
+{
+    return Filters::any({
         Filters::equals(configFile),
         Filters::equals(BuildConfig.configFileName),
         Filters::startsWith(QStringLiteral("logs/")),
@@ -81,15 +94,6 @@ bool offer(const QString &currentData, const QString &oldData, const QString &na
         Filters::startsWith(QStringLiteral("mods/")),
         Filters::startsWith(QStringLiteral("themes/")),
     });
-    ProgressDialog dialog;
-    DataMigrationTask task(oldData, currentData, matcher);
-    if (dialog.execWithTask(&task)) {
-        qDebug() << "<> Migration succeeded";
-        setDoNotMigrate(nomigratePath);
-    } else {
-        QMessageBox::critical(nullptr, BuildConfig.productDisplayName, tr("Migration failed! Reason: %1").arg(task.failReason()));
-    }
-    return true;
 }
 
 }  // namespace DataMigration

@@ -3,9 +3,9 @@
 #include <QtConcurrent>
 
 DataMigrationTask::DataMigrationTask(const QString &sourcePath, const QString &targetPath, PathFilter pathMatcher)
-    : Task(), m_sourcePath(sourcePath), m_targetPath(targetPath), m_pathMatcher(std::move(pathMatcher)), m_copy(sourcePath, targetPath)
+    : Task(), m_copy(sourcePath, targetPath)
 {
-    m_copy.setFilter(m_pathMatcher);
+    m_copy.setFilter(std::move(pathMatcher));
     m_copy.setFilterIsWhitelist(true);
 }
 

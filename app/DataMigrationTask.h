@@ -34,9 +34,7 @@ private slots:
     void reportCopied(const QString &relativePath, qint64 copied);
 
 private:
-    const QString m_sourcePath;
-    const QString m_targetPath;
-    const PathFilter m_pathMatcher;
+    // Holds the source, the target and the matcher.
     FS::copy m_copy;
     qint64 m_toCopy = 0;
     QFuture<bool> m_copyFuture;

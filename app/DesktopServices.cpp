@@ -3,8 +3,9 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
+
+#include "core/ApplicationServices.h"
 
 namespace DesktopServices {
 
@@ -35,8 +36,8 @@ bool run(const QString &program, const QStringList &args, const QString &working
 
 bool isFlatpak()
 {
-    // Flatpak puts this file at the root of every sandbox it starts.
-    return QFile::exists(QStringLiteral("/.flatpak-info"));
+    // The foundation answers this already for its own trash.
+    return ApplicationServices::isFlatpak();
 }
 
 bool isSnap()

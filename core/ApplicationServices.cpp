@@ -22,12 +22,6 @@ SavePaths &savePaths()
     return paths;
 }
 
-std::function<void(QString &)> &anonymizer()
-{
-    static std::function<void(QString &)> function;
-    return function;
-}
-
 }  // namespace
 
 ApplicationServices::~ApplicationServices()
@@ -82,15 +76,4 @@ bool ApplicationServices::isFlatpak()
     // Flatpak puts this file into the root of every sandbox it runs.
     static const bool inside = QFile::exists(QStringLiteral("/.flatpak-info"));
     return inside;
-}
-
-void ApplicationServices::anonymizeLog(QString &log)
-{
-    if (anonymizer())
-        anonymizer()(log);
-}
-
-void ApplicationServices::setLogAnonymizer(std::function<void(QString &)> function)
-{
-    anonymizer() = std::move(function);
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class HttpMetaCache;
@@ -50,9 +49,4 @@ public:
 
     // Whether the program runs inside a Flatpak sandbox, where the desktop trash is out of reach.
     static bool isFlatpak();
-
-    // Replaces personal data in a log text before it leaves the machine. The application shell
-    // installs the real anonymiser; without one the text is left as it is.
-    static void anonymizeLog(QString &log);
-    static void setLogAnonymizer(std::function<void(QString &)> anonymizer);
 };

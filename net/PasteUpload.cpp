@@ -10,7 +10,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include "core/ApplicationServices.h"
+#include "core/LogAnonymizer.h"
 #include "Logging.h"
 
 namespace {
@@ -38,7 +38,7 @@ const std::array<PasteUpload::PasteServiceEntry, 4> PasteUpload::PasteTypes = { 
 PasteUpload::PasteUpload(const QString &log, QString baseUrl, PasteType pasteType)
     : m_log(log), m_baseUrl(std::move(baseUrl)), m_paste_type(pasteType)
 {
-    ApplicationServices::anonymizeLog(m_log);
+    anonymizeLog(m_log);
     m_knownType = int(pasteType) >= 0 && size_t(pasteType) < PasteTypes.size();
     if (m_knownType) {
         const auto &service = PasteTypes[size_t(pasteType)];

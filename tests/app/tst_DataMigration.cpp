@@ -10,22 +10,6 @@
 #include "ModalAnswerer.h"
 #include "app/DataMigration.h"
 #include "app/DataMigrationTask.h"
-#include "core/Filter.h"
-
-namespace {
-
-// The selection the launcher migrates from an older launcher's folder.
-PathFilter migrationRules(const QString &oldConfig)
-{
-    return Filters::any({Filters::equals(oldConfig), Filters::equals(QStringLiteral("quarnlauncher.cfg")),
-                         Filters::startsWith(QStringLiteral("logs/")), Filters::equals(QStringLiteral("accounts.json")),
-                         Filters::startsWith(QStringLiteral("accounts/")), Filters::startsWith(QStringLiteral("assets/")),
-                         Filters::startsWith(QStringLiteral("icons/")), Filters::startsWith(QStringLiteral("instances/")),
-                         Filters::startsWith(QStringLiteral("libraries/")), Filters::startsWith(QStringLiteral("mods/")),
-                         Filters::startsWith(QStringLiteral("themes/"))});
-}
-
-}  // namespace
 
 class DataMigrationTest : public QObject {
     Q_OBJECT
@@ -40,7 +24,7 @@ private slots:
         for (const QString &path : taken + left)
             writeFile(source.filePath(path), path.toUtf8());
 
-        DataMigrationTask task(source.path(), target.path(), migrationRules(QStringLiteral("dravix.cfg")));
+        DataMigrationTask task(source.path(), target.path(), DataMigration::selection(QStringLiteral("dravix.cfg")));
         QSignalSpy progress(&task, &Task::progress);
         QSignalSpy finished(&task, &Task::finished);
         QThread *const guiThread = QThread::currentThread();
@@ -66,7 +50,7 @@ private slots:
         QTemporaryDir source, target;
         writeFile(source.filePath("instances"), "a file, not the folder");
         writeFile(source.filePath("themes/dark/theme.json"), "{}");
-        DataMigrationTask task(source.path(), target.path(), migrationRules(QStringLiteral("ostrevo.cfg")));
+        DataMigrationTask task(source.path(), target.path(), DataMigration::selection(QStringLiteral("ostrevo.cfg")));
         task.start();
         QTRY_VERIFY_WITH_TIMEOUT(task.isFinished(), 30000);
         QVERIFY(task.wasSuccessful());
@@ -80,7 +64,7 @@ private slots:
         writeFile(source.filePath("accounts.json"), "old");
         writeFile(source.filePath("instances/A/instance.cfg"), "old instance");
         writeFile(target.filePath("accounts.json"), "new");
-        DataMigrationTask task(source.path(), target.path(), migrationRules(QStringLiteral("dravix.cfg")));
+        DataMigrationTask task(source.path(), target.path(), DataMigration::selection(QStringLiteral("dravix.cfg")));
         QSignalSpy finished(&task, &Task::finished);
         task.start();
         QTRY_VERIFY_WITH_TIMEOUT(task.isFinished(), 30000);

@@ -251,6 +251,8 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", previousRuntime);
         if (previousTemp.isNull())
             qunsetenv("TMPDIR");
+        if (previousRuntime.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
 
         QVERIFY2(!folder.startsWith(temp.path()), qPrintable(folder));
         QVERIFY2(!folder.startsWith(QDir::tempPath()), qPrintable(folder));

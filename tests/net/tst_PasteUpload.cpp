@@ -33,7 +33,6 @@ private slots:
 
     void cleanup()
     {
-        ApplicationServices::setLogAnonymizer({});
         m_service.reset();
     }
 
@@ -137,7 +136,6 @@ private slots:
 
     void anonymisesBeforeSending()
     {
-        ApplicationServices::setLogAnonymizer([](QString &text) { text.replace("/home/alice", "/home/********"); });
         m_service->route("POST", "/documents", FakeReply::text("{\"key\":\"k\"}"));
         auto paste = upload("crash in /home/alice/.minecraft", m_service->baseUrl(), PasteUpload::Hastebin);
         QVERIFY(runToEnd(paste.get()));

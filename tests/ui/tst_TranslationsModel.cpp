@@ -47,9 +47,13 @@ private slots:
 
     void translatorsLeaveWithTheModel()
     {
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")))
+            QSKIP("Qt's Russian translation is not installed");
         {
             TranslationsModel model(m_dir.filePath(QStringLiteral("translations")));
             model.selectLanguage(QStringLiteral("ru"));
+            // Without this the check below would hold even if no translator had been installed.
+            QCOMPARE(cancelText(), QStringLiteral("Отмена"));
         }
         QCOMPARE(cancelText(), QStringLiteral("Cancel"));
     }

@@ -12,7 +12,6 @@ QMessageBox *selectable(QWidget *parent, const QString &title, const QString &te
     messageBox->setText(text);
     messageBox->setStandardButtons(buttons);
     messageBox->setDefaultButton(defaultButton);
-    messageBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     messageBox->setIcon(icon);
     messageBox->setTextInteractionFlags(Qt::TextBrowserInteraction);
     if (checkBox)

@@ -9,9 +9,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
+#include "game/meta/VersionList.h"
 
-constexpr int timeRole = 357;
+namespace {
 
 QString headerFor(int role)
 {
@@ -22,7 +22,7 @@ QString headerFor(int role)
     case BaseVersionList::PathRole: return VersionSelectWidget::tr("Path");
     case BaseVersionList::ArchitectureRole: return VersionSelectWidget::tr("Architecture");
     case BaseVersionList::JavaNameRole: return VersionSelectWidget::tr("Name");
-    case timeRole: return VersionSelectWidget::tr("Released");
+    case Meta::VersionList::TimeRole: return VersionSelectWidget::tr("Released");
     default: return {};
     }
 }
