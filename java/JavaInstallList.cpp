@@ -109,7 +109,7 @@ void JavaInstallList::updateListData(QList<BaseVersion::Ptr> versions)
 {
     beginResetModel();
     m_vlist = std::move(versions);
-    sortVersions();
+    std::stable_sort(m_vlist.begin(), m_vlist.end(), sortJavas);
     endResetModel();
     m_status = Status::Done;
     m_loadTask.reset();

@@ -18,7 +18,6 @@ public:
     bool create(QString *error);
     // Empty until create() succeeded.
     QString path() const { return m_path; }
-    QString finalPath() const { return m_finalPath; }
 
     // Moves the staged runtime into place, replacing a runtime of the same name only now.
     bool commit(QString *error);

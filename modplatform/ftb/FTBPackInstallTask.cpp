@@ -69,6 +69,14 @@ bool isSha1Text(const QString &text)
     return sha1.match(text).hasMatch();
 }
 
+// The pack's first version of that name; null when it lists none.
+const VersionEntry *versionEntry(const Modpack &pack, const QString &name)
+{
+    const auto entry = std::find_if(pack.versions.cbegin(), pack.versions.cend(),
+                                    [&name](const VersionEntry &v) { return v.name == name; });
+    return entry == pack.versions.cend() ? nullptr : &*entry;
+}
+
 // True when `target` is a path below `folder` (both cleaned), never the folder itself.
 bool liesInside(const QString &folder, const QString &target)
 {
@@ -123,9 +131,8 @@ void PackInstallTask::executeTask()
     setStatus(tr("Getting the manifest..."));
     setAbortable(false);
 
-    const auto entry = std::find_if(m_pack.versions.cbegin(), m_pack.versions.cend(),
-                                    [this](const VersionEntry &v) { return v.name == m_versionName; });
-    if (entry == m_pack.versions.cend()) {
+    const VersionEntry *entry = versionEntry(m_pack, m_versionName);
+    if (!entry) {
         emitFailed(tr("Failed to find pack version %1").arg(m_versionName));
         return;
     }
@@ -184,9 +191,8 @@ void PackInstallTask::onManifestDownloadSucceeded(QByteArray *body)
         return;
     }
 
-    const auto entry = std::find_if(m_pack.versions.cbegin(), m_pack.versions.cend(),
-                                    [this](const VersionEntry &v) { return v.name == m_versionName; });
-    if (m_version.parent != m_pack.id || entry == m_pack.versions.cend() || m_version.id != entry->id ||
+    const VersionEntry *entry = versionEntry(m_pack, m_versionName);
+    if (m_version.parent != m_pack.id || !entry || m_version.id != entry->id ||
         m_version.name != m_versionName || m_version.files.isEmpty()) {
         emitFailed(tr("FTB returned a different pack version."));
         return;
@@ -363,7 +369,7 @@ void PackInstallTask::downloadPack()
         }
         if (file.url.isEmpty())
             continue;
-        const QString target = FS::PathCombine(stagingFolder(), QStringLiteral(".minecraft"), file.path, file.name);
+        const QString target = FS::PathCombine(game, file.path, file.name);
         // A manifest names paths from outside: whatever the mode, nothing lands outside the
         // game folder, nor on the game folder itself.
         if (!liesInside(game, target)) {

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "content/PixmapCache.h"
+
 namespace reader_fixture {
 
 // One temporary folder per test, with a fresh numbered sub-folder for every case.
@@ -13,6 +15,12 @@ struct CaseFolders {
     int count = 0;
 
     QString next(const QString &name) { return tmp.filePath(QString::number(++count) + "/" + name); }
+};
+
+// Case folders for readers that store images: the pixmap cache they go through lives as long
+// as the test object, which QTEST_MAIN makes after the application object the cache needs.
+struct ImageCaseFolders : CaseFolders {
+    PixmapCache pixmaps;
 };
 
 // The readers' warnings a case expects, each matched as a fragment of one message.

@@ -7,7 +7,6 @@
 #include "ReaderFixture.h"
 #include "content/DataPackUtils.h"
 #include "content/LocalDataPackParseTask.h"
-#include "content/PixmapCache.h"
 #include "content/ResourcePack.h"
 #include "support/TestFiles.h"
 #include "support/ZipFixture.h"
@@ -29,17 +28,10 @@ QJsonValue jsonValue(const QByteArray &text)
 class DataPackReaderTest : public QObject {
     Q_OBJECT
 
-    CaseFolders m_cases;
-    std::unique_ptr<PixmapCache> m_cache;
-
-    QString nextPath(const QString &name) { return m_cases.next(name); }
+    ImageCaseFolders m_cases;
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_cache = std::make_unique<PixmapCache>();
-    }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void mcmeta_data()
     {
@@ -232,7 +224,7 @@ private slots:
         QFETCH(bool, zip);
         QFETCH(Entries, entries);
         QFETCH(QStringList, warnings);
-        const QString path = nextPath(zip ? "pack.zip" : "pack");
+        const QString path = m_cases.next(zip ? "pack.zip" : "pack");
         if (zip) {
             QVERIFY(ZipFixture::write(path, entries));
         } else {
@@ -273,7 +265,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, keep);
-        const QString path = nextPath("broken.zip");
+        const QString path = m_cases.next("broken.zip");
         if (keep >= 0) {
             const QByteArray meta = QByteArray("{\"pack\": {\"pack_format\": 15, \"description\": \"") + QByteArray(4000, 'x') + "\"}}";
             QVERIFY(ZipFixture::writeTruncated(path, {{"pack.mcmeta", meta}}, keep));
@@ -288,7 +280,7 @@ private slots:
 
     void otherTypesAreRefused()
     {
-        const QString path = nextPath("notes.txt");
+        const QString path = m_cases.next("notes.txt");
         QVERIFY(TestFiles::write(path, "{\"pack\": {\"pack_format\": 15}}"));
         QTest::ignoreMessage(QtWarningMsg, "Invalid type for data pack parse task!");
         QVERIFY(!DataPackUtils::validate(QFileInfo(path)));

@@ -8,7 +8,6 @@
 #include "content/Mod.h"
 #include "content/ModFolderModel.h"
 #include "content/ModUtils.h"
-#include "content/PixmapCache.h"
 #include "support/TestFiles.h"
 #include "support/ZipFixture.h"
 
@@ -40,17 +39,10 @@ bool writeMod(const QString &path, const Entries &entries)
 class ModFileReaderTest : public QObject {
     Q_OBJECT
 
-    CaseFolders m_cases;
-    std::unique_ptr<PixmapCache> m_cache;
-
-    QString nextPath(const QString &name) { return m_cases.next(name); }
+    ImageCaseFolders m_cases;
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_cache = std::make_unique<PixmapCache>();
-    }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void modFiles_data()
     {
@@ -122,7 +114,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(Entries, entries);
         QFETCH(QStringList, warnings);
-        const QString path = nextPath(file);
+        const QString path = m_cases.next(file);
         QVERIFY(writeMod(path, entries));
 
         expectWarnings(warnings);
@@ -159,7 +151,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, keep);
-        const QString path = nextPath(file);
+        const QString path = m_cases.next(file);
         if (keep >= 0)
             QVERIFY(ZipFixture::writeTruncated(path, {{"fabric.mod.json", fabric + QByteArray(2000, ' ')}}, keep));
         else
@@ -205,7 +197,7 @@ private slots:
         QFETCH(Entries, entries);
         QFETCH(QString, icon);
         QFETCH(QStringList, warnings);
-        const QString path = nextPath(file);
+        const QString path = m_cases.next(file);
         QVERIFY(writeMod(path, entries));
         if (icon == "@abs") {
             icon = QFileInfo(path + "/../abs.png").absoluteFilePath();
@@ -229,7 +221,7 @@ private slots:
 
     void abortedParseKeepsItsResult()
     {
-        const QString path = nextPath("m.jar");
+        const QString path = m_cases.next("m.jar");
         QVERIFY(ZipFixture::write(path, {{"fabric.mod.json", fabric}}));
         LocalModParseTask task(1, ResourceType::ZIPFILE, QFileInfo(path));
         QVERIFY(task.canAbort());
@@ -242,7 +234,7 @@ private slots:
 
     void folderModelReadsRealMods()
     {
-        const QDir dir(nextPath("mods"));
+        const QDir dir(m_cases.next("mods"));
         QVERIFY(ZipFixture::write(dir.filePath("a.jar"), {{"fabric.mod.json", fabric}, {"assets/icon.png", ZipFixture::png()}}));
         QVERIFY(ZipFixture::write(dir.filePath("broken.jar"), {{"quilt.mod.json", "[]"}}));
         QVERIFY(TestFiles::write(dir.filePath("junk.jar"), "not a zip"));

@@ -8,7 +8,6 @@
 #include "content/LocalShaderPackParseTask.h"
 #include "content/LocalTexturePackParseTask.h"
 #include "content/LocalWorldSaveParseTask.h"
-#include "content/PixmapCache.h"
 #include "content/ShaderPackUtils.h"
 #include "content/TexturePackUtils.h"
 #include "content/WorldSaveUtils.h"
@@ -39,17 +38,10 @@ bool writePack(const QString &path, const Entries &entries, bool zip)
 class PackReadersTest : public QObject {
     Q_OBJECT
 
-    CaseFolders m_cases;
-    std::unique_ptr<PixmapCache> m_cache;
-
-    QString nextPath(const QString &name) { return m_cases.next(name); }
+    ImageCaseFolders m_cases;
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_cache = std::make_unique<PixmapCache>();
-    }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void texturePacks_data()
     {
@@ -88,7 +80,7 @@ private slots:
         QFETCH(bool, zip);
         QFETCH(Entries, entries);
         QFETCH(QStringList, warnings);
-        const QString path = nextPath(zip ? "pack.zip" : "pack");
+        const QString path = m_cases.next(zip ? "pack.zip" : "pack");
         QVERIFY(writePack(path, entries, zip));
 
         // Validation reads the image only when a zip lists it before pack.txt.
@@ -118,7 +110,7 @@ private slots:
 
     void textureImageIsReloadedAfterEviction()
     {
-        const QString path = nextPath("pack.zip");
+        const QString path = m_cases.next("pack.zip");
         QVERIFY(ZipFixture::write(path, {{"pack.txt", "Old"}, {"pack.png", ZipFixture::png(100, 50)}}));
         TexturePack pack{QFileInfo(path)};
         QVERIFY(TexturePackUtils::process(pack));
@@ -148,7 +140,7 @@ private slots:
     {
         QFETCH(bool, zip);
         QFETCH(Entries, entries);
-        const QString path = nextPath(zip ? "pack.zip" : "pack");
+        const QString path = m_cases.next(zip ? "pack.zip" : "pack");
         QVERIFY(writePack(path, entries, zip));
         QTEST(ShaderPackUtils::validate(QFileInfo(path)), "valid");
 
@@ -164,9 +156,9 @@ private slots:
 
     void abortDecidesOnlyAGoodRead()
     {
-        const QString good = nextPath("good.zip");
+        const QString good = m_cases.next("good.zip");
         QVERIFY(ZipFixture::write(good, {{"shaders/a", "x"}}));
-        const QString bad = nextPath("bad.zip");
+        const QString bad = m_cases.next("bad.zip");
         QVERIFY(ZipFixture::write(bad, {{"readme", "x"}}));
         for (const auto &[path, state] : {std::pair{good, Task::State::AbortedByUser}, std::pair{bad, Task::State::Failed}}) {
             LocalShaderPackParseTask task(1, makeShared<ShaderPack>(QFileInfo(path)));
@@ -214,7 +206,7 @@ private slots:
         QFETCH(Entries, entries);
         QFETCH(QString, folder);
         QFETCH(bool, inSaves);
-        const QString parent = nextPath("holder");
+        const QString parent = m_cases.next("holder");
         const QString path = parent + (zip ? "/world.zip" : "/world");
         QVERIFY(writePack(path, entries, zip));
         if (!zip)
@@ -246,7 +238,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
-        const QString path = nextPath(file);
+        const QString path = m_cases.next(file);
         QVERIFY(TestFiles::write(path, bytes));
         const bool plain = file.endsWith(".txt");
         if (plain) {
