@@ -4,15 +4,13 @@
 
 #include <cmark.h>
 
+#include "net/SecureAddress.h"
+
 namespace {
 
 bool isWebAddress(const char *url)
 {
-    if (!url)
-        return false;
-    const QUrl parsed(QString::fromUtf8(url), QUrl::StrictMode);
-    const QString scheme = parsed.scheme();
-    return parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !parsed.host().isEmpty();
+    return url && SecureAddress::isWebLink(QString::fromUtf8(url));
 }
 
 // Replaces a link by its own children, so that its text stays and the address goes.

@@ -11,6 +11,7 @@
 #include "core/FileSystem.h"
 #include "core/Json.h"
 #include "core/archive/ArchiveReader.h"
+#include "net/SecureAddress.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ bool plainColour(const QString &colour)
 {
     static const QRegularExpression pattern(QStringLiteral("^#?[A-Za-z0-9_]{1,32}$"));
     return pattern.match(colour).hasMatch();
-}
-
-bool webLink(const QString &link)
-{
-    const QUrl url(link, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
 template <typename Pack>
@@ -205,7 +199,7 @@ QString processComponent(const QJsonObject &obj, bool strikethrough, bool underl
         const QJsonObject click = obj.value(QLatin1String("clickEvent")).toObject();
         const QString action = click.value(QLatin1String("action")).toString();
         const QString link = click.value(QLatin1String("value")).toString();
-        if (action == QLatin1String("open_url") && !link.isEmpty() && webLink(link))
+        if (action == QLatin1String("open_url") && !link.isEmpty() && SecureAddress::isWebLink(link))
             text = QStringLiteral("<a href=\"%1\">%2</a>").arg(link.toHtmlEscaped(), text);
     }
     return text;

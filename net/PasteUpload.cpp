@@ -12,19 +12,12 @@
 
 #include "core/LogAnonymizer.h"
 #include "Logging.h"
+#include "SecureAddress.h"
 
 namespace {
 
 // The separate API host of the JSON paste service; used only with its default web address.
 const QString jsonPasteApiHost = QStringLiteral("https://api.paste.gg");
-
-// A paste is only uploaded when the service told us where it is.
-bool isPasteLink(const QString &link)
-{
-    const QUrl url(link, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
 
 }  // namespace
 
@@ -197,7 +190,7 @@ Task::State PasteUpload::Sink::finalize(QNetworkReply &reply)
         }
     }
 
-    if (!isPasteLink(link)) {
+    if (!SecureAddress::isWebLink(link)) {
         qDebug() << "Log upload returned no usable link";
         m_failReason = malformed;
         return Task::State::Failed;

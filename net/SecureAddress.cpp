@@ -20,4 +20,11 @@ bool isHttpsOrLoopback(const QUrl &url)
     return !address.isNull() && address.isLoopback();
 }
 
+bool isWebLink(const QString &link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
 }  // namespace SecureAddress
