@@ -1,5 +1,6 @@
 #include "java/JavaChecker.h"
 #include "java/JavaUtils.h"
+#include "support/SystemJava.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,15 +16,6 @@ namespace {
 using Validity = JavaChecker::Result::Validity;
 
 const QString checkJar = QStringLiteral(TH_JARS_DIR "/JavaCheck.jar");
-
-// The Debian JDK that the build installs.
-QString systemJava()
-{
-    const QString javaHome = QStringLiteral("/usr/lib/jvm/default-java/bin/java");
-    if (QFileInfo(javaHome).isExecutable())
-        return javaHome;
-    return QStandardPaths::findExecutable(QStringLiteral("java"));
-}
 
 // What the JVM on this machine calls its architecture.
 QString expectedOsArch()

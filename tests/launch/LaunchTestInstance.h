@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/INISettingsObject.h"
+#include "support/SystemJava.h"
 #include "instances/TestInstanceFixtures.h"
 #include "launch/LaunchTask.h"
 #include "launch/LogModel.h"
@@ -99,9 +100,3 @@ inline LaunchOutcome driveLaunch(LaunchTask *launch, const std::function<void(La
     return outcome;
 }
 
-// The Debian JDK that the build installs; empty when there is none.
-inline QString systemJava()
-{
-    const QString javaHome = QStringLiteral("/usr/lib/jvm/default-java/bin/java");
-    return QFileInfo(javaHome).isExecutable() ? javaHome : QStandardPaths::findExecutable(QStringLiteral("java"));
-}

@@ -6,10 +6,6 @@
 #include "launch/LaunchTask.h"
 #include "ui/widgets/LogView.h"
 
-namespace {
-const QString ConsolePage = QStringLiteral("console");
-}  // namespace
-
 InstanceWindow::InstanceWindow(BaseInstance *instance, QWidget *parent)
     : QMainWindow(parent), m_instance(instance), m_instanceId(instance ? instance->id() : QString())
 {
@@ -37,11 +33,6 @@ bool InstanceWindow::saveAll()
 void InstanceWindow::selectPage(const QString &pageId)
 {
     Q_UNUSED(pageId)
-}
-
-QString InstanceWindow::currentPageId() const
-{
-    return ConsolePage;
 }
 
 void InstanceWindow::followLaunch(LaunchTask *task)

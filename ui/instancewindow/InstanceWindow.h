@@ -25,7 +25,6 @@ public:
     bool saveAll();
     // Unknown page ids leave the current page.
     void selectPage(const QString &pageId);
-    QString currentPageId() const;
     QString instanceId() const { return m_instanceId; }
 
 signals:
