@@ -949,7 +949,9 @@ void VarnoWindow::gameSessionReplied(QNetworkReply *reply, const QString &gameFo
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     const QString token = answer.value(QStringLiteral("accessToken")).toString();
-    static const QRegularExpression tokenPattern(QStringLiteral("^[A-Za-z0-9_-]{43}$"));
+    // Anchored at the very end, as the sign-in's own patterns are: "$" would let a trailing
+    // line break through into the launch.
+    static const QRegularExpression tokenPattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{43}")));
     BaseInstance *pack = installedPack();
     // Only a 200 answer carries a session; any other status is refused whatever its body says.
     const bool accepted = reply->error() == QNetworkReply::NoError && status == 200 && tokenPattern.match(token).hasMatch()
