@@ -130,11 +130,11 @@ QImage drawSplashFontSheet()
     painter.setFont(font);
     painter.setPen(Qt::white);
     for (int i = 0; i <= 160; ++i) {
-        const int code = i + 33;
+        // Cells 33 to 126 hold their ASCII character, the cells after 127 the Cyrillic letters.
         const int cell = i + 33;
         QString glyph;
-        if (code <= 126)
-            glyph = QChar(code);
+        if (cell <= 126)
+            glyph = QChar(cell);
         else if (i == 94)
             continue;  // cell 127 stays empty
         else
