@@ -940,13 +940,13 @@ void VarnoWindow::launchGame(BaseInstance *pack)
 
 void VarnoWindow::gameSessionReplied(QNetworkReply *reply, const QString &gameFolder)
 {
-    if (!m_host->hasSession() || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!m_host->hasSession() || status == 401) {
         setState(SignedOut);
         m_host->signOut();
         setMessage(tr("Сеанс Torvella ID закончился. Войдите снова."), true);
         return;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     const QString token = answer.value(QStringLiteral("accessToken")).toString();
     // Anchored at the very end, as the sign-in's own patterns are: "$" would let a trailing
