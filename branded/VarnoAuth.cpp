@@ -142,15 +142,13 @@ void VarnoAuth::signIn()
 {
     if (hasSession())
         return;
-    if (m_signInReply) {
-        if (!m_requestId.isEmpty())
-            openSignInPage();
-        return;
-    }
+    // A request the site has given is opened again; one still being asked for is waited on.
     if (!m_requestId.isEmpty()) {
         openSignInPage();
         return;
     }
+    if (m_signInReply)
+        return;
 
     QByteArray random(32, Qt::Uninitialized);
     QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(random.data()),

@@ -13,16 +13,6 @@ namespace VarnoBrandingTextures {
 
 namespace {
 
-const QStringList &brandFamilies()
-{
-    // Registered once for the whole run; the families stay valid until exit.
-    static const QStringList families = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/varno/font/Inter-Medium.ttf"));
-        return id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    }();
-    return families;
-}
-
 QImage transparentCanvas(int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -39,12 +29,22 @@ void setUpPainter(QPainter &painter)
 
 }  // namespace
 
+QString brandFamily()
+{
+    // Registered once for the whole run; the family stays valid until exit.
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/varno/font/Inter-Medium.ttf"));
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString() : families.first();
+    }();
+    return family;
+}
+
 QFont brandFont(const QPainter &painter)
 {
     QFont font = painter.font();
-    const QStringList &families = brandFamilies();
-    if (!families.isEmpty())
-        font.setFamily(families.first());
+    if (const QString family = brandFamily(); !family.isEmpty())
+        font.setFamily(family);
     return font;
 }
 
@@ -130,11 +130,11 @@ QImage drawSplashFontSheet()
     painter.setFont(font);
     painter.setPen(Qt::white);
     for (int i = 0; i <= 160; ++i) {
-        const int code = i + 33;
+        // Cells 33 to 126 hold their ASCII character, the cells after 127 the Cyrillic letters.
         const int cell = i + 33;
         QString glyph;
-        if (code <= 126)
-            glyph = QChar(code);
+        if (cell <= 126)
+            glyph = QChar(cell);
         else if (i == 94)
             continue;  // cell 127 stays empty
         else

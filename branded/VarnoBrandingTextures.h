@@ -14,8 +14,11 @@ class QString;
 // background, logo and buttons. They touch no file. Callers pass non-null images.
 namespace VarnoBrandingTextures {
 
-// The painter's current font with the family set to the bundle's Inter Medium; the first call
-// registers the font for the run. Without the font the painter's family stays.
+// The family of the bundle's Inter Medium, which the launcher's own windows use too; empty
+// without the font. The first call registers the font for the run.
+QString brandFamily();
+// The painter's current font with the family set to brandFamily(). Without the font the
+// painter's family stays.
 QFont brandFont(const QPainter &painter);
 // "Torvella Varno", bold, centred in the rectangle.
 void drawBrandName(QPainter &painter, const QRect &rect, int pixelSize, const QColor &colour);

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 
 #include "VarnoBrandingTextures.h"
-#include "core/BuildConfig.h"
+#include "VarnoSite.h"
 #include "core/FileSystem.h"
 
 Q_LOGGING_CATEGORY(varnoBrandingLogC, "launcher.branded.branding")
@@ -66,14 +66,6 @@ QByteArray jsonEscaped(const QString &text)
     return out;
 }
 
-QString siteAddress()
-{
-    QString site = BuildConfig.siteUrl;
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
-    return site;
-}
-
 QString editFastCraft(QString text)
 {
     static const QRegularExpression setting(QStringLiteral("^[ \\t]*enableFontRendererTweaks[ \\t]*=[^\\r\\n]*"),
@@ -94,7 +86,7 @@ QString editFastCraft(QString text)
 
 QString editSkinPort(QString text)
 {
-    const QString site = siteAddress();
+    const QString site = VarnoSite::baseUrl();
     const QStringList wantedLines{
         QStringLiteral("S:hostCustomServer2Skin=") + site + QStringLiteral("/api/textures/skin/%name%.png"),
         QStringLiteral("S:hostCustomServer2Cape=") + site + QStringLiteral("/api/textures/cape/%name%.png"),

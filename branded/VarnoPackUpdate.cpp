@@ -107,13 +107,8 @@ bool fileHasSha256(const QString &path, const QByteArray &expected)
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isFile())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file) || !file.atEnd())
-        return false;
-    return hash.result() == expected;
+    // An unreadable file hashes to nothing, which no 32-byte digest equals.
+    return Net::ChecksumValidator::hashFile(path, QCryptographicHash::Sha256) == expected;
 }
 
 bool writeRevision(const QString &gameFolder, int revision)

@@ -47,7 +47,6 @@ public:
     Task *runningTask() const;
     Result result() const { return m_result; }
     QString gameFolder() const { return m_gameFolder; }
-    const VarnoPackUpdate::Manifest &manifest() const { return m_manifest; }
 
 signals:
     void progress(qint64 current, qint64 total);

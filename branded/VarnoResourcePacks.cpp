@@ -66,13 +66,21 @@ bool isPinnedArchive(const QString &path, const DefaultPack &pack)
     return Net::ChecksumValidator::hashFile(path, QCryptographicHash::Sha256).toHex() == pack.archiveSha256.toLatin1().toLower();
 }
 
-// The loose archive in "resourcepacks" when it is the pinned one, else the launcher's own.
-QString archivePath(const QString &gameFolder, const DefaultPack &pack)
+// Where the launcher keeps the archive it fetched.
+QString launcherArchivePath(const QString &gameFolder, const DefaultPack &pack)
+{
+    return FS::PathCombine(gameFolder, QStringLiteral("config/torvella-resource-archives"), pack.archiveFileName);
+}
+
+// The loose archive in "resourcepacks" when it is the pinned one, else the launcher's own when
+// that is; empty when neither is. Each candidate is hashed once.
+QString pinnedArchive(const QString &gameFolder, const DefaultPack &pack)
 {
     const QString loose = FS::PathCombine(gameFolder, QStringLiteral("resourcepacks"), pack.archiveFileName);
     if (isPinnedArchive(loose, pack))
         return loose;
-    return FS::PathCombine(gameFolder, QStringLiteral("config/torvella-resource-archives"), pack.archiveFileName);
+    const QString own = launcherArchivePath(gameFolder, pack);
+    return isPinnedArchive(own, pack) ? own : QString();
 }
 
 bool installTexturePack(const QString &gameFolder, const DefaultPack &pack)
@@ -82,9 +90,10 @@ bool installTexturePack(const QString &gameFolder, const DefaultPack &pack)
     const QString packs = FS::PathCombine(gameFolder, QStringLiteral("resourcepacks"));
     if (!FS::ensureFolderPathExists(packs))
         return false;
-    const QString archive = archivePath(gameFolder, pack);
-    if (!isPinnedArchive(archive, pack)) {
-        qCWarning(varnoResourcePacksLogC).noquote() << "The texture pack archive" << archive << "is missing or not the pinned one";
+    const QString archive = pinnedArchive(gameFolder, pack);
+    if (archive.isEmpty()) {
+        qCWarning(varnoResourcePacksLogC).noquote() << "The texture pack archive" << launcherArchivePath(gameFolder, pack)
+                                                     << "is missing or not the pinned one";
         return false;
     }
     QTemporaryDir staging(FS::PathCombine(packs, QStringLiteral(".torvella-pack-XXXXXX")));
@@ -186,8 +195,7 @@ bool needsSetup(const QString &gameFolder)
 NetJob *downloadMissing(const QString &gameFolder, QNetworkAccessManager *network)
 {
     const DefaultPack pack = defaultPack();
-    const QString archive = archivePath(gameFolder, pack);
-    if (hasOlderMarker(gameFolder) || textureInstalled(gameFolder, pack) || isPinnedArchive(archive, pack))
+    if (hasOlderMarker(gameFolder) || textureInstalled(gameFolder, pack) || !pinnedArchive(gameFolder, pack).isEmpty())
         return nullptr;
 
     if (pack.downloadUrl.isEmpty() || pack.archiveSha256.isEmpty()) {
@@ -197,7 +205,7 @@ NetJob *downloadMissing(const QString &gameFolder, QNetworkAccessManager *networ
     }
     auto *job = new NetJob(pack.packFolderName, network, -1);
     job->setAskRetry(false);
-    auto download = Net::Download::makeFile(QUrl(pack.downloadUrl), archive);
+    auto download = Net::Download::makeFile(QUrl(pack.downloadUrl), launcherArchivePath(gameFolder, pack));
     download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha256, pack.archiveSha256));
     download->setProgress(0, pack.archiveSize);
     job->addNetAction(download);

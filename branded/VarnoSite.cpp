@@ -15,15 +15,10 @@ QString baseUrl()
     return base;
 }
 
-bool isAllowedAddress(const QUrl &url)
-{
-    return SecureAddress::isHttpsOrLoopback(url);
-}
-
 QUrl address(const QString &path)
 {
     const QUrl url(baseUrl() + path);
-    return isAllowedAddress(url) ? url : QUrl();
+    return SecureAddress::isHttpsOrLoopback(url) ? url : QUrl();
 }
 
 QNetworkRequest request(const QUrl &url, int timeoutMs)

@@ -15,13 +15,10 @@ namespace VarnoSite {
 // The base address without a trailing slash.
 QString baseUrl();
 
-// The base address followed by `path` (which starts with "/"). An invalid QUrl when the base
-// address is not one the launcher may talk to (see isAllowedAddress), so that no request and
-// no token ever leaves over plain http to another machine.
+// The base address followed by `path` (which starts with "/"). An invalid QUrl unless the base
+// address is https or plain http to this machine (127.0.0.0/8, ::1, localhost), so that no
+// request and no token ever leaves over plain http to another machine.
 QUrl address(const QString &path);
-
-// True for https addresses, and for plain http to this machine (127.0.0.0/8, ::1, localhost).
-bool isAllowedAddress(const QUrl &url);
 
 // A request for `url` that gives up after `timeoutMs` and never follows a redirect: the
 // redirect itself is the answer, handled like any other.

@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -30,6 +29,7 @@
 
 #include "ApplicationVarnoHost.h"
 #include "VarnoWindowHost.h"
+#include "branded/VarnoBrandingTextures.h"
 #include "branded/VarnoGameBranding.h"
 #include "branded/VarnoPackUpdate.h"
 #include "branded/VarnoPackUpdateRun.h"
@@ -107,19 +107,11 @@ QPushButton *makeButton(const QString &text, const char *property, QWidget *pare
     return button;
 }
 
-// The family of the bundle's Inter Medium, registered on the first window of the run.
-QString brandFamily()
-{
-    static const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/varno/font/Inter-Medium.ttf"));
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    return families.isEmpty() ? QString() : families.first();
-}
-
 // A dialog is a window of its own: the style sheet gives it the application's font, so the
 // brand family is set on each of its widgets.
 void useBrandFont(QWidget *dialog)
 {
-    const QString family = brandFamily();
+    const QString family = VarnoBrandingTextures::brandFamily();
     if (family.isEmpty())
         return;
     for (QWidget *widget : dialog->findChildren<QWidget *>()) {
@@ -187,7 +179,7 @@ void VarnoWindow::build()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(BuildConfig.testProfile ? tr("Torvella Varno — Тест") : QStringLiteral("Torvella Varno"));
     setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
-    if (const QString family = brandFamily(); !family.isEmpty()) {
+    if (const QString family = VarnoBrandingTextures::brandFamily(); !family.isEmpty()) {
         QFont windowFont = font();
         windowFont.setFamily(family);
         setFont(windowFont);
@@ -948,16 +940,18 @@ void VarnoWindow::launchGame(BaseInstance *pack)
 
 void VarnoWindow::gameSessionReplied(QNetworkReply *reply, const QString &gameFolder)
 {
-    if (!m_host->hasSession() || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!m_host->hasSession() || status == 401) {
         setState(SignedOut);
         m_host->signOut();
         setMessage(tr("Сеанс Torvella ID закончился. Войдите снова."), true);
         return;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     const QString token = answer.value(QStringLiteral("accessToken")).toString();
-    static const QRegularExpression tokenPattern(QStringLiteral("^[A-Za-z0-9_-]{43}$"));
+    // Anchored at the very end, as the sign-in's own patterns are: "$" would let a trailing
+    // line break through into the launch.
+    static const QRegularExpression tokenPattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{43}")));
     BaseInstance *pack = installedPack();
     // Only a 200 answer carries a session; any other status is refused whatever its body says.
     const bool accepted = reply->error() == QNetworkReply::NoError && status == 200 && tokenPattern.match(token).hasMatch()

@@ -519,6 +519,7 @@ private slots:
         QTest::newRow("token of 42") << 200 << Token.left(42) << "Steve_TV" << 6 << refused;
         QTest::newRow("token of 44") << 200 << Token + "x" << "Steve_TV" << 6 << refused;
         QTest::newRow("token with a plus") << 200 << QByteArray(Token).replace(0, 1, "+") << "Steve_TV" << 6 << refused;
+        QTest::newRow("token with a trailing line break") << 200 << Token + "\n" << "Steve_TV" << 6 << refused;
         QTest::newRow("status other than 200") << 202 << Token << "Steve_TV" << 6 << refused;
         QTest::newRow("session ended") << 401 << Token << "Steve_TV" << 0 << "Сеанс Torvella ID закончился. Войдите снова.";
     }

@@ -73,6 +73,9 @@ private slots:
             << false << QStringList{"--server", "a.invalid"};
         QTest::newRow("legacy without a template") << "mainClass org.example.standin.Game\nuserName Alex\nsessionId -\nlauncher legacy\n"
                                                    << true << QStringList{"Alex", "-"};
+        QTest::newRow("legacy with server lines")
+            << "mainClass org.example.standin.Game\nuserName Alex\nsessionId -\nserverAddress example.invalid\nlauncher legacy\n" << true
+            << QStringList{"Alex", "-", "--server", "example.invalid", "--port", "25565"};
     }
     void launchStartsTheGame()
     {

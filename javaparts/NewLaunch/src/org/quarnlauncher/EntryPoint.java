@@ -83,8 +83,11 @@ public final class EntryPoint {
         return invokeMain(mainClass, params);
     }
 
-    /** Server lines of the script, for argument templates that do not name the server already. */
-    static void addJoinArguments(LaunchScript script, List<String> params) {
+    /**
+     * Server lines of the script, for argument templates that do not name the server already;
+     * the legacy launcher adds them the same way.
+     */
+    public static void addJoinArguments(LaunchScript script, List<String> params) {
         String address = script.first("serverAddress", "");
         if (address.isEmpty() || params.contains("--server") || params.contains("--quickPlayMultiplayer")) {
             return;

@@ -29,13 +29,7 @@ public final class LegacyLauncher {
             params.add(script.first("userName", "Player"));
             params.add(script.first("sessionId", "-"));
         }
-        String address = script.first("serverAddress", "");
-        if (!address.isEmpty() && !params.contains("--server")) {
-            params.add("--server");
-            params.add(address);
-            params.add("--port");
-            params.add(script.first("serverPort", "25565"));
-        }
+        EntryPoint.addJoinArguments(script, params);
         String title = script.first("windowTitle", "");
         if (!title.isEmpty()) {
             System.setProperty("minecraft.applet.WindowTitle", title);
