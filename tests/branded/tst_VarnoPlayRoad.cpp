@@ -246,7 +246,12 @@ private slots:
         QVERIFY(!m_site.requests("POST", "/api/launcher/poll/").isEmpty());
         const RecordedRequest session = m_site.requests("POST", "/api/launcher/minecraft-session/").first();
         QCOMPARE(session.header("Authorization"), "Bearer " + SiteToken.toLatin1());
-        QCOMPARE(paths(m_ftb), (QStringList{"GET " + FtbManifestPath, "GET /files/1", "GET /files/2", "GET /files/3"}));
+        // The manifest first; the unattended install then fetches its files side by side, in any order.
+        QStringList ftb = paths(m_ftb);
+        QCOMPARE(ftb.value(0), "GET " + FtbManifestPath);
+        ftb.removeFirst();
+        ftb.sort();
+        QCOMPARE(ftb, (QStringList{"GET /files/1", "GET /files/2", "GET /files/3"}));
         QCOMPARE(paths(m_textures), QStringList{"GET /classic-faithful-32x.zip"});
         const QStringList meta = m_game->fetchedPaths();
         QVERIFY2(meta.contains("/v1/index.json") && meta.contains("/files/standin-game.jar") && meta.contains("/files/standin-lib-1.jar"),
