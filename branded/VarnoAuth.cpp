@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
-#include "SecretStore.h"
 #include "VarnoSite.h"
 #include "core/BuildConfig.h"
+#include "core/SecretStore.h"
 
 // Nothing that identifies the session (token, verifier, request id) is ever written here.
 Q_LOGGING_CATEGORY(varnoAuthLog, "launcher.branded.auth")

@@ -14,8 +14,8 @@
 #include <QTest>
 
 #include "BrandedTestSupport.h"
-#include "branded/SecretStore.h"
 #include "branded/VarnoAuth.h"
+#include "core/SecretStore.h"
 
 namespace {
 

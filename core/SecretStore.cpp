@@ -1,15 +1,23 @@
 #include "SecretStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QLoggingCategory>
 
-#include "app/CredentialStore.h"
+#include <sys/stat.h>
+
+#include "PSaveFile.h"
 
 // GLib names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
+
+// Paths and reasons only: what the store holds never reaches the log, at any level.
+Q_LOGGING_CATEGORY(secretStoreLog, "launcher.secrets")
 
 namespace {
 
@@ -69,16 +77,28 @@ bool busHasSecretService(GDBusConnection *bus)
     return found;
 }
 
+// The secrets of the file, from its "credentials" object; empty when the file is missing or
+// unreadable.
+QJsonObject readFileValues(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        // The contents are secrets: say where, never what.
+        qCWarning(secretStoreLog) << "The secret store" << path << "could not be read; its values are ignored.";
+        return {};
+    }
+    return document.object().value(QStringLiteral("credentials")).toObject();
+}
+
 }  // namespace
 
 SecretStore::SecretStore(QString service, QString account, Backend backend, QString filePath)
     : m_service(std::move(service)), m_account(std::move(account)), m_backend(backend), m_filePath(std::move(filePath))
-{
-    if (m_backend == Backend::File)
-        m_file = std::make_unique<CredentialStore>(m_filePath);
-}
-
-SecretStore::~SecretStore() = default;
+{}
 
 SecretStore::Backend SecretStore::systemBackend()
 {
@@ -109,14 +129,47 @@ QString SecretStore::defaultFilePath()
 
 QString SecretStore::fileKey() const
 {
-    return m_service + QLatin1Char('/') + m_account;
+    return m_service.isEmpty() ? m_account : m_service + QLatin1Char('/') + m_account;
+}
+
+bool SecretStore::saveFile(const QJsonObject &values)
+{
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    PSaveFile file(m_filePath);
+    QString problem;
+    if (!file.open(QIODevice::WriteOnly)) {
+        problem = QStringLiteral("could not be opened for writing: ") + file.errorString();
+    } else if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        // Not a byte goes into a file that others could read.
+        problem = QStringLiteral("could not be made private; nothing was written");
+        file.cancelWriting();
+    } else {
+        const QJsonObject root{{QStringLiteral("formatVersion"), 1}, {QStringLiteral("credentials"), values}};
+        file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        if (!file.commit())
+            problem = QStringLiteral("could not be written: ") + file.errorString();
+    }
+    if (!problem.isEmpty()) {
+        qCWarning(secretStoreLog) << "The secret store" << m_filePath << qPrintable(problem);
+        m_lastError = QStringLiteral("the file %1 could not be written").arg(m_filePath);
+        return false;
+    }
+    m_fileValues = values;
+    m_fileLoaded = true;
+    return true;
 }
 
 std::optional<QByteArray> SecretStore::read()
 {
     m_lastError.clear();
-    if (m_file)
-        return m_file->get(fileKey()).toUtf8();
+    if (m_backend == Backend::File) {
+        if (!m_fileLoaded) {
+            m_fileValues = readFileValues(m_filePath);
+            m_fileLoaded = true;
+        }
+        const QJsonValue value = m_fileValues.value(fileKey());
+        return value.isString() ? value.toString().toUtf8() : QByteArray();
+    }
     GError *error = nullptr;
     gchar *secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", m_service.toUtf8().constData(), "account",
                                                 m_account.toUtf8().constData(), nullptr);
@@ -131,15 +184,15 @@ std::optional<QByteArray> SecretStore::read()
     return data;
 }
 
+// A change goes into the file as it is now, not as this object last saw it, so that objects
+// for the other secrets of the same file do not undo each other's changes.
 bool SecretStore::write(const QByteArray &secret)
 {
     m_lastError.clear();
-    if (m_file) {
-        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-        if (m_file->set(fileKey(), QString::fromUtf8(secret)))
-            return true;
-        m_lastError = QStringLiteral("the file %1 could not be written").arg(m_filePath);
-        return false;
+    if (m_backend == Backend::File) {
+        QJsonObject values = readFileValues(m_filePath);
+        values.insert(fileKey(), QString::fromUtf8(secret));
+        return saveFile(values);
     }
     GError *error = nullptr;
     const QByteArray label = (m_account + QStringLiteral(" (") + m_service + QLatin1Char(')')).toUtf8();
@@ -156,11 +209,18 @@ bool SecretStore::write(const QByteArray &secret)
 bool SecretStore::remove()
 {
     m_lastError.clear();
-    if (m_file) {
-        if (m_file->remove(fileKey()))
+    if (m_backend == Backend::File) {
+        // A secret this object has seen is deleted even when the file is out of reach now, so
+        // that a file that cannot be written is reported instead of taken for an empty one.
+        const bool seen = m_fileLoaded && m_fileValues.contains(fileKey());
+        QJsonObject values = readFileValues(m_filePath);
+        if (!seen && !values.contains(fileKey())) {
+            m_fileValues = values;
+            m_fileLoaded = true;
             return true;
-        m_lastError = QStringLiteral("the file %1 could not be written").arg(m_filePath);
-        return false;
+        }
+        values.remove(fileKey());
+        return saveFile(values);
     }
     GError *error = nullptr;
     // False without an error just means that nothing was stored.

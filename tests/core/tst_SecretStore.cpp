@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QUuid>
 
-#include "branded/SecretStore.h"
+#include "core/SecretStore.h"
 
 namespace {
 

@@ -1,23 +1,22 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
-class CredentialStore;
-
-// One secret record of the launcher (service and account name it), kept in the system's store
-// of secrets. On Linux that is the Secret Service on the session bus, through libsecret, when
-// the bus offers one; otherwise an owner-only file in the data folder stands in for it.
+// One named secret of the launcher (a service and an account name it), kept in the system's
+// store of secrets. On Linux that is the Secret Service on the session bus, through libsecret,
+// when the bus offers one; otherwise an owner-only file stands in for it. Several secrets share
+// one file, each under "service/account", or under the account alone when the service is empty
+// (the secret global settings, in the file beside the settings file).
 class SecretStore {
 public:
     enum class Backend { SecretService, File };
 
     // `filePath` is used by the file form only.
     SecretStore(QString service, QString account, Backend backend, QString filePath);
-    ~SecretStore();
     SecretStore(const SecretStore &) = delete;
     SecretStore &operator=(const SecretStore &) = delete;
 
@@ -31,7 +30,7 @@ public:
 
     // The stored bytes, empty when nothing is stored; no value when the store cannot be read.
     std::optional<QByteArray> read();
-    // False when the store refused the record; whatever was stored before stays.
+    // False when the store refused the secret; whatever was stored before stays.
     bool write(const QByteArray &secret);
     // True when nothing is stored afterwards, also when nothing was stored before.
     bool remove();
@@ -41,11 +40,14 @@ public:
 
 private:
     QString fileKey() const;
+    bool saveFile(const QJsonObject &values);
 
     QString m_service;
     QString m_account;
     Backend m_backend;
     QString m_filePath;
-    std::unique_ptr<CredentialStore> m_file;
+    // The file's secrets as this object last read or wrote them.
+    QJsonObject m_fileValues;
+    bool m_fileLoaded = false;
     QString m_lastError;
 };
