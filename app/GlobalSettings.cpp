@@ -5,9 +5,11 @@
 #include "core/Setting.h"
 
 GlobalSettings::GlobalSettings(QStringList paths, QString credentialStorePath, QStringList credentialIds, QObject *parent)
-    : INISettingsObject(std::move(paths), parent), m_store(std::move(credentialStorePath)),
-      m_credentialIds(credentialIds.cbegin(), credentialIds.cend())
-{}
+    : INISettingsObject(std::move(paths), parent)
+{
+    for (const QString &id : credentialIds)
+        m_credentials.try_emplace(id, QString(), id, SecretStore::Backend::File, credentialStorePath);
+}
 
 void GlobalSettings::removeFromFile(const Setting &setting)
 {
@@ -17,7 +19,7 @@ void GlobalSettings::removeFromFile(const Setting &setting)
 
 void GlobalSettings::moveCredentialsToStore()
 {
-    for (const QString &id : m_credentialIds) {
+    for (auto &[id, secret] : m_credentials) {
         const auto setting = getSetting(id);
         if (!setting)
             continue;
@@ -26,19 +28,20 @@ void GlobalSettings::moveCredentialsToStore()
             continue;
         const QString value = inFile.toString();
         // The file copy goes only once the store holds the value, so nothing is lost.
-        if (value.isEmpty() || m_store.set(id, value))
+        if (value.isEmpty() || secret.write(value.toUtf8()))
             removeFromFile(*setting);
     }
 }
 
 void GlobalSettings::changeSetting(const Setting &setting, QVariant value)
 {
-    if (!isCredential(setting)) {
+    SecretStore *secret = credential(setting);
+    if (!secret) {
         INISettingsObject::changeSetting(setting, value);
         return;
     }
     const QString text = value.toString();
-    const bool stored = text.isEmpty() ? m_store.remove(setting.id()) : m_store.set(setting.id(), text);
+    const bool stored = text.isEmpty() ? secret->remove() : secret->write(text.toUtf8());
     if (!stored)
         qWarning() << "The setting" << setting.id() << "could not be stored; it keeps its previous value.";
     removeFromFile(setting);
@@ -46,26 +49,28 @@ void GlobalSettings::changeSetting(const Setting &setting, QVariant value)
 
 void GlobalSettings::resetSetting(const Setting &setting)
 {
-    if (!isCredential(setting)) {
+    SecretStore *secret = credential(setting);
+    if (!secret) {
         INISettingsObject::resetSetting(setting);
         return;
     }
-    m_store.remove(setting.id());
+    secret->remove();
     removeFromFile(setting);
 }
 
 QVariant GlobalSettings::retrieveValue(const Setting &setting)
 {
-    if (!isCredential(setting))
+    SecretStore *secret = credential(setting);
+    if (!secret)
         return INISettingsObject::retrieveValue(setting);
-    const QString stored = m_store.get(setting.id());
-    if (!stored.isNull())
-        return stored;
+    if (const auto stored = secret->read(); stored && !stored->isEmpty())
+        return QString::fromUtf8(*stored);
     // Before the move at start, a value may still sit in the file under an older key.
     return INISettingsObject::retrieveValue(setting);
 }
 
-bool GlobalSettings::isCredential(const Setting &setting) const
+SecretStore *GlobalSettings::credential(const Setting &setting)
 {
-    return m_credentialIds.contains(setting.id());
+    const auto found = m_credentials.find(setting.id());
+    return found == m_credentials.end() ? nullptr : &found->second;
 }

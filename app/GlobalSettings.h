@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QSet>
 #include <QStringList>
 
-#include "CredentialStore.h"
+#include <map>
+
 #include "core/INISettingsObject.h"
+#include "core/SecretStore.h"
 
 // The launcher's global settings file, with the credential settings routed to a protected
 // store instead of the file. Callers see the credentials as ordinary settings.
@@ -28,9 +29,10 @@ protected:
     QVariant retrieveValue(const Setting &setting) override;
 
 private:
-    bool isCredential(const Setting &setting) const;
+    // Null when the setting is not a credential.
+    SecretStore *credential(const Setting &setting);
     void removeFromFile(const Setting &setting);
 
-    CredentialStore m_store;
-    const QSet<QString> m_credentialIds;
+    // Each credential is a secret of the store's file, under the setting's id.
+    std::map<QString, SecretStore> m_credentials;
 };
