@@ -1,16 +1,28 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
-#include "core/SecretStore.h"
+#include <sys/stat.h>
 
+#include "core/SecretStore.h"
+#include "support/TestFiles.h"
+
+// The one store of secrets, for both of its users: the secret global settings (each under its
+// id in the file beside the settings file) and the branded site session (one record under its
+// service and account, in the Secret Service or the file).
 namespace {
 
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Every secret a test stores carries one of these, so that a leak into the log is found.
+const QStringList secretMarkers = {QStringLiteral("s3cr3t"), QStringLiteral("secret-value")};
 
 QFileDevice::Permissions modeOf(const QString &path)
 {
@@ -40,6 +52,39 @@ private:
     QList<std::optional<QByteArray>> m_values;
 };
 
+// Every message of the test run, with every category switched on, as a player's verbose log.
+QMutex capturedMutex;
+QStringList captured;
+QtMessageHandler previousHandler = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker locker(&capturedMutex);
+        captured.append(QString::fromLatin1(context.category ? context.category : "") + QLatin1Char(' ') + message);
+    }
+    previousHandler(type, context, message);
+}
+
+QStringList takeCaptured()
+{
+    QMutexLocker locker(&capturedMutex);
+    return std::exchange(captured, {});
+}
+
+// A file as the launcher writes it: the secrets under "credentials", beside the format's version.
+QByteArray storeFile(const QJsonObject &credentials)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("formatVersion"), 1}, {QStringLiteral("credentials"), credentials}})
+        .toJson(QJsonDocument::Indented);
+}
+
+mode_t modeOfFolder(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 }  // namespace
 
 class SecretStoreTest : public QObject {
@@ -49,8 +94,32 @@ class SecretStoreTest : public QObject {
 
     QString freshPath() const { return m_dir.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("/secrets.json")); }
 
+    SecretStore fileStore(const QString &service, const QString &account, const QString &path) const
+    {
+        return {service, account, SecretStore::Backend::File, path};
+    }
+
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        previousHandler = qInstallMessageHandler(captureMessage);
+    }
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(previousHandler);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    void init() { takeCaptured(); }
+    // Nothing a test stored reached the log, at any level.
+    void cleanup()
+    {
+        for (const QString &line : takeCaptured()) {
+            for (const QString &marker : secretMarkers)
+                QVERIFY2(!line.contains(marker), qPrintable(QStringLiteral("a secret reached the log: ") + line));
+        }
+    }
 
     void fileFormKeepsRecordsPrivately()
     {
@@ -95,6 +164,143 @@ private slots:
         QVERIFY(!store.lastError().isEmpty());
         QVERIFY(!store.lastError().contains(QStringLiteral("secret-value")));
         QCOMPARE(store.read(), std::optional<QByteArray>(QByteArray()));
+    }
+
+    // Both users' files as they are on players' disks today: read as they were, and written
+    // back byte for byte in the same form, with the other secrets of the file kept.
+    void fileLayouts_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("neighbour");
+        QTest::addColumn<QString>("otherService");
+        QTest::newRow("global setting under its id") << QString() << QStringLiteral("ProxyPass") << QStringLiteral("ProxyPass")
+                                                     << QStringLiteral("ModrinthToken") << QStringLiteral("example.service");
+        QTest::newRow("site session under service and account")
+            << QStringLiteral("example.service") << QStringLiteral("Torvella ID") << QStringLiteral("example.service/Torvella ID")
+            << QStringLiteral("example.service.qa/Torvella ID") << QString();
+    }
+    void fileLayouts()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, account);
+        QFETCH(QString, key);
+        QFETCH(QString, neighbour);
+        QFETCH(QString, otherService);
+        const QString path = freshPath();
+        QVERIFY(TestFiles::write(path, storeFile({{key, QStringLiteral("s3cr3t-old")}, {neighbour, QStringLiteral("s3cr3t-kept")}})));
+
+        QCOMPARE(fileStore(service, account, path).read(), std::optional<QByteArray>("s3cr3t-old"));
+        // The same account in the other layout is another secret.
+        QCOMPARE(fileStore(otherService, account, path).read(), std::optional<QByteArray>(QByteArray()));
+
+        SecretStore store = fileStore(service, account, path);
+        QVERIFY(store.write("s3cr3t-new"));
+        QCOMPARE(TestFiles::read(path), storeFile({{key, QStringLiteral("s3cr3t-new")}, {neighbour, QStringLiteral("s3cr3t-kept")}}));
+        QVERIFY(store.remove());
+        QCOMPARE(TestFiles::read(path), storeFile({{neighbour, QStringLiteral("s3cr3t-kept")}}));
+    }
+
+    // What a file holds that is not a text under "credentials" is no secret; a file that is not
+    // JSON is named in the log, without a word of what it holds.
+    void fileReading_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("compact, without a version") << QByteArray(R"({"credentials":{"ProxyPass":"s3cr3t-compact"}})")
+                                                    << QByteArray("s3cr3t-compact") << false;
+        QTest::newRow("beside credentials") << QByteArray(R"({"ProxyPass":"s3cr3t","credentials":{}})") << QByteArray() << false;
+        QTest::newRow("not a text") << QByteArray(R"({"credentials":{"ProxyPass":7}})") << QByteArray() << false;
+        QTest::newRow("credentials not an object") << QByteArray(R"({"credentials":["s3cr3t"]})") << QByteArray() << false;
+        QTest::newRow("truncated") << QByteArray("{\"formatVersion\":1,\"credentials\":{\"ProxyPass\":\"s3cr3t") << QByteArray() << true;
+        QTest::newRow("an array") << QByteArray(R"(["s3cr3t"])") << QByteArray() << true;
+        QTest::newRow("empty") << QByteArray("") << QByteArray() << true;
+    }
+    void fileReading()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, expected);
+        QFETCH(bool, warned);
+        const QString path = freshPath();
+        QVERIFY(TestFiles::write(path, content));
+        SecretStore store = fileStore(QString(), QStringLiteral("ProxyPass"), path);
+        QCOMPARE(store.read(), std::optional<QByteArray>(expected));
+        QVERIFY(store.lastError().isEmpty());
+        const QStringList log = takeCaptured();
+        const bool named = std::any_of(log.cbegin(), log.cend(), [&](const QString &line) {
+            return line.startsWith(QLatin1String("launcher.secrets ")) && line.contains(path);
+        });
+        QCOMPARE(named, warned);
+        for (const QString &line : log)
+            QVERIFY2(!line.contains(QLatin1String("s3cr3t")), qPrintable(line));
+    }
+
+    // Owner-only whatever the umask; the folder keeps the mode it had.
+    void newFileIsOwnerOnly_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("folderMode");
+        QTest::newRow("open umask, shared folder") << 0 << 0777;
+        QTest::newRow("usual umask, private folder") << 022 << 0700;
+    }
+    void newFileIsOwnerOnly()
+    {
+        QFETCH(int, mask);
+        QFETCH(int, folderMode);
+        const QString path = freshPath();
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
+        const mode_t previous = ::umask(mode_t(mask));
+        const bool written = fileStore(QString(), QStringLiteral("ProxyPass"), path).write("s3cr3t");
+        ::umask(previous);
+        QVERIFY(written);
+        QCOMPARE(modeOf(path), OwnerOnly);
+        QCOMPARE(int(modeOfFolder(folder)), folderMode);
+    }
+
+    // Removing what is not there succeeds and writes nothing: no file, no folder, no rewrite.
+    void removeOfNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("no file, no folder") << QByteArray();
+        // Compact, unlike what the store writes, so that a rewrite shows.
+        QTest::newRow("file without this secret") << QByteArray(R"({"credentials":{"ModrinthToken":"s3cr3t"}})");
+    }
+    void removeOfNothing()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = freshPath();
+        if (!content.isNull())
+            QVERIFY(TestFiles::write(path, content));
+        SecretStore store = fileStore(QString(), QStringLiteral("ProxyPass"), path);
+        QVERIFY(store.remove());
+        QVERIFY(store.lastError().isEmpty());
+        if (content.isNull())
+            QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
+        else
+            QCOMPARE(TestFiles::read(path), content);
+    }
+
+    // The global settings keep one object per secret of the same file, each having read it at
+    // start: a change by one must not bring back or drop what another changed since.
+    void objectsOfOneFileKeepEachOthersChanges()
+    {
+        const QString path = freshPath();
+        QVERIFY(TestFiles::write(path, storeFile({{QStringLiteral("ProxyPass"), QStringLiteral("s3cr3t-1")},
+                                                  {QStringLiteral("ModrinthToken"), QStringLiteral("s3cr3t-2")}})));
+        SecretStore proxy = fileStore(QString(), QStringLiteral("ProxyPass"), path);
+        SecretStore token = fileStore(QString(), QStringLiteral("ModrinthToken"), path);
+        QCOMPARE(proxy.read(), std::optional<QByteArray>("s3cr3t-1"));
+        QCOMPARE(token.read(), std::optional<QByteArray>("s3cr3t-2"));
+        QVERIFY(token.write("s3cr3t-3"));
+        QVERIFY(proxy.remove());
+        QVERIFY(token.write("s3cr3t-4"));
+        QVERIFY(proxy.write("s3cr3t-5"));
+        QCOMPARE(TestFiles::read(path), storeFile({{QStringLiteral("ProxyPass"), QStringLiteral("s3cr3t-5")},
+                                                   {QStringLiteral("ModrinthToken"), QStringLiteral("s3cr3t-4")}}));
     }
 
     void systemBackendWithoutSecretService()
