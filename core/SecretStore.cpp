@@ -145,9 +145,16 @@ bool SecretStore::saveFile(const QJsonObject &values)
         file.cancelWriting();
     } else {
         const QJsonObject root{{QStringLiteral("formatVersion"), 1}, {QStringLiteral("credentials"), values}};
-        file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-        if (!file.commit())
+        const QByteArray data = QJsonDocument(root).toJson(QJsonDocument::Indented);
+        // The file is small enough to sit in the write buffer, and commit() renames the file
+        // into place even when flushing that buffer fails: a full disk would leave a cut-off
+        // file. Flushed here, a failure keeps the old file.
+        if (file.write(data) != data.size() || !file.flush()) {
             problem = QStringLiteral("could not be written: ") + file.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            problem = QStringLiteral("could not be written: ") + file.errorString();
+        }
     }
     if (!problem.isEmpty()) {
         qCWarning(secretStoreLog) << "The secret store" << m_filePath << qPrintable(problem);

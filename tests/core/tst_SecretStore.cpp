@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "core/SecretStore.h"
@@ -84,6 +86,30 @@ mode_t modeOfFolder(const QString &path)
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
+
+// Files in this process may grow to `bytes` at most while it lives: writes beyond fail with
+// EFBIG instead of ending the process, for any user, also one whom permissions do not stop.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_oldHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        struct rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    struct rlimit m_old {};
+    void (*m_oldHandler)(int);
+    bool m_active = false;
+};
 
 }  // namespace
 
@@ -259,6 +285,40 @@ private slots:
         QVERIFY(written);
         QCOMPARE(modeOf(path), OwnerOnly);
         QCOMPARE(int(modeOfFolder(folder)), folderMode);
+    }
+
+    // A change that fails leaves the file as it was, byte for byte, and no stray file beside it.
+    void failedChangeKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("removing");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("write, no byte fits") << false << 0;
+        QTest::newRow("write, fails part-way") << false << 40;
+        QTest::newRow("remove, no byte fits") << true << 0;
+    }
+    void failedChangeKeepsTheOldFile()
+    {
+        QFETCH(bool, removing);
+        QFETCH(int, limit);
+        const QString path = freshPath();
+        const QByteArray old = storeFile({{QStringLiteral("ProxyPass"), QStringLiteral("s3cr3t-old")}});
+        QVERIFY(TestFiles::write(path, old));
+        SecretStore store = fileStore(QString(), QStringLiteral("ProxyPass"), path);
+        QCOMPARE(store.read(), std::optional<QByteArray>("s3cr3t-old"));
+        bool changed = true;
+        {
+            const FileSizeLimit small{rlim_t(limit)};
+            QVERIFY(small.active());
+            changed = removing ? store.remove() : store.write("s3cr3t-new" + QByteArray(4096, 'n'));
+        }
+        QVERIFY(!changed);
+        QVERIFY(!store.lastError().isEmpty());
+        QVERIFY(!store.lastError().contains(QLatin1String("s3cr3t")));
+        QCOMPARE(TestFiles::read(path), old);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("secrets.json")});
+        QCOMPARE(store.read(), std::optional<QByteArray>("s3cr3t-old"));
+        QCOMPARE(fileStore(QString(), QStringLiteral("ProxyPass"), path).read(), std::optional<QByteArray>("s3cr3t-old"));
     }
 
     // Removing what is not there succeeds and writes nothing: no file, no folder, no rewrite.
