@@ -1,16 +1,12 @@
 #include "ResourcePackFolderModel.h"
 
-#include "PackColumns.h"
 #include "ResourcePack.h"
-
-namespace {
-constexpr int columns = 7;
-constexpr int packFormatColumn = 3;
-}  // namespace
 
 ResourcePackFolderModel::ResourcePackFolderModel(const QDir &dir, ResourceOwner *owner, bool isIndexed,
                                                  bool createDir, QObject *parent)
-    : ResourceFolderModel(dir, owner, isIndexed, createDir, parent)
+    : PackFolderModel(dir, owner, isIndexed, createDir,
+                      // Enable, Name, Last Modified, Provider and Size are the base's columns 0 to 4.
+                      {0, -1, 1, -1, 2, 3, 4}, parent)
 {
     m_columnNames = {"Enable", "Image", "Name", "Pack Format", "Last Modified", "Provider", "Size"};
     m_translatedColumnNames = {tr("Enable"),        tr("Image"),    tr("Name"), tr("Pack Format"),
@@ -30,31 +26,7 @@ ResourcePackFolderModel::ResourcePackFolderModel(const QDir &dir, ResourceOwner 
                         tr("The size of the resource pack.")};
 }
 
-int ResourcePackFolderModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : columns;
-}
-
-QVariant ResourcePackFolderModel::data(const QModelIndex &index, int role) const
-{
-    if (!validateIndex(index))
-        return {};
-    // Enable, Name, Last Modified, Provider and Size are the base's columns 0 to 4.
-    return PackColumns::data(*this, index, role, {0, -1, 1, -1, 2, 3, 4}, packFormatColumn,
-                             tr("The resource pack format ID, as well as the Minecraft versions it was designed for."));
-}
-
-QVariant ResourcePackFolderModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    return PackColumns::headerData(*this, section, orientation, role);
-}
-
 Resource *ResourcePackFolderModel::createResource(const QFileInfo &file)
 {
     return new ResourcePack(file);
-}
-
-Task *ResourcePackFolderModel::createParseTask(const Resource::Ptr &resource)
-{
-    return PackColumns::parseTask(m_nextResolutionTicket.load(), resource);
 }

@@ -436,18 +436,18 @@ void PackProfile::move(int index, MoveDirection direction)
     scheduleSave();
 }
 
-bool PackProfile::customize(int index)
+bool PackProfile::changeComponent(int index, bool (Component::*allowed)() const, bool (Component::*change)(),
+                                  const char *refused, const char *failed)
 {
     auto component = getComponent(index);
     if (!component)
         return false;
-    if (!component->isCustomizable()) {
-        qCDebug(instanceProfileC).noquote() << logPrefix() << "|" << "Patch" << component->getID() << "is not customizable";
+    if (!(component.get()->*allowed)()) {
+        qCDebug(instanceProfileC).noquote() << logPrefix() << "|" << "Patch" << component->getID() << refused;
         return false;
     }
-    if (!component->customize()) {
-        qCCritical(instanceProfileC).noquote()
-            << logPrefix() << "|" << "Patch" << component->getID() << "could not be customized";
+    if (!(component.get()->*change)()) {
+        qCCritical(instanceProfileC).noquote() << logPrefix() << "|" << "Patch" << component->getID() << failed;
         return false;
     }
     invalidateLaunchProfile();
@@ -455,23 +455,16 @@ bool PackProfile::customize(int index)
     return true;
 }
 
+bool PackProfile::customize(int index)
+{
+    return changeComponent(index, &Component::isCustomizable, &Component::customize, "is not customizable",
+                           "could not be customized");
+}
+
 bool PackProfile::revertToBase(int index)
 {
-    auto component = getComponent(index);
-    if (!component)
-        return false;
-    if (!component->isRevertible()) {
-        qCDebug(instanceProfileC).noquote() << logPrefix() << "|" << "Patch" << component->getID() << "is not revertible";
-        return false;
-    }
-    if (!component->revert()) {
-        qCCritical(instanceProfileC).noquote()
-            << logPrefix() << "|" << "Patch" << component->getID() << "could not be reverted";
-        return false;
-    }
-    invalidateLaunchProfile();
-    scheduleSave();
-    return true;
+    return changeComponent(index, &Component::isRevertible, &Component::revert, "is not revertible",
+                           "could not be reverted");
 }
 
 bool PackProfile::setComponentVersion(const QString &uid, const QString &version, bool important)

@@ -116,6 +116,10 @@ public slots:
 private:
     void installLoadedList(const QList<ComponentPtr> &components);
     bool removeComponent_internal(const ComponentPtr &component);
+    // The component at `index` changed by `change` when `allowed` says it may be; the words
+    // logged name the refusal and the failure.
+    bool changeComponent(int index, bool (Component::*allowed)() const, bool (Component::*change)(),
+                         const char *refused, const char *failed);
     bool writePatch(const QString &uid, const VersionFilePtr &file);
     // A copy of `source` under a new random name in `folder`, as a local library of `group`.
     LibraryPtr copyIntoLocalLibrary(const QString &source, const QString &folder, const QString &group);

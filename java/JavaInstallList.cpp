@@ -3,6 +3,7 @@
 #include "core/StringUtils.h"
 #include "java/JavaInstall.h"
 #include "java/JavaListLoadTask.h"
+#include "java/RuntimeRowData.h"
 
 #include <algorithm>
 
@@ -82,22 +83,13 @@ int JavaInstallList::count() const
 
 QVariant JavaInstallList::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= count() || index.column() < 0)
-        return {};
-
-    const auto version = std::dynamic_pointer_cast<JavaInstall>(m_vlist.at(index.row()));
-    if (!version)
-        return {};
-    switch (role) {
-    case SortRole: return -index.row();
-    case VersionPointerRole: return QVariant::fromValue<BaseVersion::Ptr>(m_vlist.at(index.row()));
-    case VersionIdRole: return version->descriptor();
-    case VersionRole: return version->version.toString();
-    case RecommendedRole: return false;
-    case PathRole: return version->path;
-    case ArchitectureRole: return version->architecture;
-    default: return {};
-    }
+    return Java::runtimeRowData<JavaInstall>(m_vlist, index, role, [](const JavaInstall &java, int asked) -> QVariant {
+        switch (asked) {
+        case PathRole: return java.path;
+        case ArchitectureRole: return java.architecture;
+        default: return {};
+        }
+    });
 }
 
 BaseVersionList::RoleList JavaInstallList::providesRoles() const

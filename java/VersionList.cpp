@@ -6,6 +6,7 @@
 #include "game/meta/VersionList.h"
 #include "java/JavaLogging.h"
 #include "java/JavaMetadata.h"
+#include "java/RuntimeRowData.h"
 
 namespace Java {
 
@@ -45,23 +46,15 @@ int VersionList::count() const
 
 QVariant VersionList::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= count())
-        return {};
-    const auto version = std::dynamic_pointer_cast<Metadata>(m_vlist.at(index.row()));
-    if (!version)
-        return {};
-    switch (role) {
-    case SortRole: return -index.row();
-    case VersionPointerRole: return QVariant::fromValue<BaseVersion::Ptr>(m_vlist.at(index.row()));
-    case VersionIdRole: return version->descriptor();
-    case VersionRole: return version->version.toString();
-    case RecommendedRole: return false;
-    case JavaNameRole: return version->name();
-    case JavaMajorRole: return version->version.toString();
-    case TypeRole: return version->packageType;
-    case timeRole: return version->releaseTime;
-    default: return {};
-    }
+    return runtimeRowData<Metadata>(m_vlist, index, role, [](const Metadata &runtime, int asked) -> QVariant {
+        switch (asked) {
+        case JavaNameRole: return runtime.name();
+        case JavaMajorRole: return runtime.version.toString();
+        case TypeRole: return runtime.packageType;
+        case timeRole: return runtime.releaseTime;
+        default: return {};
+        }
+    });
 }
 
 BaseVersionList::RoleList VersionList::providesRoles() const

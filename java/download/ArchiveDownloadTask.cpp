@@ -4,7 +4,6 @@
 #include "core/archive/ArchiveReader.h"
 #include "core/archive/ExtractZipTask.h"
 #include "java/JavaLogging.h"
-#include "java/download/JavaDownloadChecks.h"
 #include "java/download/RuntimeFiles.h"
 #include "java/download/RuntimeStaging.h"
 #include "net/Download.h"
@@ -14,19 +13,13 @@
 namespace Java {
 
 ArchiveDownloadTask::ArchiveDownloadTask(QUrl url, QString final_path, QString checksumType, QString checksumHash)
-    : Task(true), m_url(std::move(url)), m_final_path(std::move(final_path)), m_checksum_type(std::move(checksumType)),
-      m_checksum_hash(std::move(checksumHash))
+    : RuntimeDownloadTask(std::move(url), std::move(final_path), std::move(checksumType), std::move(checksumHash))
 {}
-
-ArchiveDownloadTask::~ArchiveDownloadTask() = default;
 
 void ArchiveDownloadTask::executeTask()
 {
-    setStatus(tr("Downloading Java"));
-    if (const QString refusal = refuseDownload(m_url, m_checksum_type, m_checksum_hash); !refusal.isEmpty()) {
-        emitFailed(refusal);
+    if (!mayDownload())
         return;
-    }
     ApplicationServices *app = ApplicationServices::instance();
     if (!app || !app->metacache()) {
         emitFailed(tr("The download cache is not available."));
@@ -41,20 +34,11 @@ void ArchiveDownloadTask::executeTask()
     auto entry = app->metacache()->resolveEntry(QStringLiteral("java"), fileName);
     const QString archivePath = entry->getFullPath();
 
-    auto download = makeShared<NetJob>(QStringLiteral("JRE::DownloadJava"), app->network());
-    auto action = Net::Download::makeCached(m_url, entry);
-    action->addValidator(makeChecksumValidator(m_checksum_type, m_checksum_hash));
-    download->addNetAction(action);
-
+    auto download = checkedDownload(Net::Download::makeCached(m_url, entry), app->network());
     connect(download.get(), &Task::failed, this, &ArchiveDownloadTask::emitFailed);
-    connect(download.get(), &Task::progress, this, &ArchiveDownloadTask::setProgress);
-    connect(download.get(), &Task::stepProgress, this, &ArchiveDownloadTask::propagateStepProgress);
-    connect(download.get(), &Task::status, this, &ArchiveDownloadTask::setStatus);
-    connect(download.get(), &Task::details, this, &ArchiveDownloadTask::setDetails);
     connect(download.get(), &Task::aborted, this, &ArchiveDownloadTask::emitAborted);
     connect(download.get(), &Task::succeeded, this, [this, archivePath] { extractJava(archivePath); });
-    m_task = download;
-    m_task->start();
+    runStep(download);
 }
 
 void ArchiveDownloadTask::extractJava(QString input)
@@ -94,8 +78,7 @@ void ArchiveDownloadTask::extractJava(QString input)
     connect(zipTask.get(), &Task::failed, this, [this, progressStep](QString reason) {
         progressStep->state = TaskStepState::Failed;
         propagateStepProgress(*progressStep);
-        m_staging->discard();
-        emitFailed(reason);
+        failAndDiscard(reason);
     });
     connect(zipTask.get(), &Task::stepProgress, this, &ArchiveDownloadTask::propagateStepProgress);
     connect(zipTask.get(), &Task::progress, this, [this, progressStep](qint64 current, qint64 total) {
@@ -112,32 +95,12 @@ void ArchiveDownloadTask::extractJava(QString input)
 
 void ArchiveDownloadTask::finishExtraction()
 {
-    QString error;
     const QStringList escaping = escapingLinks(m_staging->path());
     if (!escaping.isEmpty()) {
-        m_staging->discard();
-        emitFailed(tr("The Java archive holds a link that leads outside its folder: %1").arg(escaping.first()));
+        failAndDiscard(tr("The Java archive holds a link that leads outside its folder: %1").arg(escaping.first()));
         return;
     }
-    // Only a folder that can run is put in place of what may already be installed.
-    if (!holdsJavaRuntime(m_staging->path())) {
-        m_staging->discard();
-        emitFailed(tr("Failed to find Java binary path"));
-        return;
-    }
-    if (!m_staging->commit(&error)) {
-        m_staging->discard();
-        emitFailed(error);
-        return;
-    }
-    emitSucceeded();
-}
-
-bool ArchiveDownloadTask::abort()
-{
-    if (m_task)
-        return m_task->abort();
-    return true;
+    commitRuntime();
 }
 
 }  // namespace Java

@@ -3,7 +3,6 @@
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
 #include "java/JavaLogging.h"
-#include "java/download/JavaDownloadChecks.h"
 #include "java/download/RuntimeFiles.h"
 #include "java/download/RuntimeStaging.h"
 #include "net/ChecksumValidator.h"
@@ -29,37 +28,25 @@ struct File {
 }  // namespace
 
 ManifestDownloadTask::ManifestDownloadTask(QUrl url, QString final_path, QString checksumType, QString checksumHash)
-    : Task(true), m_url(std::move(url)), m_final_path(std::move(final_path)), m_checksum_type(std::move(checksumType)),
-      m_checksum_hash(std::move(checksumHash))
+    : RuntimeDownloadTask(std::move(url), std::move(final_path), std::move(checksumType), std::move(checksumHash))
 {}
-
-ManifestDownloadTask::~ManifestDownloadTask() = default;
 
 void ManifestDownloadTask::executeTask()
 {
-    setStatus(tr("Downloading Java"));
-    if (const QString refusal = refuseDownload(m_url, m_checksum_type, m_checksum_hash); !refusal.isEmpty()) {
-        emitFailed(refusal);
+    if (!mayDownload())
         return;
-    }
     ApplicationServices *app = ApplicationServices::instance();
     if (!app) {
         emitFailed(tr("The network is not available."));
         return;
     }
 
-    auto download = makeShared<NetJob>(QStringLiteral("JRE::DownloadJava"), app->network());
     auto [action, response] = Net::Download::makeByteArray(m_url);
-    action->addValidator(makeChecksumValidator(m_checksum_type, m_checksum_hash));
-    download->addNetAction(action);
+    auto download = checkedDownload(action, app->network());
     // The reply bytes belong to the request; keep it alive with the lambda.
     auto keepAction = action;
 
     connect(download.get(), &Task::failed, this, &ManifestDownloadTask::emitFailed);
-    connect(download.get(), &Task::progress, this, &ManifestDownloadTask::setProgress);
-    connect(download.get(), &Task::stepProgress, this, &ManifestDownloadTask::propagateStepProgress);
-    connect(download.get(), &Task::status, this, &ManifestDownloadTask::setStatus);
-    connect(download.get(), &Task::details, this, &ManifestDownloadTask::setDetails);
     connect(download.get(), &Task::succeeded, this, [this, response, keepAction] {
         QJsonParseError parse_error{};
         const QJsonDocument doc = QJsonDocument::fromJson(*response, &parse_error);
@@ -72,15 +59,7 @@ void ManifestDownloadTask::executeTask()
         }
         downloadJava(doc);
     });
-    m_task = download;
-    m_task->start();
-}
-
-void ManifestDownloadTask::failAndDiscard(const QString &reason)
-{
-    if (m_staging)
-        m_staging->discard();
-    emitFailed(reason);
+    runStep(download);
 }
 
 void ManifestDownloadTask::downloadJava(const QJsonDocument &doc)
@@ -166,35 +145,13 @@ void ManifestDownloadTask::downloadJava(const QJsonDocument &doc)
     }
 
     connect(elementDownload.get(), &Task::failed, this, &ManifestDownloadTask::failAndDiscard);
-    connect(elementDownload.get(), &Task::progress, this, &ManifestDownloadTask::setProgress);
-    connect(elementDownload.get(), &Task::stepProgress, this, &ManifestDownloadTask::propagateStepProgress);
-    connect(elementDownload.get(), &Task::status, this, &ManifestDownloadTask::setStatus);
-    connect(elementDownload.get(), &Task::details, this, &ManifestDownloadTask::setDetails);
-    connect(elementDownload.get(), &Task::succeeded, this, &ManifestDownloadTask::finishDownload);
-    m_task = elementDownload;
-    m_task->start();
-}
-
-void ManifestDownloadTask::finishDownload()
-{
-    // Only a folder that can run is put in place of what may already be installed.
-    if (!holdsJavaRuntime(m_staging->path())) {
-        failAndDiscard(tr("Failed to find Java binary path"));
-        return;
-    }
-    QString error;
-    if (!m_staging->commit(&error)) {
-        failAndDiscard(error);
-        return;
-    }
-    emitSucceeded();
+    connect(elementDownload.get(), &Task::succeeded, this, &ManifestDownloadTask::commitRuntime);
+    runStep(elementDownload);
 }
 
 bool ManifestDownloadTask::abort()
 {
-    bool result = true;
-    if (m_task)
-        result = m_task->abort();
+    const bool result = RuntimeDownloadTask::abort();
     if (m_staging)
         m_staging->discard();
     if (isRunning())

@@ -1,5 +1,6 @@
 #include "game/InstanceTestSupport.h"
 #include "game/ProfileTestSupport.h"
+#include "support/InstanceStagingFixture.h"
 
 #include "game/BaseVersion.h"
 #include "game/Component.h"
@@ -7,7 +8,6 @@
 #include "instances/InstanceList.h"
 
 #include <QCryptographicHash>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -88,9 +88,8 @@ private slots:
     {
         QFETCH(bool, withLoader);
         const QString instances = env->path("instances");
-        QDir().mkpath(instances);
-        InstanceList list(env->settings(), instances);
-        list.loadList();
+        InstanceStagingFixture staging(instances, env->settings());
+        InstanceList &list = staging.list();
 
         auto version = std::make_shared<NamedVersion>("1.20.1", "Minecraft 1.20.1 (release)");
         auto *task = withLoader ? new VanillaCreationTask(version, "org.example.loader",
@@ -100,10 +99,8 @@ private slots:
         task->setIconKey("grass");
         QStringList statuses;
         connect(task, &Task::status, this, [&statuses](const QString &text) { statuses << text; });
-        std::unique_ptr<Task> wrapper(list.wrapInstanceTask(task));
-        QSignalSpy finished(wrapper.get(), &Task::finished);
-        wrapper->start();
-        QVERIFY(!finished.isEmpty() || finished.wait(30000));
+        const std::unique_ptr<Task> wrapper = staging.wrap(task);
+        QVERIFY(InstanceStagingFixture::run(*wrapper, 30000));
         QVERIFY2(wrapper->wasSuccessful(), qPrintable(wrapper->failReason()));
         QVERIFY(statuses.contains("Creating instance from version Minecraft 1.20.1 (release)"));
 

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/InstanceStagingFixture.h"
 #include "support/TestFiles.h"
 #include "TestInstanceFixtures.h"
 #include "core/INIFile.h"
@@ -17,7 +18,7 @@ class InstanceCopyTaskTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::shared_ptr<SettingsObject> m_global;
-    std::unique_ptr<InstanceList> m_list;
+    std::unique_ptr<InstanceStagingFixture> m_staging;
 
     QString instDir() const { return m_dir->filePath(QStringLiteral("instances")); }
     QString source() const { return FS::PathCombine(instDir(), QStringLiteral("Source")); }
@@ -25,16 +26,13 @@ class InstanceCopyTaskTest : public QObject {
 
     Task::State copy(const InstanceCopyPrefs &prefs, QString *filters = nullptr)
     {
-        auto *task = new InstanceCopyTask(m_list->getInstanceById(QStringLiteral("Source")), prefs);
+        auto *task = new InstanceCopyTask(m_staging->list().getInstanceById(QStringLiteral("Source")), prefs);
         if (filters)
             *filters = task->copyFilters();
         task->setName(InstanceName(QStringLiteral("Copy"), QString()));
         task->setIconKey(QStringLiteral("flame"));
-        std::unique_ptr<Task> wrapper(m_list->wrapInstanceTask(task));
-        QSignalSpy finished(wrapper.get(), &Task::finished);
-        wrapper->start();
-        if (finished.isEmpty())
-            finished.wait(60000);
+        const std::unique_ptr<Task> wrapper = m_staging->wrap(task);
+        InstanceStagingFixture::run(*wrapper, 60000);
         return wrapper->getState();
     }
 
@@ -57,12 +55,11 @@ private slots:
                                  "minecraft/options.txt", "minecraft/screenshots/s.png", ".minecraft/Saves/old.dat",
                                  "minecraft/config/c.cfg"})
             TestFiles::write(FS::PathCombine(source(), QString::fromLatin1(file)), file);
-        m_list = std::make_unique<InstanceList>(m_global, instDir());
-        m_list->loadList();
-        m_list->getInstanceById(QStringLiteral("Source"))->setShortcuts({{QStringLiteral("s"), shortcut, ShortcutTarget::Other}});
+        m_staging = std::make_unique<InstanceStagingFixture>(instDir(), m_global);
+        m_staging->list().getInstanceById(QStringLiteral("Source"))->setShortcuts({{QStringLiteral("s"), shortcut, ShortcutTarget::Other}});
     }
 
-    void cleanup() { m_list.reset(); }
+    void cleanup() { m_staging.reset(); }
 
     void filterExpressions_data()
     {
@@ -114,7 +111,7 @@ private slots:
         prefs.enableUseSymLinks(sym);
         prefs.enableUseHardLinks(hard);
         prefs.enableLinkRecursively(recursive);
-        InstanceCopyTask task(m_list->getInstanceById(QStringLiteral("Source")), prefs);
+        InstanceCopyTask task(m_staging->list().getInstanceById(QStringLiteral("Source")), prefs);
         QCOMPARE(task.copyFilters(), filters);
     }
 
@@ -198,9 +195,9 @@ private slots:
     void failedCopyLeavesNothing()
     {
         // A file where the copy's folder must go makes every file fail.
-        auto *task = new InstanceCopyTask(m_list->getInstanceById(QStringLiteral("Source")), InstanceCopyPrefs());
+        auto *task = new InstanceCopyTask(m_staging->list().getInstanceById(QStringLiteral("Source")), InstanceCopyPrefs());
         task->setName(InstanceName(QStringLiteral("Broken"), QString()));
-        std::unique_ptr<Task> wrapper(m_list->wrapInstanceTask(task));
+        const std::unique_ptr<Task> wrapper = m_staging->wrap(task);
         const QString staging = static_cast<InstanceStaging *>(wrapper.get())->stagingPath();
         QVERIFY(QDir(staging).removeRecursively());
         TestFiles::write(staging, "in the way");

@@ -1,10 +1,10 @@
 #include <QDirIterator>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "support/FakeWebService.h"
+#include "support/InstanceStagingFixture.h"
 #include "support/TestFiles.h"
 #include "net/NetTestSupport.h"
 #include "TestInstanceFixtures.h"
@@ -54,7 +54,7 @@ class InstanceImportTaskTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::shared_ptr<SettingsObject> m_global;
-    std::unique_ptr<InstanceList> m_list;
+    std::unique_ptr<InstanceStagingFixture> m_staging;
     QList<PackImportRequest> m_requests;
     QStringList m_requestKinds;
     QStringList m_installedIcons;
@@ -68,11 +68,8 @@ class InstanceImportTaskTest : public QObject {
         auto *task = new InstanceImportTask(url.isEmpty() ? QUrl::fromLocalFile(zip()) : url, false, nullptr, std::move(extra));
         task->setName(InstanceName(name, QString()));
         task->setIconKey(iconKey);
-        std::unique_ptr<Task> wrapper(m_list->wrapInstanceTask(task));
-        QSignalSpy finished(wrapper.get(), &Task::finished);
-        wrapper->start();
-        if (finished.isEmpty())
-            finished.wait(60000);
+        const std::unique_ptr<Task> wrapper = m_staging->wrap(task);
+        InstanceStagingFixture::run(*wrapper, 60000);
         if (reason)
             *reason = wrapper->failReason();
         if (kind)
@@ -119,16 +116,14 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        QDir().mkpath(instDir());
         m_global = makeGlobalSettings(m_dir->filePath(QStringLiteral("global.cfg")));
-        m_list = std::make_unique<InstanceList>(m_global, instDir());
-        m_list->loadList();
+        m_staging = std::make_unique<InstanceStagingFixture>(instDir(), m_global);
         m_requests.clear();
         m_requestKinds.clear();
         m_installedIcons.clear();
     }
 
-    void cleanup() { m_list.reset(); }
+    void cleanup() { m_staging.reset(); }
 
     void kindIsTakenFromTheFirstMarker_data()
     {
@@ -161,7 +156,7 @@ private slots:
         } else {
             QCOMPARE(state, Task::State::Succeeded);
         }
-        QVERIFY(QDir(FS::PathCombine(instDir(), QStringLiteral(".tmp"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(m_staging->staged(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
     void notAnArchive()

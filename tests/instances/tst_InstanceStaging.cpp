@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/InstanceStagingFixture.h"
 #include "support/TestFiles.h"
 #include "TestInstanceFixtures.h"
 #include "instances/InstanceCreationTask.h"
@@ -82,13 +83,10 @@ class InstanceStagingTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::shared_ptr<SettingsObject> m_global;
-    std::unique_ptr<InstanceList> m_list;
+    std::unique_ptr<InstanceStagingFixture> m_staging;
 
     QString instDir() const { return m_dir->filePath(QStringLiteral("instances")); }
-    QStringList staged() const
-    {
-        return QDir(FS::PathCombine(instDir(), QStringLiteral(".tmp"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    }
+    QStringList staged() const { return m_staging->staged(QDir::Dirs | QDir::NoDotAndDotDot); }
 
     // The last wrapper, kept so the test can still look at its inner task.
     std::unique_ptr<Task> m_wrapper;
@@ -96,12 +94,9 @@ class InstanceStagingTest : public QObject {
     // Runs the task in the list's staging and returns the wrapper's end state.
     Task::State run(InstanceTask *task, QString *reason = nullptr)
     {
-        m_wrapper.reset(m_list->wrapInstanceTask(task));
+        m_wrapper = m_staging->wrap(task);
         Task *wrapper = m_wrapper.get();
-        QSignalSpy finished(wrapper, &Task::finished);
-        wrapper->start();
-        if (finished.isEmpty())
-            finished.wait(30000);
+        InstanceStagingFixture::run(*wrapper, 30000);
         if (reason)
             *reason = wrapper->failReason();
         return wrapper->getState();
@@ -117,16 +112,14 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        QDir().mkpath(instDir());
         m_global = makeGlobalSettings(m_dir->filePath(QStringLiteral("global.cfg")));
-        m_list = std::make_unique<InstanceList>(m_global, instDir());
-        m_list->loadList();
+        m_staging = std::make_unique<InstanceStagingFixture>(instDir(), m_global);
     }
 
     void cleanup()
     {
         m_wrapper.reset();
-        m_list.reset();
+        m_staging.reset();
     }
 
     void names_data()
@@ -161,7 +154,7 @@ private slots:
 
     void commitsGetUniqueFoldersAndGroups()
     {
-        QSignalSpy select(m_list.get(), &InstanceList::instanceSelectRequest);
+        QSignalSpy select(&m_staging->list(), &InstanceList::instanceSelectRequest);
         for (int i = 0; i < 2; ++i) {
             auto *task = new WritingTask;
             task->setName(InstanceName(QStringLiteral("Pack"), QString()));
@@ -170,10 +163,10 @@ private slots:
         }
         QCOMPARE(select.count(), 2);
         QCOMPARE(select[1].at(0).toString(), QStringLiteral("Pack(1)"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_list->rowCount(), 2, 20000);
-        QCOMPARE(m_list->getInstanceGroup(QStringLiteral("Pack")), QStringLiteral("G"));
-        QCOMPARE(m_list->getInstanceGroup(QStringLiteral("Pack(1)")), QString());
-        QCOMPARE(m_list->getGroups(), QList<QString>({QStringLiteral("G")}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_staging->list().rowCount(), 2, 20000);
+        QCOMPARE(m_staging->list().getInstanceGroup(QStringLiteral("Pack")), QStringLiteral("G"));
+        QCOMPARE(m_staging->list().getInstanceGroup(QStringLiteral("Pack(1)")), QString());
+        QCOMPARE(m_staging->list().getGroups(), QList<QString>({QStringLiteral("G")}));
         QVERIFY(staged().isEmpty());
     }
 
@@ -200,7 +193,7 @@ private slots:
 
     void withoutStagingFolderTheTaskNeverStarts()
     {
-        TestFiles::write(FS::PathCombine(instDir(), QStringLiteral(".tmp")), "a file in the way");
+        TestFiles::write(m_staging->stagingDir(), "a file in the way");
         auto *task = new WritingTask;
         QString reason;
         QCOMPARE(run(task, &reason), Task::State::Failed);
@@ -227,8 +220,8 @@ private slots:
         TestFiles::write(FS::PathCombine(installed, QStringLiteral("minecraft/mods/old.jar")), "old");
         TestFiles::write(FS::PathCombine(installed, QStringLiteral("minecraft/mods/kept.jar")), "kept");
         TestFiles::write(FS::PathCombine(installed, QStringLiteral("minecraft/options.txt")), "user");
-        m_list->loadList();
-        m_list->setInstanceGroup(QStringLiteral("Installed"), QStringLiteral("G"));
+        m_staging->list().loadList();
+        m_staging->list().setInstanceGroup(QStringLiteral("Installed"), QStringLiteral("G"));
 
         auto *task = new ScriptedCreation;
         task->update = [installed](ScriptedCreation &self) {
@@ -252,7 +245,7 @@ private slots:
         QCOMPARE(TestFiles::read(FS::PathCombine(installed, QStringLiteral("minecraft/mods/kept.jar"))), QByteArray("kept"));
         QCOMPARE(TestFiles::read(FS::PathCombine(installed, QStringLiteral("minecraft/options.txt"))), QByteArray("user"));
         QCOMPARE(TestFiles::read(FS::PathCombine(installed, QStringLiteral("minecraft/mods/new.jar"))), QByteArray("new"));
-        QCOMPARE(m_list->getInstanceGroup(QStringLiteral("Installed")), QStringLiteral("G"));
+        QCOMPARE(m_staging->list().getInstanceGroup(QStringLiteral("Installed")), QStringLiteral("G"));
         QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("Installed(1)"))));
     }
 
@@ -333,10 +326,10 @@ private slots:
 
     void stagingAreaIsClearedAtStart()
     {
-        const QString stale = m_list->getStagedInstancePath();
+        const QString stale = m_staging->list().getStagedInstancePath();
         QVERIFY(QFileInfo::exists(stale));
-        QVERIFY(m_list->clearStagingArea());
-        QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral(".tmp"))));
+        QVERIFY(m_staging->list().clearStagingArea());
+        QVERIFY(!QFileInfo::exists(m_staging->stagingDir()));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "game/ProfileTestSupport.h"
 #include "instances/TestInstanceFixtures.h"
 #include "support/FakeWebService.h"
+#include "support/InstanceStagingFixture.h"
 #include "support/TestFiles.h"
 
 #include "core/BuildConfig.h"
@@ -86,11 +87,6 @@ QJsonObject edited(QJsonObject object, const QString &key, const QString &json)
     return object;
 }
 
-QStringList folderEntries(const QString &path)
-{
-    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
 }  // namespace
 
 class FTBPackInstallTaskTest : public QObject {
@@ -98,7 +94,7 @@ class FTBPackInstallTaskTest : public QObject {
 
     std::unique_ptr<GameTestEnvironment> env;
     std::unique_ptr<FakeWebService> server;
-    std::unique_ptr<InstanceList> list;
+    std::unique_ptr<InstanceStagingFixture> staging;
     std::shared_ptr<SettingsObject> global;
     QByteArray previousBase;
     // Path and name of every file the pack lists for the client, with its bytes.
@@ -181,18 +177,13 @@ class FTBPackInstallTaskTest : public QObject {
         task->setName(InstanceName(QStringLiteral("Torvella Base"), version));
         task->setName(QStringLiteral("Varno"));
         task->setIconKey(QStringLiteral("varno-icon"));
-        std::unique_ptr<Task> wrapper(list->wrapInstanceTask(task));
+        const std::unique_ptr<Task> wrapper = staging->wrap(task);
         statuses.clear();
         connect(wrapper.get(), &Task::status, this, [this](const QString &text) {
             if (statuses.isEmpty() || statuses.last() != text)
                 statuses << text;
         });
-        QSignalSpy finished(wrapper.get(), &Task::finished);
-        wrapper->start();
-        if (whileRunning && !wrapper->isFinished())
-            whileRunning(*wrapper);
-        if (finished.isEmpty())
-            finished.wait(60000);
+        InstanceStagingFixture::run(*wrapper, 60000, whileRunning);
         return { wrapper->getState(), wrapper->failReason() };
     }
 
@@ -202,7 +193,7 @@ class FTBPackInstallTaskTest : public QObject {
         return QDir(instancesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
-    QStringList stagingLeft() const { return folderEntries(FS::PathCombine(instancesDir(), ".tmp")); }
+    QStringList stagingLeft() const { return staging->staged(); }
 
     int fileRequests() const
     {
@@ -260,8 +251,7 @@ private slots:
         qputenv("TORVELLAHOLD_FTB_API_BASE_URL", (server->baseUrl() + "/v1/modpacks/public").toUtf8());
         Config::reloadOverrides();
         global = TestInstances::makeGlobalSettings(env->path("global.cfg"));
-        list = std::make_unique<InstanceList>(global, instancesDir());
-        list->loadList();
+        staging = std::make_unique<InstanceStagingFixture>(instancesDir(), global);
         clientFiles.clear();
         servedFiles = 0;
         files = {};
@@ -273,7 +263,7 @@ private slots:
     {
         FTB::PackInstallTask::setCurseForgeStepFactory({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        list.reset();
+        staging.reset();
         env.reset();
         server.reset();
         if (previousBase.isNull())
@@ -328,9 +318,9 @@ private slots:
         QCOMPARE(server->requests("GET", "/none").size(), 0);
 
         // The registry sees the new instance with the keys the branded window looks for.
-        list->loadList();
-        QCOMPARE(list->rowCount(), 1);
-        auto *instance = list->getInstanceById(QFileInfo(root).fileName());
+        staging->list().loadList();
+        QCOMPARE(staging->list().rowCount(), 1);
+        auto *instance = staging->list().getInstanceById(QFileInfo(root).fileName());
         QVERIFY(instance);
         QCOMPARE(instance->getManagedPackType(), QString("ftb"));
         QCOMPARE(instance->getManagedPackID(), QString("23"));
@@ -738,7 +728,7 @@ private slots:
         QCOMPARE(TestFiles::read(FS::PathCombine(game, "mods/cf/resolved.jar")), QByteArray("from curseforge"));
         QVERIFY(!QFileInfo::exists(FS::PathCombine(game, "mods/withheld.jar")));
         QCOMPARE(TestFiles::read(FS::PathCombine(game, "mods/by-hand.jar")), QByteArray("by hand"));
-        QVERIFY(seen->copiedInto.startsWith(FS::PathCombine(instancesDir(), ".tmp")));
+        QVERIFY(seen->copiedInto.startsWith(staging->stagingDir()));
         QVERIFY(seen->copiedInto.endsWith("/.minecraft"));
     }
 };
