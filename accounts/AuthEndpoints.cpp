@@ -1,6 +1,6 @@
 #include "AuthEndpoints.h"
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 
 namespace {

@@ -1,6 +1,6 @@
 #include "OAuthRedirects.h"
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 #include <QUrlQuery>
 

@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 #include "ApplicationMessage.h"
-#include "CommandLine.h"
+#include "CommandLineOptions.h"
 #include "DataMigration.h"
 #include "LaunchController.h"
 #include "accounts/AccountList.h"
@@ -45,7 +45,7 @@
 #include "ToolTipFilter.h"
 #include "UpdateMarkers.h"
 #include "branded/ui/VarnoWindow.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/FileSystem.h"
 #include "core/Json.h"
 #include "core/LocalPeer.h"
@@ -59,11 +59,15 @@
 #include "ui/instanceview/AccessibleInstanceView.h"
 #include "ui/themes/ThemeManager.h"
 #include "ui/translations/TranslationsModel.h"
-#include "launch/tools/GenericProfiler.h"
-#include "launch/tools/JProfiler.h"
-#include "launch/tools/JVisualVM.h"
+#include "launch/tools/GenericProfilerFactory.h"
+#include "launch/tools/JProfilerFactory.h"
+#include "launch/tools/JVisualVMFactory.h"
 #include "launch/tools/MCEditTool.h"
 #include "ui/dialogs/CustomMessageBox.h"
+#include "ui/InterfaceSeams.h"
+#include "launch/LauncherPartLaunch.h"
+#include "LaunchRegistry.h"
+#include <QMainWindow>
 
 namespace {
 
@@ -161,9 +165,42 @@ QString tr(const char *text)
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    setUpIdentity();
+    const CommandLineOptions cli = CommandLineOptions::parse(arguments());
+    if (const auto exitCode = cli.answerWithoutRunning())
+        ::exit(*exitCode);
+    m_liveCheck = cli.alive;
+
+    installInterfaceSeams();
+    if (!chooseDataFolder(cli) || !becomeTheOnlyCopy() || !initLogging())
+        return;
+    offerDataMigration();
+    logStartupInfo();
+    if (m_liveCheck)
+        writeLiveCheck();
+
+    ApplicationServices::setInstance(this);
+    GameServices::setInstance(this);
+    initGlobalSettings();
+    initNetwork();
+    initIcons();
+    m_themeManager = std::make_unique<ThemeManager>();
+    initInstances();
+    initAccounts();
+    initMetaCache();
+    initTranslations();
+    initExternalTools();
+    connectApplicationSignals();
+    if (!handleUpdateMarkers())
+        return;
+    applyBrandedDefaults();
+    performMainStartupAction();
+}
+
+void Application::setUpIdentity()
+{
     // The branded bundle first; the other bundles follow in main once start-up has worked.
     registerResourceBundle("varno");
-
     if (isatty(STDOUT_FILENO))
         terminalOutput = true;
 
@@ -176,60 +213,39 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     m_startTime = QDateTime::currentDateTime();
     setQuitOnLastWindowClosed(false);
     setQuitLockEnabled(false);
+}
 
-    const CommandLine cli = CommandLine::parse(arguments());
-    if (const auto exitCode = cli.answerWithoutRunning())
-        ::exit(*exitCode);
-    m_liveCheck = cli.alive;
-
-    const QString workingDirAtStart = QDir::currentPath();
-    const QString binPath = applicationDirPath();
-    // Installed, the program lives in <prefix>/bin, and the jars and shared files beside it
-    // under <prefix>; in the build tree that is the build folder.
-    m_rootPath = QDir(FS::PathCombine(binPath, QStringLiteral(".."))).absolutePath();
-
-    QString adjustedBy;
-    QString dataPath;
-    if (!chooseDataFolder(cli.dataDir, workingDirAtStart, adjustedBy, dataPath))
-        return;
-    const bool dataDirFromUser = !cli.dataDir.isEmpty() || adjustedBy == QLatin1String("System environment");
-
+bool Application::becomeTheOnlyCopy()
+{
     // Copies with different data folders or versions never meet.
     const ApplicationId appId = ApplicationId::fromPathAndVersion(QDir::current().absolutePath(), BuildConfig.printableVersionString());
-    const QString applicationId = appId.toString();
+    m_applicationId = appId.toString();
     m_peer = new LocalPeer(this, appId);
     connect(m_peer, &LocalPeer::messageReceived, this, &Application::messageReceived);
-    if (m_peer->isClient()) {
-        ApplicationMessage activate;
-        activate.command = QStringLiteral("activate");
-        if (!m_peer->sendMessage(activate.serialize(), 2000)) {
-            std::fputs("Unable to redirect command to already running instance\n", stderr);
-            std::fflush(stderr);
-            ::exit(1);
-        }
-        m_status = Succeeded;
-        return;
+    if (!m_peer->isClient())
+        return true;
+    ApplicationMessage activate;
+    activate.command = QStringLiteral("activate");
+    if (!m_peer->sendMessage(activate.serialize(), 2000)) {
+        std::fputs("Unable to redirect command to already running instance\n", stderr);
+        std::fflush(stderr);
+        ::exit(1);
     }
+    m_status = Succeeded;
+    return false;
+}
 
-    if (!initLogging(dataDirFromUser))
-        return;
-
+void Application::offerDataMigration()
+{
     const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (!handleDataMigration(m_dataPath, FS::PathCombine(userData, QStringLiteral("../../Dravix")), QStringLiteral("Dravix"),
-                             QStringLiteral("dravix.cfg")))
-        handleDataMigration(m_dataPath, FS::PathCombine(userData, QStringLiteral("../../ostrevo")), QStringLiteral("Ostrevo"),
-                            QStringLiteral("ostrevo.cfg"));
+    if (!DataMigration::offer(m_dataPath, FS::PathCombine(userData, QStringLiteral("../../Dravix")), QStringLiteral("Dravix"),
+                              QStringLiteral("dravix.cfg")))
+        DataMigration::offer(m_dataPath, FS::PathCombine(userData, QStringLiteral("../../ostrevo")), QStringLiteral("Ostrevo"),
+                             QStringLiteral("ostrevo.cfg"));
+}
 
-    logStartupInfo(workingDirAtStart, binPath, adjustedBy);
-    if (m_liveCheck)
-        writeLiveCheck(applicationId);
-
-    ApplicationServices::setInstance(this);
-    GameServices::setInstance(this);
-
-    initGlobalSettings();
-    QAccessible::installFactory(groupViewAccessibleFactory);
-
+void Application::initNetwork()
+{
     m_network = std::make_unique<QNetworkAccessManager>();
     updateProxySettings(m_settings->get(QStringLiteral("ProxyType")).toString(), m_settings->get(QStringLiteral("ProxyAddr")).toString(),
                         quint16(m_settings->get(QStringLiteral("ProxyPort")).toUInt()), m_settings->get(QStringLiteral("ProxyUser")).toString(),
@@ -239,40 +255,47 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Reading the folder settings once resolves their bookmarks, so the folders are reachable.
     for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
         m_settings->get(QString::fromLatin1(folder));
+}
 
-    {
-        const QString iconsDir = m_settings->getSetting(QStringLiteral("IconsDir"))->get().toString();
-        m_icons = std::make_unique<IconList>(QStringList{QStringLiteral(":/icons/ostrevo/32x32/instances/"), QStringLiteral(":/icons/ostrevo/50x50/instances/"),
-                                                         QStringLiteral(":/icons/ostrevo/128x128/instances/"),
-                                                         QStringLiteral(":/icons/ostrevo/scalable/instances/")},
-                                             iconsDir);
-        connect(m_settings->getSetting(QStringLiteral("IconsDir")).get(), &Setting::SettingChanged, m_icons.get(),
-                [this](const Setting &, const QVariant &value) { m_icons->directoryChanged(value.toString()); }, Qt::DirectConnection);
-        qInfo() << "<> Instance icons initialized.";
-    }
-    m_themeManager = std::make_unique<ThemeManager>();
+void Application::initIcons()
+{
+    const QString iconsDir = m_settings->getSetting(QStringLiteral("IconsDir"))->get().toString();
+    m_icons = std::make_unique<IconList>(QStringList{QStringLiteral(":/icons/ostrevo/32x32/instances/"), QStringLiteral(":/icons/ostrevo/50x50/instances/"),
+                                                     QStringLiteral(":/icons/ostrevo/128x128/instances/"),
+                                                     QStringLiteral(":/icons/ostrevo/scalable/instances/")},
+                                         iconsDir);
+    connect(m_settings->getSetting(QStringLiteral("IconsDir")).get(), &Setting::SettingChanged, m_icons.get(),
+            [this](const Setting &, const QVariant &value) { m_icons->directoryChanged(value.toString()); }, Qt::DirectConnection);
+    qInfo() << "<> Instance icons initialized.";
+}
 
+void Application::initInstances()
+{
     MinecraftInstance::registerWithInstanceList();
-    {
-        const QString instDir = m_settings->get(QStringLiteral("InstanceDir")).toString();
-        qInfo() << "Instance path              :" << instDir;
-        if (FS::checkProblemticPathJava(QDir(instDir)))
-            qWarning() << "Your instance path contains \'!\' and this is known to cause java problems!";
-        m_instances = std::make_shared<InstanceList>(m_settings, instDir);
-        connect(m_settings->getSetting(QStringLiteral("InstanceDir")).get(), &Setting::SettingChanged, m_instances.get(),
-                &InstanceList::on_InstFolderChanged);
-        qInfo() << "Loading Instances...";
-        m_instances->loadList();
-        qInfo() << "<> Instances loaded.";
-    }
+    const QString instDir = m_settings->get(QStringLiteral("InstanceDir")).toString();
+    qInfo() << "Instance path              :" << instDir;
+    if (FS::checkProblemticPathJava(QDir(instDir)))
+        qWarning() << "Your instance path contains \'!\' and this is known to cause java problems!";
+    m_instances = std::make_shared<InstanceList>(m_settings, instDir);
+    connect(m_settings->getSetting(QStringLiteral("InstanceDir")).get(), &Setting::SettingChanged, m_instances.get(),
+            &InstanceList::on_InstFolderChanged);
+    qInfo() << "Loading Instances...";
+    m_instances->loadList();
+    qInfo() << "<> Instances loaded.";
+}
 
+void Application::initAccounts()
+{
     m_accounts = new AccountList(this);
     qInfo() << "Loading accounts...";
     m_accounts->setListFilePath(QStringLiteral("accounts.json"), true);
     m_accounts->loadList();
     m_accounts->fillQueue();
     qInfo() << "<> Accounts loaded.";
+}
 
+void Application::initMetaCache()
+{
     m_metacache = std::make_unique<HttpMetaCache>(QStringLiteral("metacache"));
     for (const auto &[base, folder] : std::initializer_list<std::pair<const char *, const char *>>{
              {"asset_indexes", "assets/indexes"},
@@ -294,13 +317,19 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         m_metacache->addBase(QString::fromLatin1(base), QDir(QString::fromLatin1(folder)).absolutePath());
     m_metacache->Load();
     qInfo() << "<> Cache initialized.";
+}
 
+void Application::initTranslations()
+{
     m_translations = std::make_unique<TranslationsModel>(QStringLiteral("translations"));
     m_translations->selectLanguage(m_settings->get(QStringLiteral("Language")).toString());
     m_translations->downloadIndex();
     qInfo() << "Your language is" << m_translations->selectedLanguage();
     qInfo() << "<> Translations loaded.";
+}
 
+void Application::initExternalTools()
+{
     m_profilers.emplace(QStringLiteral("jprofiler"), std::make_shared<JProfilerFactory>());
     m_profilers.emplace(QStringLiteral("jvisualvm"), std::make_shared<JVisualVMFactory>());
     m_profilers.emplace(QStringLiteral("generic"), std::make_shared<GenericProfilerFactory>());
@@ -308,6 +337,18 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         factory->registerSettings(m_settings);
     m_mcedit = std::make_unique<MCEditTool>(m_settings);
 
+    m_launches = new LaunchRegistry(m_profilers, this);
+    connect(m_launches, &LaunchRegistry::updateAllowedChanged, this, &Application::updateAllowedChanged);
+    connect(m_launches, &LaunchRegistry::managedLaunchProgress, this, &Application::managedLaunchProgress);
+    connect(m_launches, &LaunchRegistry::managedGameStarted, this, &Application::managedGameStarted);
+    connect(m_launches, &LaunchRegistry::managedLaunchFinished, this, &Application::managedLaunchFinished);
+    connect(m_launches, &LaunchRegistry::launchEnded, this, &Application::launchEnded);
+    connect(m_launches, &LaunchRegistry::instanceWindowOpened, this, [this] { m_openWindows++; });
+    connect(m_launches, &LaunchRegistry::instanceWindowClosed, this, &Application::on_windowClose);
+}
+
+void Application::connectApplicationSignals()
+{
     connect(this, &Application::clickedOnDock, this, &Application::showMainWindow, Qt::DirectConnection);
     // The browser sign-in's redirect arrives as a launcher link; the waiting sign-in listens on
     // the redirect carrier.
@@ -320,17 +361,29 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
             m_logFile->close();
         }
     });
-
     updateCapabilities();
+}
 
-    if (!handleUpdateMarkers(m_dataPath)) {
-        QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-        return;
-    }
+bool Application::handleUpdateMarkers()
+{
+    if (::handleUpdateMarkers(m_dataPath))
+        return true;
+    QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    return false;
+}
 
+void Application::installInterfaceSeams()
+{
+    InterfaceSeams::install();
+    QAccessible::installFactory(groupViewAccessibleFactory);
+    LauncherPartLaunch::setWindowRestorer([this] { showMainWindow(); });
+    LauncherPartLaunch::setWindowCloser([] { QApplication::closeAllWindows(); });
     if (qgetenv("XDG_CURRENT_DESKTOP") == "gamescope")
         installEventFilter(new ToolTipFilter(this));
+}
 
+void Application::applyBrandedDefaults()
+{
     // The branded build manages Java itself and never asks the player to retry a download.
     m_settings->set(QStringLiteral("AutomaticJavaSwitch"), true);
     m_settings->set(QStringLiteral("AutomaticJavaDownload"), BuildConfig.javaDownloaderEnabled);
@@ -338,11 +391,14 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
     m_themeManager->applyCurrentlySelectedTheme(true);
     setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
-    performMainStartupAction();
 }
 
 Application::~Application()
 {
+    // The seams point into this object; nothing may reach it through them once it is gone.
+    LauncherPartLaunch::setWindowRestorer({});
+    LauncherPartLaunch::setWindowCloser({});
+    InterfaceSeams::remove();
     qInstallMessageHandler(nullptr);
     {
         QMutexLocker locker(&handlerMutex());
@@ -399,15 +455,24 @@ void Application::registerResourceBundle(const char *name)
     Q_UNUSED(name)
 }
 
-bool Application::chooseDataFolder(const QString &dirOption, const QString &workingDirAtStart, QString &adjustedBy, QString &dataPath)
+bool Application::chooseDataFolder(const CommandLineOptions &cli)
 {
+    m_startPaths.workingDirAtStart = QDir::currentPath();
+    m_startPaths.binPath = applicationDirPath();
+    // Installed, the program lives in <prefix>/bin, and the jars and shared files beside it
+    // under <prefix>; in the build tree that is the build folder.
+    m_rootPath = QDir(FS::PathCombine(m_startPaths.binPath, QStringLiteral(".."))).absolutePath();
+
+    const QString &workingDirAtStart = m_startPaths.workingDirAtStart;
+    QString &adjustedBy = m_startPaths.adjustedBy;
+    QString dataPath;
     const QString environmentName = BuildConfig.applicationName.toUpper() + QStringLiteral("_DATA_DIR");
     const QString environmentValue = qEnvironmentVariable(environmentName.toLocal8Bit().constData());
     // A relative folder is made absolute against the folder the program was started in, so
     // that every marker file and log path names the same place whatever changes the working
     // directory later.
-    if (!dirOption.isEmpty()) {
-        dataPath = QDir(workingDirAtStart).absoluteFilePath(dirOption);
+    if (!cli.dataDir.isEmpty()) {
+        dataPath = QDir(workingDirAtStart).absoluteFilePath(cli.dataDir);
         adjustedBy = QStringLiteral("Command line");
     } else if (BuildConfig.testProfile) {
         dataPath = FS::PathCombine(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation), QStringLiteral("qa"));
@@ -423,6 +488,7 @@ bool Application::chooseDataFolder(const QString &dirOption, const QString &work
         adjustedBy = QStringLiteral("Persistent data path");
     }
     dataPath = QDir::cleanPath(QDir(workingDirAtStart).absoluteFilePath(dataPath));
+    m_startPaths.dataDirFromUser = !cli.dataDir.isEmpty() || adjustedBy == QLatin1String("System environment");
 
     if (!FS::ensureFolderPathExists(dataPath)) {
         showFatalErrorMessage(QStringLiteral("The launcher data folder could not be created."),
@@ -443,7 +509,7 @@ bool Application::chooseDataFolder(const QString &dirOption, const QString &work
     return true;
 }
 
-bool Application::initLogging(bool dataDirFromUser)
+bool Application::initLogging()
 {
     const QString logsFolder = QStringLiteral("logs");
     if (FS::ensureFolderPathExists(logsFolder)) {
@@ -475,19 +541,19 @@ bool Application::initLogging(bool dataDirFromUser)
     qInstallMessageHandler(launcherMessageHandler);
     qSetMessagePattern(QString::fromLatin1(plainPattern));
 
-    loadLoggingRules(dataDirFromUser);
+    loadLoggingRules();
     qInfo() << "<> Log initialized.";
     return true;
 }
 
-void Application::loadLoggingRules(bool dataDirFromUser)
+void Application::loadLoggingRules()
 {
     QString rulesFile;
     const QString inDataFolder = FS::PathCombine(m_dataPath, QStringLiteral("qtlogging.ini"));
     qInfo() << "Testing" << inDataFolder << "...";
     if (QFileInfo::exists(inDataFolder))
         rulesFile = inDataFolder;
-    if (rulesFile.isEmpty() && !dataDirFromUser) {
+    if (rulesFile.isEmpty() && !m_startPaths.dataDirFromUser) {
         const QString found =
             QStandardPaths::locate(QStandardPaths::AppDataLocation, FS::PathCombine(QStringLiteral(".."), QStringLiteral("qtlogging.ini")));
         if (!found.isEmpty()) {
@@ -517,12 +583,7 @@ void Application::loadLoggingRules(bool dataDirFromUser)
     QLoggingCategory::setFilterRules(filterRules.join(QLatin1Char('\n')));
 }
 
-bool Application::handleDataMigration(const QString &currentData, const QString &oldData, const QString &name, const QString &configFile) const
-{
-    return DataMigration::offer(currentData, oldData, name, configFile);
-}
-
-void Application::logStartupInfo(const QString &workingDirAtStart, const QString &binPath, const QString &adjustedBy)
+void Application::logStartupInfo()
 {
     qInfo().noquote() << BuildConfig.productDisplayName + QStringLiteral(", ") +
                              QString(BuildConfig.legalNotice).replace(QLatin1Char('\n'), QStringLiteral(", "));
@@ -534,22 +595,22 @@ void Application::logStartupInfo(const QString &workingDirAtStart, const QString
     qInfo() << "Compiled by                :" << BuildConfig.compilerID();
     qInfo() << "Build Artifact             :" << BuildConfig.buildArtifact;
     qInfo().noquote() << "Updates Enabled            :" << (updaterEnabled() ? "Yes" : "No");
-    qInfo() << "Work dir before adjustment :" << workingDirAtStart;
+    qInfo() << "Work dir before adjustment :" << m_startPaths.workingDirAtStart;
     qInfo() << "Work dir after adjustment  :" << QDir::currentPath();
-    qInfo() << "Adjusted by                :" << adjustedBy;
-    qInfo() << "Binary path                :" << binPath;
+    qInfo() << "Adjusted by                :" << m_startPaths.adjustedBy;
+    qInfo() << "Binary path                :" << m_startPaths.binPath;
     qInfo() << "Application root path      :" << m_rootPath;
     qInfo() << "<> Paths set.";
 }
 
-void Application::writeLiveCheck(const QString &applicationId)
+void Application::writeLiveCheck()
 {
     QFile check(QStringLiteral("live.check"));
     if (!check.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qWarning() << "Could not open" << "live.check" << "for writing:" << check.errorString();
         return;
     }
-    const QByteArray payload = applicationId.toUtf8();
+    const QByteArray payload = m_applicationId.toUtf8();
     if (check.write(payload) < payload.size()) {
         qWarning() << "Could not write into" << "live.check" << "error:" << check.errorString();
         check.remove();
@@ -701,6 +762,8 @@ void Application::showMainWindow()
         return;
     }
     m_mainWindow = new VarnoWindow();
+    if (m_launches)
+        m_launches->setMainWindow(m_mainWindow);
     connect(m_mainWindow, &VarnoWindow::isClosing, this, &Application::on_windowClose);
     m_openWindows++;
     m_mainWindow->show();
@@ -709,89 +772,16 @@ void Application::showMainWindow()
 bool Application::launch(BaseInstance *instance, LaunchMode mode, std::shared_ptr<MinecraftTarget> targetToJoin,
                          shared_qobject_ptr<MinecraftAccount> accountToUse, const QString &offlineName, bool managed)
 {
-    if (m_updateRunning) {
-        qDebug() << "Cannot launch instances while an update is running. Please try again when updates are completed.";
-        return false;
-    }
-    if (!instance)
-        return false;
-    if (!instance->canLaunch()) {
-        if (instance->isRunning()) {
-            showInstanceWindow(instance, QStringLiteral("console"));
-            return true;
-        }
-        if (!instance->canEdit())
-            return false;
-        showInstanceWindow(instance);
-        return true;
-    }
-
-    QMutexLocker locker(&m_instanceExtrasMutex);
-    auto &extras = m_instanceExtras[instance->id()];
-    if (extras.window && !extras.window->saveAll())
-        return false;
-    if (extras.controller)
-        return false;
-
-    auto controller = makeShared<LaunchController>();
-    extras.controller = controller;
-    controller->setInstance(instance);
-    controller->setLaunchMode(mode);
-    {
-        const auto found = m_profilers.find(instance->settings()->get(QStringLiteral("Profiler")).toString());
-        controller->setProfiler(found == m_profilers.end() ? nullptr : found->second.get());
-    }
-    controller->setTargetToJoin(std::move(targetToJoin));
-    controller->setAccountToUse(std::move(accountToUse));
-    controller->setOfflineName(offlineName);
-    if (managed) {
-        controller->setManaged(true);
-        connect(controller.get(), &Task::progress, this, &Application::managedLaunchProgress, Qt::DirectConnection);
-        connect(controller.get(), &LaunchController::managedGameStarted, this, &Application::managedGameStarted, Qt::DirectConnection);
-        connect(controller.get(), &Task::failed, this, &Application::managedLaunchFinished, Qt::QueuedConnection);
-        connect(controller.get(), &Task::succeeded, this, [this] { emit managedLaunchFinished(QString()); }, Qt::QueuedConnection);
-        connect(controller.get(), &Task::aborted, this, [this] { emit managedLaunchFinished(QString()); }, Qt::QueuedConnection);
-    }
-    if (extras.window)
-        controller->setParentWidget(extras.window);
-    else
-        controller->setParentWidget(m_mainWindow);
-    connect(controller.get(), &Task::finished, this, &Application::controllerFinished, Qt::DirectConnection);
-    addRunningInstance();
-    QMetaObject::invokeMethod(controller.get(), &Task::start, Qt::QueuedConnection);
-    return true;
+    return m_launches && m_launches->launch(instance, mode, std::move(targetToJoin), std::move(accountToUse), offlineName, managed);
 }
 
 bool Application::kill(BaseInstance *instance)
 {
-    if (!instance->isRunning()) {
-        qWarning() << "Attempted to kill instance" << instance->id() << ", which isn't running.";
-        return false;
-    }
-    shared_qobject_ptr<LaunchController> controller;
-    {
-        QMutexLocker locker(&m_instanceExtrasMutex);
-        controller = m_instanceExtras[instance->id()].controller;
-    }
-    return controller ? controller->abort() : true;
+    return m_launches && m_launches->kill(instance);
 }
 
-void Application::controllerFinished()
+void Application::launchEnded(bool succeeded)
 {
-    auto *controller = qobject_cast<LaunchController *>(sender());
-    if (!controller)
-        return;
-    const bool succeeded = controller->wasSuccessful();
-    {
-        QMutexLocker locker(&m_instanceExtrasMutex);
-        auto &extras = m_instanceExtras[controller->instance()->id()];
-        if (succeeded && extras.window && controller->instance()->settings()->get(QStringLiteral("AutoCloseConsole")).toBool())
-            QMetaObject::invokeMethod(extras.window, &QWidget::close, Qt::QueuedConnection);
-        // Released here, deleted later by the event loop: the controller is still inside its
-        // own finished signal.
-        extras.controller.reset();
-    }
-    subRunningInstance();
     if (shouldExitNow()) {
         m_status = succeeded ? Succeeded : Failed;
         exit(succeeded ? 0 : 1);
@@ -806,24 +796,7 @@ void Application::closeCurrentWindow()
 
 InstanceWindow *Application::showInstanceWindow(BaseInstance *instance, const QString &page)
 {
-    if (!instance)
-        return nullptr;
-    QMutexLocker locker(&m_instanceExtrasMutex);
-    auto &extras = m_instanceExtras[instance->id()];
-    if (extras.window) {
-        extras.window->setWindowState(extras.window->windowState() & ~Qt::WindowMinimized);
-        extras.window->raise();
-        extras.window->activateWindow();
-    } else {
-        extras.window = new InstanceWindow(instance);
-        m_openWindows++;
-        connect(extras.window, &InstanceWindow::isClosing, this, &Application::on_windowClose);
-    }
-    if (!page.isEmpty())
-        extras.window->selectPage(page);
-    if (extras.controller)
-        extras.controller->setParentWidget(extras.window);
-    return extras.window;
+    return m_launches ? m_launches->showInstanceWindow(instance, page) : nullptr;
 }
 
 ViewLogWindow *Application::showLogWindow()
@@ -843,13 +816,6 @@ ViewLogWindow *Application::showLogWindow()
 void Application::on_windowClose()
 {
     m_openWindows--;
-    if (auto *window = qobject_cast<InstanceWindow *>(sender())) {
-        QMutexLocker locker(&m_instanceExtrasMutex);
-        auto &extras = m_instanceExtras[window->instanceId()];
-        extras.window = nullptr;
-        if (extras.controller)
-            extras.controller->setParentWidget(m_mainWindow);
-    }
     if (sender() == m_logWindow)
         m_logWindow = nullptr;
     if (sender() == m_mainWindow)
@@ -860,30 +826,36 @@ void Application::on_windowClose()
 
 bool Application::shouldExitNow() const
 {
-    return m_runningInstances == 0 && m_openWindows == 0;
+    return (!m_launches || m_launches->runningInstances() == 0) && m_openWindows == 0;
 }
 
 bool Application::updatesAreAllowed() const
 {
-    return m_runningInstances == 0;
+    return !m_launches || m_launches->updatesAreAllowed();
 }
 
-void Application::addRunningInstance()
+void Application::updateIsRunning(bool running)
 {
-    m_runningInstances++;
-    if (m_runningInstances == 1)
-        emit updateAllowedChanged(false);
+    if (m_launches)
+        m_launches->setUpdateRunning(running);
 }
 
-void Application::subRunningInstance()
+QString Application::managedJavaFolder() const
 {
-    if (m_runningInstances == 0) {
-        qCritical() << "Something went really wrong and we now have less than 0 running instances... WTF";
-        return;
+    return ServiceOverrides::javaFolder(m_settings.get());
+}
+
+QMargins Application::mainWindowFrameMargins() const
+{
+    for (auto *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<QMainWindow *>(widget);
+        if (!window)
+            continue;
+        if (auto *handle = window->windowHandle())
+            return handle->frameMargins();
+        break;
     }
-    m_runningInstances--;
-    if (m_runningInstances == 0)
-        emit updateAllowedChanged(true);
+    return {};
 }
 
 void Application::messageReceived(const QByteArray &message)

@@ -5,18 +5,16 @@
 #include <QFlag>
 #include <QHash>
 #include <QIcon>
-#include <QMutex>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 
-#include <map>
-
 #include <memory>
 
-#include "LaunchMode.h"
+#include "launch/LaunchMode.h"
 #include "core/ApplicationServices.h"
 #include "core/QObjectPtr.h"
-#include "game/GameServices.h"
+#include "core/GameServices.h"
 
 class QFile;
 class GlobalSettings;
@@ -40,7 +38,9 @@ struct MinecraftTarget;
 class LogModel;
 class VarnoWindow;
 class InstanceWindow;
+class LaunchRegistry;
 class ViewLogWindow;
+struct CommandLineOptions;
 
 #if defined(APPLICATION)
 #undef APPLICATION
@@ -48,8 +48,9 @@ class ViewLogWindow;
 // The application object, for code that runs without a direct reference to it.
 #define APPLICATION (static_cast<Application *>(QCoreApplication::instance()))
 
-// The launcher's application object, one per process. Its constructor does the whole start-up
-// before the event loop runs; main reads the status it leaves to decide what happens next.
+// The launcher's application object, one per process: the shell that owns the registries for
+// the whole run. Its constructor does the whole start-up before the event loop runs, one step
+// after the other; main reads the status it leaves to decide what happens next.
 class Application final : public QApplication, public ApplicationServices, public GameServices {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Application)
@@ -95,8 +96,16 @@ public:
     Meta::Index *metadataIndex() override;
     JavaInstallList *javalist();
     // The profilers a launch can attach, by the id an instance's "Profiler" setting holds.
-    using ProfilerMap = std::map<QString, std::shared_ptr<BaseProfilerFactory>>;
-    const ProfilerMap &profilers() const { return m_profilers; }
+    const ProfilerMap &profilers() const override { return m_profilers; }
+    LaunchRegistry *launches() const { return m_launches; }
+
+    // --- services of the logic ---
+    JavaInstallList *javaInstallList() override { return javalist(); }
+    AccountList *accountList() const override { return m_accounts; }
+    QString jarPath(const QString &jarFile) const override { return getJarPath(jarFile); }
+    QString managedJavaFolder() const override;
+    bool launchInstance(BaseInstance *instance, LaunchMode mode) override { return launch(instance, mode); }
+    QMargins mainWindowFrameMargins() const override;
     MCEditTool *mcedit() const { return m_mcedit.get(); }
     IconList *icons() const { return m_icons.get(); }
     ThemeManager *themeManager() const { return m_themeManager.get(); }
@@ -126,9 +135,7 @@ public:
     ViewLogWindow *showLogWindow();
     bool shouldExitNow() const;
     bool updatesAreAllowed() const;
-    void updateIsRunning(bool running) { m_updateRunning = running; }
-    void addRunningInstance();
-    void subRunningInstance();
+    void updateIsRunning(bool running);
 
     // Sets the status to Failed, shows a critical box and returns when it is closed.
     void showFatalErrorMessage(const QString &title, const QString &content);
@@ -149,20 +156,47 @@ public slots:
     bool launch(BaseInstance *instance, LaunchMode mode = LaunchMode::Normal, std::shared_ptr<MinecraftTarget> targetToJoin = nullptr,
                 shared_qobject_ptr<MinecraftAccount> accountToUse = nullptr, const QString &offlineName = QString(), bool managed = false);
     bool kill(BaseInstance *instance);
-    void controllerFinished();
     void closeCurrentWindow();
     void on_windowClose();
     void messageReceived(const QByteArray &message);
 
 private:
-    bool chooseDataFolder(const QString &dirOption, const QString &workingDirAtStart, QString &adjustedBy, QString &dataPath);
-    bool initLogging(bool dataDirFromUser);
-    void loadLoggingRules(bool dataDirFromUser);
-    bool handleDataMigration(const QString &currentData, const QString &oldData, const QString &name, const QString &configFile) const;
-    void logStartupInfo(const QString &workingDirAtStart, const QString &binPath, const QString &adjustedBy);
-    void writeLiveCheck(const QString &applicationId);
+    // The start-up steps, in the order the constructor runs them. A step that returns false
+    // has ended start-up and set the status.
+    void setUpIdentity();
+    bool chooseDataFolder(const CommandLineOptions &cli);
+    bool becomeTheOnlyCopy();
+    bool initLogging();
+    void loadLoggingRules();
+    void offerDataMigration();
+    void logStartupInfo();
+    void writeLiveCheck();
     void initGlobalSettings();
+    void initNetwork();
+    void initIcons();
+    void initInstances();
+    void initAccounts();
+    void initMetaCache();
+    void initTranslations();
+    void initExternalTools();
+    void connectApplicationSignals();
+    bool handleUpdateMarkers();
+    void installInterfaceSeams();
+    void applyBrandedDefaults();
     void performMainStartupAction();
+
+    void launchEnded(bool succeeded);
+    void exitWhenDone(int exitCode);
+
+    // Where start-up found things, for the start-up log.
+    struct StartPaths {
+        QString workingDirAtStart;
+        QString binPath;
+        QString adjustedBy;
+        bool dataDirFromUser = false;
+    };
+    StartPaths m_startPaths;
+    QString m_applicationId;
 
     QDateTime m_startTime;
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -184,15 +218,8 @@ private:
     Status m_status = StartingUp;
     Capabilities m_capabilities;
     Qt::ApplicationState m_prevAppState = Qt::ApplicationInactive;
-    struct InstanceExtras {
-        QPointer<InstanceWindow> window;
-        shared_qobject_ptr<LaunchController> controller;
-    };
-    std::map<QString, InstanceExtras> m_instanceExtras;
-    QMutex m_instanceExtrasMutex;
+    LaunchRegistry *m_launches = nullptr;
     qint64 m_openWindows = 0;
-    qint64 m_runningInstances = 0;
-    bool m_updateRunning = false;
     QPointer<VarnoWindow> m_mainWindow;
     QPointer<ViewLogWindow> m_logWindow;
     LocalPeer *m_peer = nullptr;

@@ -8,7 +8,7 @@
 #include <QMessageBox>
 
 #include "DataMigrationTask.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/FileSystem.h"
 #include "core/Filter.h"
 #include "ui/dialogs/ProgressDialog.h"

@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "SysInfo.h"
+#include "core/SysInfo.h"
 #include "core/Setting.h"
 #include "core/SettingsObject.h"
 #include "launch/LogModel.h"

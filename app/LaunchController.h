@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "LaunchMode.h"
+#include "launch/LaunchMode.h"
 #include "accounts/AuthSession.h"
 #include "accounts/MinecraftAccount.h"
 #include "core/Task.h"

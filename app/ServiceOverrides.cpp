@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QNetworkProxyFactory>
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/SettingsObject.h"
 
 namespace ServiceOverrides {

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 
 #include "UpdateLockInfo.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/FileSystem.h"
 
 namespace {

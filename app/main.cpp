@@ -1,11 +1,11 @@
 #include "app/Application.h"
-#include "app/CommandLine.h"
+#include "app/CommandLineOptions.h"
 
 int main(int argc, char *argv[])
 {
     // Help and version are answered before the window system is touched, so they work
     // without a display.
-    if (const auto exitCode = CommandLine::parse(argc, argv).answerWithoutRunning())
+    if (const auto exitCode = CommandLineOptions::parse(argc, argv).answerWithoutRunning())
         return *exitCode;
 
     auto *app = new Application(argc, argv);

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "VarnoSite.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/SecretStore.h"
 
 // Nothing that identifies the session (token, verifier, request id) is ever written here.

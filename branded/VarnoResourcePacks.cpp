@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "VarnoBundleValues.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/FileSystem.h"
 #include "core/archive/KVLZip.h"
 #include "net/ChecksumValidator.h"

@@ -3,7 +3,7 @@
 #include "net/SecureAddress.h"
 
 #include "core/ApplicationServices.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 namespace VarnoSite {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "VarnoSite.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 Q_LOGGING_CATEGORY(varnoUpdateLog, "launcher.branded.update")
 

@@ -11,8 +11,8 @@ DataPackFolderModel::DataPackFolderModel(const QString &dir, ResourceOwner *owne
     m_columnNames = {"Enable", "Image", "Name", "Pack Format", "Last Modified"};
     m_translatedColumnNames = {tr("Enable"), tr("Image"), tr("Name"), tr("Pack Format"), tr("Last Modified")};
     m_columnSortKeys = {SortType::ENABLED, SortType::NAME, SortType::NAME, SortType::PACK_FORMAT, SortType::DATE};
-    m_columnResizeModes = {QHeaderView::Interactive, QHeaderView::Interactive, QHeaderView::Stretch,
-                           QHeaderView::Interactive, QHeaderView::Interactive};
+    m_columnResizeModes = {ColumnResize::Interactive, ColumnResize::Interactive, ColumnResize::Stretch,
+                           ColumnResize::Interactive, ColumnResize::Interactive};
     m_hideableColumns = {false, true, false, true, true};
     m_columnToolTips = {tr("Is the data pack enabled? (Only valid for ZIPs)"),
                         QString(),

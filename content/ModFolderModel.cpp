@@ -2,6 +2,7 @@
 
 #include "LocalModParseTask.h"
 
+#include <QBrush>
 #include <QFileInfo>
 #include <QSize>
 
@@ -56,8 +57,8 @@ ModFolderModel::ModFolderModel(const QDir &dir, ResourceOwner *owner, bool isInd
                         SortType::DATE,    SortType::PROVIDER, SortType::SIZE,        SortType::SIDE,
                         SortType::LOADERS, SortType::MC_VERSIONS, SortType::RELEASE_TYPE, SortType::REQUIRES,
                         SortType::REQUIRED_BY};
-    m_columnResizeModes = QList<QHeaderView::ResizeMode>(13, QHeaderView::Interactive);
-    m_columnResizeModes[2] = QHeaderView::Stretch;
+    m_columnResizeModes = QList<ColumnResize>(13, ColumnResize::Interactive);
+    m_columnResizeModes[2] = ColumnResize::Stretch;
     m_hideableColumns = {false, true, false, true, true, true, true, true, true, true, true, true, true};
     m_columnToolTips = {tr("Is the mod enabled?"),
                         QString(),

@@ -1,5 +1,6 @@
 #include "PackColumns.h"
 
+#include <QBrush>
 #include <QSize>
 
 #include "DataPack.h"

@@ -3,22 +3,20 @@
 #include <QBrush>
 #include <QCoreApplication>
 #include <QFileSystemWatcher>
-#include <QAction>
 #include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMenu>
 #include <QMimeData>
 #include <QMutex>
 #include <QPointer>
 #include <QTemporaryFile>
 #include <QThreadPool>
-#include <QTreeView>
 #include <QUrl>
 
 #include <cstdio>
 
 #include "LocalResourceUpdateTask.h"
+#include "ResourceColumnView.h"
 #include "ResourceFolderLoadTask.h"
 #include "ResourceOwner.h"
 #include "core/ApplicationServices.h"
@@ -119,8 +117,8 @@ ResourceFolderModel::ResourceFolderModel(const QDir &dir, ResourceOwner *owner, 
     m_columnNames = {"Enable", "Name", "Last Modified", "Provider", "Size"};
     m_translatedColumnNames = {tr("Enable"), tr("Name"), tr("Last Modified"), tr("Provider"), tr("Size")};
     m_columnSortKeys = {SortType::ENABLED, SortType::NAME, SortType::DATE, SortType::PROVIDER, SortType::SIZE};
-    m_columnResizeModes = {QHeaderView::Interactive, QHeaderView::Stretch, QHeaderView::Interactive,
-                           QHeaderView::Interactive, QHeaderView::Interactive};
+    m_columnResizeModes = {ColumnResize::Interactive, ColumnResize::Stretch, ColumnResize::Interactive,
+                           ColumnResize::Interactive, ColumnResize::Interactive};
     m_hideableColumns = {false, false, true, true, true};
     if (auto *application = ApplicationServices::instance(); application && application->settings())
         m_showIncompat = application->settings()->get(QStringLiteral("ShowModIncompat")).toBool();
@@ -736,31 +734,26 @@ bool ResourceFolderModel::ProxyModel::lessThan(const QModelIndex &left, const QM
 
 // --- column layout ---
 
-void ResourceFolderModel::setupHeaderAction(QAction *action, int column)
-{
-    action->setText(m_translatedColumnNames.value(column));
-}
-
 std::shared_ptr<SettingsObject> ResourceFolderModel::instanceSettings() const
 {
     return m_owner ? m_owner->instanceSettings() : nullptr;
 }
 
-void ResourceFolderModel::applyColumnVisibility(QTreeView *tree, const QString &visibility) const
+void ResourceFolderModel::applyColumnVisibility(ResourceColumnView &view, const QString &visibility) const
 {
     const QVariantMap shown = Json::toMap(visibility);
     for (int i = 0; i < m_columnNames.size(); ++i) {
         if (m_hideableColumns.value(i))
-            tree->setColumnHidden(i, !shown.value(m_columnNames[i]).toBool());
+            view.setColumnHidden(i, !shown.value(m_columnNames[i]).toBool());
     }
 }
 
-void ResourceFolderModel::saveColumns(QTreeView *tree)
+void ResourceFolderModel::saveColumns(ResourceColumnView &view)
 {
     const ColumnKeys keys(id());
     const auto instance = instanceSettings();
     if (instance)
-        instance->set(keys.state, QString::fromLatin1(tree->header()->saveState().toBase64()));
+        instance->set(keys.state, QString::fromLatin1(view.headerState().toBase64()));
 
     const auto settings = overridesColumns(instance, keys) ? instance : globalSettings();
     if (!settings)
@@ -771,76 +764,97 @@ void ResourceFolderModel::saveColumns(QTreeView *tree)
     QVariantMap shown = Json::toMap(setting->get().toString());
     for (int i = 0; i < m_columnNames.size(); ++i) {
         if (m_hideableColumns.value(i))
-            shown.insert(m_columnNames[i], !tree->isColumnHidden(i));
+            shown.insert(m_columnNames[i], !view.isColumnHidden(i));
     }
     setting->set(Json::fromMap(shown));
 }
 
-void ResourceFolderModel::loadColumns(QTreeView *tree)
+void ResourceFolderModel::loadColumns(const std::shared_ptr<ResourceColumnView> &view)
 {
+    if (!view)
+        return;
     const ColumnKeys keys(id());
     const auto instance = instanceSettings();
     if (instance) {
         const auto state = instance->getOrRegisterSetting(keys.state, QString());
-        tree->header()->restoreState(QByteArray::fromBase64(state->get().toString().toLatin1()));
+        view->restoreHeaderState(QByteArray::fromBase64(state->get().toString().toLatin1()));
     }
 
     const QString defaults = defaultColumnVisibility();
     const auto global = globalSettings();
     const auto settings = overridesColumns(instance, keys) ? instance : global;
-    applyColumnVisibility(tree, settings ? settings->getOrRegisterSetting(keys.visibility, defaults)->get().toString()
-                                         : defaults);
+    applyColumnVisibility(*view, settings ? settings->getOrRegisterSetting(keys.visibility, defaults)->get().toString()
+                                          : defaults);
 
     if (!global)
         return;
     // Every open page of this kind follows a change of the shared visibility unless its
-    // instance keeps its own.
+    // instance keeps its own. The connection, and the adapter it holds, live as long as the view.
     const auto shared = global->getOrRegisterSetting(keys.visibility, defaults);
     const QPointer<ResourceFolderModel> self(this);
-    connect(shared.get(), &Setting::SettingChanged, tree, [self, tree, keys](const Setting &, const QVariant &value) {
+    connect(shared.get(), &Setting::SettingChanged, view->lifetime(), [self, view, keys](const Setting &, const QVariant &value) {
         if (!self || overridesColumns(self->instanceSettings(), keys))
             return;
-        self->applyColumnVisibility(tree, value.toString());
+        self->applyColumnVisibility(*view, value.toString());
     });
 }
 
-QMenu *ResourceFolderModel::createHeaderContextMenu(QTreeView *tree)
+QList<MenuEntry> ResourceFolderModel::headerMenuEntries(const std::shared_ptr<ResourceColumnView> &view)
 {
     const ColumnKeys keys(id());
-    auto *menu = new QMenu(tree);
     const QPointer<ResourceFolderModel> self(this);
+    QList<MenuEntry> entries;
 
-    auto *overrideAction = menu->addAction(tr("Override Columns Visibility"));
-    overrideAction->setCheckable(true);
-    overrideAction->setChecked(overridesColumns(instanceSettings(), keys));
-    connect(overrideAction, &QAction::toggled, tree, [self, tree, keys](bool on) {
+    MenuEntry overrideEntry;
+    overrideEntry.text = tr("Override Columns Visibility");
+    overrideEntry.checkable = true;
+    overrideEntry.checked = overridesColumns(instanceSettings(), keys);
+    overrideEntry.chosen = [self, view, keys](bool on) {
         if (!self)
             return;
         if (const auto instance = self->instanceSettings())
             instance->set(keys.override, on);
-        self->saveColumns(tree);
-    });
-
-    menu->addSeparator()->setText(tr("Show / Hide Columns"));
+        self->saveColumns(*view);
+    };
+    entries << overrideEntry << MenuEntry::separatorTitled(tr("Show / Hide Columns"));
 
     for (int column = 0; column < columnCount(); ++column) {
         if (!m_hideableColumns.value(column))
             continue;
-        auto *action = new QAction(menu);
-        setupHeaderAction(action, column);
-        action->setCheckable(true);
-        action->setChecked(!tree->isColumnHidden(column));
-        connect(action, &QAction::toggled, tree, [self, tree, column](bool shown) {
+        MenuEntry entry;
+        entry.text = m_translatedColumnNames.value(column);
+        entry.checkable = true;
+        entry.checked = !view->isColumnHidden(column);
+        entry.chosen = [self, view, column](bool shown) {
             if (!self)
                 return;
-            tree->setColumnHidden(column, !shown);
+            view->setColumnHidden(column, !shown);
             for (int i = 0; i < self->m_columnResizeModes.size(); ++i) {
-                if (self->m_columnResizeModes[i] == QHeaderView::ResizeToContents)
-                    tree->resizeColumnToContents(i);
+                if (self->m_columnResizeModes[i] == ColumnResize::ResizeToContents)
+                    view->resizeColumnToContents(i);
             }
-            self->saveColumns(tree);
-        });
-        menu->addAction(action);
+            self->saveColumns(*view);
+        };
+        entries << entry;
     }
-    return menu;
+    return entries;
+}
+
+void ResourceFolderModel::saveColumns(QTreeView *tree)
+{
+    if (const auto view = ResourceColumnView::adapt(tree))
+        saveColumns(*view);
+}
+
+void ResourceFolderModel::loadColumns(QTreeView *tree)
+{
+    loadColumns(ResourceColumnView::adapt(tree));
+}
+
+QMenu *ResourceFolderModel::createHeaderContextMenu(QTreeView *tree)
+{
+    const auto view = ResourceColumnView::adapt(tree);
+    if (!view)
+        return nullptr;
+    return MenuEntry::makeMenu(view->lifetime(), headerMenuEntries(view));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QBrush>
 #include <QDir>
 #include <QHash>
-#include <QHeaderView>
 #include <QMap>
 #include <QSet>
 #include <QSortFilterProxyModel>
@@ -13,12 +13,13 @@
 
 #include "Resource.h"
 #include "core/ConcurrentTask.h"
+#include "core/MenuEntry.h"
 #include "modplatform/ModIndex.h"
 
-class QAction;
 class QFileSystemWatcher;
 class QMenu;
 class QTreeView;
+class ResourceColumnView;
 class SettingsObject;
 class ResourceFolderLoadTask;
 class ResourceOwner;
@@ -29,6 +30,9 @@ class ResourceOwner;
 class ResourceFolderModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    // How a column of a page takes its width; the values are the header view's own.
+    enum class ColumnResize { Interactive = 0, Stretch = 1, Fixed = 2, ResizeToContents = 3 };
+
     // `owner` may be null; it is not owned and must outlive the model.
     ResourceFolderModel(const QDir &dir, ResourceOwner *owner, bool isIndexed, bool createDir,
                         QObject *parent = nullptr);
@@ -79,7 +83,7 @@ public:
     QBrush rowBackground(int row) const;
     QString instDirPath() const;
     SortType columnToSortKey(int column) const { return m_columnSortKeys.at(column); }
-    QList<QHeaderView::ResizeMode> columnResizeModes() const { return m_columnResizeModes; }
+    QList<ColumnResize> columnResizeModes() const { return m_columnResizeModes; }
     QList<bool> hideableColumns() const { return m_hideableColumns; }
     QStringList columnNames() const { return m_columnNames; }
 
@@ -93,11 +97,17 @@ public:
 
     // The column layout of a page showing this model: the header state in the instance
     // settings, the visibility in the instance's or the global settings. loadColumns must have
-    // run before saveColumns.
-    void setupHeaderAction(QAction *action, int column);
+    // run before saveColumns. The tree view forms reach the view through the adapter the
+    // interface installs (ResourceColumnView); without it they do nothing.
+    void saveColumns(ResourceColumnView &view);
+    void loadColumns(const std::shared_ptr<ResourceColumnView> &view);
+    // The entries of the header's menu: the override switch and one per hideable column.
+    QList<MenuEntry> headerMenuEntries(const std::shared_ptr<ResourceColumnView> &view);
     void saveColumns(QTreeView *tree);
     void loadColumns(QTreeView *tree);
+    // Owned by the tree; null when the interface installed no menu builder.
     QMenu *createHeaderContextMenu(QTreeView *tree);
+    QString translatedColumnName(int column) const { return m_translatedColumnNames.value(column); }
 
     class ProxyModel : public QSortFilterProxyModel {
     public:
@@ -129,7 +139,7 @@ protected:
     // The copy of installResource, without the scan that follows it.
     bool copyIntoFolder(QString path);
     std::shared_ptr<SettingsObject> instanceSettings() const;
-    void applyColumnVisibility(QTreeView *tree, const QString &visibility) const;
+    void applyColumnVisibility(ResourceColumnView &view, const QString &visibility) const;
 
 protected slots:
     virtual void onUpdateSucceeded();
@@ -141,7 +151,7 @@ protected:
     QList<SortType> m_columnSortKeys;
     QStringList m_columnNames;
     QStringList m_translatedColumnNames;
-    QList<QHeaderView::ResizeMode> m_columnResizeModes;
+    QList<ColumnResize> m_columnResizeModes;
     QList<bool> m_hideableColumns;
     QStringList m_columnToolTips;
 

@@ -13,9 +13,9 @@ ResourcePackFolderModel::ResourcePackFolderModel(const QDir &dir, ResourceOwner 
                                tr("Last Modified"), tr("Provider"), tr("Size")};
     m_columnSortKeys = {SortType::ENABLED, SortType::NAME, SortType::NAME,    SortType::PACK_FORMAT,
                         SortType::DATE,    SortType::PROVIDER, SortType::SIZE};
-    m_columnResizeModes = {QHeaderView::Interactive, QHeaderView::Interactive, QHeaderView::Stretch,
-                           QHeaderView::Interactive, QHeaderView::Interactive, QHeaderView::Interactive,
-                           QHeaderView::Interactive};
+    m_columnResizeModes = {ColumnResize::Interactive, ColumnResize::Interactive, ColumnResize::Stretch,
+                           ColumnResize::Interactive, ColumnResize::Interactive, ColumnResize::Interactive,
+                           ColumnResize::Interactive};
     m_hideableColumns = {false, true, false, true, true, true, true};
     m_columnToolTips = {tr("Is the resource pack enabled?"),
                         QString(),

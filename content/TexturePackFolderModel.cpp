@@ -13,8 +13,8 @@ TexturePackFolderModel::TexturePackFolderModel(const QDir &dir, ResourceOwner *o
                                tr("Last Modified"), tr("Provider"), tr("Size")};
     m_columnSortKeys = {SortType::ENABLED, SortType::NAME,     SortType::NAME,
                         SortType::DATE,    SortType::PROVIDER, SortType::SIZE};
-    m_columnResizeModes = {QHeaderView::Interactive, QHeaderView::Interactive, QHeaderView::Stretch,
-                           QHeaderView::Interactive, QHeaderView::Interactive, QHeaderView::Interactive};
+    m_columnResizeModes = {ColumnResize::Interactive, ColumnResize::Interactive, ColumnResize::Stretch,
+                           ColumnResize::Interactive, ColumnResize::Interactive, ColumnResize::Interactive};
     m_hideableColumns = {false, true, false, true, true, true};
     m_columnToolTips = {tr("Is the texture pack enabled?"),
                         QString(),

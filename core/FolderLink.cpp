@@ -1,15 +1,14 @@
 #include "FolderLink.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QProcess>
 
 #include <filesystem>
 
-#include "BuildConfig.h"
+#include "Config.h"
+#include "ExternalLinkFileProcess.h"
 #include "FileSystem.h"
 #include "LocalPeer.h"
 #include "StringUtils.h"
@@ -232,25 +231,6 @@ void create_link::readResults(QLocalSocket *socket)
     m_gotResults = true;
     qDebug() << "results received, closing connection";
     socket->close();
-}
-
-void ExternalLinkFileProcess::runLinkFile()
-{
-    const QString helper = PathCombine(QCoreApplication::applicationDirPath(), BuildConfig.binaryName + "_filelink");
-    const QStringList arguments{"-s", m_server, "-H", m_useHardLinks ? "true" : "false"};
-#if defined(Q_OS_MACOS)
-    Q_UNUSED(helper)
-    Q_UNUSED(arguments)
-#else
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(helper, arguments);
-    if (!process.waitForStarted())
-        qWarning() << "Could not start the link helper" << helper << ":" << process.errorString();
-    else
-        process.waitForFinished(-1);
-#endif
-    qDebug() << "Process exited";
 }
 
 }  // namespace FS

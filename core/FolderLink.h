@@ -5,7 +5,6 @@
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
-#include <QThread>
 
 #include <system_error>
 
@@ -94,31 +93,6 @@ private:
     QLocalServer m_linkServer;
     bool m_gotResults = false;
     qint64 m_expectedBlock = -1;
-};
-
-// Runs the link helper program beside the application and returns once it has exited.
-class ExternalLinkFileProcess final : public QThread {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ExternalLinkFileProcess)
-public:
-    ExternalLinkFileProcess(QString server, bool useHardLinks, QObject *parent = nullptr)
-        : QThread(parent), m_useHardLinks(useHardLinks), m_server(std::move(server))
-    {}
-
-    void run() override
-    {
-        runLinkFile();
-        emit processExited();
-    }
-
-signals:
-    void processExited();
-
-private:
-    void runLinkFile();
-
-    bool m_useHardLinks = false;
-    QString m_server;
 };
 
 }  // namespace FS

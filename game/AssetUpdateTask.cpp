@@ -1,8 +1,8 @@
 #include "AssetUpdateTask.h"
 
 #include "AssetsUtils.h"
-#include "GameServices.h"
-#include "core/BuildConfig.h"
+#include "core/GameServices.h"
+#include "core/Config.h"
 #include "UpdateTarget.h"
 
 #include "net/ChecksumValidator.h"

@@ -1,6 +1,6 @@
 #include "AssetsIndex.h"
 
-#include "GameServices.h"
+#include "core/GameServices.h"
 
 #include "net/NetJob.h"
 

@@ -1,6 +1,6 @@
 #include "Component.h"
 
-#include "GameServices.h"
+#include "core/GameServices.h"
 #include "LaunchProfile.h"
 #include "OneSixVersionFormat.h"
 #include "PackProfile.h"

@@ -1,7 +1,7 @@
 #include "ComponentUpdateTask.h"
 
 #include "Component.h"
-#include "GameServices.h"
+#include "core/GameServices.h"
 #include "OneSixVersionFormat.h"
 #include "PackProfile.h"
 #include "ProfileLogging.h"

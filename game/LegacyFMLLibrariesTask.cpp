@@ -1,8 +1,8 @@
 #include "LegacyFMLLibrariesTask.h"
 
 #include "GamePaths.h"
-#include "GameServices.h"
-#include "core/BuildConfig.h"
+#include "core/GameServices.h"
+#include "core/Config.h"
 #include "UpdateTarget.h"
 #include "VersionFilterData.h"
 

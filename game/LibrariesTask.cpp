@@ -1,6 +1,6 @@
 #include "LibrariesTask.h"
 
-#include "GameServices.h"
+#include "core/GameServices.h"
 #include "UpdateTarget.h"
 
 #include <QDebug>

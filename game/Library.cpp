@@ -2,7 +2,7 @@
 
 #include "RuntimeContext.h"
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 #include "core/FileSystem.h"
 #include "net/ChecksumValidator.h"

@@ -12,22 +12,22 @@
 #include "PackProfile.h"
 #include "SystemLibraries.h"
 
-#include "app/Application.h"
-#include "app/LaunchMode.h"
-#include "app/SysInfo.h"
+#include "launch/LaunchMode.h"
+#include "core/SysInfo.h"
 #include "content/Mod.h"
 #include "content/DataPackFolderModel.h"
 #include "content/ModFolderModel.h"
 #include "content/ResourcePackFolderModel.h"
 #include "content/ShaderPackFolderModel.h"
 #include "content/TexturePackFolderModel.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/FileSystem.h"
 #include "core/Json.h"
+#include "core/MenuEntry.h"
 #include "core/Setting.h"
 #include "core/Time.h"
 #include "accounts/AuthSession.h"
-#include "game/GameServices.h"
+#include "core/GameServices.h"
 #include "instances/InstanceCreationTask.h"
 #include "instances/InstanceList.h"
 #include "java/JavaUtils.h"
@@ -40,7 +40,7 @@
 #include "launch/ExtractNatives.h"
 #include "launch/LaunchTask.h"
 #include "launch/LauncherPartLaunch.h"
-#include "launch/tools/BaseProfiler.h"
+#include "launch/tools/BaseProfilerFactory.h"
 #include "launch/LookupServerAddress.h"
 #include "launch/ModMinecraftJar.h"
 #include "launch/PostLaunchCommand.h"
@@ -56,11 +56,7 @@
 #include "net/HttpMetaCache.h"
 #include "worlds/WorldList.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QApplication>
 #include <QKeySequence>
-#include <QMenu>
 #include <algorithm>
 #include <QDebug>
 #include <QFileInfo>
@@ -69,7 +65,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QLocale>
-#include <QMainWindow>
 #include <QScreen>
 #include <QWindow>
 
@@ -601,17 +596,9 @@ QString MinecraftInstance::windowParameters()
         auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
         if (gui && QGuiApplication::primaryScreen()) {
             QSize size = QGuiApplication::primaryScreen()->availableSize();
-            if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-                for (auto *widget : QApplication::topLevelWidgets()) {
-                    auto *window = qobject_cast<QMainWindow *>(widget);
-                    if (!window)
-                        continue;
-                    if (auto *handle = window->windowHandle()) {
-                        const auto margins = handle->frameMargins();
-                        size -= QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-                    }
-                    break;
-                }
+            if (const auto *services = GameServices::instance()) {
+                const QMargins margins = services->mainWindowFrameMargins();
+                size -= QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
             }
             return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         }
@@ -806,38 +793,60 @@ void MinecraftInstance::writeLaunchIcon()
 
 void MinecraftInstance::populateLaunchMenu(QMenu *menu)
 {
-    auto *normalLaunch = menu->addAction(tr("&Launch"));
-    normalLaunch->setShortcut(QKeySequence::Open);
-    connect(normalLaunch, &QAction::triggered, this, [this] { APPLICATION->launch(this, LaunchMode::Normal); });
-    auto *offlineLaunch = menu->addAction(tr("Launch &Offline"));
-    offlineLaunch->setShortcut(QKeySequence(tr("Ctrl+Shift+O"), QKeySequence::NativeText));
-    connect(offlineLaunch, &QAction::triggered, this, [this] { APPLICATION->launch(this, LaunchMode::Offline); });
+    MenuEntry::fill(menu, launchMenuEntries());
+}
 
-    menu->addSeparator()->setText(tr("Profilers"));
-    auto *profilers = new QActionGroup(menu);
-    profilers->setExclusive(true);
-    auto *noProfiler = menu->addAction(tr("&No Profiler"));
-    noProfiler->setCheckable(true);
-    noProfiler->setChecked(true);
-    noProfiler->setData(QString());
-    profilers->addAction(noProfiler);
+QList<MenuEntry> MinecraftInstance::launchMenuEntries()
+{
+    const QPointer<MinecraftInstance> self(this);
+    const auto launchWith = [self](LaunchMode mode) {
+        return [self, mode](bool) {
+            if (self && GameServices::instance())
+                GameServices::instance()->launchInstance(self, mode);
+        };
+    };
+    QList<MenuEntry> entries;
+    MenuEntry normalLaunch;
+    normalLaunch.text = tr("&Launch");
+    normalLaunch.shortcut = QKeySequence::Open;
+    normalLaunch.chosen = launchWith(LaunchMode::Normal);
+    MenuEntry offlineLaunch;
+    offlineLaunch.text = tr("Launch &Offline");
+    offlineLaunch.shortcut = QKeySequence(tr("Ctrl+Shift+O"), QKeySequence::NativeText);
+    offlineLaunch.chosen = launchWith(LaunchMode::Offline);
+    entries << normalLaunch << offlineLaunch << MenuEntry::separatorTitled(tr("Profilers"));
+
+    const QString group = QStringLiteral("profilers");
+    const auto chooseProfiler = [self](const QString &id) {
+        return [self, id](bool chosen) {
+            if (!self || !chosen)
+                return;
+            self->settings()->set(QStringLiteral("Profiler"), id);
+            emit self->profilerChanged();
+        };
+    };
+    MenuEntry noProfiler;
+    noProfiler.text = tr("&No Profiler");
+    noProfiler.checkable = true;
+    noProfiler.checked = true;
+    noProfiler.exclusiveGroup = group;
+    noProfiler.chosen = chooseProfiler(QString());
+    entries << noProfiler;
     const QString chosen = settings()->get(QStringLiteral("Profiler")).toString();
-    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
-    for (const auto &[id, factory] : application ? application->profilers() : Application::ProfilerMap()) {
-        auto *entry = menu->addAction(factory->name());
-        entry->setCheckable(true);
-        entry->setData(id);
+    const auto *services = GameServices::instance();
+    for (const auto &[id, factory] : services ? services->profilers() : GameServices::ProfilerMap()) {
+        MenuEntry entry;
+        entry.text = factory->name();
+        entry.checkable = true;
+        entry.exclusiveGroup = group;
         // A failing check only disables the entry; why it fails is for the settings page.
         QString error;
-        entry->setEnabled(factory->check(&error));
-        if (chosen == id)
-            entry->setChecked(true);
-        profilers->addAction(entry);
+        entry.enabled = factory->check(&error);
+        entry.checked = chosen == id;
+        entry.chosen = chooseProfiler(id);
+        entries << entry;
     }
-    connect(profilers, &QActionGroup::triggered, this, [this](QAction *action) {
-        settings()->set(QStringLiteral("Profiler"), action->data());
-        emit profilerChanged();
-    });
+    return entries;
 }
 
 QStringList MinecraftInstance::verboseDescription(std::shared_ptr<AuthSession> session,

@@ -19,6 +19,7 @@
 #include <memory>
 
 class LaunchProfile;
+struct MenuEntry;
 class Mod;
 class ModFolderModel;
 class PackProfile;
@@ -65,7 +66,10 @@ public:
     void updateRuntimeContext() override;
     bool canEdit() const override { return true; }
     bool canExport() const override { return true; }
+    // Fills the menu through the builder the interface installed (MenuEntry).
     void populateLaunchMenu(QMenu *menu) override;
+    // The launch menu as entries: launch, launch offline, and the profiler to attach.
+    QList<MenuEntry> launchMenuEntries();
     QStringList verboseDescription(std::shared_ptr<AuthSession> session,
                                    std::shared_ptr<MinecraftTarget> targetToJoin) override;
 

@@ -3,7 +3,7 @@
 #include "MojangAssetIndexInfo.h"
 #include "MojangLibraryDownloadInfo.h"
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/Json.h"
 
 #include <QCoreApplication>

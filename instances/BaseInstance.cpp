@@ -9,7 +9,7 @@
 #include <QJsonObject>
 #include <QUuid>
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/Commandline.h"
 #include "core/Json.h"
 #include "core/Setting.h"

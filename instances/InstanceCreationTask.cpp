@@ -102,7 +102,7 @@ void InstanceCreationTask::downloadFinished()
         emitFailed(tr("Could not download game files: %1").arg(m_gameFilesTask->failReason()));
 }
 
-void InstanceCreationTask::scheduleToDelete(QWidget *parent, const QDir &dir, const QString &path, bool checkDisabled)
+void InstanceCreationTask::scheduleToDelete(QObject *parent, const QDir &dir, const QString &path, bool checkDisabled)
 {
     if (path.isEmpty())
         return;

@@ -9,7 +9,7 @@
 #include "instances/BaseInstance.h"
 #include "instances/InstanceTask.h"
 
-class QWidget;
+class QObject;
 
 // The base of every task that builds an instance in the staging folder from a description (a
 // game version or a pack). The order of the work is fixed here: an in-place update attempt,
@@ -40,7 +40,7 @@ protected:
     void setError(const QString &message) { m_error_message = message; }
     // `path` is relative to `dir`, the folder of the installed instance; paths that leave it
     // are refused. With `checkDisabled` the ".disabled" twin is scheduled too.
-    void scheduleToDelete(QWidget *parent, const QDir &dir, const QString &path, bool checkDisabled = false);
+    void scheduleToDelete(QObject *parent, const QDir &dir, const QString &path, bool checkDisabled = false);
     QStringList filesToRemove() const { return m_files_to_remove; }
 
     bool m_abort = false;

@@ -1,20 +1,31 @@
 #include "InstanceDirUpdate.h"
 
-#include <QCheckBox>
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRegularExpression>
 
 #include "core/FileSystem.h"
 #include "core/SettingsObject.h"
+#include "core/UserQuestion.h"
 #include "instances/BaseInstance.h"
 #include "instances/InstanceList.h"
 
 namespace {
+
+void warn(QObject *parent, const QString &title, const QString &text)
+{
+    UserQuestion warning;
+    warning.parent = parent;
+    warning.icon = UserQuestion::Icon::Warning;
+    warning.title = title;
+    warning.text = text;
+    warning.selection = UserQuestion::TextSelection::None;
+    warning.safeAnswer.button = UserQuestion::Ok;
+    UserQuestion::ask(warning);
+}
 
 QString replacePrefix(const QString &path, const QString &oldRoot, const QString &newRoot)
 {
@@ -28,7 +39,7 @@ QString replacePrefix(const QString &path, const QString &oldRoot, const QString
 }  // namespace
 
 QString askToUpdateInstanceDirName(BaseInstance *instance, const QString &oldName, const QString &newName,
-                                   QWidget *parent, SettingsObject *globalSettings, InstanceList *instances)
+                                   QObject *parent, SettingsObject *globalSettings, InstanceList *instances)
 {
     if (oldName == newName)
         return {};
@@ -48,33 +59,33 @@ QString askToUpdateInstanceDirName(BaseInstance *instance, const QString &oldNam
         return {};
 
     if (QFileInfo(newRoot).exists()) {
-        QMessageBox::warning(parent, QObject::tr("Cannot rename instance"),
-                             QObject::tr("New instance root (%1) already exists. <br />Only the metadata will be renamed.")
-                                 .arg(newRoot));
+        warn(parent, QObject::tr("Cannot rename instance"),
+             QObject::tr("New instance root (%1) already exists. <br />Only the metadata will be renamed.").arg(newRoot));
         return {};
     }
     if (instance->isRunning()) {
-        QMessageBox::warning(parent, QObject::tr("Cannot rename instance folder"),
-                             QObject::tr("The instance folder cannot be renamed while the instance is running.\n\nOnly "
+        warn(parent, QObject::tr("Cannot rename instance folder"),
+             QObject::tr("The instance folder cannot be renamed while the instance is running.\n\nOnly "
                                          "the instance name will be changed. The folder will keep its current name."));
         return {};
     }
 
     if (renamingMode == QLatin1String("AskEverytime")) {
-        QMessageBox box(QMessageBox::Question, QObject::tr("Rename instance folder"),
-                        QObject::tr("Would you also like to rename the instance folder?\n\nOld name: %1\nNew name: %2")
-                            .arg(oldName, newName),
-                        QMessageBox::Yes | QMessageBox::No, parent);
-        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
-        auto *checkBox = new QCheckBox(QObject::tr("&Remember my choice"), &box);
-        box.setCheckBox(checkBox);
-        const auto answer = box.exec();
-        if (checkBox->isChecked()) {
-            globalSettings->set(QStringLiteral("InstRenamingMode"), answer == QMessageBox::Yes
+        UserQuestion question;
+        question.parent = parent;
+        question.title = QObject::tr("Rename instance folder");
+        question.text = QObject::tr("Would you also like to rename the instance folder?\n\nOld name: %1\nNew name: %2")
+                            .arg(oldName, newName);
+        question.buttons = UserQuestion::Yes | UserQuestion::No;
+        question.checkBoxText = QObject::tr("&Remember my choice");
+        question.safeAnswer.button = UserQuestion::No;
+        const auto answer = UserQuestion::ask(question);
+        if (answer.checked) {
+            globalSettings->set(QStringLiteral("InstRenamingMode"), answer.button == UserQuestion::Yes
                                                                        ? QStringLiteral("PhysicalDir")
                                                                        : QStringLiteral("MetadataOnly"));
         }
-        if (answer != QMessageBox::Yes)
+        if (answer.button != UserQuestion::Yes)
             return {};
     }
 
@@ -82,8 +93,8 @@ QString askToUpdateInstanceDirName(BaseInstance *instance, const QString &oldNam
         return {};
 
     if (!instance->syncInstanceDirName(newRoot)) {
-        QMessageBox::warning(parent, QObject::tr("Cannot rename instance"),
-                             QObject::tr("An error occurred when performing the following renaming operation: <br/> - "
+        warn(parent, QObject::tr("Cannot rename instance"),
+             QObject::tr("An error occurred when performing the following renaming operation: <br/> - "
                                          "Old instance root: %1<br/> - New instance root: %2<br/>Only the metadata is "
                                          "renamed.")
                                  .arg(oldRoot, newRoot));
@@ -94,20 +105,23 @@ QString askToUpdateInstanceDirName(BaseInstance *instance, const QString &oldNam
     return newRoot;
 }
 
-bool checkLinkedInstances(const QString &id, QWidget *parent, const QString &verb, InstanceList *instances)
+bool checkLinkedInstances(const QString &id, QObject *parent, const QString &verb, InstanceList *instances)
 {
     const auto linkedInstances = instances ? instances->getLinkedInstancesById(id) : QList<QString>();
     if (linkedInstances.isEmpty())
         return true;
-    QMessageBox box(QMessageBox::Warning, QObject::tr("There are linked instances"),
-                    QObject::tr("The following instance(s) might reference files in this instance:\n\n%1\n\n%2 it could "
+    UserQuestion question;
+    question.parent = parent;
+    question.icon = UserQuestion::Icon::Warning;
+    question.title = QObject::tr("There are linked instances");
+    question.text = QObject::tr("The following instance(s) might reference files in this instance:\n\n%1\n\n%2 it could "
                                 "break the other instance(s), \n\nDo you wish to proceed?",
                                 nullptr, int(linkedInstances.count()))
-                        .arg(linkedInstances.join(QLatin1Char('\n')), verb),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
-    return box.exec() == QMessageBox::Yes;
+                        .arg(linkedInstances.join(QLatin1Char('\n')), verb);
+    question.buttons = UserQuestion::Yes | UserQuestion::No;
+    question.defaultButton = UserQuestion::No;
+    question.safeAnswer.button = UserQuestion::No;
+    return UserQuestion::ask(question).button == UserQuestion::Yes;
 }
 
 int relinkMovedInstance(InstanceList *instances, const QString &oldId, const QString &oldRoot, const QString &newRoot)

@@ -117,7 +117,7 @@ bool installIcon(const QString &root, const QString &iconKey)
     return store.installIcon(iconPath, key + QLatin1Char('.') + QFileInfo(iconPath).suffix());
 }
 
-InstanceImportTask::InstanceImportTask(const QUrl &sourceUrl, bool trustedSource, QWidget *parent,
+InstanceImportTask::InstanceImportTask(const QUrl &sourceUrl, bool trustedSource, QObject *parent,
                                        QMap<QString, QString> &&extraInfo)
     : m_sourceUrl(sourceUrl), m_trustedSource(trustedSource), m_extra_info(std::move(extraInfo)), m_parent(parent)
 {}

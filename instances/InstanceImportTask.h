@@ -4,12 +4,11 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QWidget>
 
 #include "core/TaskStepProgress.h"
 #include "instances/InstanceTask.h"
 
-class QWidget;
+class QObject;
 
 // Turns a modpack archive (a local file, or downloaded first) into an instance: it finds the
 // kind of pack from the archive's entries, extracts it into the staging folder and hands it to
@@ -20,7 +19,7 @@ class InstanceImportTask final : public InstanceTask {
 public:
     enum class ModpackType { Unknown = 0, Ostrevo = 1, Technic = 2, Flame = 3, Modrinth = 4 };
 
-    InstanceImportTask(const QUrl &sourceUrl, bool trustedSource = false, QWidget *parent = nullptr,
+    InstanceImportTask(const QUrl &sourceUrl, bool trustedSource = false, QObject *parent = nullptr,
                        QMap<QString, QString> &&extraInfo = {});
     ~InstanceImportTask() override;
 
@@ -48,7 +47,7 @@ private:
     shared_qobject_ptr<Task> m_task;
     ModpackType m_modpackType = ModpackType::Unknown;
     QMap<QString, QString> m_extra_info;
-    QPointer<QWidget> m_parent;
+    QPointer<QObject> m_parent;
     TaskStepProgress m_extractProgress;
 };
 

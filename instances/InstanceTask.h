@@ -7,7 +7,7 @@
 #include "core/Task.h"
 #include "instances/InstanceName.h"
 
-class QWidget;
+class QObject;
 
 // The base of every task that makes an instance. It runs only inside the staging wrapper of
 // the instance list, which hands it the staging folder and the global settings and commits
@@ -58,9 +58,10 @@ enum class UpdateAnswer { UpdateExisting = 0, CreateNew = 1, Cancel = 2 };
 enum class NameAnswer { ChangeName = 0, KeepName = 1 };
 enum class DeleteSavesAnswer { NotAsked = 0, DeleteSaves = 1, KeepSaves = 2 };
 
-// Questions of pack installs and updates; each shows a modal box over `parent`.
+// Questions of pack installs and updates, put to the player over the window `parent` (see
+// UserQuestion; without an asker the answers are Cancel, KeepName and KeepSaves).
 // `globalSettings` may be null; then the question is always asked.
-UpdateAnswer askIfShouldUpdate(QWidget *parent, const QString &originalVersionName,
+UpdateAnswer askIfShouldUpdate(QObject *parent, const QString &originalVersionName,
                                SettingsObject *globalSettings = nullptr);
-NameAnswer askForChangingInstanceName(QWidget *parent, const QString &oldName, const QString &newName);
-DeleteSavesAnswer askIfShouldDeleteSaves(QWidget *parent);
+NameAnswer askForChangingInstanceName(QObject *parent, const QString &oldName, const QString &newName);
+DeleteSavesAnswer askIfShouldDeleteSaves(QObject *parent);

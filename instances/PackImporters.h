@@ -8,14 +8,14 @@
 #include "core/SettingsObject.h"
 
 class InstanceCreationTask;
-class QWidget;
+class QObject;
 
 // What an instance import hands to the importer of a CurseForge or Modrinth pack.
 struct PackImportRequest {
     QString stagingFolder;
     bool trustedSource = false;
     SettingsObjectPtr globalSettings;
-    QWidget *parent = nullptr;
+    QObject *parent = nullptr;
     QString projectId;
     QString versionId;
     // The installed instance the import may update; empty for a new one.

@@ -1,8 +1,8 @@
 #include "JavaUtils.h"
 
-#include "app/Application.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/FileSystem.h"
+#include "core/GameServices.h"
 #include "java/JavaLogging.h"
 
 #include <QCoreApplication>
@@ -23,12 +23,6 @@ StandaloneLocations &standalone()
 {
     static StandaloneLocations locations;
     return locations;
-}
-
-// Null in processes that run without the launcher's application object.
-Application *application()
-{
-    return qobject_cast<Application *>(QCoreApplication::instance());
 }
 
 // Variables that change which classes or options a JVM picks up behind our back.
@@ -93,8 +87,10 @@ JavaInstall::Ptr JavaUtils::GetDefaultJava()
 
 QString JavaUtils::getJavaCheckPath()
 {
-    if (Application *app = application())
-        return app->getJarPath(QStringLiteral("JavaCheck.jar"));
+    if (const auto *services = GameServices::instance()) {
+        if (const QString found = services->jarPath(QStringLiteral("JavaCheck.jar")); !found.isEmpty())
+            return found;
+    }
     return QFileInfo::exists(standalone().checkJar) ? standalone().checkJar : QString();
 }
 
@@ -188,8 +184,10 @@ QStringList getMinecraftJavaBundle()
 
 QString JavaUtils::managedJavaFolder()
 {
-    if (Application *app = application())
-        return app->javaPath();
+    if (const auto *services = GameServices::instance()) {
+        if (const QString folder = services->managedJavaFolder(); !folder.isEmpty())
+            return folder;
+    }
     return standalone().javaDir;
 }
 

@@ -1,6 +1,6 @@
 #include "VersionList.h"
 
-#include "app/SysInfo.h"
+#include "core/SysInfo.h"
 #include "core/Json.h"
 #include "game/VersionFile.h"
 #include "game/meta/VersionList.h"

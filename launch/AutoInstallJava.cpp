@@ -5,12 +5,11 @@
 #include <QFileInfo>
 
 #include "LaunchTask.h"
-#include "app/Application.h"
-#include "app/SysInfo.h"
+#include "core/SysInfo.h"
 #include "core/FileSystem.h"
 #include "core/SequentialTask.h"
 #include "game/GamePaths.h"
-#include "game/GameServices.h"
+#include "core/GameServices.h"
 #include "game/LaunchProfile.h"
 #include "game/PackProfile.h"
 #include "game/VersionFile.h"
@@ -32,8 +31,8 @@ const QString javaPackage = QStringLiteral("net.minecraft.java");
 // our own serves every launch of this run.
 JavaInstallList *javaList()
 {
-    if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
-        return app->javalist();
+    if (auto *services = GameServices::instance(); services && services->javaInstallList())
+        return services->javaInstallList();
     static QPointer<JavaInstallList> list;
     if (!list)
         list = new JavaInstallList(QCoreApplication::instance());

@@ -1,7 +1,7 @@
 #include "ClaimAccount.h"
 
 #include "accounts/AccountList.h"
-#include "app/Application.h"
+#include "core/GameServices.h"
 
 // One use of the account, from its making until it is destroyed.
 class ClaimAccount::Claim {
@@ -17,8 +17,8 @@ private:
 ClaimAccount::ClaimAccount(LaunchTask *parent, AuthSession::Ptr session, AccountList *accounts) : LaunchStep(parent)
 {
     if (!accounts) {
-        if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
-            accounts = app->accounts();
+        if (const auto *services = GameServices::instance())
+            accounts = services->accountList();
     }
     if (session && session->launchMode == 0 && accounts)
         m_account = accounts->getAccountByProfileName(session->playerName);

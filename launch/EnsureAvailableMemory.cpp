@@ -1,22 +1,28 @@
 #include "EnsureAvailableMemory.h"
 
-#include <QMessageBox>
-
-#include "app/MacOSHardwareInfo.h"
+#include "core/MacOSHardwareInfo.h"
+#include "core/UserQuestion.h"
 #include "instances/BaseInstance.h"
 
 namespace {
-bool askWithMessageBox(const QString &title, const QString &text)
+// Without anybody to ask, the launch stops: going on under pressure is what the player was to
+// agree to.
+bool askThePlayer(const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    return box.exec() != QMessageBox::No;
+    UserQuestion question;
+    question.icon = UserQuestion::Icon::Warning;
+    question.title = title;
+    question.text = text;
+    question.buttons = UserQuestion::Yes | UserQuestion::No;
+    question.defaultButton = UserQuestion::No;
+    question.selection = UserQuestion::TextSelection::MouseAndKeyboard;
+    question.safeAnswer.button = UserQuestion::No;
+    return UserQuestion::ask(question).button != UserQuestion::No;
 }
 
 EnsureAvailableMemory::Question &question()
 {
-    static EnsureAvailableMemory::Question current = askWithMessageBox;
+    static EnsureAvailableMemory::Question current = askThePlayer;
     return current;
 }
 
@@ -31,7 +37,7 @@ EnsureAvailableMemory::EnsureAvailableMemory(LaunchTask *parent, BaseInstance *i
 
 void EnsureAvailableMemory::setQuestion(Question q)
 {
-    question() = q ? std::move(q) : Question(askWithMessageBox);
+    question() = q ? std::move(q) : Question(askThePlayer);
 }
 
 void EnsureAvailableMemory::setPressureSource(std::function<quint8()> source)

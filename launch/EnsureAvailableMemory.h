@@ -16,7 +16,7 @@ public:
 
     bool canAbort() const override { return false; }
 
-    // Answers true to launch anyway. The default asks with a modal message box.
+    // Answers true to launch anyway. The default asks the player (UserQuestion).
     using Question = std::function<bool(const QString &title, const QString &text)>;
     static void setQuestion(Question question);
     // The pressure level source (1 normal, 2 raised, 4 critical); the system's by default.

@@ -1,6 +1,8 @@
 #include "LauncherPartLaunch.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -8,10 +10,10 @@
 #include <QStandardPaths>
 
 #include "LaunchTask.h"
-#include "app/Application.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/Commandline.h"
 #include "core/FileSystem.h"
+#include "core/GameServices.h"
 #include "java/JavaVersion.h"
 #include "game/MinecraftInstance.h"
 
@@ -26,8 +28,10 @@ QString &standaloneJarsFolder()
 
 QString jarPath(const QString &name)
 {
-    if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
-        return app->getJarPath(name);
+    if (const auto *services = GameServices::instance()) {
+        if (const QString found = services->jarPath(name); !found.isEmpty())
+            return found;
+    }
     const QString path = FS::PathCombine(standaloneJarsFolder(), name);
     return !standaloneJarsFolder().isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
@@ -43,12 +47,33 @@ std::function<void()> &windowRestorer()
     return restore;
 }
 
+// Without a closer from the interface, the top-level windows are closed as the window system
+// knows them.
+void closeTopLevelWindows()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    QList<QPointer<QWindow>> windows;
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        windows << window;
+    for (const auto &window : windows) {
+        if (window && window->isVisible())
+            window->close();
+    }
+}
+
+std::function<void()> &windowCloser()
+{
+    static std::function<void()> close = closeTopLevelWindows;
+    return close;
+}
+
 void showMainWindowAgain()
 {
-    if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
-        app->showMainWindow();
-    else if (windowRestorer())
+    if (windowRestorer())
         windowRestorer()();
+    else
+        qCDebug(launchPartC) << "No main window to show again after the game.";
 }
 }  // namespace
 
@@ -60,6 +85,11 @@ void LauncherPartLaunch::setStandaloneJarsFolder(const QString &folder)
 void LauncherPartLaunch::setWindowRestorer(std::function<void()> restore)
 {
     windowRestorer() = std::move(restore);
+}
+
+void LauncherPartLaunch::setWindowCloser(std::function<void()> close)
+{
+    windowCloser() = close ? std::move(close) : std::function<void()>(closeTopLevelWindows);
 }
 
 LauncherPartLaunch::LauncherPartLaunch(LaunchTask *parent)
@@ -78,8 +108,7 @@ LauncherPartLaunch::LauncherPartLaunch(LaunchTask *parent)
                 found = found || settingUser.match(censored).hasMatch();
             }
             if (found) {
-                if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-                    QApplication::closeAllWindows();
+                windowCloser()();
                 disconnect(*connection);
             }
         });

@@ -24,11 +24,14 @@ public:
     bool canAbort() const override { return true; }
     void proceed() override;
 
-    // Where the launch jars are looked for when no application object is there to find them.
+    // Where the launch jars are looked for when the application's services do not find them.
     static void setStandaloneJarsFolder(const QString &folder);
-    // What brings the launcher's window back after a game that closed it has ended, when no
-    // application object is there to show its main window; empty for nothing.
+    // What brings the launcher's main window back after a game that closed it has ended; the
+    // interface installs it at start-up. Empty for nothing.
     static void setWindowRestorer(std::function<void()> restore);
+    // What closes the launcher's windows once the game has signed in ("CloseAfterLaunch"); the
+    // interface installs it. Empty for the default, which closes every top-level window.
+    static void setWindowCloser(std::function<void()> close);
 
 public slots:
     bool abort() override;

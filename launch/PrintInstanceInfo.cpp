@@ -3,8 +3,8 @@
 #include <QSysInfo>
 
 #include "LaunchTask.h"
-#include "app/HardwareInfo.h"
-#include "app/MacOSHardwareInfo.h"
+#include "core/HardwareInfo.h"
+#include "core/MacOSHardwareInfo.h"
 #include "instances/BaseInstance.h"
 
 PrintInstanceInfo::PrintInstanceInfo(LaunchTask *parent, AuthSession::Ptr session, MinecraftTarget::Ptr target)

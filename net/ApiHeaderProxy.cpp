@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "core/ApplicationServices.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "SecureAddress.h"
 
 namespace Net {

@@ -1,17 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include "HeaderProxy.h"
+#include "ModrinthDownloadMeta.h"
 
 namespace Net {
-
-// Why a file is fetched from the Modrinth CDN; an empty reason means no metadata.
-struct ModrinthDownloadMeta {
-    QString reason;
-    QString gameVersion;
-    QString loader;
-};
 
 // The headers the mod-platform services want: the CurseForge key, the user's Modrinth token
 // and the Modrinth download metadata, each only for its own hosts. Credentials only go over

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "ImgurUpload.h"
 #include "RawHeaderProxy.h"
 

@@ -10,7 +10,7 @@
 #include <QNetworkRequest>
 
 #include "core/ApplicationServices.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/SettingsObject.h"
 #include "RawHeaderProxy.h"
 

@@ -8,7 +8,7 @@
 #include <QSslError>
 
 #include "core/ApplicationServices.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/SettingsObject.h"
 #include "core/StringUtils.h"
 #include "core/Time.h"

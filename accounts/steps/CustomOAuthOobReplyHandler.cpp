@@ -2,7 +2,7 @@
 
 #include "OAuthTokenReply.h"
 #include "accounts/OAuthRedirects.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 CustomOAuthOobReplyHandler::CustomOAuthOobReplyHandler(QObject *parent) : QOAuthOobReplyHandler(parent)
 {

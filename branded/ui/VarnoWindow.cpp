@@ -36,7 +36,7 @@
 #include "branded/VarnoResourcePacks.h"
 #include "branded/VarnoServerStatus.h"
 #include "branded/VarnoUpdateCheck.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/FileSystem.h"
 #include "core/SettingsObject.h"
 #include "core/Task.h"

@@ -1,4 +1,4 @@
-// Precompiled for every test executable.
+// Precompiled for every test executable of the logic and the foundation.
 #pragma once
 #include "launcher.h"
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 
 #include "BaseEntityLoadTask.h"
 
-#include "game/GameServices.h"
-#include "core/BuildConfig.h"
+#include "core/GameServices.h"
+#include "core/Config.h"
 
 namespace Meta {
 

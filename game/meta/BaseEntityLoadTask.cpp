@@ -3,7 +3,7 @@
 #include "ParsingValidator.h"
 
 #include "game/GamePaths.h"
-#include "game/GameServices.h"
+#include "core/GameServices.h"
 
 #include "core/Exception.h"
 #include "core/FileSystem.h"

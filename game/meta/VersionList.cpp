@@ -4,7 +4,7 @@
 #include "JsonFormat.h"
 #include "ParseException.h"
 
-#include "game/GameServices.h"
+#include "core/GameServices.h"
 
 #include "core/Json.h"
 #include "core/SequentialTask.h"

@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/DesktopShortcut.h"
 #include "core/FileSystem.h"
 #include "instances/BaseInstance.h"

@@ -3,7 +3,7 @@
 #include "core/FileSystem.h"
 #include "core/SequentialTask.h"
 #include "game/Component.h"
-#include "game/GameServices.h"
+#include "core/GameServices.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
 #include "game/VersionFile.h"

@@ -1,7 +1,7 @@
 #include "InstallJavaPage.h"
 
 #include "core/Filter.h"
-#include "game/GameServices.h"
+#include "core/GameServices.h"
 #include "game/meta/Index.h"
 #include "game/meta/VersionList.h"
 #include "java/VersionList.h"

@@ -15,12 +15,3 @@ public slots:
 protected:
     virtual void runImpl() = 0;
 };
-
-class BaseDetachedToolFactory : public BaseExternalToolFactory {
-public:
-    // Null when the factory makes another kind of tool.
-    virtual BaseDetachedTool *createDetachedTool(BaseInstance *instance, QObject *parent = nullptr)
-    {
-        return qobject_cast<BaseDetachedTool *>(createTool(instance, parent));
-    }
-};

@@ -5,5 +5,3 @@ BaseExternalTool::BaseExternalTool(SettingsObjectPtr settings, BaseInstance *ins
 {}
 
 BaseExternalTool::~BaseExternalTool() = default;
-
-BaseExternalToolFactory::~BaseExternalToolFactory() = default;

@@ -35,11 +35,3 @@ protected:
 
     QProcess *m_profilerProcess = nullptr;
 };
-
-class BaseProfilerFactory : public BaseExternalToolFactory {
-public:
-    virtual BaseProfiler *createProfiler(BaseInstance *instance, QObject *parent = nullptr)
-    {
-        return qobject_cast<BaseProfiler *>(createTool(instance, parent));
-    }
-};

@@ -12,12 +12,3 @@ public:
 protected:
     void beginProfilingImpl(LaunchTask *process) override;
 };
-
-class GenericProfilerFactory final : public BaseProfilerFactory {
-public:
-    QString name() const override { return QStringLiteral("Generic"); }
-    void registerSettings(SettingsObjectPtr) override {}
-    BaseExternalTool *createTool(BaseInstance *instance, QObject *parent = nullptr) override;
-    bool check(QString *) override { return true; }
-    bool check(const QString &, QString *) override { return true; }
-};

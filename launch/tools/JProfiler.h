@@ -18,12 +18,3 @@ protected:
 private:
     int listeningPort = 0;
 };
-
-class JProfilerFactory final : public BaseProfilerFactory {
-public:
-    QString name() const override { return QStringLiteral("JProfiler"); }
-    void registerSettings(SettingsObjectPtr settings) override;
-    BaseExternalTool *createTool(BaseInstance *instance, QObject *parent = nullptr) override;
-    bool check(QString *error) override;
-    bool check(const QString &path, QString *error) override;
-};

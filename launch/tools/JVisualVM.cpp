@@ -1,7 +1,5 @@
 #include "JVisualVM.h"
 
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include "launch/LaunchTask.h"
 
@@ -14,37 +12,4 @@ void JVisualVM::beginProfilingImpl(LaunchTask *process)
 {
     startProcess(globalSettings->get(QStringLiteral("JVisualVMPath")).toString(),
                  {QStringLiteral("--openpid"), QString::number(process->pid())});
-}
-
-void JVisualVMFactory::registerSettings(SettingsObjectPtr settings)
-{
-    QString defaultValue = QStandardPaths::findExecutable(QStringLiteral("jvisualvm"));
-    if (defaultValue.isNull())
-        defaultValue = QStandardPaths::findExecutable(QStringLiteral("visualvm"));
-    settings->registerSetting(QStringLiteral("JVisualVMPath"), defaultValue);
-    globalSettings = std::move(settings);
-}
-
-BaseExternalTool *JVisualVMFactory::createTool(BaseInstance *instance, QObject *parent)
-{
-    return new JVisualVM(globalSettings, instance, parent);
-}
-
-bool JVisualVMFactory::check(QString *error)
-{
-    return check(globalSettings->get(QStringLiteral("JVisualVMPath")).toString(), error);
-}
-
-bool JVisualVMFactory::check(const QString &path, QString *error)
-{
-    if (path.isEmpty()) {
-        *error = QObject::tr("Empty path");
-        return false;
-    }
-    const QFileInfo info(path);
-    if (!info.isExecutable() || !info.isFile() || !info.fileName().contains(QLatin1String("visualvm"))) {
-        *error = QObject::tr("Invalid path to VisualVM");
-        return false;
-    }
-    return true;
 }

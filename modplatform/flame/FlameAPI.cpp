@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 QString FlameAPI::getInfoURL(const QString &addonId) const
 {

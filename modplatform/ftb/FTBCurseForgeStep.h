@@ -8,7 +8,7 @@
 #include "core/Task.h"
 #include "modplatform/ftb/FTBPackManifest.h"
 
-class QWidget;
+class QObject;
 
 namespace FTB {
 
@@ -24,7 +24,7 @@ public:
     // The task that resolves the version's files. It may ask the user (over `parent`, which
     // may be null) for the files CurseForge withholds; a refusal ends it as aborted. Files
     // without an address and without a CurseForge file id of at least 1 never reach it.
-    virtual Task::Ptr makeResolver(const Version &version, QWidget *parent) = 0;
+    virtual Task::Ptr makeResolver(const Version &version, QObject *parent) = 0;
     // After the resolver succeeded: the address found for the manifest's file at `index`;
     // empty when there is none (a withheld file, or one that had an address already).
     virtual QString resolvedUrl(int index) const = 0;

@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "core/ApplicationServices.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/FileSystem.h"
 #include "core/INISettingsObject.h"
 #include "core/Json.h"
@@ -86,7 +86,7 @@ bool liesInside(const QString &folder, const QString &target)
 
 }  // namespace
 
-PackInstallTask::PackInstallTask(Modpack pack, QString version, QWidget *parent, Mode mode, QNetworkAccessManager *network)
+PackInstallTask::PackInstallTask(Modpack pack, QString version, QObject *parent, Mode mode, QNetworkAccessManager *network)
     : m_pack(std::move(pack)), m_versionName(std::move(version)), m_parent(parent), m_mode(mode), m_network(network)
 {
 }

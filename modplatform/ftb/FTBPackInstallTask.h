@@ -12,7 +12,7 @@
 #include "net/NetJob.h"
 
 class QNetworkAccessManager;
-class QWidget;
+class QObject;
 
 namespace FTB {
 
@@ -34,7 +34,7 @@ public:
 
     // `parent` (may be null) is where dialogs of the interactive mode open. `network` null: the
     // application's network manager. Nothing starts before start().
-    PackInstallTask(Modpack pack, QString version, QWidget *parent, Mode mode, QNetworkAccessManager *network = nullptr);
+    PackInstallTask(Modpack pack, QString version, QObject *parent, Mode mode, QNetworkAccessManager *network = nullptr);
     ~PackInstallTask() override;
 
     // Installed once by the part of the program that talks to CurseForge; without one, an
@@ -73,7 +73,7 @@ private:
     Modpack m_pack;
     QString m_versionName;
     Version m_version;
-    QPointer<QWidget> m_parent;
+    QPointer<QObject> m_parent;
     Mode m_mode;
     QPointer<QNetworkAccessManager> m_network;
 };

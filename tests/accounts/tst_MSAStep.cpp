@@ -9,7 +9,7 @@
 #include "accounts/AccountData.h"
 #include "accounts/OAuthRedirects.h"
 #include "accounts/steps/MSAStep.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 Q_DECLARE_METATYPE(AccountTaskState)
 

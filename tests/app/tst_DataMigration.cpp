@@ -7,7 +7,7 @@
 #include <QThread>
 
 #include "AppTestFiles.h"
-#include "ModalAnswerer.h"
+#include "support/ui/ModalAnswerer.h"
 #include "app/DataMigration.h"
 #include "app/DataMigrationTask.h"
 

@@ -7,7 +7,7 @@
 
 #include "AppTestFiles.h"
 #include "app/GlobalSettingsRegistry.h"
-#include "app/SysInfo.h"
+#include "core/SysInfo.h"
 #include "core/INISettingsObject.h"
 #include "core/Setting.h"
 #include "launch/LogModel.h"

@@ -4,7 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QTest>
 
-#include "ModalAnswerer.h"
+#include "support/ui/ModalAnswerer.h"
 #include "app/GuiUtil.h"
 #include "net/NetTestSupport.h"
 #include "support/FakeWebService.h"

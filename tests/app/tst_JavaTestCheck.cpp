@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/JavaCommon.h"
+#include "app/TestCheck.h"
 #include "java/JavaUtils.h"
 
 // The Java settings' test against stand-in "java" scripts: each prints the probe's properties

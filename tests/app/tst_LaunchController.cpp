@@ -12,67 +12,13 @@
 #include "launch/LaunchTask.h"
 #include "launch/PrintServers.h"
 #include "launch/TextPrint.h"
-#include "launch/tools/BaseProfiler.h"
+#include "launch/tools/BaseProfilerFactory.h"
+#include "LaunchFakes.h"
 
 // The controller's decisions, driven with a stand-in instance whose launch records what the
-// controller put in front of it, real account objects in the states under test, and answers
-// given in place of the dialogs.
+// controller put in front of it (LaunchFakes.h), real account objects in the states under test,
+// and answers given in place of the dialogs.
 namespace {
-
-enum class LaunchOutcome { Succeed, Fail, KeepRunning };
-
-class FakeLaunchTask final : public LaunchTask {
-    Q_OBJECT
-public:
-    FakeLaunchTask(BaseInstance *instance, LaunchOutcome outcome) : LaunchTask(instance), m_outcome(outcome) {}
-
-    QStringList recorded;
-    bool proceeded = false;
-
-    void proceed() override
-    {
-        proceeded = true;
-        recorded << QStringLiteral("<game started>");
-        if (m_outcome == LaunchOutcome::Succeed)
-            emitSucceeded();
-        else if (m_outcome == LaunchOutcome::Fail)
-            emitFailed(QStringLiteral("The game crashed."));
-    }
-
-protected:
-    void executeTask() override
-    {
-        // The steps the controller added, in launch order; the instance's own steps would follow.
-        for (const auto &step : steps()) {
-            if (auto *print = dynamic_cast<TextPrint *>(step.get()))
-                recorded << print->lines();
-            else if (auto *servers = dynamic_cast<PrintServers *>(step.get()))
-                recorded << QStringLiteral("<resolve %1>").arg(servers->servers().join(QLatin1Char(',')));
-        }
-        emit readyForLaunch();
-    }
-
-private:
-    LaunchOutcome m_outcome;
-};
-
-class FakeInstance final : public TestInstances::GameLikeInstance {
-    Q_OBJECT
-public:
-    using GameLikeInstance::GameLikeInstance;
-
-    LaunchOutcome outcome = LaunchOutcome::Succeed;
-    AuthSession::Ptr lastSession;
-
-    LaunchTask *createLaunchTask(AuthSession::Ptr session, MinecraftTarget::Ptr) override
-    {
-        lastSession = session;
-        auto task = makeShared<FakeLaunchTask>(this, outcome);
-        setLaunchTask(task);
-        return task.get();
-    }
-    FakeLaunchTask *fakeTask() const { return static_cast<FakeLaunchTask *>(getLaunchTask()); }
-};
 
 // How the stand-in profiler answers when the launch asks it to attach.
 enum class ProfilerAnswer { CheckFails, Ready, CannotStart };

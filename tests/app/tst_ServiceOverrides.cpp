@@ -8,7 +8,7 @@
 
 #include "app/GlobalSettingsRegistry.h"
 #include "app/ServiceOverrides.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/INISettingsObject.h"
 #include "launch/LogModel.h"
 #include "net/NetTestSupport.h"

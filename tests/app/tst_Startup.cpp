@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "AppTestFiles.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 // Start-up is tested on the real program: each case starts quarnlauncher in a private home
 // folder, waits for a line of its log, looks at the files it left, and stops it.

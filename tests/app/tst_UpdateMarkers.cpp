@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "AppTestFiles.h"
-#include "ModalAnswerer.h"
+#include "support/ui/ModalAnswerer.h"
 #include <QTimer>
 
 #include "app/UpdateLockInfo.h"

@@ -11,7 +11,7 @@
 #include "../net/NetTestSupport.h"
 #include "support/FakeWebService.h"
 #include "branded/VarnoPackUpdate.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 // Replies as columns of test tables.
 Q_DECLARE_METATYPE(FakeReply)

@@ -11,7 +11,7 @@
 #include "support/TestFiles.h"
 #include "branded/VarnoBrandingTextures.h"
 #include "branded/VarnoGameBranding.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 namespace {
 

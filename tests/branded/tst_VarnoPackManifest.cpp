@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "branded/VarnoPackUpdate.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 using VarnoPackUpdate::Manifest;
 

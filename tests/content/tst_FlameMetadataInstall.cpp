@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "content/ResourceFolderModel.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "modplatform/packwiz/Packwiz.h"
 #include "net/NetTestSupport.h"
 #include "support/FakeWebService.h"

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
 class BuildConfigTest : public QObject {
     Q_OBJECT

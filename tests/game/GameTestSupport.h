@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameServices.h"
+#include "core/GameServices.h"
 #include "game/meta/Index.h"
 
 #include "core/ApplicationServices.h"

@@ -2,7 +2,7 @@
 #include "game/InstanceTestSupport.h"
 
 #include "accounts/AuthSession.h"
-#include "app/SysInfo.h"
+#include "core/SysInfo.h"
 #include "content/DataPackFolderModel.h"
 #include "content/ResourcePackFolderModel.h"
 #include "game/MinecraftInstance.h"
@@ -11,9 +11,13 @@
 #include "game/PackProfile.h"
 #include "launch/LaunchStep.h"
 #include "launch/LaunchTask.h"
+#include "launch/LaunchMode.h"
 #include "launch/MinecraftTarget.h"
+#include "launch/tools/BaseProfilerFactory.h"
+#include "core/MenuEntry.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <QFile>
@@ -21,6 +25,39 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QTest>
+
+namespace {
+
+// A profiler the launch menu can offer; its check passes as told.
+class MenuProfilerFactory final : public BaseProfilerFactory {
+public:
+    MenuProfilerFactory(QString name, bool usable) : m_name(std::move(name)), m_usable(usable) {}
+    QString name() const override { return m_name; }
+    void registerSettings(SettingsObjectPtr) override {}
+    BaseExternalTool *createTool(BaseInstance *, QObject *) override { return nullptr; }
+    bool check(QString *) override { return m_usable; }
+    bool check(const QString &, QString *) override { return m_usable; }
+
+private:
+    QString m_name;
+    bool m_usable;
+};
+
+// The application's side of the launch menu: its profilers, and the launches it was asked for.
+class MenuServices final : public GameServices {
+public:
+    Meta::Index *metadataIndex() override { return nullptr; }
+    const ProfilerMap &profilers() const override { return map; }
+    bool launchInstance(BaseInstance *instance, LaunchMode mode) override
+    {
+        launched << std::make_pair(instance, mode);
+        return true;
+    }
+    ProfilerMap map;
+    QList<std::pair<BaseInstance *, LaunchMode>> launched;
+};
+
+}  // namespace
 
 class MinecraftInstanceTest : public QObject {
     Q_OBJECT
@@ -547,6 +584,44 @@ private slots:
         QCOMPARE(inst->getStatusbarDescription(), QString("Minecraft 1.20.1, has crashed."));
     }
 
+    // The launch menu is described without widgets: launching goes to the application, and the
+    // profiler entries follow and set the instance's "Profiler" setting.
+    void launchMenuEntries()
+    {
+        auto inst = makeInstance();
+        MenuServices services;
+        services.map.emplace(QStringLiteral("jprofiler"), std::make_shared<MenuProfilerFactory>(QStringLiteral("JProfiler"), true));
+        services.map.emplace(QStringLiteral("jvisualvm"), std::make_shared<MenuProfilerFactory>(QStringLiteral("JVisualVM"), false));
+        inst->settings()->registerSetting(QStringLiteral("Profiler"), QString());
+        inst->settings()->set(QStringLiteral("Profiler"), QStringLiteral("jprofiler"));
+        GameServices::setInstance(&services);
+        const auto restore = qScopeGuard([this] { GameServices::setInstance(env.get()); });
+
+        const QList<MenuEntry> entries = inst->launchMenuEntries();
+        QStringList texts;
+        for (const MenuEntry &entry : entries)
+            texts << (entry.separator ? QStringLiteral("-- ") : QString()) + entry.text;
+        QCOMPARE(texts, QStringList({"&Launch", "Launch &Offline", "-- Profilers", "&No Profiler", "JProfiler", "JVisualVM"}));
+        QCOMPARE(entries.at(0).shortcut, QKeySequence(QKeySequence::Open));
+        QVERIFY(entries.at(3).checkable && entries.at(3).checked);
+        QVERIFY(entries.at(4).checked && entries.at(4).enabled);
+        QVERIFY(!entries.at(5).checked && !entries.at(5).enabled);
+        QCOMPARE(entries.at(4).exclusiveGroup, entries.at(3).exclusiveGroup);
+
+        entries.at(1).chosen(false);
+        entries.at(0).chosen(false);
+        QCOMPARE(services.launched.size(), 2);
+        QCOMPARE(services.launched.at(0).first, inst.get());
+        QCOMPARE(services.launched.at(0).second, LaunchMode::Offline);
+        QCOMPARE(services.launched.at(1).second, LaunchMode::Normal);
+
+        QSignalSpy changed(inst.get(), &BaseInstance::profilerChanged);
+        // An exclusive group unchecks the old entry as it checks the new one; only the new counts.
+        entries.at(4).chosen(false);
+        entries.at(3).chosen(true);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(inst->settings()->get(QStringLiteral("Profiler")).toString(), QString());
+    }
 };
 
 QTEST_MAIN(MinecraftInstanceTest)

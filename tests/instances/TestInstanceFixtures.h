@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -14,6 +10,7 @@
 #include "core/FileSystem.h"
 #include "core/INIFile.h"
 #include "core/INISettingsObject.h"
+#include "core/UserQuestion.h"
 #include "instances/BaseInstance.h"
 
 // Shared by the instance tests: the global settings the instance keys fall back on, and a
@@ -101,22 +98,42 @@ inline QVariant storedValue(const QString &file, const QString &key)
     return ini.contains(key) ? ini.value(key) : QVariant();
 }
 
-// Answers the next modal message box with `button` once it shows; ticks its check box when
-// asked to, and notes its title.
-inline void answerNextBox(QMessageBox::StandardButton button, bool tick = false, QStringList *titles = nullptr)
+// The questions the code under test puts to the player, answered from a queue: each takes the
+// next queued answer (a UserQuestion button, and whether the check box gets ticked); once the
+// queue is empty a question gets its safe answer. The title of every question is noted.
+struct QueuedAnswer {
+    int button;
+    bool tick;
+    QStringList *titles;
+};
+
+inline QList<QueuedAnswer> &queuedAnswers()
 {
-    QTimer::singleShot(0, [=] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            answerNextBox(button, tick, titles);
-            return;
-        }
-        if (titles)
-            *titles << box->windowTitle();
-        if (tick && box->checkBox())
-            box->checkBox()->setChecked(true);
-        box->button(button) ? box->button(button)->click() : box->reject();
+    static QList<QueuedAnswer> answers;
+    return answers;
+}
+
+inline void answerQuestionsFromTheQueue()
+{
+    queuedAnswers().clear();
+    UserQuestion::setAsker([](const UserQuestion &question) {
+        if (queuedAnswers().isEmpty())
+            return question.safeAnswer;
+        const QueuedAnswer queued = queuedAnswers().takeFirst();
+        if (queued.titles)
+            *queued.titles << question.title;
+        UserQuestion::Answer answer;
+        answer.button = queued.button;
+        answer.checked = queued.tick && !question.checkBoxText.isEmpty();
+        return answer;
     });
+}
+
+// Answers the next question with `button`; ticks its check box when asked to, and notes its
+// title. answerQuestionsFromTheQueue must have run.
+inline void answerNextQuestion(int button, bool tick = false, QStringList *titles = nullptr)
+{
+    queuedAnswers().append({button, tick, titles});
 }
 
 }  // namespace TestInstances

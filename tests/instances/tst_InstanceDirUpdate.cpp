@@ -1,7 +1,3 @@
-#include <QApplication>
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +34,7 @@ private slots:
 
     void init()
     {
+        answerQuestionsFromTheQueue();
         m_dir = std::make_unique<QTemporaryDir>();
         writeInstance(instDir(), QStringLiteral("A"), "name=A\n");
         m_global = makeGlobalSettings(m_dir->filePath(QStringLiteral("global.cfg")));
@@ -67,7 +64,7 @@ private slots:
 
     void rememberedNo()
     {
-        answerNextBox(QMessageBox::No, true, &m_titles);
+        answerNextQuestion(UserQuestion::No, true, &m_titles);
         QCOMPARE(rename(QStringLiteral("A"), QStringLiteral("B")), QString());
         QCOMPARE(m_global->get(QStringLiteral("InstRenamingMode")).toString(), QStringLiteral("MetadataOnly"));
         QCOMPARE(m_titles, QStringList({QStringLiteral("Rename instance folder")}));
@@ -79,7 +76,7 @@ private slots:
     {
         m_global->set(QStringLiteral("InstRenamingMode"), QStringLiteral("PhysicalDir"));
         inst(QStringLiteral("A"))->setRunning(true);
-        answerNextBox(QMessageBox::Ok, false, &m_titles);
+        answerNextQuestion(UserQuestion::Ok, false, &m_titles);
         QCOMPARE(rename(QStringLiteral("A"), QStringLiteral("B")), QString());
         QCOMPARE(m_titles, QStringList({QStringLiteral("Cannot rename instance folder")}));
         inst(QStringLiteral("A"))->setRunning(false);
@@ -99,12 +96,12 @@ private slots:
         m_list->loadList();
         m_global->set(QStringLiteral("InstRenamingMode"), QStringLiteral("PhysicalDir"));
 
-        answerNextBox(QMessageBox::No, false, &m_titles);
+        answerNextQuestion(UserQuestion::No, false, &m_titles);
         QCOMPARE(rename(QStringLiteral("A"), QStringLiteral("B")), QString());
         QCOMPARE(m_titles, QStringList({QStringLiteral("There are linked instances")}));
         QVERIFY(QFileInfo::exists(rootA));
 
-        answerNextBox(QMessageBox::Yes, false, &m_titles);
+        answerNextQuestion(UserQuestion::Yes, false, &m_titles);
         const QString rootB = rename(QStringLiteral("A"), QStringLiteral("B"));
         QCOMPARE(rootB, FS::PathCombine(instDir(), QStringLiteral("B")));
         // The linking instance still reads its mod, and knows the new id and folder.
@@ -115,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InstanceDirUpdateTest)
+QTEST_GUILESS_MAIN(InstanceDirUpdateTest)
 #include "tst_InstanceDirUpdate.moc"

@@ -1,6 +1,3 @@
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -111,6 +108,7 @@ private slots:
 
     void init()
     {
+        answerQuestionsFromTheQueue();
         m_dir = std::make_unique<QTemporaryDir>();
         m_global = makeGlobalSettings(m_dir->filePath(QStringLiteral("global.cfg")));
         m_staging = std::make_unique<InstanceStagingFixture>(instDir(), m_global);
@@ -291,7 +289,7 @@ private slots:
         ScriptedCreation task;
         const QDir dir(m_dir->path());
         QStringList asked;
-        answerNextBox(QMessageBox::No, false, &asked);
+        answerNextQuestion(UserQuestion::No, false, &asked);
         task.schedule(dir, QStringLiteral("saves/World/level.dat"));
         task.schedule(dir, QStringLiteral("saves/Other/level.dat"));
         task.schedule(dir, QStringLiteral("Saves/x"));
@@ -309,9 +307,9 @@ private slots:
         m_global->set(QStringLiteral("SkipModpackUpdatePrompt"), true);
         QCOMPARE(askIfShouldUpdate(nullptr, QString(), m_global.get()), UpdateAnswer::CreateNew);
         m_global->set(QStringLiteral("SkipModpackUpdatePrompt"), false);
-        answerNextBox(QMessageBox::Cancel);
+        answerNextQuestion(UserQuestion::Cancel);
         QCOMPARE(askIfShouldUpdate(nullptr, QString(), m_global.get()), UpdateAnswer::Cancel);
-        answerNextBox(QMessageBox::Yes);
+        answerNextQuestion(UserQuestion::Yes);
         QCOMPARE(askForChangingInstanceName(nullptr, QStringLiteral("a"), QStringLiteral("b")), NameAnswer::ChangeName);
     }
 
@@ -333,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InstanceStagingTest)
+QTEST_GUILESS_MAIN(InstanceStagingTest)
 #include "tst_InstanceStaging.moc"

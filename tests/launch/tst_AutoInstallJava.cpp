@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "LaunchTestInstance.h"
-#include "app/SysInfo.h"
+#include "core/SysInfo.h"
 #include "game/GameTestSupport.h"
 #include "game/InstanceTestSupport.h"
 #include "game/MinecraftInstance.h"

@@ -3,9 +3,9 @@
 
 #include "LaunchTestInstance.h"
 #include "launch/LaunchTask.h"
-#include "launch/tools/GenericProfiler.h"
-#include "launch/tools/JProfiler.h"
-#include "launch/tools/JVisualVM.h"
+#include "launch/tools/GenericProfilerFactory.h"
+#include "launch/tools/JProfilerFactory.h"
+#include "launch/tools/JVisualVMFactory.h"
 #include "launch/tools/MCEditTool.h"
 
 namespace {

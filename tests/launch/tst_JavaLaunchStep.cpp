@@ -1,9 +1,9 @@
 #include <QSignalSpy>
 #include <QTest>
-#include <QWidget>
+#include <QWindow>
 
 #include "LaunchTestInstance.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "game/GameTestSupport.h"
 #include "game/InstanceTestSupport.h"
 #include "game/MinecraftInstance.h"
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(TestFiles::write(gameFile(QStringLiteral("exitcode")), QByteArray::number(exitCode)));
         int restored = 0;
         LauncherPartLaunch::setWindowRestorer([&restored] { ++restored; });
-        QWidget window;
+        QWindow window;
         window.show();
         QVERIFY(window.isVisible());
         QVERIFY(launch(Then(then)).finished);

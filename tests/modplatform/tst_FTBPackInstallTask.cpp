@@ -14,7 +14,7 @@
 #include "support/InstanceStagingFixture.h"
 #include "support/TestFiles.h"
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/INIFile.h"
 #include "game/ComponentUpdateTask.h"
 #include "game/LaunchProfile.h"
@@ -675,7 +675,7 @@ private slots:
         class Step final : public FTB::CurseForgeStep {
         public:
             Step(std::shared_ptr<Seen> seen, QString url, bool cancel) : m_seen(std::move(seen)), m_url(std::move(url)), m_cancel(cancel) {}
-            Task::Ptr makeResolver(const FTB::Version &version, QWidget *) override
+            Task::Ptr makeResolver(const FTB::Version &version, QObject *) override
             {
                 ++m_seen->resolvers;
                 for (int i = 0; i < version.files.size(); ++i) {

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "NetTestSupport.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "net/ImgurAlbumCreation.h"
 #include "net/ImgurUpload.h"
 #include "support/FakeWebService.h"

@@ -6,7 +6,7 @@
 #include <QNetworkRequest>
 
 #include "NetTestSupport.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "net/ApiDownload.h"
 #include "net/ApiHeaderProxy.h"
 #include "net/ApiUpload.h"

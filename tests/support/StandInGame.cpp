@@ -13,7 +13,7 @@
 #include "FakeWebService.h"
 #include "TestFiles.h"
 #include "ZipFixture.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/FileSystem.h"
 #include "core/SettingsObject.h"
 

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "StandInGame.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/INISettingsObject.h"
 
 // The stand-in game's fake points the launcher at itself both ways it offers, and puts the

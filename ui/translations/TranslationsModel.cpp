@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "core/ApplicationServices.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "net/Download.h"
 #include "net/HttpMetaCache.h"
 #include "net/NetJob.h"

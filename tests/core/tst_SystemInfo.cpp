@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "app/HardwareInfo.h"
-#include "app/MacOSHardwareInfo.h"
-#include "app/SysInfo.h"
+#include "core/HardwareInfo.h"
+#include "core/MacOSHardwareInfo.h"
+#include "core/SysInfo.h"
 
 class SystemInfoTest : public QObject {
     Q_OBJECT

@@ -7,6 +7,25 @@ namespace {
 GameServices *g_services = nullptr;
 }
 
+const GameServices::ProfilerMap &GameServices::profilers() const
+{
+    static const ProfilerMap none;
+    return none;
+}
+
+QString GameServices::jarPath(const QString &jarFile) const
+{
+    Q_UNUSED(jarFile)
+    return {};
+}
+
+bool GameServices::launchInstance(BaseInstance *instance, LaunchMode mode)
+{
+    Q_UNUSED(instance)
+    Q_UNUSED(mode)
+    return false;
+}
+
 GameServices *GameServices::instance()
 {
     return g_services;

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "CommandLineOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 
-CommandLine CommandLine::parse(const QStringList &arguments)
+CommandLineOptions CommandLineOptions::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(BuildConfig.productDisplayName);
@@ -22,7 +22,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
 
-    CommandLine result;
+    CommandLineOptions result;
     // Parsing may happen before the application object exists, so Qt cannot name the program.
     const QString program = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
     const auto helpText = [&] { return parser.helpText().replace(QStringLiteral("<executable_name>"), program); };
@@ -42,7 +42,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     return result;
 }
 
-CommandLine CommandLine::parse(int argc, char **argv)
+CommandLineOptions CommandLineOptions::parse(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -50,7 +50,7 @@ CommandLine CommandLine::parse(int argc, char **argv)
     return parse(arguments);
 }
 
-std::optional<int> CommandLine::answerWithoutRunning() const
+std::optional<int> CommandLineOptions::answerWithoutRunning() const
 {
     switch (action) {
     case Action::ShowHelp:

@@ -1,5 +1,6 @@
 #include "game/InstanceTestSupport.h"
 #include "instances/TestInstanceFixtures.h"
+#include "support/ui/ModalAnswerer.h"
 
 #include "core/INISettingsObject.h"
 #include "game/ui/ShortcutUtils.h"
@@ -72,7 +73,7 @@ private slots:
 
         // The same shortcut again is refused, and the first registration stays the only one.
         QStringList titles;
-        TestInstances::answerNextBox(QMessageBox::Ok, false, &titles);
+        ModalAnswerer::answerNext(QMessageBox::Ok, false, &titles);
         QVERIFY(!ShortcutUtils::createInstanceShortcut(request(), path));
         QCOMPARE(titles, QStringList({ "Create Shortcut" }));
         QCOMPARE(instance->shortcuts().size(), 1);

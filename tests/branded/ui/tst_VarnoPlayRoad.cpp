@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../launch/LaunchTestInstance.h"
+#include "launch/LaunchTestInstance.h"
 #include "app/Application.h"
 #include "branded/VarnoGameBranding.h"
 #include "branded/VarnoPackUpdate.h"
 #include "branded/ui/VarnoWindow.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/SettingsObject.h"
 #include "launch/EnsureAvailableMemory.h"
 #include "support/FakeWebService.h"

@@ -1,11 +1,9 @@
-#include "MacOSHardwareInfo.h"
+#include "MemoryPressure.h"
 
 #include <QDebug>
 #include <QFile>
 
-namespace MacOSHardwareInfo {
-
-quint8 levelFromPressure(const QByteArray &procPressureMemory, bool *ok)
+quint8 MemoryPressure::levelFromPressure(const QByteArray &procPressureMemory, bool *ok)
 {
     // "full" is the share of time in which every task waited for memory; it is the stall
     // that a game start would make worse. The first ten-second average is the current state.
@@ -33,7 +31,7 @@ quint8 levelFromPressure(const QByteArray &procPressureMemory, bool *ok)
     return Normal;
 }
 
-quint8 memoryPressureLevel()
+quint8 MemoryPressure::currentLevel()
 {
     QFile file(QStringLiteral("/proc/pressure/memory"));
     bool ok = false;
@@ -44,20 +42,3 @@ quint8 memoryPressureLevel()
         qWarning() << "Could not get memory pressure level: /proc/pressure/memory";
     return level;
 }
-
-QString memoryPressureLevelName(quint8 level)
-{
-    switch (level) {
-    case Critical: return QStringLiteral("Red");
-    case Warning: return QStringLiteral("Yellow");
-    case Normal: return QStringLiteral("Green");
-    default: return {};
-    }
-}
-
-QString memoryPressureLevelName()
-{
-    return memoryPressureLevelName(memoryPressureLevel());
-}
-
-}  // namespace MacOSHardwareInfo

@@ -28,7 +28,7 @@
 #include "branded/VarnoUpdateCheck.h"
 #include "branded/ui/VarnoWindow.h"
 #include "branded/ui/VarnoWindowHost.h"
-#include "core/BuildConfig.h"
+#include "core/Config.h"
 #include "core/INISettingsObject.h"
 #include "core/Task.h"
 #include "instances/InstanceList.h"

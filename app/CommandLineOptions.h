@@ -7,7 +7,7 @@
 
 // What the user asked for on the command line. Parsing never exits the process: the caller
 // decides what to print and which exit code to use.
-struct CommandLine {
+struct CommandLineOptions {
     enum class Action { Run, ShowHelp, ShowVersion, Error };
 
     Action action = Action::Run;
@@ -16,8 +16,8 @@ struct CommandLine {
     QString helpText;
     QString errorText;
 
-    static CommandLine parse(const QStringList &arguments);
-    static CommandLine parse(int argc, char **argv);
+    static CommandLineOptions parse(const QStringList &arguments);
+    static CommandLineOptions parse(int argc, char **argv);
 
     // For help, version and errors: prints the answer and gives the exit code. Nothing for Run.
     std::optional<int> answerWithoutRunning() const;

@@ -7,12 +7,13 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "ContentFixture.h"
+#include "content/ContentFixture.h"
 #include "content/ResourceFolderModel.h"
 #include "content/TexturePackFolderModel.h"
 #include "core/INISettingsObject.h"
 #include "core/Json.h"
 #include "net/NetTestSupport.h"
+#include "ui/InterfaceSeams.h"
 
 using namespace content_fixture;
 
@@ -65,7 +66,11 @@ class ResourceFolderColumnsTest : public QObject {
     QVariantMap globalVisibility() { return Json::toMap(m_app->settings()->get(visibilityKey).toString()); }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        InterfaceSeams::install();
+    }
     void init()
     {
         ++m_case;

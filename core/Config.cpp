@@ -1,4 +1,4 @@
-#include "BuildConfig.h"
+#include "Config.h"
 
 #include <QRegularExpression>
 

@@ -1,0 +1,3 @@
+#include "BaseExternalToolFactory.h"
+
+BaseExternalToolFactory::~BaseExternalToolFactory() = default;

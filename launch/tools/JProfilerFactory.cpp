@@ -1,0 +1,42 @@
+#include "JProfilerFactory.h"
+
+#include <QDir>
+
+#include "JProfiler.h"
+
+void JProfilerFactory::registerSettings(SettingsObjectPtr settings)
+{
+    settings->registerSetting(QStringLiteral("JProfilerPath"), QString());
+    settings->registerSetting(QStringLiteral("JProfilerPort"), 42042);
+    globalSettings = std::move(settings);
+}
+
+BaseExternalTool *JProfilerFactory::createTool(BaseInstance *instance, QObject *parent)
+{
+    return new JProfiler(globalSettings, instance, parent);
+}
+
+bool JProfilerFactory::check(QString *error)
+{
+    return check(globalSettings->get(QStringLiteral("JProfilerPath")).toString(), error);
+}
+
+bool JProfilerFactory::check(const QString &path, QString *error)
+{
+    if (path.isEmpty()) {
+        *error = QObject::tr("Empty path");
+        return false;
+    }
+    const QDir dir(path);
+    if (!dir.exists()) {
+        *error = QObject::tr("Path does not exist");
+        return false;
+    }
+    if (!dir.exists(QStringLiteral("bin")) ||
+        !(dir.exists(QStringLiteral("bin/jprofiler")) || dir.exists(QStringLiteral("bin/jprofiler.exe"))) ||
+        !dir.exists(QStringLiteral("bin/agent.jar"))) {
+        *error = QObject::tr("Invalid JProfiler install");
+        return false;
+    }
+    return true;
+}
