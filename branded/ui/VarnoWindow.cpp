@@ -28,7 +28,6 @@
 #include <QtConcurrent>
 
 #include "ApplicationVarnoHost.h"
-#include "VarnoWindowHost.h"
 #include "branded/VarnoBrandingTextures.h"
 #include "branded/VarnoGameBranding.h"
 #include "branded/VarnoPackUpdate.h"
@@ -36,6 +35,7 @@
 #include "branded/VarnoResourcePacks.h"
 #include "branded/VarnoServerStatus.h"
 #include "branded/VarnoUpdateCheck.h"
+#include "branded/VarnoWindowHost.h"
 #include "core/BuildConfig.h"
 #include "core/FileSystem.h"
 #include "core/SettingsObject.h"
