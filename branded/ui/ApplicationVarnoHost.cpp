@@ -1,6 +1,7 @@
 #include "ApplicationVarnoHost.h"
 
 #include <QUrl>
+#include <QWidget>
 
 #include "accounts/MinecraftAccount.h"
 #include "app/Application.h"
@@ -14,6 +15,21 @@
 #include "instances/InstanceList.h"
 #include "launch/MinecraftTarget.h"
 #include "modplatform/ftb/FTBPackInstallTask.h"
+
+namespace {
+
+// The window the host serves, for the dialogs an install may open; the host sits below it,
+// in the window's flow.
+QWidget *windowAbove(const QObject *object)
+{
+    for (QObject *ancestor = object->parent(); ancestor; ancestor = ancestor->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(ancestor))
+            return widget;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 ApplicationVarnoHost::ApplicationVarnoHost(QObject *parent) : VarnoWindowHost(parent), m_auth(new VarnoAuth(this))
 {
@@ -131,7 +147,7 @@ Task *ApplicationVarnoHost::createBasePackInstall()
     version.id = 99;
     version.name = QStringLiteral("3.1.0");
     pack.versions = {version};
-    auto *install = new FTB::PackInstallTask(std::move(pack), version.name, qobject_cast<QWidget *>(parent()), FTB::PackInstallTask::Unattended);
+    auto *install = new FTB::PackInstallTask(std::move(pack), version.name, windowAbove(this), FTB::PackInstallTask::Unattended);
     install->setName(QStringLiteral("Torvella Varno"));
     install->setIconKey(QStringLiteral("default"));
     return APPLICATION->instances()->wrapInstanceTask(install);
