@@ -1,10 +1,12 @@
 #include "ApplicationVarnoHost.h"
 
 #include <QUrl>
+#include <QWidget>
 
 #include "accounts/MinecraftAccount.h"
 #include "app/Application.h"
 #include "app/DesktopServices.h"
+#include "app/LaunchRegistry.h"
 #include "core/HardwareInfo.h"
 #include "core/SysInfo.h"
 #include "branded/VarnoAuth.h"
@@ -15,6 +17,21 @@
 #include "launch/MinecraftTarget.h"
 #include "modplatform/ftb/FTBPackInstallTask.h"
 
+namespace {
+
+// The window the host serves, for the dialogs an install may open; the host sits below it,
+// in the window's flow.
+QWidget *windowAbove(const QObject *object)
+{
+    for (QObject *ancestor = object->parent(); ancestor; ancestor = ancestor->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(ancestor))
+            return widget;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ApplicationVarnoHost::ApplicationVarnoHost(QObject *parent) : VarnoWindowHost(parent), m_auth(new VarnoAuth(this))
 {
     connect(m_auth, &VarnoAuth::waitingForBrowser, this, &VarnoWindowHost::waitingForBrowser);
@@ -23,9 +40,11 @@ ApplicationVarnoHost::ApplicationVarnoHost(QObject *parent) : VarnoWindowHost(pa
     connect(m_auth, &VarnoAuth::signedOut, this, &VarnoWindowHost::signedOut);
     connect(m_auth, &VarnoAuth::playerProfileLoaded, this, &VarnoWindowHost::playerProfileLoaded);
     connect(m_auth, &VarnoAuth::failed, this, &VarnoWindowHost::failed);
-    connect(APPLICATION, &Application::managedLaunchProgress, this, &VarnoWindowHost::managedLaunchProgress);
-    connect(APPLICATION, &Application::managedGameStarted, this, &VarnoWindowHost::managedGameStarted);
-    connect(APPLICATION, &Application::managedLaunchFinished, this, &VarnoWindowHost::managedLaunchFinished);
+    // The window follows its managed launches where every launch of the program is kept.
+    LaunchRegistry *launches = APPLICATION->launches();
+    connect(launches, &LaunchRegistry::managedLaunchProgress, this, &VarnoWindowHost::managedLaunchProgress);
+    connect(launches, &LaunchRegistry::managedGameStarted, this, &VarnoWindowHost::managedGameStarted);
+    connect(launches, &LaunchRegistry::managedLaunchFinished, this, &VarnoWindowHost::managedLaunchFinished);
 }
 
 ApplicationVarnoHost::~ApplicationVarnoHost() = default;
@@ -131,7 +150,7 @@ Task *ApplicationVarnoHost::createBasePackInstall()
     version.id = 99;
     version.name = QStringLiteral("3.1.0");
     pack.versions = {version};
-    auto *install = new FTB::PackInstallTask(std::move(pack), version.name, qobject_cast<QWidget *>(parent()), FTB::PackInstallTask::Unattended);
+    auto *install = new FTB::PackInstallTask(std::move(pack), version.name, windowAbove(this), FTB::PackInstallTask::Unattended);
     install->setName(QStringLiteral("Torvella Varno"));
     install->setIconKey(QStringLiteral("default"));
     return APPLICATION->instances()->wrapInstanceTask(install);
@@ -141,6 +160,6 @@ bool ApplicationVarnoHost::launch(BaseInstance *pack, const QString &serverAddre
                                   const QString &agentJarPath)
 {
     auto target = std::make_shared<MinecraftTarget>(MinecraftTarget::parse(serverAddress, false));
-    return APPLICATION->launch(pack, LaunchMode::Normal, target, MinecraftAccount::createVarno(nickname, accessToken, agentJarPath), QString(),
-                               true);
+    return APPLICATION->launches()->launch(pack, LaunchMode::Normal, target, MinecraftAccount::createVarno(nickname, accessToken, agentJarPath),
+                                           QString(), true);
 }

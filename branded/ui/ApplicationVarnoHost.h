@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VarnoWindowHost.h"
+#include "branded/VarnoWindowHost.h"
 
 class VarnoAuth;
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -63,4 +66,26 @@ inline VarnoPackUpdate::Manifest manifestOf(int revision, const QMap<QString, QB
     for (auto it = files.begin(); it != files.end(); ++it)
         manifest.files.insert(it.key(), sha256(it.value()));
     return manifest;
+}
+
+// The branded update manifest of `revision` with the given files, as the site publishes it.
+inline QByteArray manifestJson(int revision, const QMap<QString, QByteArray> &files = {}, int launcherRevision = 0,
+                               const QStringList &remove = {})
+{
+    QJsonObject listed;
+    for (auto it = files.begin(); it != files.end(); ++it)
+        listed.insert(it.key(), QString::fromLatin1(sha256(it.value()).toHex()));
+    return QJsonDocument(QJsonObject{{"schema", 1},
+                                     {"macArm64LauncherRevision", launcherRevision},
+                                     {"game", QJsonObject{{"revision", revision}, {"files", listed}, {"remove", QJsonArray::fromStringList(remove)}}}})
+        .toJson();
+}
+
+// The manifest and its objects on the fake site, for the update checks.
+inline void serveManifest(FakeWebService &site, int revision, const QMap<QString, QByteArray> &files = {}, int launcherRevision = 0,
+                          const QStringList &remove = {})
+{
+    site.route("GET", "/updates/releases.json", FakeReply::json(manifestJson(revision, files, launcherRevision, remove)));
+    for (auto it = files.begin(); it != files.end(); ++it)
+        site.route("GET", "/updates/objects/" + sha256(it.value()).toHex(), FakeReply::text(it.value(), 200, "application/octet-stream"));
 }

@@ -614,5 +614,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VarnoAuthTest)
+QTEST_GUILESS_MAIN(VarnoAuthTest)
 #include "tst_VarnoAuth.moc"

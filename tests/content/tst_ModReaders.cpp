@@ -282,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ModReadersTest)
+QTEST_GUILESS_MAIN(ModReadersTest)
 #include "tst_ModReaders.moc"

@@ -86,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ResourceKindDetectionTest)
+QTEST_GUILESS_MAIN(ResourceKindDetectionTest)
 #include "tst_ResourceKindDetection.moc"

@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VanillaCreationTest)
+QTEST_GUILESS_MAIN(VanillaCreationTest)
 #include "tst_VanillaCreation.moc"

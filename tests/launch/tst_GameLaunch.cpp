@@ -242,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GameLaunchTest)
+QTEST_GUILESS_MAIN(GameLaunchTest)
 #include "tst_GameLaunch.moc"

@@ -282,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LaunchStepsTest)
+QTEST_GUILESS_MAIN(LaunchStepsTest)
 #include "tst_LaunchSteps.moc"

@@ -23,11 +23,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "branded/BrandedTestSupport.h"
+#include "branded/FakeVarnoHost.h"
 #include "branded/VarnoGameBranding.h"
 #include "branded/VarnoResourcePacks.h"
 #include "branded/VarnoUpdateCheck.h"
+#include "branded/VarnoWindowHost.h"
 #include "branded/ui/VarnoWindow.h"
-#include "branded/ui/VarnoWindowHost.h"
 #include "core/Config.h"
 #include "core/INISettingsObject.h"
 #include "core/Task.h"
@@ -37,120 +39,9 @@
 #include "support/TestFiles.h"
 #include "worlds/MinecraftServers.h"
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
 
 const QByteArray Token = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJK-_0123";  // 43 characters
-
-// A long job that ends when the test says so.
-class HeldTask final : public Task {
-public:
-    explicit HeldTask(bool abortable) { setAbortable(abortable); }
-    bool abort() override
-    {
-        if (!canAbort())
-            return false;
-        emitAborted();
-        return true;
-    }
-    void succeed() { emitSucceeded(); }
-    void fail() { emitFailed(QStringLiteral("The pack's files could not be fetched.")); }
-
-protected:
-    void executeTask() override {}
-};
-
-// The window's outside world without network or application: a sign-in client that does
-// what the test says and records what the window asked of it.
-class FakeHost final : public VarnoWindowHost {
-public:
-    FakeHost(const QString &folder, const QUrl &sessionUrl) : m_sessionUrl(sessionUrl)
-    {
-        m_settings = TestInstances::makeGlobalSettings(QDir(folder).filePath("global.cfg"));
-        m_settings->registerSetting("MaxMemAlloc", 4096);
-        m_settings->registerSetting("MinMemAlloc", 512);
-        m_settings->registerSetting("VarnoFullscreen", false);
-        QDir().mkpath(QDir(folder).filePath("instances"));
-        m_instances = new InstanceList(m_settings, QDir(folder).filePath("instances"), this);
-        m_instances->loadList();
-    }
-
-    bool hasSession() const override { return session; }
-    void signIn() override { calls << "signIn"; }
-    void cancelSignIn() override { calls << "cancel"; }
-    void signOut() override
-    {
-        calls << "signOut";
-        session = false;
-        emit signedOut();
-    }
-    void refreshPlayerProfile() override { calls << "refreshPlayerProfile"; }
-    QNetworkReply *requestMinecraftSession() override
-    {
-        calls << "requestMinecraftSession";
-        QNetworkRequest request(m_sessionUrl);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        return m_network.post(request, QByteArray("{}"));
-    }
-    QString signInCode() const override { return code; }
-    QString accountName() const override { return name; }
-    QString playerNickname() const override { return nickname; }
-
-    InstanceList *instances() const override { return m_instances; }
-    std::shared_ptr<SettingsObject> settings() const override { return m_settings; }
-    QNetworkAccessManager *network() const override { return const_cast<QNetworkAccessManager *>(&m_network); }
-    bool updaterEnabled() const override { return updater; }
-    void triggerUpdateCheck() override { calls << "triggerUpdateCheck"; }
-    void showLogWindow() override { calls << "showLogWindow"; }
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    quint64 totalRamMiB() const override { return ram; }
-    int defaultMaxJvmMem() const override { return ram >= 6144 ? 4096 : int(ram / 1.5); }
-    Task *createBasePackInstall() override
-    {
-        calls << "createBasePackInstall";
-        return install.release();
-    }
-    bool launch(BaseInstance *, const QString &server, const QString &player, const QString &token, const QString &agent) override
-    {
-        launches << QStringList{server, player, token, agent};
-        return launchAccepted;
-    }
-
-    bool session = false;
-    QString code = QStringLiteral("123 456");
-    QString name = QStringLiteral("Анастасия Торвелльская-Варновская из долины");
-    QString nickname;
-    bool updater = true;
-    quint64 ram = 8192;
-    bool launchAccepted = true;
-    std::unique_ptr<Task> install;
-    QStringList calls;
-    QList<QUrl> opened;
-    QList<QStringList> launches;
-
-private:
-    QUrl m_sessionUrl;
-    std::shared_ptr<SettingsObject> m_settings;
-    InstanceList *m_instances = nullptr;
-    QNetworkAccessManager m_network;
-};
-
-// The branded update manifest of `revision` with the given files, as the site publishes it.
-QByteArray manifestJson(int revision, const QMap<QString, QByteArray> &files = {}, int launcherRevision = 0)
-{
-    QJsonObject listed;
-    for (auto it = files.begin(); it != files.end(); ++it)
-        listed.insert(it.key(), QString::fromLatin1(QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex()));
-    return QJsonDocument(QJsonObject{{"schema", 1},
-                                     {"macArm64LauncherRevision", launcherRevision},
-                                     {"game", QJsonObject{{"revision", revision}, {"files", listed}, {"remove", QJsonArray{}}}}})
-        .toJson();
-}
 
 template <typename T>
 T *child(QWidget *window, const char *name)
@@ -166,7 +57,7 @@ class VarnoWindowTest : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeWebService m_site;
     QPointer<VarnoWindow> m_window;
-    FakeHost *m_host = nullptr;
+    FakeVarnoHost *m_host = nullptr;
 
     QString shots() const { return QStringLiteral(TH_BIN_DIR "/../varno-window"); }
 
@@ -183,7 +74,7 @@ class VarnoWindowTest : public QObject {
 
     void makeWindow(bool session = false, const QString &nickname = QString())
     {
-        m_host = new FakeHost(m_dir->path(), m_site.url("/api/launcher/minecraft-session/"));
+        m_host = new FakeVarnoHost(m_dir->path(), m_site.url("/api/launcher/minecraft-session/"));
         m_host->session = session;
         m_host->nickname = nickname;
         m_window = new VarnoWindow(m_host);
@@ -769,15 +660,6 @@ private slots:
         QCOMPARE(message(), QStringLiteral("Клиент сейчас занят. Попробуйте чуть позже."));
         QVERIFY(!m_host->calls.contains("requestMinecraftSession"));
     }
-    // The site's manifest and its objects, served for the update checks.
-    void serveManifest(int revision, const QMap<QString, QByteArray> &files = {}, int launcherRevision = 0)
-    {
-        m_site.route("GET", "/updates/releases.json", FakeReply::json(manifestJson(revision, files, launcherRevision)));
-        for (auto it = files.begin(); it != files.end(); ++it)
-            m_site.route("GET", "/updates/objects/" + QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex(),
-                         FakeReply::text(it.value(), 200, "application/octet-stream"));
-    }
-
     // "Играть" first asks for the manifest: a pack behind it is updated and the player presses
     // again; a current pack is played; a check that fails says so and stays ready.
     void playButtonChecksForUpdates_data()
@@ -810,7 +692,7 @@ private slots:
         QVERIFY(TestFiles::write(QDir(game).filePath("config/torvella-resource-packs-v5"), "4\n"));
         if (!installed.isEmpty())
             QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), installed.toUtf8()));
-        serveManifest(3, {{"mods/a.jar", "alpha"}, {"config/b.cfg", "beta"}});
+        serveManifest(m_site, 3, {{"mods/a.jar", "alpha"}, {"config/b.cfg", "beta"}});
         m_site.route("GET", "/updates/releases.json", reply);
         m_site.route("POST", "/api/launcher/minecraft-session/",
                      FakeReply::json(QJsonDocument(QJsonObject{{"accessToken", QString::fromLatin1(Token)}, {"nickname", "Steve_TV"}})));
@@ -855,7 +737,7 @@ private slots:
         QFETCH(QString, message);
         const QString game = addPack();
         QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), QByteArray::number(installed)));
-        serveManifest(5);
+        serveManifest(m_site, 5);
         makeWindow(true, "Steve_TV");
         m_window->setState(VarnoWindow::Ready);
         QTRY_VERIFY(!m_site.requests("GET", "/updates/releases.json").isEmpty());
@@ -908,7 +790,7 @@ private slots:
     // goes on to the launch by itself.
     void installedPackIsUpdatedAndPlayed()
     {
-        serveManifest(2, {{"mods/a.jar", "alpha"}});
+        serveManifest(m_site, 2, {{"mods/a.jar", "alpha"}});
         m_site.route("POST", "/api/launcher/minecraft-session/",
                      FakeReply::json(QJsonDocument(QJsonObject{{"accessToken", QString::fromLatin1(Token)}, {"nickname", "Steve_TV"}})));
         makeWindow(true, "Steve_TV");
@@ -945,7 +827,7 @@ private slots:
         QFETCH(QString, error);
         const QString game = addPack();
         QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), "1"));
-        serveManifest(2, {{"mods/a.jar", "alpha"}});
+        serveManifest(m_site, 2, {{"mods/a.jar", "alpha"}});
         if (fault == "download")
             m_site.route("GET", "/updates/objects/" + QCryptographicHash::hash("alpha", QCryptographicHash::Sha256).toHex(),
                          FakeReply::statusOnly(404));
@@ -983,7 +865,7 @@ private slots:
     {
         QFETCH(bool, updater);
         QFETCH(bool, accept);
-        serveManifest(0, {}, BuildConfig.buildNumber + 1);
+        serveManifest(m_site, 0, {}, BuildConfig.buildNumber + 1);
         makeWindow(true, "Steve_TV");
         m_host->updater = updater;
         m_window->setState(VarnoWindow::Ready);
@@ -1007,7 +889,7 @@ private slots:
     {
         const QString game = addPack();
         QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), "1"));
-        serveManifest(2, {{"mods/a.jar", "alpha"}});
+        serveManifest(m_site, 2, {{"mods/a.jar", "alpha"}});
         FakeReply silent;
         silent.delivery = FakeReply::Delivery::Silent;
         m_site.route("GET", "/updates/objects/" + QCryptographicHash::hash("alpha", QCryptographicHash::Sha256).toHex(), silent);

@@ -13,10 +13,10 @@ class QUrl;
 class SettingsObject;
 class Task;
 
-// Everything the branded window uses outside itself: the site sign-in client and the parts of
-// the application it talks to. The window owns one and drives only this; the program gives it
-// the real client and application, a test a fake that needs no network. The sign-in signals
-// have the meaning of the site sign-in client's own.
+// Everything the branded window's flow uses outside itself: the site sign-in client and the
+// parts of the application it talks to. The flow owns one and drives only this; the program
+// gives it the real client and application, a test a fake that needs no network. The sign-in
+// signals have the meaning of the site sign-in client's own.
 class VarnoWindowHost : public QObject {
     Q_OBJECT
 
