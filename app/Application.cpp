@@ -26,7 +26,6 @@
 #include "ApplicationMessage.h"
 #include "CommandLineOptions.h"
 #include "DataMigration.h"
-#include "LaunchController.h"
 #include "accounts/AccountList.h"
 #include "accounts/OAuthRedirects.h"
 #include "app/GenericPageProvider.h"

@@ -31,7 +31,6 @@ class MCEditTool;
 class IconList;
 class ThemeManager;
 class TranslationsModel;
-class LaunchController;
 class LocalPeer;
 class MinecraftAccount;
 struct MinecraftTarget;
