@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -57,9 +58,42 @@ private:
     QPixmap m_picture;
 };
 
-QLabel *makeLabel(const QString &text, int pointSize, int weight, QWidget *parent)
+// A line that shows its whole text when it fits and elides it only when it does not, at the
+// width the layout gives it.
+class ElidingLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setFullText(const QString &text)
+    {
+        m_fullText = text;
+        elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, contentsRect().width())); }
+
+    QString m_fullText;
+};
+
+template <typename Label = QLabel>
+Label *makeLabel(const QString &text, int pointSize, int weight, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new Label(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPointSize(pointSize);
@@ -174,19 +208,31 @@ void VarnoWindow::build()
     auto *accountText = new QVBoxLayout;
     accountText->setSpacing(3);
     accountText->addWidget(makeLabel(QStringLiteral("Torvella ID"), 11, 600, account));
-    m_accountName = makeLabel(QString(), 10, 400, account);
+    m_accountName = makeLabel<ElidingLabel>(QString(), 10, 400, account);
     m_accountName->setProperty("muted", true);
+    // The name takes the room the card has, not the room its whole text would like.
+    m_accountName->setSizePolicy(QSizePolicy::Ignored, m_accountName->sizePolicy().verticalPolicy());
     accountText->addWidget(m_accountName);
     accountRow->addLayout(accountText, 1);
     m_accountButton = makeButton(QString(), "quiet", account);
+    // The button's two words take the same room, so that the name beside it keeps its width.
+    int accountButtonWidth = 0;
+    for (State shown : {WaitingForBrowser, Ready}) {
+        m_accountButton->setText(VarnoFlow::controlsOf(shown).accountText);
+        accountButtonWidth = std::max(accountButtonWidth, m_accountButton->sizeHint().width());
+    }
+    m_accountButton->setMinimumWidth(accountButtonWidth);
     accountRow->addWidget(m_accountButton, 0, Qt::AlignVCenter);
     panel->addWidget(account);
 
     panel->addStretch(2);
-    panel->addWidget(makeLabel(tr("Игровой сервер"), 25, 700, gamePanel));
+    auto *serverHeading = makeLabel(tr("Игровой сервер"), 25, 700, gamePanel);
+    serverHeading->setObjectName(QStringLiteral("serverHeading"));
+    panel->addWidget(serverHeading);
     m_serverChoice = new QRadioButton(QStringLiteral("Torvella Varno"), gamePanel);
     m_serverChoice->setCursor(Qt::PointingHandCursor);
     m_serverChoice->setChecked(true);
+    m_serverChoice->setObjectName(QStringLiteral("serverChoice"));
     panel->addWidget(m_serverChoice);
     m_serverStatus = makeLabel(tr("Проверяем сервер…"), 11, 600, gamePanel);
     m_serverStatus->setProperty("muted", true);
@@ -203,6 +249,7 @@ void VarnoWindow::build()
     panel->addWidget(m_message);
     m_progress = new QProgressBar(gamePanel);
     m_progress->setTextVisible(false);
+    m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setAccessibleName(tr("Ход подготовки игры"));
     panel->addWidget(m_progress);
     m_primaryButton = makeButton(QString(), "primary", gamePanel);
@@ -224,6 +271,13 @@ void VarnoWindow::build()
     logButton->setObjectName(QStringLiteral("logButton"));
     bottom->addWidget(logButton);
     panel->addLayout(bottom);
+
+    // What a state hides keeps its room, so that no block of the panel moves between states.
+    for (QWidget *changing : QList<QWidget *>{m_accountButton, m_progress, m_launcherUpdateButton, m_nicknameButton}) {
+        QSizePolicy policy = changing->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        changing->setSizePolicy(policy);
+    }
 
     m_primaryButton->setObjectName(QStringLiteral("primaryButton"));
     m_accountButton->setObjectName(QStringLiteral("accountButton"));
@@ -252,7 +306,7 @@ void VarnoWindow::follow()
     connect(m_flow, &VarnoFlow::progressChanged, this, &VarnoWindow::showProgress);
     connect(m_flow, &VarnoFlow::accountChanged, this, [this](const QString &name, const QString &toolTip) {
         m_accountName->setToolTip(toolTip);
-        m_accountName->setText(QFontMetrics(m_accountName->font()).elidedText(name, Qt::ElideRight, 156));
+        static_cast<ElidingLabel *>(m_accountName)->setFullText(name);
     });
     connect(m_flow, &VarnoFlow::packStatusChanged, m_serverDetails, &QLabel::setText);
     connect(m_flow, &VarnoFlow::launcherUpdateOfferChanged, this, [this](const QString &text, bool shown, bool enabled) {

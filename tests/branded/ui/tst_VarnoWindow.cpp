@@ -100,6 +100,17 @@ class VarnoWindowTest : public QObject {
         });
     }
 
+    // Where each named block of the game panel sits in the window; hidden ones are left out.
+    QMap<QString, QRect> panelBlocks() const
+    {
+        QMap<QString, QRect> blocks;
+        for (QWidget *block : child<QWidget>(m_window, "gamePanel")->findChildren<QWidget *>()) {
+            if (!block->objectName().isEmpty() && !block->objectName().startsWith("qt_") && block->isVisible())
+                blocks.insert(block->objectName(), QRect(block->mapTo(m_window, QPoint()), block->size()));
+        }
+        return blocks;
+    }
+
     QString primaryText() const { return child<QPushButton>(m_window, "primaryButton")->text(); }
     QString message() const { return child<QLabel>(m_window, "message")->text(); }
     bool messageIsError() const { return child<QLabel>(m_window, "message")->property("error").toBool(); }
@@ -189,19 +200,101 @@ private slots:
         QCOMPARE(child<QPushButton>(m_window, "launcherUpdateButton")->isEnabled(), state == 0 || state == 4 || state == 5 || state == 6);
         QCOMPARE(child<QLabel>(m_window, "serverDetails")->text(),
                  pack ? QStringLiteral("Minecraft 1.7.10  ·  Сборка установлена") : QStringLiteral("Minecraft 1.7.10  ·  Java 8"));
-        const QString accountName = child<QLabel>(m_window, "accountName")->text();
-        if (session) {
-            QVERIFY(accountName.endsWith(QChar(0x2026)));
-            QVERIFY(QFontMetrics(child<QLabel>(m_window, "accountName")->font()).horizontalAdvance(accountName) <= 156);
-        } else {
-            QCOMPARE(accountName, QStringLiteral("Вход не выполнен"));
-        }
-
         // Let the layout follow the new texts, as the event loop does before the window paints.
         QCoreApplication::sendPostedEvents();
+        auto *accountName = child<QLabel>(m_window, "accountName");
+        if (session) {
+            // The fake's long name is wider than the card.
+            QVERIFY(accountName->text().endsWith(QChar(0x2026)));
+            QVERIFY(accountName->fontMetrics().horizontalAdvance(accountName->text()) <= accountName->contentsRect().width());
+        } else {
+            QCOMPARE(accountName->text(), QStringLiteral("Вход не выполнен"));
+        }
         const QImage shot = m_window->grab().toImage();
         QCOMPARE(shot.size(), QSize(1060, 655));
         QVERIFY(shot.save(QDir(shots()).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".png")));
+    }
+
+    // No block of the game panel moves or changes its size from one state to the next, at the
+    // window's first size and at its smallest.
+    void panelBlocksStayInPlace_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("first size") << QSize(1060, 655);
+        QTest::newRow("smallest size") << QSize(790, 585);
+    }
+
+    void panelBlocksStayInPlace()
+    {
+        QFETCH(QSize, size);
+        addPack();
+        makeWindow(false, QStringLiteral("Steve_TV"));
+        m_window->resize(size);
+        QMap<QString, QRect> first;
+        QMap<QString, int> firstState;
+        QStringList moved;
+        for (int state = VarnoWindow::SignedOut; state <= VarnoWindow::GameRunning; ++state) {
+            m_host->session = state >= VarnoWindow::CheckingProfile;
+            m_window->setState(VarnoWindow::State(state));
+            QCoreApplication::sendPostedEvents();
+            const QImage shot = m_window->grab().toImage();
+            QCOMPARE(shot.size(), size);
+            if (size != QSize(1060, 655))
+                QVERIFY(shot.save(QDir(shots()).filePath(QStringLiteral("smallest-%1.png").arg(state, 2, 10, QLatin1Char('0')))));
+            const QMap<QString, QRect> blocks = panelBlocks();
+            for (auto block = blocks.cbegin(); block != blocks.cend(); ++block) {
+                if (!first.contains(block.key())) {
+                    first.insert(block.key(), block.value());
+                    firstState.insert(block.key(), state);
+                } else if (block.value() != first.value(block.key())) {
+                    const auto where = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+                    moved << QStringLiteral("%1: %2 in state %3, %4 in state %5")
+                                 .arg(block.key(), where(first.value(block.key())))
+                                 .arg(firstState.value(block.key()))
+                                 .arg(where(block.value()))
+                                 .arg(state);
+                }
+            }
+        }
+        // Every block was seen.
+        QCOMPARE(first.size(), 15);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+    }
+
+    // The card shows the whole name when the room it has holds it, and elides only what does
+    // not fit; the room follows the window's size.
+    void accountNameElidesOnlyWhatDoesNotFit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("elided");
+        const QString middle = QStringLiteral("Анастасия Торвелльская-Варнова");
+        QTest::newRow("short") << "Steve" << QSize(1060, 655) << false;
+        QTest::newRow("wider than a short name, within the card") << middle << QSize(1060, 655) << false;
+        QTest::newRow("the same, in the smallest window") << middle << QSize(790, 585) << true;
+        QTest::newRow("very long") << "Анастасия Торвелльская-Варновская из долины Северного ветра" << QSize(1060, 655) << true;
+    }
+
+    void accountNameElidesOnlyWhatDoesNotFit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(bool, elided);
+        makeWindow(true, "Steve_TV");
+        m_host->name = name;
+        m_window->setState(VarnoWindow::Ready);
+        m_window->resize(size);
+        QCoreApplication::sendPostedEvents();
+        auto *label = child<QLabel>(m_window, "accountName");
+        const QString shown = label->text();
+        if (elided) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY(name.startsWith(shown.chopped(1)));
+            QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+        } else {
+            QCOMPARE(shown, name);
+        }
+        QVERIFY(m_window->grab().save(QDir(shots()).filePath(QStringLiteral("account-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')))));
     }
 
     void signInSignalsMoveTheWindow()
