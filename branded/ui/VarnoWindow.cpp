@@ -125,6 +125,42 @@ void useBrandFont(QWidget *dialog)
     }
 }
 
+// The style sheet's colours that the drawn icons share: the accent, the error text and the ink
+// of the primary button.
+const QColor AccentColour(0xc9, 0xe5, 0xa8);
+const QColor WarningColour(0xff, 0xac, 0xac);
+const QColor InkColour(0x11, 0x11, 0x11);
+
+// A message box's icon in the window's flat look, drawn at the screen's scale: a disc with an
+// "i" for a notice, a rounded triangle with an "!" for a warning.
+QPixmap boxIcon(bool warning, qreal ratio)
+{
+    constexpr int Side = 40;
+    QPixmap pixmap(QSize(Side, Side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (warning) {
+        // The wide round-joined outline rounds the triangle's corners.
+        painter.setPen(QPen(WarningColour, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(WarningColour);
+        painter.drawPolygon(QPolygonF{QPointF(20, 6), QPointF(35.5, 32.5), QPointF(4.5, 32.5)});
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(InkColour);
+        painter.drawRoundedRect(QRectF(18.25, 13.5, 3.5, 11), 1.75, 1.75);
+        painter.drawEllipse(QPointF(20, 28.5), 2, 2);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AccentColour);
+        painter.drawEllipse(QRectF(2, 2, 36, 36));
+        painter.setBrush(InkColour);
+        painter.drawEllipse(QPointF(20, 12.5), 2.25, 2.25);
+        painter.drawRoundedRect(QRectF(18.25, 17, 3.5, 13), 1.75, 1.75);
+    }
+    return pixmap;
+}
+
 // After a change of the properties the style sheet keys on, so that its rules apply at once.
 void repolish(QWidget *widget)
 {
@@ -381,6 +417,7 @@ bool VarnoWindow::ask(const VarnoFlow::Question &question)
     QMessageBox box(launcherUpdate ? QMessageBox::Information : QMessageBox::Warning, question.title, question.text, QMessageBox::NoButton,
                     this);
     box.setObjectName(launcherUpdate ? QStringLiteral("launcherUpdateRequired") : QStringLiteral("resourcePacksWarning"));
+    box.setIconPixmap(boxIcon(!launcherUpdate, devicePixelRatioF()));
     auto *accept = box.addButton(question.acceptText, QMessageBox::AcceptRole);
     auto *reject = box.addButton(question.rejectText, QMessageBox::RejectRole);
     box.setDefaultButton(question.acceptIsDefault ? accept : reject);

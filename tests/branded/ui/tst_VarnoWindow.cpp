@@ -2,12 +2,14 @@
 #include <QCryptographicHash>
 #include <QScopeGuard>
 #include <QCheckBox>
+#include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QJsonObject>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -18,10 +20,15 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOptionButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "branded/BrandedTestSupport.h"
 #include "branded/FakeVarnoHost.h"
@@ -47,6 +54,61 @@ template <typename T>
 T *child(QWidget *window, const char *name)
 {
     return window->findChild<T *>(QString::fromLatin1(name));
+}
+
+// The relative luminance of a colour, as contrast ratios are figured.
+double luminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+// The contrast ratio between the darkest and the lightest pixel of `area` (in widget
+// coordinates), or between `against` and the pixel of `area` that differs most from it.
+double strongestContrast(const QImage &picture, const QRect &area, std::optional<QRgb> against = std::nullopt)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+    double darkest = 1.0;
+    double lightest = 0.0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const double value = luminance(picture.pixel(x, y));
+            darkest = std::min(darkest, value);
+            lightest = std::max(lightest, value);
+        }
+    }
+    if (against) {
+        const double other = luminance(*against);
+        return std::max((std::max(other, lightest) + 0.05) / (std::min(other, lightest) + 0.05),
+                        (std::max(other, darkest) + 0.05) / (std::min(other, darkest) + 0.05));
+    }
+    return (lightest + 0.05) / (darkest + 0.05);
+}
+
+// An icon as its main colour, when one colour fills at least half of its opaque pixels, as a
+// flat icon's does; "shaded" for a bitmap of gradients and bevels.
+QString mainColour(const QPixmap &icon)
+{
+    const QImage image = icon.toImage().convertToFormat(QImage::Format_ARGB32);
+    QHash<QRgb, int> counts;
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (const QRgb pixel = image.pixel(x, y); qAlpha(pixel) == 255) {
+                ++opaque;
+                ++counts[pixel];
+            }
+        }
+    }
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (2 * count.value() >= opaque)
+            return QColor(count.key()).name();
+    }
+    return QStringLiteral("shaded");
 }
 
 }  // namespace
@@ -91,7 +153,8 @@ class VarnoWindowTest : public QObject {
                 answerNextBox(choice, shot, seen);
                 return;
             }
-            seen << box->windowTitle() + " / " + box->text() + " / " + (box->defaultButton() ? box->defaultButton()->text() : QString());
+            seen << box->windowTitle() + " / " + box->text() + " / " + (box->defaultButton() ? box->defaultButton()->text() : QString()) + " / "
+                        + mainColour(box->iconPixmap()) + " icon";
             box->grab().save(QDir(shots()).filePath(shot));
             for (QAbstractButton *button : box->buttons()) {
                 if (button->text() == choice)
@@ -489,6 +552,54 @@ private slots:
         QVERIFY(!m_window->findChild<QDialog *>("varnoSettings"));
     }
 
+    // The dialog's three buttons are of one height; the full-screen box and its tick stand out
+    // from the dialog and from each other.
+    void settingsDialogButtonsAndTick()
+    {
+        makeWindow(true, "Steve_TV");
+        QList<int> heights;
+        double tick = 0;
+        double box = 0;
+        bool focused = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = m_window->findChild<QDialog *>("varnoSettings");
+            if (!dialog)
+                return;
+            for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
+                heights << button->height();
+            auto *fullscreen = dialog->findChild<QCheckBox *>();
+            QStyleOptionButton option;
+            option.initFrom(fullscreen);
+            const QRect indicator = fullscreen->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, fullscreen)
+                                        .translated(fullscreen->mapTo(dialog, QPoint()));
+            fullscreen->setChecked(false);
+            QImage picture = dialog->grab().toImage();
+            const QRgb background = picture.pixel(QPoint(indicator.left() - 3, indicator.center().y()) * picture.devicePixelRatio());
+            box = strongestContrast(picture, indicator, background);
+            fullscreen->setChecked(true);
+            dialog->activateWindow();
+            const bool active = QTest::qWaitForWindowActive(dialog);
+            fullscreen->setFocus();
+            focused = active && fullscreen->hasFocus();
+            picture = dialog->grab().toImage();
+            picture.save(QDir(shots()).filePath("settings-dialog-fullscreen-focused.png"));
+            // Inside the box's frame: the tick on the box's own fill.
+            tick = strongestContrast(picture, indicator.adjusted(3, 3, -3, -3));
+            dialog->reject();
+        });
+        m_window->openSettings();
+        QCOMPARE(heights.size(), 3);
+        QStringList faults;
+        if (heights != QList<int>(3, heights.first()))
+            faults << QStringLiteral("buttons of heights %1, %2 and %3").arg(heights[0]).arg(heights[1]).arg(heights[2]);
+        if (box < 3.0)
+            faults << QStringLiteral("the box stands out from the dialog by %1:1 only").arg(box, 0, 'f', 2);
+        if (tick < 4.5)
+            faults << QStringLiteral("the tick stands out from the box by %1:1 only").arg(tick, 0, 'f', 2);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QVERIFY(focused);
+    }
+
     void launchRequestsTheGameSession_data()
     {
         QTest::addColumn<int>("status");
@@ -653,7 +764,7 @@ private slots:
             QCOMPARE(TestFiles::read(QDir(game).filePath("config/torvella-resource-packs-v5")), QByteArray("4\n"));
             QVERIFY(boxes.isEmpty());
         } else {
-            QCOMPARE(boxes, QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт. / Отмена"});
+            QCOMPARE(boxes, QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт. / Отмена / #ffacac icon"});
             QVERIFY(VarnoResourcePacks::needsSetup(game));
         }
         QCOMPARE(m_host->calls.contains("requestMinecraftSession"), endState == VarnoWindow::PreparingGame);
@@ -968,7 +1079,7 @@ private slots:
         answerNextBox(accept ? "Обновить лаунчер" : "Позже", "launcher-update-required.png", boxes);
         m_window->requireLauncherUpdate();
         QCOMPARE(boxes, QStringList{"Доступно обновление / Вышла новая версия Torvella Varno. Обновите лаунчер, чтобы начать игру. / "
-                                    "Обновить лаунчер"});
+                                    "Обновить лаунчер / #c9e5a8 icon"});
         QCOMPARE(m_window->state(), VarnoWindow::Ready);
         QCOMPARE(message(), QStringLiteral("Обновите лаунчер до версии %1, чтобы начать игру.").arg(BuildConfig.buildNumber + 1));
         QVERIFY(!messageIsError());
