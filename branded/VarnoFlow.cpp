@@ -100,6 +100,7 @@ VarnoFlow::VarnoFlow(VarnoWindowHost *host, QObject *parent) : QObject(parent), 
     });
     connect(m_host, &VarnoWindowHost::playerProfileLoaded, this, [this](const QString &error) {
         if (!error.isEmpty()) {
+            qCWarning(varnoFlowLog).noquote() << "The player profile could not be checked:" << error;
             setState(ProfileFailed);
             setMessage(error, true);
         } else {
@@ -114,6 +115,7 @@ VarnoFlow::VarnoFlow(VarnoWindowHost *host, QObject *parent) : QObject(parent), 
             setState(SignedOut);
     });
     connect(m_host, &VarnoWindowHost::failed, this, [this](const QString &error) {
+        qCWarning(varnoFlowLog).noquote() << "Sign-in failed:" << error;
         if (busyState(m_state))
             return;
         setState(SignedOut);
@@ -125,6 +127,10 @@ VarnoFlow::VarnoFlow(VarnoWindowHost *host, QObject *parent) : QObject(parent), 
     connect(m_host, &VarnoWindowHost::managedGameStarted, this, &VarnoFlow::gameStarted);
     connect(m_host, &VarnoWindowHost::managedLaunchFinished, this, &VarnoFlow::launchFinished);
     connect(m_updateCheck, &VarnoUpdateCheck::finished, this, [this](const VarnoUpdateCheck::Outcome &outcome) {
+        if (!outcome.succeeded && (outcome.manual || m_state == CheckingUpdates)) {
+            qCWarning(varnoFlowLog).noquote() << (outcome.manual ? "The launcher check failed:" : "The check before Play failed:")
+                                              << outcome.failure;
+        }
         updatesChecked(outcome.succeeded, outcome.manual, outcome.manifestChanged, outcome.installedRevision);
     });
     connect(m_status, &VarnoServerStatus::updated, this,
@@ -311,7 +317,14 @@ void VarnoFlow::refreshPlayerProfile()
 
 void VarnoFlow::openSite(const QString &path)
 {
-    m_host->openUrl(QUrl(BuildConfig.siteUrl + path));
+    openLink(QUrl(BuildConfig.siteUrl + path));
+}
+
+void VarnoFlow::openLink(const QUrl &url)
+{
+    // The window has no line for it; the log keeps what the player clicked in vain.
+    if (!m_host->openUrl(url))
+        qCWarning(varnoFlowLog).noquote() << "No program on this system opened" << url.toString();
 }
 
 void VarnoFlow::primaryAction()
@@ -458,7 +471,7 @@ void VarnoFlow::installLauncherUpdate()
     if (m_host->updaterEnabled())
         m_host->triggerUpdateCheck();
     else
-        m_host->openUrl(VarnoUpdateCheck::launcherDownloadUrl());
+        openLink(VarnoUpdateCheck::launcherDownloadUrl());
 }
 
 void VarnoFlow::requireLauncherUpdate()

@@ -8,6 +8,7 @@
 
 class BaseInstance;
 class QNetworkReply;
+class QUrl;
 class Task;
 class VarnoPackUpdateRun;
 class VarnoServerStatus;
@@ -159,6 +160,7 @@ private:
     void backToReady();
     void setRunningTask(Task *task);
     void setPrimaryText(const QString &text);
+    void openLink(const QUrl &url);
     void announceLauncherOffer(bool enabled);
     void basePackInstalled(Task *task);
     void resourcePacksPrepared(bool ok, const QString &gameFolder);

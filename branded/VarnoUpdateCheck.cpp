@@ -41,12 +41,13 @@ void VarnoUpdateCheck::check(bool manual)
     const QUrl url = VarnoPackUpdate::manifestUrl();
     QNetworkAccessManager *network = m_network;
     if (!url.isValid() || !network) {
-        qCWarning(varnoUpdateLog) << "The update manifest cannot be fetched: the site address is not https or there is no network";
+        const QString reason = QStringLiteral("the site address is not https or there is no network");
+        qCWarning(varnoUpdateLog).noquote() << "The update manifest cannot be fetched:" << reason;
         // Answered from the event loop, as a reply would be.
         m_pending = true;
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this, reason] {
             m_pending = false;
-            conclude(0, true, {});
+            conclude(0, reason, {});
         });
         return;
     }
@@ -62,11 +63,11 @@ void VarnoUpdateCheck::onReply(QNetworkReply *reply)
     m_reply.clear();
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool networkError = reply->error() != QNetworkReply::NoError;
+    const QString networkError = reply->error() != QNetworkReply::NoError ? reply->errorString() : QString();
     conclude(status, networkError, reply->readAll());
 }
 
-void VarnoUpdateCheck::conclude(int status, bool networkError, const QByteArray &body)
+void VarnoUpdateCheck::conclude(int status, const QString &networkError, const QByteArray &body)
 {
     Outcome outcome;
     outcome.manual = m_manual;
@@ -74,24 +75,27 @@ void VarnoUpdateCheck::conclude(int status, bool networkError, const QByteArray 
     outcome.installedRevision = m_installedRevision ? m_installedRevision() : 0;
 
     std::optional<VarnoPackUpdate::Manifest> manifest;
-    if (!networkError && status == 200) {
+    if (networkError.isEmpty() && status == 200) {
         QString reason;
         manifest = VarnoPackUpdate::parseManifest(body, &reason);
         if (!manifest)
-            qCWarning(varnoUpdateLog) << "The update manifest was refused:" << reason;
+            outcome.failure = QStringLiteral("the update manifest was refused: %1").arg(reason);
     } else if (status == 404 && outcome.installedRevision == 0 && (!m_manifest || m_manifest->revision == 0)) {
         // Before the first pack revision is published there is nothing to fetch; only then
         // does a missing manifest mean "no files", so that the first install can go ahead.
         qCWarning(varnoUpdateLog) << "The update manifest is not published (HTTP 404); no pack is installed, so it counts as empty";
         manifest = VarnoPackUpdate::Manifest{};
     } else {
-        qCWarning(varnoUpdateLog) << "The update manifest could not be fetched; HTTP status" << status;
+        outcome.failure = QStringLiteral("the update manifest could not be fetched; HTTP status %1 %2").arg(status).arg(networkError).trimmed();
     }
 
     if (!manifest || manifest->revision < std::abs(outcome.installedRevision)) {
-        if (manifest)
-            qCWarning(varnoUpdateLog) << "The update manifest's revision" << manifest->revision << "is older than the installed"
-                                      << outcome.installedRevision;
+        if (manifest) {
+            outcome.failure = QStringLiteral("the update manifest's revision %1 is older than the installed %2")
+                                  .arg(manifest->revision)
+                                  .arg(outcome.installedRevision);
+        }
+        qCWarning(varnoUpdateLog).noquote() << "The update check failed:" << outcome.failure;
         emit finished(outcome);
         return;
     }

@@ -29,6 +29,8 @@ public:
         bool manifestChanged = false;
         // The base pack's revision when the reply arrived; 0 without a base pack.
         int installedRevision = 0;
+        // Why the check failed, for the log; empty when it succeeded.
+        QString failure;
     };
 
     // The requests go through `network` (the application's; null: none can be made).
@@ -62,7 +64,8 @@ signals:
 
 private:
     void onReply(QNetworkReply *reply);
-    void conclude(int status, bool networkError, const QByteArray &body);
+    // `networkError` is the reply's error text; empty when the request itself went through.
+    void conclude(int status, const QString &networkError, const QByteArray &body);
 
     QPointer<QNetworkAccessManager> m_network;
     std::function<int()> m_installedRevision;

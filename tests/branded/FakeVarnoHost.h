@@ -82,7 +82,7 @@ public:
     bool openUrl(const QUrl &url) override
     {
         opened << url;
-        return true;
+        return openAccepted;
     }
     quint64 totalRamMiB() const override { return ram; }
     int defaultMaxJvmMem() const override { return ram >= 6144 ? 4096 : int(ram / 1.5); }
@@ -104,6 +104,8 @@ public:
     bool updater = true;
     quint64 ram = 8192;
     bool launchAccepted = true;
+    // False: no program on the system takes the addresses opened.
+    bool openAccepted = true;
     // False: the site cannot be asked for a game session at all.
     bool sessionRequests = true;
     std::unique_ptr<Task> install;

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionButton>
@@ -598,6 +599,54 @@ private slots:
             faults << QStringLiteral("the tick stands out from the box by %1:1 only").arg(tick, 0, 'f', 2);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         QVERIFY(focused);
+    }
+
+    // What failed goes to the log with its reason, while the window says what it always said.
+    void failuresReachTheLog_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("line");  // a pattern of the window's log line
+        const QString checkFailed = QStringLiteral("Не удалось проверить версию лаунчера. Попробуйте ещё раз.");
+        QTest::newRow("sign-in failed") << "sign-in" << "Вход отменён на сайте."
+                                        << "^launcher\\.branded\\.window Sign-in failed: Вход отменён на сайте\\.$";
+        QTest::newRow("profile check failed") << "profile" << "Сайт не ответил."
+                                              << "^launcher\\.branded\\.window The player profile could not be checked: Сайт не ответил\\.$";
+        QTest::newRow("launcher check refused") << "check refused" << checkFailed
+                                                << "^launcher\\.branded\\.window The launcher check failed: .*HTTP status 503";
+        QTest::newRow("launcher check without an answer")
+            << "check dropped" << checkFailed << "^launcher\\.branded\\.window The launcher check failed: .*HTTP status 0 \\S";
+        QTest::newRow("site link not opened") << "site" << "При первом запуске лаунчер скачает сборку и Java 8."
+                                              << "^launcher\\.branded\\.window No program on this system opened http://127\\.0\\.0\\.1:\\d+/?$";
+    }
+
+    void failuresReachTheLog()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        QFETCH(QString, line);
+        FakeReply dropped;
+        dropped.delivery = FakeReply::Delivery::Dropped;
+        m_site.route("GET", "/updates/releases.json", failure == "check refused" ? FakeReply::statusOnly(503) : dropped);
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+        QTRY_VERIFY(!m_window->findChild<VarnoUpdateCheck *>()->inFlight());
+        LogCapture log;
+        if (failure == "sign-in") {
+            emit m_host->failed(message);
+        } else if (failure == "profile") {
+            emit m_host->playerProfileLoaded(message);
+        } else if (failure == "site") {
+            m_host->openAccepted = false;
+            QTest::mouseClick(child<QPushButton>(m_window, "siteButton"), Qt::LeftButton);
+            QCOMPARE(m_host->opened.size(), 1);
+        } else {
+            QTest::mouseClick(child<QPushButton>(m_window, "launcherUpdateButton"), Qt::LeftButton);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(this->message(), message, 15000);
+        const QRegularExpression pattern(line);
+        QTRY_VERIFY2(std::any_of(log.lines().cbegin(), log.lines().cend(), [&](const QString &logged) { return pattern.match(logged).hasMatch(); }),
+                     qPrintable(log.lines().join('\n')));
     }
 
     void launchRequestsTheGameSession_data()
