@@ -1,5 +1,7 @@
 #include "VarnoWindow.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -88,6 +90,44 @@ private:
     void elide() { setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, contentsRect().width())); }
 
     QString m_fullText;
+};
+
+// A headline that keeps its full size where its lines fit and, where the layout gives it less
+// width, steps its font down a point at a time until every line fits: it never clips a line.
+class FittingLabel final : public QLabel {
+public:
+    explicit FittingLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        // The width is the panel's; only the lines' height follows the font.
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        if (m_fullSize == 0)
+            m_fullSize = font().pointSize();
+        const QStringList lines = text().split(QLatin1Char('\n'));
+        const int room = contentsRect().width();
+        QFont fitted = font();
+        for (int size = m_fullSize; size >= 1; --size) {
+            fitted.setPointSize(size);
+            const QFontMetrics metrics(fitted);
+            if (std::all_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return metrics.horizontalAdvance(line) <= room; }))
+                break;
+        }
+        if (fitted.pointSize() != font().pointSize())
+            setFont(fitted);
+    }
+
+    int m_fullSize = 0;
 };
 
 template <typename Label = QLabel>
@@ -226,7 +266,7 @@ void VarnoWindow::build()
     banner->setFont(bannerFont);
     banner->setProperty("accent", true);
     picture->addWidget(banner);
-    picture->addWidget(makeLabel(tr("С нуля до") + QLatin1Char('\n') + tr("своей фабрики"), 36, 700, landscape));
+    picture->addWidget(makeLabel<FittingLabel>(tr("С нуля до") + QLatin1Char('\n') + tr("своей фабрики"), 36, 700, landscape));
     auto *text = makeLabel(tr("Строй базу, автоматизируй производство") + QLatin1Char('\n') + tr("и исследуй новые миры с друзьями."),
                            12, 400, landscape);
     text->setWordWrap(true);
@@ -296,6 +336,9 @@ void VarnoWindow::build()
     panel->addWidget(m_nicknameButton);
 
     auto *bottom = new QHBoxLayout;
+    // The quiet buttons' padding already parts their texts; a narrow gap lets the three keep
+    // their whole texts in the smallest panel.
+    bottom->setSpacing(4);
     auto *siteButton = makeButton(tr("Сайт сервера ↗"), "quiet", gamePanel);
     siteButton->setObjectName(QStringLiteral("siteButton"));
     bottom->addWidget(siteButton);

@@ -112,6 +112,45 @@ QString mainColour(const QPixmap &icon)
     return QStringLiteral("shaded");
 }
 
+// Each visible label and button of `window` whose text needs more room than its contents
+// rect gives it, as "name «text»: needed in room".
+QStringList clippedTexts(QWidget *window)
+{
+    QStringList clipped;
+    const auto note = [&clipped](QWidget *widget, const QString &text, const QSize &needed, const QRect &room) {
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            return;
+        clipped << QStringLiteral("%1 «%2»: %3x%4 in %5x%6")
+                       .arg(widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName(),
+                            QString(text).replace(QLatin1Char('\n'), QLatin1String(" / ")))
+                       .arg(needed.width())
+                       .arg(needed.height())
+                       .arg(room.width())
+                       .arg(room.height());
+    };
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        const QFontMetrics metrics = widget->fontMetrics();
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty()) {
+            // Laid out as the label draws it: broken at words when it wraps, at its line breaks.
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+            const int flags = int(label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            note(label, label->text(), metrics.boundingRect(QRect(0, 0, room.width(), 100000), flags, label->text()).size(), room);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty()) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QStyle::SubElement contents = qobject_cast<QPushButton *>(button) ? QStyle::SE_PushButtonContents
+                                                : qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonContents
+                                                                                       : QStyle::SE_CheckBoxContents;
+            const QRect room = button->style()->subElementRect(contents, &option, button);
+            note(button, button->text(), metrics.size(Qt::TextShowMnemonic, button->text()), room);
+        }
+    }
+    return clipped;
+}
+
 }  // namespace
 
 class VarnoWindowTest : public QObject {
@@ -173,6 +212,20 @@ class VarnoWindowTest : public QObject {
                 blocks.insert(block->objectName(), QRect(block->mapTo(m_window, QPoint()), block->size()));
         }
         return blocks;
+    }
+
+    // Puts the window into `state` as the flow would, signed in from the profile check on, and
+    // lets the layout follow before the picture is taken; the smallest window's pictures are kept
+    // as `name`-NN.png.
+    void showState(int state, const QSize &size, const QString &name = QStringLiteral("smallest"))
+    {
+        m_host->session = state >= VarnoWindow::CheckingProfile;
+        m_window->setState(VarnoWindow::State(state));
+        QCoreApplication::sendPostedEvents();
+        const QImage shot = m_window->grab().toImage();
+        QCOMPARE(shot.size(), size);
+        if (size != QSize(1060, 655))
+            QVERIFY(shot.save(QDir(shots()).filePath(QStringLiteral("%1-%2.png").arg(name).arg(state, 2, 10, QLatin1Char('0')))));
     }
 
     QString primaryText() const { return child<QPushButton>(m_window, "primaryButton")->text(); }
@@ -298,13 +351,7 @@ private slots:
         QMap<QString, int> firstState;
         QStringList moved;
         for (int state = VarnoWindow::SignedOut; state <= VarnoWindow::GameRunning; ++state) {
-            m_host->session = state >= VarnoWindow::CheckingProfile;
-            m_window->setState(VarnoWindow::State(state));
-            QCoreApplication::sendPostedEvents();
-            const QImage shot = m_window->grab().toImage();
-            QCOMPARE(shot.size(), size);
-            if (size != QSize(1060, 655))
-                QVERIFY(shot.save(QDir(shots()).filePath(QStringLiteral("smallest-%1.png").arg(state, 2, 10, QLatin1Char('0')))));
+            showState(state, size);
             const QMap<QString, QRect> blocks = panelBlocks();
             for (auto block = blocks.cbegin(); block != blocks.cend(); ++block) {
                 if (!first.contains(block.key())) {
@@ -323,6 +370,38 @@ private slots:
         // Every block was seen.
         QCOMPARE(first.size(), 15);
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+    }
+
+    // Every label and button shows its whole text in every state, at the window's first size
+    // and at its smallest, before and after the pack is installed.
+    void noTextIsClipped_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("pack");
+        QTest::newRow("first size") << QSize(1060, 655) << true;
+        QTest::newRow("first size, first launch") << QSize(1060, 655) << false;
+        QTest::newRow("smallest size") << QSize(790, 585) << true;
+        QTest::newRow("smallest size, first launch") << QSize(790, 585) << false;
+    }
+
+    void noTextIsClipped()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, pack);
+        if (pack)
+            addPack();
+        makeWindow(false, QStringLiteral("Steve_TV"));
+        m_window->resize(size);
+        QMap<QString, QStringList> statesOf;  // each clipped text and the states it is clipped in
+        for (int state = VarnoWindow::SignedOut; state <= VarnoWindow::GameRunning; ++state) {
+            showState(state, size, pack ? QStringLiteral("smallest") : QStringLiteral("smallest-first-launch"));
+            for (const QString &text : clippedTexts(m_window))
+                statesOf[text] << QString::number(state);
+        }
+        QStringList clipped;
+        for (auto text = statesOf.cbegin(); text != statesOf.cend(); ++text)
+            clipped << QStringLiteral("%1, in states %2").arg(text.key(), text.value().join(QStringLiteral(", ")));
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
     // The card shows the whole name when the room it has holds it, and elides only what does
