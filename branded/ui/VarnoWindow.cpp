@@ -266,7 +266,9 @@ void VarnoWindow::build()
     banner->setFont(bannerFont);
     banner->setProperty("accent", true);
     picture->addWidget(banner);
-    picture->addWidget(makeLabel<FittingLabel>(tr("С нуля до") + QLatin1Char('\n') + tr("своей фабрики"), 36, 700, landscape));
+    auto *headline = makeLabel<FittingLabel>(tr("С нуля до") + QLatin1Char('\n') + tr("своей фабрики"), 36, 700, landscape);
+    headline->setObjectName(QStringLiteral("headline"));
+    picture->addWidget(headline);
     auto *text = makeLabel(tr("Строй базу, автоматизируй производство") + QLatin1Char('\n') + tr("и исследуй новые миры с друзьями."),
                            12, 400, landscape);
     text->setWordWrap(true);

@@ -373,21 +373,24 @@ private slots:
     }
 
     // Every label and button shows its whole text in every state, at the window's first size
-    // and at its smallest, before and after the pack is installed.
+    // and at its smallest, before and after the pack is installed; the headline keeps its full
+    // size where that fits.
     void noTextIsClipped_data()
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("pack");
-        QTest::newRow("first size") << QSize(1060, 655) << true;
-        QTest::newRow("first size, first launch") << QSize(1060, 655) << false;
-        QTest::newRow("smallest size") << QSize(790, 585) << true;
-        QTest::newRow("smallest size, first launch") << QSize(790, 585) << false;
+        QTest::addColumn<bool>("fullHeadline");
+        QTest::newRow("first size") << QSize(1060, 655) << true << true;
+        QTest::newRow("first size, first launch") << QSize(1060, 655) << false << true;
+        QTest::newRow("smallest size") << QSize(790, 585) << true << false;
+        QTest::newRow("smallest size, first launch") << QSize(790, 585) << false << false;
     }
 
     void noTextIsClipped()
     {
         QFETCH(QSize, size);
         QFETCH(bool, pack);
+        QFETCH(bool, fullHeadline);
         if (pack)
             addPack();
         makeWindow(false, QStringLiteral("Steve_TV"));
@@ -402,6 +405,7 @@ private slots:
         for (auto text = statesOf.cbegin(); text != statesOf.cend(); ++text)
             clipped << QStringLiteral("%1, in states %2").arg(text.key(), text.value().join(QStringLiteral(", ")));
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        QCOMPARE(child<QLabel>(m_window, "headline")->font().pointSize() == 36, fullHeadline);
     }
 
     // The card shows the whole name when the room it has holds it, and elides only what does
