@@ -14,3 +14,16 @@ PSaveFile::~PSaveFile()
 {
     ApplicationServices::removeQSavePath(m_prefix);
 }
+
+bool PSaveFile::commit()
+{
+    if (isOpen() && !flush()) {
+        // Cancelling replaces the reason with its own; the player needs the real one.
+        const QString reason = errorString();
+        cancelWriting();
+        QSaveFile::commit();
+        setErrorString(reason);
+        return false;
+    }
+    return QSaveFile::commit();
+}
