@@ -99,6 +99,32 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.cfg"});
     }
 
+    // A write killed between naming its finished companion "<file>.XXXXXX" and renaming it
+    // over the file leaves the old file and the companion; the next write of the file takes the
+    // companion away, but not one of a save of the file that is still running.
+    void companionOfAKilledWriteGoesWithTheNextWrite()
+    {
+        const QString target = path("accounts.json");
+        QVERIFY(TestFiles::write(target, "old"));
+        QVERIFY(TestFiles::write(path("accounts.json.QwErTy"), "killed"));
+        QVERIFY(TestFiles::write(path("accounts.json.backup1"), "kept"));
+        QVERIFY(TestFiles::write(path("other.json.QwErTy"), "kept"));
+        FS::write(target, "new");
+        QCOMPARE(TestFiles::read(target), QByteArray("new"));
+        const QDir dir(m_dir.path());
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), (QStringList{"accounts.json", "accounts.json.backup1", "other.json.QwErTy"}));
+
+        PSaveFile running(target);
+        QVERIFY(running.open(QIODevice::WriteOnly));
+        QCOMPARE(running.write("running"), 7);
+        // Where the system has no unnamed files, the running save's companion has its name from the start.
+        QVERIFY(TestFiles::write(path("accounts.json.AsDfGh"), "named by the running save"));
+        FS::write(target, "newer");
+        QVERIFY(QFile::exists(path("accounts.json.AsDfGh")));
+        QVERIFY(running.commit());
+        QCOMPARE(TestFiles::read(target), QByteArray("running"));
+    }
+
     void uncommittedSaveFileLeavesTarget()
     {
         const QString target = path("t.txt");
