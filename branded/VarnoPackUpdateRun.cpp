@@ -5,6 +5,8 @@
 #include <QLoggingCategory>
 #include <QtConcurrent>
 
+#include "core/AbandonedLock.h"
+
 Q_LOGGING_CATEGORY(varnoPackUpdateLog, "launcher.branded.packupdate")
 
 VarnoPackUpdateRun::VarnoPackUpdateRun(VarnoPackUpdate::Manifest manifest, QString gameFolder, QObject *parent)
@@ -21,10 +23,16 @@ VarnoPackUpdateRun::~VarnoPackUpdateRun()
 
 bool VarnoPackUpdateRun::prepare(QNetworkAccessManager *network)
 {
-    auto lock = std::make_shared<QLockFile>(m_gameFolder + QLatin1Char('/') + QLatin1String(LockFileName));
+    const QString lockPath = m_gameFolder + QLatin1Char('/') + QLatin1String(LockFileName);
+    auto lock = std::make_shared<QLockFile>(lockPath);
     // Any lock left behind counts as held until its owner is found dead: no time-based guess.
+    // Qt finds a dead owner only through the id in the file, which a kill right after creating
+    // the file leaves out; the owner's hold on the file tells in every case.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
+    bool locked = lock->tryLock(0);
+    if (!locked && lock->error() == QLockFile::LockFailedError && AbandonedLock::remove(lockPath))
+        locked = lock->tryLock(0);
+    if (!locked) {
         qCWarning(varnoPackUpdateLog) << "The pack update lock in" << m_gameFolder << "is held elsewhere";
         m_result = Result::LockHeld;
         return false;

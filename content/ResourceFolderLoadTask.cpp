@@ -4,6 +4,7 @@
 
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
+#include "core/PSaveFile.h"
 
 ResourceFolderLoadTask::ResourceFolderLoadTask(const QDir &resourceDir, const QDir &indexDir, bool isIndexed,
                                                bool cleanOrphans, CreateFunction createFunction)
@@ -36,8 +37,9 @@ void ResourceFolderLoadTask::executeTask()
     const QFileInfoList entries = m_resourceDir.entryInfoList();
     for (QFileInfo entry : entries) {
         QString path = entry.absoluteFilePath();
-        // The companion file of a save in progress is no resource.
-        if (ApplicationServices::checkQSavePath(path))
+        // The companion file of a save in progress is no resource, nor is one that an interrupted
+        // save left behind.
+        if (ApplicationServices::checkQSavePath(path) || (entry.isFile() && PSaveFile::isCompanionName(entry.fileName())))
             continue;
         // A disabled file whose enabled twin exists would share its metadata; give it its own name.
         const QString unique = FS::getUniqueResourceName(path);

@@ -40,11 +40,11 @@ void ApplicationServices::setInstance(ApplicationServices *application)
     registered.store(application);
 }
 
-void ApplicationServices::addQSavePath(const QString &prefix)
+bool ApplicationServices::addQSavePath(const QString &prefix)
 {
     auto &paths = savePaths();
     QMutexLocker locker(&paths.mutex);
-    paths.counts[prefix] += 1;
+    return ++paths.counts[prefix] == 1;
 }
 
 void ApplicationServices::removeQSavePath(const QString &prefix)

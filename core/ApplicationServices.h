@@ -43,7 +43,8 @@ public:
 
     // Temporary files of atomic saves: a prefix is registered while a save is in progress so
     // folder scans can leave the companion file alone. Counted per prefix; thread-safe.
-    static void addQSavePath(const QString &prefix);
+    // True when no other save of that prefix is in progress.
+    static bool addQSavePath(const QString &prefix);
     static void removeQSavePath(const QString &prefix);
     static bool checkQSavePath(const QString &path);
 

@@ -7,7 +7,13 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 
+#include "AbandonedLock.h"
 #include "Json.h"
+#include "PSaveFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -128,25 +134,43 @@ bool INIFile::saveFile(QString fileName)
     if (!contains(versionKey))
         insert(versionKey, currentVersion);
 
+    // Leftovers of interrupted saves go, and none of this file runs beside this one.
+    const PSaveFile::InProgress saving(fileName);
+
     // Owner-only from the first byte: the file may hold secrets. QSettings writes through a
-    // save file that keeps the permissions of the file it replaces.
+    // save file that keeps the permissions of the file it replaces, and gives a new file the
+    // default ones. A first save therefore writes a private companion and renames it into
+    // place, so that a kill never leaves an empty file that would load as valid, and empty.
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-    if (!QFile::exists(fileName)) {
-        QFile created(fileName);
-        if (created.open(QIODevice::WriteOnly))
-            created.close();
+    const bool first = !QFile::exists(fileName);
+    QTemporaryFile companion(fileName + QStringLiteral(".XXXXXX"));
+    QString written = fileName;
+    if (first) {
+        if (!companion.open()) {
+            qCritical() << "An access error occurred while saving INI file" << fileName << "(is the file read-only?)";
+            return false;
+        }
+        companion.close();
+        written = companion.fileName();
+    } else {
+        QFile::setPermissions(fileName, ownerOnly);
+        // QSettings waits for the lock until it is 30 s old, also for one its owner's death left.
+        AbandonedLock::remove(fileName + QStringLiteral(".lock"));
     }
-    QFile::setPermissions(fileName, ownerOnly);
 
-    QSettings settings(fileName, QSettings::IniFormat);
-    settings.setFallbacksEnabled(false);
-    settings.clear();
-    for (auto it = cbegin(); it != cend(); ++it)
-        settings.setValue(it.key(), it.value());
-    settings.sync();
-    QFile::setPermissions(fileName, ownerOnly);
+    QSettings::Status status;
+    {
+        QSettings settings(written, QSettings::IniFormat);
+        settings.setFallbacksEnabled(false);
+        settings.clear();
+        for (auto it = cbegin(); it != cend(); ++it)
+            settings.setValue(it.key(), it.value());
+        settings.sync();
+        status = settings.status();
+    }
+    QFile::setPermissions(written, ownerOnly);
 
-    switch (settings.status()) {
+    switch (status) {
     case QSettings::AccessError:
         qCritical() << "An access error occurred while saving INI file" << fileName << "(is the file read-only?)";
         return false;
@@ -155,6 +179,10 @@ bool INIFile::saveFile(QString fileName)
         return false;
     case QSettings::NoError:
         break;
+    }
+    if (first && std::rename(QFile::encodeName(written).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        qCritical() << "Could not move the new INI file into place as" << fileName << ":" << std::strerror(errno);
+        return false;
     }
     return true;
 }

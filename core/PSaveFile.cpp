@@ -1,16 +1,61 @@
 #include "PSaveFile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "ApplicationServices.h"
 
-PSaveFile::PSaveFile(const QString &path)
-    : QSaveFile(path), m_prefix(QFileInfo(path).absoluteFilePath() + QLatin1Char('.'))
+namespace {
+
+// QSaveFile, QTemporaryFile and QSettings name a companion "<target>.XXXXXX", six letters.
+// The first save of a settings file writes such a companion through QSettings, which adds its
+// own companion and lock to that name.
+void removeCompanions(const QString &target)
 {
-    ApplicationServices::addQSavePath(m_prefix);
+    const QFileInfo info(target);
+    const QRegularExpression companion(QStringLiteral("^%1\\.[A-Za-z]{6}(\\.[A-Za-z]{6}|\\.lock)?$")
+                                           .arg(QRegularExpression::escape(info.fileName())));
+    const QDir dir = info.absoluteDir();
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString &name : names) {
+        if (companion.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+    }
 }
 
-PSaveFile::~PSaveFile()
+}  // namespace
+
+PSaveFile::InProgress::InProgress(const QString &path) : m_prefix(QFileInfo(path).absoluteFilePath() + QLatin1Char('.'))
+{
+    if (ApplicationServices::addQSavePath(m_prefix))
+        removeCompanions(path);
+}
+
+PSaveFile::InProgress::~InProgress()
 {
     ApplicationServices::removeQSavePath(m_prefix);
+}
+
+PSaveFile::PSaveFile(const QString &path) : QSaveFile(path), m_inProgress(path) {}
+
+PSaveFile::~PSaveFile() = default;
+
+bool PSaveFile::commit()
+{
+    if (isOpen() && !flush()) {
+        // Cancelling replaces the reason with its own; the player needs the real one.
+        const QString reason = errorString();
+        cancelWriting();
+        QSaveFile::commit();
+        setErrorString(reason);
+        return false;
+    }
+    return QSaveFile::commit();
+}
+
+bool PSaveFile::isCompanionName(const QString &fileName)
+{
+    static const QRegularExpression companion(QStringLiteral("^.+\\.[^.]+\\.[A-Za-z]{6}$"));
+    return companion.match(fileName).hasMatch();
 }

@@ -5,12 +5,12 @@
 
 #include "core/Exception.h"
 #include "core/Json.h"
+#include "core/PSaveFile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QJsonArray>
-#include <QSaveFile>
 
 namespace ProfileUtils {
 
@@ -63,13 +63,12 @@ VersionFilePtr parseJsonFile(const QFileInfo &fileInfo, bool requireOrder)
 bool saveJsonFile(const QJsonDocument &doc, const QString &filename)
 {
     const QByteArray data = doc.toJson(QJsonDocument::Indented);
-    QSaveFile file(filename);
+    PSaveFile file(filename);
     if (!file.open(QFile::WriteOnly)) {
         qWarning() << "Couldn't open" << filename << "for writing:" << file.errorString();
         return false;
     }
-    file.write(data);
-    if (!file.commit()) {
+    if (file.write(data) != data.size() || !file.commit()) {
         qWarning() << "Couldn't save" << filename << "error:" << file.errorString();
         return false;
     }

@@ -3,10 +3,11 @@
 #include <QDebug>
 #include <QDirIterator>
 #include <QFile>
-#include <QSaveFile>
 
 #include <sstream>
 #include <toml++/toml.h>
+
+#include "core/PSaveFile.h"
 
 namespace Packwiz::V1 {
 
@@ -199,13 +200,13 @@ bool updateModIndex(const QDir &indexDir, const Mod &mod)
         qCritical() << "Could not create the index folder" << indexDir.absolutePath();
         return false;
     }
-    QSaveFile file(indexDir.filePath(withSuffix(mod.slug)));
+    PSaveFile file(indexDir.filePath(withSuffix(mod.slug)));
     if (!file.open(QIODevice::WriteOnly)) {
         qCritical() << "Could not open metadata file" << file.fileName() << "for writing:" << file.errorString();
         return false;
     }
-    file.write(QByteArray::fromStdString(out.str()));
-    if (!file.commit()) {
+    const QByteArray data = QByteArray::fromStdString(out.str());
+    if (file.write(data) != data.size() || !file.commit()) {
         qCritical() << "Could not write metadata file" << file.fileName() << ":" << file.errorString();
         return false;
     }

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QNetworkAccessManager>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 
 #include "BrandedTestSupport.h"
 #include "branded/VarnoPackUpdateRun.h"
+#include "support/ChildRun.h"
 
 using Result = VarnoPackUpdateRun::Result;
 
@@ -102,15 +105,56 @@ private slots:
         QCOMPARE(VarnoPackUpdate::installedRevision(m_game), 2);
     }
 
-    void lockHeldElsewhere()
+    // A lock whose owner lives is respected, also one its owner has not written yet; one whose
+    // owner is gone is taken over at once, also one left empty by a kill while it was taken.
+    void lockHeldOrLeft_data()
     {
-        QLockFile other(lockPath());
-        QVERIFY(other.tryLock(0));
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("held in this process") << "here" << true;
+        QTest::newRow("held by a running launcher") << "running" << true;
+        QTest::newRow("held by a running launcher, not written yet") << "running, empty" << true;
+        QTest::newRow("left by a killed launcher") << "killed" << false;
+        QTest::newRow("left empty by a launcher killed while taking it") << "killed while taking" << false;
+    }
+    void lockHeldOrLeft()
+    {
+        QFETCH(QString, owner);
+        QFETCH(bool, held);
+        QLockFile here(lockPath());
+        std::unique_ptr<QProcess> holder;
+        if (owner == "here") {
+            QVERIFY(here.tryLock(0));
+        } else if (owner == "killed while taking") {
+            QVERIFY(ChildRun::runUntilKilled({QStringLiteral("take"), m_game}));
+            QVERIFY(QFileInfo::exists(lockPath()));
+            QCOMPARE(QFileInfo(lockPath()).size(), 0);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Took over the lock .* that no running process holds \\(left empty\\)"));
+        } else {
+            holder = ChildRun::start({QStringLiteral("hold"), lockPath(), owner.endsWith("empty") ? "empty" : ""});
+            QVERIFY(ChildRun::waitUntilHeld(*holder));
+            if (owner == "killed") {
+                holder->kill();
+                QVERIFY(holder->waitForFinished());
+            }
+        }
+        serve("x");
         VarnoPackUpdateRun run(manifestOf(1, {{QStringLiteral("mods/a.jar"), "x"}}), m_game);
         Result result{};
-        QCOMPARE(runToEnd(run, result), QStringList{QStringLiteral("not prepared")});
-        QCOMPARE(result, Result::LockHeld);
-        QVERIFY(!QFileInfo::exists(game(QString::fromLatin1(VarnoPackUpdate::CacheFolderName))));
+        const QStringList events = runToEnd(run, result);
+        if (holder) {
+            holder->kill();
+            holder->waitForFinished();
+        }
+        if (held) {
+            QCOMPARE(events, QStringList{QStringLiteral("not prepared")});
+            QCOMPARE(result, Result::LockHeld);
+            QVERIFY(!QFileInfo::exists(game(QString::fromLatin1(VarnoPackUpdate::CacheFolderName))));
+        } else {
+            QCOMPARE(result, Result::Applied);
+            QCOMPARE(VarnoPackUpdate::installedRevision(m_game), 1);
+            QVERIFY(lockIsFree());
+        }
     }
 
     void cacheThatCannotBeUsed()
@@ -166,5 +210,21 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(VarnoPackUpdateRunTest)
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList part = ChildRun::part();
+    if (part.value(0) == QLatin1String("hold"))
+        return ChildRun::holdLock(part.value(1), part.value(2) == QLatin1String("empty"));
+    if (part.value(0) == QLatin1String("take")) {
+        // Killed while it writes its details into the lock file it has just made.
+        ChildRun::dieAtFirstByte();
+        QNetworkAccessManager network;
+        VarnoPackUpdateRun run(manifestOf(1, {{QStringLiteral("mods/a.jar"), "x"}}), part.value(1));
+        run.prepare(&network);
+        return 0;
+    }
+    VarnoPackUpdateRunTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_VarnoPackUpdateRun.moc"

@@ -122,6 +122,17 @@ private slots:
         QCOMPARE(TestFiles::read(m_dir.filePath("a.jar.duplicate")), QByteArray("off"));
     }
 
+    // A download or save killed before its rename leaves its companion "<file>.XXXXXX" behind;
+    // no scan shows one, also when the file itself never arrived.
+    void companionsOfInterruptedSavesAreNoContent()
+    {
+        for (const char *name : {"a.jar", "a.jar.AbCdEf", "new.jar.QwErTy", "b.jar.disabled", "c.jar.AbCdE1", "pack.mcpack"})
+            QVERIFY(TestFiles::write(m_dir.filePath(name)));
+        QVERIFY(m_dir.mkdir("folder.zip.AbCdEf"));
+        const Scan result = scan(m_dir, false, false);
+        QCOMPARE(result.resources.keys(), (QStringList{"a.jar", "b.jar.disabled", "c.jar.AbCdE1", "folder.zip.AbCdEf", "pack.mcpack"}));
+    }
+
     void abortedScanReportsOnlyItsEnd()
     {
         QVERIFY(TestFiles::write(m_dir.filePath("a.jar")));

@@ -6,10 +6,8 @@
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
 #include "core/PSaveFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
-
-#include <csignal>
-#include <sys/resource.h>
 
 class FileSystemTest : public QObject {
     Q_OBJECT
@@ -70,29 +68,61 @@ private slots:
     }
 
     // A write that cannot complete leaves the previous file byte for byte. A file-size limit
-    // makes the write fail part-way, also for a user whom permissions do not stop.
+    // makes the write fail part-way, also for a user whom permissions do not stop. A small write
+    // sits in the save file's buffer until the commit writes it out.
+    void failedWriteKeepsOldContent_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("fails while writing") << 64 * 1024 << "Error writing data to";
+        QTest::newRow("fails in the commit") << 600 << "Error while committing data to";
+    }
     void failedWriteKeepsOldContent()
     {
+        QFETCH(int, size);
+        QFETCH(QString, error);
         const QString target = path("settings.cfg");
         QVERIFY(TestFiles::write(target, "old content"));
-        struct rlimit old;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         bool threw = false;
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"Error writing data to .*settings.cfg: "));
-        try {
-            FS::write(target, QByteArray(64 * 1024, 'n'));
-        } catch (const FS::FileSystemException &) {
-            threw = true;
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"" + error + " .*settings.cfg: "));
+        {
+            const FileSizeLimit small(100);
+            QVERIFY(small.active());
+            try {
+                FS::write(target, QByteArray(size, 'n'));
+            } catch (const FS::FileSystemException &) {
+                threw = true;
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
         QVERIFY(threw);
         QCOMPARE(TestFiles::read(target), QByteArray("old content"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.cfg"});
+    }
+
+    // A write killed between naming its finished companion "<file>.XXXXXX" and renaming it
+    // over the file leaves the old file and the companion; the next write of the file takes the
+    // companion away, but not one of a save of the file that is still running.
+    void companionOfAKilledWriteGoesWithTheNextWrite()
+    {
+        const QString target = path("accounts.json");
+        QVERIFY(TestFiles::write(target, "old"));
+        QVERIFY(TestFiles::write(path("accounts.json.QwErTy"), "killed"));
+        QVERIFY(TestFiles::write(path("accounts.json.backup1"), "kept"));
+        QVERIFY(TestFiles::write(path("other.json.QwErTy"), "kept"));
+        FS::write(target, "new");
+        QCOMPARE(TestFiles::read(target), QByteArray("new"));
+        const QDir dir(m_dir.path());
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), (QStringList{"accounts.json", "accounts.json.backup1", "other.json.QwErTy"}));
+
+        PSaveFile running(target);
+        QVERIFY(running.open(QIODevice::WriteOnly));
+        QCOMPARE(running.write("running"), 7);
+        // Where the system has no unnamed files, the running save's companion has its name from the start.
+        QVERIFY(TestFiles::write(path("accounts.json.AsDfGh"), "named by the running save"));
+        FS::write(target, "newer");
+        QVERIFY(QFile::exists(path("accounts.json.AsDfGh")));
+        QVERIFY(running.commit());
+        QCOMPARE(TestFiles::read(target), QByteArray("running"));
     }
 
     void uncommittedSaveFileLeavesTarget()

@@ -1,8 +1,10 @@
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/INIFile.h"
+#include "support/ChildRun.h"
 #include "support/TestFiles.h"
 
 class INIFileTest : public QObject {
@@ -111,6 +113,46 @@ private slots:
         QCOMPARE(ini, before);
     }
 
+    // A save killed at its first byte: a first save leaves no file, never an empty one that
+    // would load as valid and empty; a later save leaves the old file and an empty lock. The next
+    // save neither waits for that lock nor leaves anything of the killed one behind.
+    void killedSave_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("first save") << QByteArray();
+        QTest::newRow("later save") << QByteArray("[General]\nConfigVersion=1.3\nName=old\n");
+    }
+    void killedSave()
+    {
+        QFETCH(QByteArray, before);
+        const QDir dir(path(QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(dir.mkpath("."));
+        const QString file = dir.filePath("killed.cfg");
+        if (!before.isNull())
+            QVERIFY(TestFiles::write(file, before));
+
+        QVERIFY(ChildRun::runUntilKilled({QStringLiteral("save"), file}));
+        if (before.isNull())
+            QVERIFY(!QFile::exists(file));
+        else
+            QCOMPARE(TestFiles::read(file), before);
+        QVERIFY(dir.entryList(QDir::Files | QDir::Hidden).size() > 1);
+
+        if (!before.isNull())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Took over the lock .*killed.cfg.lock.* that no running process holds"));
+        INIFile ini;
+        ini.set("Name", "new");
+        QElapsedTimer saving;
+        saving.start();
+        QVERIFY(ini.saveFile(file));
+        QVERIFY2(saving.elapsed() < 10000, "the save waited for a lock that nobody holds");
+        INIFile back;
+        QVERIFY(back.loadFile(file));
+        QCOMPARE(back.value("Name").toString(), QString("new"));
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList{"killed.cfg"});
+        QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     void saveToUnwritablePlace()
     {
         INIFile ini;
@@ -150,5 +192,18 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(INIFileTest)
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList part = ChildRun::part();
+    if (part.value(0) == QLatin1String("save")) {
+        ChildRun::dieAtFirstByte();
+        INIFile ini;
+        ini.set("Name", "new");
+        ini.saveFile(part.value(1));
+        return 0;
+    }
+    INIFileTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_INIFile.moc"

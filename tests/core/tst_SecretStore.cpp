@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "core/SecretStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
 // The one store of secrets, for both of its users: the secret global settings (each under its
@@ -86,30 +87,6 @@ mode_t modeOfFolder(const QString &path)
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
-
-// Files in this process may grow to `bytes` at most while it lives: writes beyond fail with
-// EFBIG instead of ending the process, for any user, also one whom permissions do not stop.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_oldHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        struct rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    struct rlimit m_old {};
-    void (*m_oldHandler)(int);
-    bool m_active = false;
-};
 
 }  // namespace
 

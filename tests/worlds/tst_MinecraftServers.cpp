@@ -3,11 +3,13 @@
 #include "worlds/MinecraftServers.h"
 #include "worlds/nbt/io/stream_writer.h"
 #include "worlds/nbt/nbt_tags.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <sstream>
 
 using namespace nbt;
@@ -178,18 +180,53 @@ private slots:
         QVERIFY(!MinecraftServers::write(dir.filePath("game/servers.dat"), tag_compound{}));
         QVERIFY(!MinecraftServers::ensureListed(dir.filePath("game/servers.dat"), branded, brandedAddress));
 
-        // A tree the writer refuses leaves the old file as it was.
+        QVERIFY(!MinecraftServers::read(dir.filePath("missing.dat")));
+    }
+
+    // A write that fails leaves the old file as it was, byte for byte, and nothing beside it:
+    // refused before the first byte, cut off by a full disk while writing, or when the commit
+    // writes out a small file from the buffer. A file-size limit fails the write for any user.
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<Tree>("tree");
+        QTest::addColumn<int>("limit");
+        auto refused = std::make_shared<tag_compound>();
+        refused->put("name", std::string(70000, 'x'));
+        QTest::newRow("refused before the first byte") << refused << -1;
+        tag_list many;
+        for (int i = 0; i < 2000; ++i)
+            many.push_back(server("many.invalid", "Many"));
+        QTest::newRow("fails while writing") << withServers(std::move(many)) << 200;
+        QTest::newRow("fails in the commit") << withServers(tag_list{server("b.invalid", "B"), server("c.invalid", "C")}) << 60;
+    }
+    void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(Tree, tree);
+        QFETCH(int, limit);
+        QTemporaryDir dir;
         const QString path = dir.filePath("servers.dat");
         QVERIFY(MinecraftServers::write(path, *withServers(tag_list{server("a.invalid", "A")})));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray good = file.readAll();
-        tag_compound bad;
-        bad.put("name", std::string(70000, 'x'));
-        QVERIFY(!MinecraftServers::write(path, bad));
+        if (limit >= 0) {
+            QVERIFY(good.size() < limit);
+            QVERIFY(serialized(*tree).size() > limit);
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: .*servers.dat: "));
+        }
+        bool written = true;
+        {
+            std::optional<FileSizeLimit> small;
+            if (limit >= 0) {
+                small.emplace(rlim_t(limit));
+                QVERIFY(small->active());
+            }
+            written = MinecraftServers::write(path, *tree);
+        }
+        QVERIFY(!written);
         QVERIFY(file.seek(0));
-        QCOMPARE(file.readAll(), good);
-        QVERIFY(!MinecraftServers::read(dir.filePath("missing.dat")));
+        QCOMPARE(file.readAll().toHex(' '), good.toHex(' '));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"servers.dat"});
     }
 };
 
