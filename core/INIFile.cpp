@@ -143,7 +143,7 @@ bool INIFile::saveFile(QString fileName)
     // place, so that a kill never leaves an empty file that would load as valid, and empty.
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
     const bool first = !QFile::exists(fileName);
-    QTemporaryFile companion(fileName + QStringLiteral(".XXXXXX"));
+    QTemporaryFile companion(fileName + QStringLiteral(".first-XXXXXX"));
     QString written = fileName;
     if (first) {
         if (!companion.open()) {

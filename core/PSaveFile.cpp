@@ -8,14 +8,18 @@
 
 namespace {
 
-// QSaveFile, QTemporaryFile and QSettings name a companion "<target>.XXXXXX", six letters.
-// The first save of a settings file writes such a companion through QSettings, which adds its
-// own companion and lock to that name.
+// QSaveFile, QTemporaryFile and QSettings name a companion "<target>.XXXXXX", six random letters.
+// Only mixed-case suffixes count: a player's own "servers.dat.backup" or "x.jar.OLDONE" is theirs
+// and must survive, while the few all-lower or all-upper companions left behind cost only space.
+const QString companionSuffix = QStringLiteral("(?=[A-Za-z]*[A-Z])(?=[A-Za-z]*[a-z])[A-Za-z]{6}");
+
+// The first save of a settings file writes its own companion "<target>.first-XXXXXX" through
+// QSettings, which adds its own companion and lock to that name.
 void removeCompanions(const QString &target)
 {
     const QFileInfo info(target);
-    const QRegularExpression companion(QStringLiteral("^%1\\.[A-Za-z]{6}(\\.[A-Za-z]{6}|\\.lock)?$")
-                                           .arg(QRegularExpression::escape(info.fileName())));
+    const QRegularExpression companion(QStringLiteral("^%1\\.(%2|first-[A-Za-z]{6})(\\.%2|\\.lock)?$")
+                                           .arg(QRegularExpression::escape(info.fileName()), companionSuffix));
     const QDir dir = info.absoluteDir();
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString &name : names) {
@@ -56,6 +60,6 @@ bool PSaveFile::commit()
 
 bool PSaveFile::isCompanionName(const QString &fileName)
 {
-    static const QRegularExpression companion(QStringLiteral("^.+\\.[^.]+\\.[A-Za-z]{6}$"));
+    static const QRegularExpression companion(QStringLiteral("^.+\\.[^.]+\\.%1$").arg(companionSuffix));
     return companion.match(fileName).hasMatch();
 }

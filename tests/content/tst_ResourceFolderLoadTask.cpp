@@ -126,11 +126,11 @@ private slots:
     // no scan shows one, also when the file itself never arrived.
     void companionsOfInterruptedSavesAreNoContent()
     {
-        for (const char *name : {"a.jar", "a.jar.AbCdEf", "new.jar.QwErTy", "b.jar.disabled", "c.jar.AbCdE1", "pack.mcpack"})
+        for (const char *name : {"a.jar", "a.jar.AbCdEf", "new.jar.QwErTy", "b.jar.disabled", "c.jar.AbCdE1", "d.jar.backup", "pack.mcpack"})
             QVERIFY(TestFiles::write(m_dir.filePath(name)));
         QVERIFY(m_dir.mkdir("folder.zip.AbCdEf"));
         const Scan result = scan(m_dir, false, false);
-        QCOMPARE(result.resources.keys(), (QStringList{"a.jar", "b.jar.disabled", "c.jar.AbCdE1", "folder.zip.AbCdEf", "pack.mcpack"}));
+        QCOMPARE(result.resources.keys(), (QStringList{"a.jar", "b.jar.disabled", "c.jar.AbCdE1", "d.jar.backup", "folder.zip.AbCdEf", "pack.mcpack"}));
     }
 
     void abortedScanReportsOnlyItsEnd()

@@ -108,11 +108,15 @@ private slots:
         QVERIFY(TestFiles::write(target, "old"));
         QVERIFY(TestFiles::write(path("accounts.json.QwErTy"), "killed"));
         QVERIFY(TestFiles::write(path("accounts.json.backup1"), "kept"));
+        // A player's own copies have word-like suffixes of six letters; they are not ours to remove.
+        QVERIFY(TestFiles::write(path("accounts.json.backup"), "kept"));
+        QVERIFY(TestFiles::write(path("accounts.json.OLDONE"), "kept"));
         QVERIFY(TestFiles::write(path("other.json.QwErTy"), "kept"));
         FS::write(target, "new");
         QCOMPARE(TestFiles::read(target), QByteArray("new"));
         const QDir dir(m_dir.path());
-        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), (QStringList{"accounts.json", "accounts.json.backup1", "other.json.QwErTy"}));
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"accounts.json", "accounts.json.OLDONE", "accounts.json.backup", "accounts.json.backup1", "other.json.QwErTy"}));
 
         PSaveFile running(target);
         QVERIFY(running.open(QIODevice::WriteOnly));
