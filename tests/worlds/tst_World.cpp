@@ -365,7 +365,10 @@ private slots:
         QVERIFY(!notAWorld.destroy());
         QVERIFY(QFileInfo::exists(saves + "/NotAWorld"));
 
-        // Through a link only the link goes; the original stays whole.
+        QVERIFY(m_trash->trashed().contains("Gone"));
+
+        // Through a link only the link goes; the original stays whole. The link is not
+        // trashed either: emptying a trash may follow it into the original.
         QVERIFY(makeWorld(dir.filePath("elsewhere/Original"), levelData("Original")));
         QVERIFY(QFile::link(dir.filePath("elsewhere/Original"), saves + "/Linked"));
         World linked{QFileInfo(saves + "/Linked")};
@@ -373,6 +376,7 @@ private slots:
         QVERIFY(linked.isSymLinkUnder(dir.path()));
         QVERIFY(linked.destroy());
         QVERIFY(!QFileInfo(saves + "/Linked").isSymLink());
+        QVERIFY(!m_trash->trashed().contains("Linked"));
         QVERIFY(QFileInfo::exists(dir.filePath("elsewhere/Original/level.dat")));
     }
 
