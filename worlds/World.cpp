@@ -206,8 +206,11 @@ void World::readFromZip(const QFileInfo &file)
         }
         m_containerOffsetPath = path.chopped(9);
         m_levelDatTime = entry->dateTime();
-        // Valid only when the level.dat inside the archive really is one.
-        loadFromLevelDat(entry->readAll());
+        // Valid only when the level.dat inside the archive really is one. The cap applies
+        // before the entry is read: the archive may declare or inflate to gigabytes.
+        const auto data = entry->readAtMost(maxLevelDatSize);
+        if (data)
+            loadFromLevelDat(*data);
         stop = true;
         return true;
     });
@@ -272,6 +275,9 @@ void World::loadFromLevelDat(const QByteArray &data)
 
 bool World::install(const QString &to, const QString &name)
 {
+    // Without a level.dat there is neither a world nor a name for its folder.
+    if (!m_isValid)
+        return false;
     const QString folderName = FS::DirNameFromString(m_actualName, to);
     if (folderName.isEmpty())
         return false;
@@ -292,6 +298,11 @@ bool World::install(const QString &to, const QString &name)
             qWarning() << "Copying the world" << m_folderName << "failed:" << e.what();
             ok = false;
         }
+    }
+    // What arrived must be the world that was read, not an empty or stray folder.
+    if (ok && !World(QFileInfo(finalPath)).isValid()) {
+        qWarning() << "Installing the world" << m_folderName << "left no world at" << finalPath;
+        ok = false;
     }
     if (!ok) {
         // A half-made copy would show up as a broken world.

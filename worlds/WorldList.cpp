@@ -296,13 +296,19 @@ QMimeData *WorldList::mimeData(const QModelIndexList &indexes) const
     return result;
 }
 
-void WorldList::installWorld(const QFileInfo &filename)
+bool WorldList::installWorld(const QFileInfo &filename)
 {
     qDebug() << "installing:" << filename.absoluteFilePath();
     World world(filename);
-    if (!world.isValid())
-        return;
-    world.install(m_dir.absolutePath());
+    if (!world.isValid()) {
+        qWarning() << "Not installing" << filename.absoluteFilePath() << "- it holds no valid world";
+        return false;
+    }
+    if (!world.install(m_dir.absolutePath())) {
+        qWarning() << "Installing the world" << filename.absoluteFilePath() << "failed";
+        return false;
+    }
+    return true;
 }
 
 bool WorldList::dropMimeData(const QMimeData *data, Qt::DropAction action, int, int, const QModelIndex &)
@@ -318,15 +324,17 @@ bool WorldList::dropMimeData(const QMimeData *data, Qt::DropAction action, int, 
     if (wasWatching)
         stopWatching();
     const QFileInfoList present = m_dir.entryInfoList();
+    bool allInstalled = true;
     for (const QUrl &url : data->urls()) {
         if (!url.isLocalFile())
             continue;
         const QFileInfo worldInfo(url.toLocalFile());
         if (present.contains(worldInfo))
             continue;
-        installWorld(worldInfo);
+        if (!installWorld(worldInfo))
+            allInstalled = false;
     }
     if (wasWatching)
         startWatching();
-    return true;
+    return allInstalled;
 }

@@ -65,7 +65,9 @@ public:
     virtual bool deleteWorlds(int first, int last);
     virtual bool isValid() const;
 
-    void installWorld(const QFileInfo &filename);
+    // Installs the world of a folder or zip archive into the list's folder; false when it holds
+    // no valid world or the install failed (nothing is then left behind).
+    bool installWorld(const QFileInfo &filename);
 
     QDir dir() const { return m_dir; }
     QString instDirPath() const;

@@ -1,5 +1,6 @@
 #include "ArchiveReader.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -249,36 +250,8 @@ bool ArchiveReader::File::writeFile(archive *out, const QString &targetFileName,
         qCritical() << "Failed to write header to entry:" << filename() << "-" << archive_error_string(out) << targetFileName;
         return false;
     }
-
-    if (archive_entry_size(m_entry) > 0) {
-        const void *buff = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        int status = ARCHIVE_OK;
-        for (;;) {
-            status = archive_read_data_block(m_archive.get(), &buff, &size, &offset);
-            if (status == ARCHIVE_EOF) {
-                status = ARCHIVE_OK;
-                break;
-            }
-            if (status < ARCHIVE_OK) {
-                qCritical() << "Failed reading data block:" << archive_error_string(m_archive.get());
-                break;
-            }
-            const auto written = notBlock ? la_ssize_t(archive_write_data(out, buff, size))
-                                          : la_ssize_t(archive_write_data_block(out, buff, size, offset));
-            if (written < ARCHIVE_OK) {
-                status = int(written);
-                qCritical() << "Failed writing data block:" << archive_error_string(out);
-                break;
-            }
-        }
-        if (status < ARCHIVE_OK) {
-            qCritical() << "Failed reading data block:" << archive_error_string(out);
-            if (status < ARCHIVE_WARN)
-                return false;
-        }
-    }
+    if (archive_entry_size(m_entry) > 0 && !copyData(out, notBlock))
+        return false;
 
     const int finished = archive_write_finish_entry(out);
     if (finished < ARCHIVE_OK)
@@ -286,11 +259,53 @@ bool ArchiveReader::File::writeFile(archive *out, const QString &targetFileName,
     return finished >= ARCHIVE_WARN;
 }
 
+bool ArchiveReader::File::copyData(archive *out, bool notBlock)
+{
+    m_dataError.clear();
+    const auto damaged = [this](const QString &why) {
+        m_dataError = QCoreApplication::translate("KVLZip", "The entry %1 of %2 is damaged: %3").arg(filename(), m_archivePath, why);
+        qCritical().noquote() << m_dataError;
+        return false;
+    };
+    // Libarchive hands over the last block with a warning when the data's checksum or length
+    // disagrees with the header, and the disk writer then sizes the file to what the header
+    // declares: the block is never passed on, and the length is checked here as well.
+    const bool sizeKnown = archive_entry_size_is_set(m_entry) != 0;
+    const qint64 declared = archive_entry_size(m_entry);
+    // a sparse entry may end in a hole that no block covers
+    const bool sparse = archive_entry_sparse_count(m_entry) > 0;
+    qint64 end = 0;
+    for (;;) {
+        const void *buff = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int status = archive_read_data_block(m_archive.get(), &buff, &size, &offset);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status != ARCHIVE_OK)
+            return damaged(QString::fromUtf8(archive_error_string(m_archive.get())).trimmed());
+        end = qMax(end, qint64(offset) + qint64(size));
+        if (sizeKnown && end > declared)
+            return damaged(QCoreApplication::translate("KVLZip", "it holds more than the %1 bytes its header declares").arg(declared));
+        const auto written = notBlock ? la_ssize_t(archive_write_data(out, buff, size))
+                                      : la_ssize_t(archive_write_data_block(out, buff, size, offset));
+        // the disk writer warns when it cuts a block short
+        if (written < ARCHIVE_OK || (notBlock && size_t(written) != size)) {
+            qCritical() << "Failed writing data block:" << archive_error_string(out);
+            return false;
+        }
+    }
+    if (sizeKnown && !sparse && end != declared)
+        return damaged(QCoreApplication::translate("KVLZip", "it holds %1 bytes, but its header declares %2").arg(end).arg(declared));
+    return true;
+}
+
 ArchiveReader::ArchiveReader(QString archivePath, qint64 blockSize) : m_archivePath(std::move(archivePath)), m_blockSize(blockSize) {}
 
 std::unique_ptr<ArchiveReader::File> ArchiveReader::openArchive() const
 {
     auto file = std::make_unique<File>();
+    file->m_archivePath = m_archivePath;
     archive *a = file->m_archive.get();
     archive_read_support_format_all(a);
     archive_read_support_filter_all(a);
@@ -340,8 +355,10 @@ bool ArchiveReader::parse(const SimpleParseCallback &callback)
 bool ArchiveReader::collectFiles(bool onlyFiles)
 {
     return parse([this, onlyFiles](File *file) {
-        if (!onlyFiles || file->isFile())
+        if (!onlyFiles || file->isFile()) {
             m_fileNames << file->filename();
+            m_fileSizes << (archive_entry_size_is_set(file->m_entry) ? qint64(archive_entry_size(file->m_entry)) : 0);
+        }
         return file->skip();
     });
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,18 +39,27 @@ public:
         bool skip();
         QString error();
         bool isFile();
+        // Why the last writeFile failed on the entry's data (naming the entry and the
+        // archive); empty when it did not fail there.
+        QString dataError() const { return m_dataError; }
 
         // Writes the current entry (header and data) to another libarchive handle, renamed to
         // `targetFileName` when that is not empty. With a root folder, a link entry whose link
         // or target would lie outside the root, judged on the real tree below it, is refused.
         // `notBlock`: archive_write_data (archive writers) rather than data blocks (disk writer).
+        // Data that ends in a warning (a bad checksum) or that does not match the size the
+        // header declares fails the entry, so a damaged entry is never passed on as whole.
         bool writeFile(archive *out, const QString &targetFileName, std::optional<QDir> root, bool notBlock);
         bool writeFile(archive *out, const QString &targetFileName, bool notBlock = false);
 
     private:
         friend class ArchiveReader;
+        bool copyData(archive *out, bool notBlock);
+
         std::unique_ptr<archive, int (*)(archive *)> m_archive;
         archive_entry *m_entry = nullptr;
+        QString m_archivePath;
+        QString m_dataError;
     };
 
     using ParseCallback = std::function<bool(File *, bool &stop)>;
@@ -63,9 +73,11 @@ public:
     bool parse(const ParseCallback &callback);
     bool parse(const SimpleParseCallback &callback);
 
-    // Appends the entry names (only regular files when `onlyFiles`) to the collected names.
+    // Appends the entry names (only regular files when `onlyFiles`) to the collected names, and
+    // the sizes their headers declare (0 when a header declares none) to the collected sizes.
     bool collectFiles(bool onlyFiles = true);
     QStringList getFiles() const { return m_fileNames; }
+    QList<qint64> getFileSizes() const { return m_fileSizes; }
     QString getZipName() const { return m_archivePath; }
 
     // Whether a collected name, or a folder holding one, matches the path (case-insensitive).
@@ -80,6 +92,7 @@ private:
     QString m_archivePath;
     qint64 m_blockSize;
     QStringList m_fileNames;
+    QList<qint64> m_fileSizes;
 };
 
 }  // namespace KVLZip

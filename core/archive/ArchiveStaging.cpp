@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -12,12 +14,33 @@
 #include <cstdio>
 
 #include "core/FileSystem.h"
+#include "core/FilesystemInfo.h"
 
 namespace {
 
 QString translate(const char *text)
 {
     return QCoreApplication::translate("KVLZip", text);
+}
+
+QMutex probeMutex;
+KVLZip::ArchiveStaging::FreeSpaceProbe freeSpaceProbe;
+
+qint64 freeSpaceAt(const QString &path)
+{
+    {
+        const QMutexLocker lock(&probeMutex);
+        if (freeSpaceProbe)
+            return freeSpaceProbe(path);
+    }
+    // a volume that cannot be measured does not stop an extraction
+    const FS::FilesystemInfo info = FS::statFS(path);
+    return info.bytesTotal > 0 ? info.bytesAvailable : -1;
+}
+
+QString dataSize(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 2, QLocale::DataSizeIecFormat);
 }
 
 QStringList stagedEntries(const QString &folder)
@@ -120,12 +143,19 @@ bool ArchiveStaging::prepare(QString *error)
     return false;
 }
 
+QString ArchiveStaging::cleanEntryName(const QString &entryName)
+{
+    return FS::RemoveInvalidPathChars(entryName);
+}
+
 std::optional<ArchiveStaging::Placement> ArchiveStaging::place(const QString &entryName, const QString &subdir) const
 {
-    if (!entryName.startsWith(subdir))
+    const QString cleanName = cleanEntryName(entryName);
+    const QString cleanSubdir = cleanEntryName(subdir);
+    if (!cleanName.startsWith(cleanSubdir))
         return std::nullopt;
     Placement placement;
-    placement.taken = QDir::fromNativeSeparators(entryName.mid(subdir.size()));
+    placement.taken = QDir::fromNativeSeparators(cleanName.mid(cleanSubdir.size()));
     QString relative = placement.taken;
     if (relative.startsWith(u'/'))
         relative.remove(0, 1);
@@ -139,14 +169,35 @@ std::optional<ArchiveStaging::Placement> ArchiveStaging::place(const QString &en
 
     const QUrl targetUrl = QUrl::fromLocalFile(m_target);
     if (relative.isEmpty()) {
+        // Only a folder may stand for the target itself: anything else would be written over
+        // the folder that receives the entries.
         placement.targetPath = m_target + u'/';
-    } else {
-        placement.targetPath = FS::PathCombine(targetUrl.toLocalFile(), placement.subPath, relative);
-        if (relative.endsWith(u'/') && !placement.targetPath.endsWith(u'/'))
-            placement.targetPath += u'/';
+        placement.inside = cleanName.endsWith(u'/');
+        return placement;
     }
+    placement.targetPath = FS::PathCombine(targetUrl.toLocalFile(), placement.subPath, relative);
+    if (relative.endsWith(u'/') && !placement.targetPath.endsWith(u'/'))
+        placement.targetPath += u'/';
     placement.inside = targetUrl.isParentOf(QUrl::fromLocalFile(placement.targetPath));
     return placement;
+}
+
+void ArchiveStaging::setFreeSpaceProbe(FreeSpaceProbe probe)
+{
+    const QMutexLocker lock(&probeMutex);
+    freeSpaceProbe = std::move(probe);
+}
+
+bool ArchiveStaging::hasRoomFor(qint64 bytes, const QString &archiveName, QString *error) const
+{
+    const QString where = m_staging ? m_staging->path() : m_target;
+    const qint64 available = freeSpaceAt(FS::nearestExistentAncestor(where));
+    if (available < 0 || bytes <= available)
+        return true;
+    *error = translate("Not enough free disk space to extract %1: its entries declare %2 (%3 bytes), but only %4 (%5 bytes) "
+                       "are free at %6.")
+                 .arg(archiveName, dataSize(bytes), QString::number(bytes), dataSize(available), QString::number(available), m_target);
+    return false;
 }
 
 QString ArchiveStaging::root() const

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,8 +20,14 @@ public:
     ArchiveStaging(const ArchiveStaging &) = delete;
     ArchiveStaging &operator=(const ArchiveStaging &) = delete;
 
+    // The name an entry is written under: characters that cannot stand in a file name on every
+    // system ("C:", "!") replaced. Every extraction cleans names, and the sub-folder it takes
+    // them from, with this alone, so that both sides of a comparison are alike.
+    static QString cleanEntryName(const QString &entryName);
+
     // Where one archive entry goes. `taken` is the name after the sub-folder prefix; `name`
-    // its last part when it lies in a sub-path, which ends with "/".
+    // its last part when it lies in a sub-path, which ends with "/". Both are cleaned; an entry
+    // that names the target itself without being a folder (an empty name) is not inside.
     struct Placement {
         QString taken;
         QString name;
@@ -28,7 +35,8 @@ public:
         QString targetPath;
         bool inside = false;
     };
-    // Empty when the entry name does not begin with `subdir` (a plain text prefix).
+    // Empty when the cleaned entry name does not begin with the cleaned `subdir` (a plain text
+    // prefix).
     std::optional<Placement> place(const QString &entryName, const QString &subdir) const;
 
     // Creates the staging folder; false (with `error` set) when no folder can be made.
@@ -36,6 +44,14 @@ public:
     QString root() const;
     // The staging counterpart of a path inside the target (a trailing "/" is kept).
     QString stagedPath(const QString &targetPath) const;
+
+    // The free bytes of the volume a path is on, or would be created on.
+    using FreeSpaceProbe = std::function<qint64(const QString &path)>;
+    // Replaces how free space is measured (tests stand in a figure); null restores the real one.
+    static void setFreeSpaceProbe(FreeSpaceProbe probe);
+    // False (with `error` set) when the entries' declared `bytes` exceed the free space where
+    // the staging folder lies; called after prepare(), before anything is written.
+    bool hasRoomFor(qint64 bytes, const QString &archiveName, QString *error) const;
 
     // Moves the staged tree into the target, replacing files of the same name. Refuses, before
     // moving anything, to merge a folder into a place held by a symbolic link or a file into a

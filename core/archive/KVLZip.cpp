@@ -1,5 +1,6 @@
 #include "KVLZip.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <limits>
 
 #include "ArchiveReader.h"
 #include "ArchiveStaging.h"
@@ -14,6 +16,11 @@
 #include "core/FileSystem.h"
 
 namespace {
+
+QString translate(const char *text)
+{
+    return QCoreApplication::translate("KVLZip", text);
+}
 
 // The end-of-central-directory record alone: a zip without entries.
 constexpr qint64 emptyZipSize = 22;
@@ -95,62 +102,102 @@ bool collectFileListRecursively(const QString &rootDir, const QString &subDir, Q
     return collectRecursively(rootDir, subDir, files, excludeFilter, visited);
 }
 
-std::optional<QStringList> extractSubDir(ArchiveReader *zip, const QString &subdir, const QString &target)
+ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QString &target, const ExtractionObserver &observer)
 {
     const QString targetRoot = QDir(target).absolutePath();
-    qDebug() << "Extracting subdir" << subdir << "from" << zip->getZipName() << "to" << target;
-
-    if (!zip->collectFiles(true)) {
-        qWarning() << "Failed to enumerate files in archive";
-        return std::nullopt;
+    qDebug() << "Extracting subdir" << subdir << "from" << zip.getZipName() << "to" << targetRoot;
+    ExtractionResult result;
+    if (!zip.collectFiles(true)) {
+        result.error = translate("Failed to enumerate files in archive");
+        return result;
     }
-    if (zip->getFiles().isEmpty()) {
-        qDebug() << "Extracting empty archives seems odd...";
-        return QStringList();
+    const QStringList files = zip.getFiles();
+    if (files.isEmpty()) {
+        result.empty = true;
+        return result;
     }
+    if (observer.counted)
+        observer.counted(files.size());
 
     ArchiveStaging staging(targetRoot);
     QString error;
     if (!staging.prepare(&error)) {
-        qWarning() << error;
-        return std::nullopt;
+        result.error = error;
+        return result;
+    }
+    // What the headers declare is what the disk writer makes room for, whatever the data holds.
+    const QList<qint64> sizes = zip.getFileSizes();
+    qint64 declared = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (staging.place(files.at(i), subdir))
+            declared = sizes.at(i) > std::numeric_limits<qint64>::max() - declared ? std::numeric_limits<qint64>::max() : declared + sizes.at(i);
+    }
+    if (!staging.hasRoomFor(declared, zip.getZipName(), &error)) {
+        result.error = error;
+        return result;
     }
 
     auto disk = ArchiveWriter::createDiskWriter();
-    QStringList extracted;
-    const bool walked = zip->parse([&](ArchiveReader::File *file) {
-        const auto placement = staging.place(FS::RemoveInvalidPathChars(file->filename()), subdir);
+    const bool walked = zip.parse([&](ArchiveReader::File *file) {
+        if (observer.canceled && observer.canceled()) {
+            result.canceled = true;
+            return false;
+        }
+        if (observer.step)
+            observer.step();
+        const auto placement = staging.place(file->filename(), subdir);
         if (!placement)
             return true;
-        const QString &relativeName = placement->name;
-        const QString &targetPath = placement->targetPath;
+        if (observer.unpacking)
+            observer.unpacking(placement->taken);
         if (!placement->inside) {
-            qWarning() << "Extracting" << relativeName << "was cancelled, because it was effectively outside of the target path"
-                       << target;
+            result.error = translate("Extracting %1 was cancelled, because it was effectively outside of the target path %2")
+                               .arg(placement->name, targetRoot);
             return false;
         }
-        if (!placement->subPath.isEmpty() && !FS::ensureFolderPathExists(FS::PathCombine(staging.root(), placement->subPath)))
-            return false;
-
-        if (!file->writeFile(disk.get(), staging.stagedPath(targetPath), QDir(staging.root()), false)) {
-            qWarning() << "Failed to extract file" << relativeName << "to" << targetPath;
+        // a folder entry naming the target itself: the target is made anyway
+        if (placement->targetPath == targetRoot + u'/')
+            return true;
+        const QString failed = translate("Failed to extract file %1 to %2").arg(placement->taken, placement->targetPath);
+        if (!placement->subPath.isEmpty() && !FS::ensureFolderPathExists(FS::PathCombine(staging.root(), placement->subPath))) {
+            result.error = failed;
             return false;
         }
-        extracted.append(targetPath);
-        qDebug() << "Extracted file" << relativeName << "to" << targetPath;
+        if (!file->writeFile(disk.get(), staging.stagedPath(placement->targetPath), QDir(staging.root()), false)) {
+            result.error = file->dataError().isEmpty() ? failed : file->dataError();
+            return false;
+        }
+        result.extracted.append(placement->targetPath);
+        qDebug() << "Extracted file" << placement->name << "to" << placement->targetPath;
         return true;
     });
+    // the disk writer finishes its last entry when it closes: before the staging goes
+    disk.reset();
 
-    if (!walked) {
-        qWarning() << "Failed to parse file" << zip->getZipName();
+    if (!walked || result.canceled) {
         staging.discard();
-        return std::nullopt;
+        if (!result.canceled && !result.error)
+            result.error = translate("Failed to parse file %1").arg(zip.getZipName());
+        result.extracted.clear();
+        return result;
     }
     if (!staging.commit(&error)) {
-        qWarning() << error;
+        result.error = error;
+        result.extracted.clear();
+    }
+    return result;
+}
+
+std::optional<QStringList> extractSubDir(ArchiveReader *zip, const QString &subdir, const QString &target)
+{
+    ExtractionResult result = extract(*zip, subdir, target);
+    if (result.error) {
+        qWarning().noquote() << *result.error;
         return std::nullopt;
     }
-    return extracted;
+    if (result.empty)
+        qDebug() << "Extracting empty archives seems odd...";
+    return result.extracted;
 }
 
 std::optional<QStringList> extractDir(const QString &fileCompressed, const QString &dir)

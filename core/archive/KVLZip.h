@@ -31,6 +31,35 @@ bool compressDirFiles(ArchiveWriter &zip, const QString &dir, const QList<QFileI
 bool collectFileListRecursively(const QString &rootDir, const QString &subDir, QList<QFileInfo> *files,
                                 const FilterFileFunction &excludeFilter);
 
+// What an extraction tells on its way; every member may be left empty.
+struct ExtractionObserver {
+    // polled before each entry: true stops the extraction, which then changes nothing
+    std::function<bool()> canceled;
+    // once the entries were counted, with the number of files among them
+    std::function<void(qsizetype files)> counted;
+    // before each entry of the archive, whether it is taken or not
+    std::function<void()> step;
+    // before an entry is written, with its name below the sub-folder
+    std::function<void(const QString &taken)> unpacking;
+};
+
+struct ExtractionResult {
+    // why the extraction failed, as a sentence for the player; empty on success or when canceled
+    std::optional<QString> error;
+    bool canceled = false;
+    // the archive held no files (the target is left alone)
+    bool empty = false;
+    // the paths written, in the target
+    QStringList extracted;
+};
+
+// The one extraction every caller goes through. Entry names and `subdir` are cleaned alike
+// (ArchiveStaging::cleanEntryName). Before anything is written, the sizes the entries declare
+// are held against the free space of the target; an entry that climbs out of the target, whose
+// data does not match its header, or that cannot be written fails the whole extraction, and
+// the target only changes once every entry was written.
+ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QString &target, const ExtractionObserver &observer = {});
+
 // Extracts the entries whose names begin with `subdir`, without that prefix, into `target`.
 // An entry that would land outside the target fails the whole extraction, and the target is
 // only changed once every entry was written. Empty on failure; else the paths written.

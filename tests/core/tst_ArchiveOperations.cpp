@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "support/TestFiles.h"
+#include "support/ZipFixture.h"
 
 #include "ArchiveFixture.h"
 #include "core/archive/ArchiveReader.h"
@@ -93,7 +94,9 @@ private slots:
         QTest::newRow("parent inside a path") << QList<Entry>{good, fileEntry("a/../../evil.txt")};
         QTest::newRow("parent with a drive letter") << QList<Entry>{good, fileEntry("C:/../../evil.txt")};
         QTest::newRow("absolute path with parents") << QList<Entry>{good, fileEntry("/../evil.txt")};
+        QTest::newRow("sibling sharing the target's prefix") << QList<Entry>{good, fileEntry("../target-x/f")};
         QTest::newRow("symlink out") << QList<Entry>{good, symlinkEntry("link", "../outside")};
+        QTest::newRow("symlink into a sibling sharing the target's prefix") << QList<Entry>{good, symlinkEntry("l", "../target-x/f")};
         QTest::newRow("absolute symlink") << QList<Entry>{good, symlinkEntry("link", "/etc")};
         QTest::newRow("symlink out, then a file through it")
             << QList<Entry>{good, symlinkEntry("link", ".."), fileEntry("link/evil.txt")};
@@ -101,6 +104,11 @@ private slots:
             << QList<Entry>{good, folderEntry("sub/"), symlinkEntry("in", "sub"), fileEntry("in/x.txt")};
         QTest::newRow("symlink stepping out of a folder made later")
             << QList<Entry>{good, symlinkEntry("l", "later/../../evil.txt"), symlinkEntry("later", "sub")};
+        // read as text the first link stays inside; once "later" is a link to a shallower
+        // folder, its ".." climb out
+        QTest::newRow("symlink stepping back through a part a later link takes")
+            << QList<Entry>{good, folderEntry("a/b/"), folderEntry("sub/"), symlinkEntry("a/b/l", "later/../../../evil.txt"),
+                            symlinkEntry("a/b/later", "../../sub")};
         QTest::newRow("hard link out") << QList<Entry>{good, hardlinkEntry("h", "../outside/secret.txt")};
         QTest::newRow("hard link to an absolute path") << QList<Entry>{good, hardlinkEntry("h", "/etc/passwd")};
     }
@@ -119,6 +127,26 @@ private slots:
         QVERIFY(!extracted);
         QCOMPARE(treeOf(dir.path()), before);
         QCOMPARE(TestFiles::read(target + "/mine.txt"), QByteArray("mine"));
+    }
+
+    // An empty name stands for the target itself: written, it would land on the folder that
+    // receives the entries.
+    void emptyNameIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("empty-name.zip");
+        QVERIFY(ZipFixture::writeHandMade(zip, {{"good.txt", "good"}, {"", "nameless"}}));
+        const QString target = dir.filePath("deep/target");
+        QVERIFY(TestFiles::write(target + "/mine.txt", "mine"));
+        const QStringList before = treeOf(dir.path());
+        QVERIFY(!KVLZip::extractDir(zip, target));
+        QCOMPARE(treeOf(dir.path()), before);
+
+        // a folder entry that names the sub-folder taken is the target itself, and harmless
+        const QString folders = dir.filePath("folders.tar");
+        QVERIFY(write(folders, {folderEntry("sub/"), fileEntry("sub/a.txt", "a")}, "pax"));
+        QVERIFY(KVLZip::extractDir(folders, "sub/", dir.filePath("fromSub")));
+        QCOMPARE(treeOf(dir.filePath("fromSub")), QStringList({"a.txt"}));
     }
 
     // Zips made on Windows separate with backslashes; the reader takes them as separators, so

@@ -173,10 +173,13 @@ private slots:
         QTest::newRow("symlink to a sibling folder's file") << "a/l" << false << "../b" << true;
         QTest::newRow("symlink two levels out") << "a/l" << false << "../../x" << false;
         QTest::newRow("symlink to an absolute path") << "l" << false << "/etc" << false;
+        QTest::newRow("symlink to a sibling sharing the root's prefix") << "l" << false << "../r-x/f" << false;
+        QTest::newRow("symlink placed in a sibling sharing the root's prefix") << "../r-x/l" << false << "f" << false;
         QTest::newRow("symlink to the root itself") << "l" << false << "." << false;
         QTest::newRow("symlink into an existing link out") << "l" << false << "out/secret" << false;
         QTest::newRow("symlink placed through a link out") << "out/l" << false << "x" << false;
         QTest::newRow("symlink stepping back out of a folder not there yet") << "l" << false << "later/../../x" << false;
+        QTest::newRow("symlink stepping back through a part not there yet, inside as text") << "d/l" << false << "later/../x" << false;
         QTest::newRow("symlink whose parent is still to be made") << "new/deeper/l" << false << "../../x" << true;
         QTest::newRow("symlink into an inner link") << "l" << false << "inner/x" << true;
         QTest::newRow("hard link to a file of the root") << "h" << true << "x" << true;

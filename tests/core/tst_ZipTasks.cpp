@@ -6,15 +6,20 @@
 #include "support/TestFiles.h"
 
 #include "support/ArchiveContent.h"
+#include "support/ZipFixture.h"
 
 #include "ArchiveFixture.h"
 #include "core/archive/ArchiveReader.h"
+#include "core/archive/ArchiveStaging.h"
 #include "core/archive/ExportToZipTask.h"
 #include "core/archive/ExtractZipTask.h"
+#include "core/archive/KVLZip.h"
 
 using namespace ArchiveFixture;
 Q_DECLARE_METATYPE(QList<ArchiveFixture::Entry>)
+Q_DECLARE_METATYPE(QList<ZipFixture::RawEntry>)
 using KVLZip::ArchiveReader;
+using ZipFixture::RawEntry;
 
 namespace {
 
@@ -67,6 +72,8 @@ class ZipTasksTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { KVLZip::ArchiveStaging::setFreeSpaceProbe({}); }
+
     void exportReportsEveryFile()
     {
         QTemporaryDir dir;
@@ -191,6 +198,9 @@ private slots:
         QTest::newRow("parents inside a path")
             << QList<Entry>{fileEntry("good.txt"), fileEntry("a/../../x")}
             << "Extracting x was cancelled, because it was effectively outside of the target path %1";
+        QTest::newRow("sibling sharing the target's prefix")
+            << QList<Entry>{fileEntry("good.txt"), fileEntry("../target-x/f")}
+            << "Extracting f was cancelled, because it was effectively outside of the target path %1";
         QTest::newRow("symlink out")
             << QList<Entry>{fileEntry("good.txt"), symlinkEntry("l", "../../x")} << "Failed to extract file l to %1/l";
         QTest::newRow("hard link out")
@@ -212,6 +222,124 @@ private slots:
         QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"mine.txt"}));
         QCOMPARE(entriesBeside(target), QStringList({"target"}));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"hostile.tar", "in"}));
+    }
+
+    // Data that disagrees with its header ends in a warning from libarchive, after which the
+    // disk writer would size the file to what the header declares.
+    void extractRefusesDamagedEntries_data()
+    {
+        QTest::addColumn<QList<RawEntry>>("entries");
+        QTest::addColumn<QString>("damage");  // empty: the archive is sound
+        QByteArray text(9000, 0);
+        for (int i = 0; i < text.size(); ++i)
+            text[i] = char('a' + i % 23);
+        const RawEntry next{"next.bin", QByteArray(4000, 'n')};
+        QTest::newRow("sound") << QList<RawEntry>{{"a.bin", text.left(5000), true}, next} << QString();
+        QTest::newRow("stored, declaring more than it holds")
+            << QList<RawEntry>{{"a.bin", text.left(3000), false, 5000}, next} << "ZIP bad CRC";
+        QTest::newRow("deflated, declaring more than it inflates to")
+            << QList<RawEntry>{{"a.bin", text.left(5000), true, 9000}, next} << "wrong size";
+        QTest::newRow("deflated, inflating past what it declares")
+            << QList<RawEntry>{{"a.bin", text, true, 5000}, next} << "wrong size";
+        QTest::newRow("checksum off in its last bit")
+            << QList<RawEntry>{{"a.bin", text.left(5000), true, -1, 1}, next} << "ZIP bad CRC";
+        QTest::newRow("damage in the last entry")
+            << QList<RawEntry>{next, {"a.bin", text.left(5000), true, -1, 0x80000000u}} << "ZIP bad CRC";
+    }
+    void extractRefusesDamagedEntries()
+    {
+        QFETCH(QList<RawEntry>, entries);
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("damaged.zip");
+        QVERIFY(ZipFixture::writeHandMade(zip, entries));
+        const QString target = dir.filePath("in/target");
+        QVERIFY(TestFiles::write(target + "/mine.txt", "mine"));
+        KVLZip::ExtractZipTask task(zip, QDir(target));
+        if (!damage.isEmpty())
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("The entry a.bin of .* is damaged"));
+        QVERIFY(runToEnd(&task));
+        if (damage.isEmpty()) {
+            QVERIFY2(task.wasSuccessful(), qPrintable(task.failReason()));
+            QCOMPARE(TestFiles::read(target + "/a.bin"), entries.first().data);
+            return;
+        }
+        QCOMPARE(task.getState(), Task::State::Failed);
+        QVERIFY2(task.failReason().startsWith("The entry a.bin of " + zip + " is damaged: "), qPrintable(task.failReason()));
+        QVERIFY2(task.failReason().contains(damage), qPrintable(task.failReason()));
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"mine.txt"}));
+        QCOMPARE(entriesBeside(target), QStringList({"target"}));
+    }
+
+    // The entries' declared sizes are held against the free space before anything is written;
+    // the figure is stood in, so no disk needs to be full.
+    void extractRefusesArchivesLargerThanTheFreeSpace_data()
+    {
+        QTest::addColumn<QList<RawEntry>>("entries");
+        QTest::addColumn<QString>("subdir");
+        QTest::addColumn<qint64>("free");
+        QTest::addColumn<QString>("refusal");  // empty: extracted
+        const QByteArray zeros(40 * 1024, 0);
+        QTest::newRow("40 KiB declaring 4 GB")
+            << QList<RawEntry>{{"bomb.bin", zeros, true, 4000000000LL}} << QString() << qint64(1024 * 1024 * 1024)
+            << "declare 3.73 GiB (4000000000 bytes), but only 1.00 GiB (1073741824 bytes) are free at %1.";
+        QTest::newRow("two entries that pass it together")
+            << QList<RawEntry>{{"a.bin", QByteArray(30000, 'a'), true}, {"b.bin", QByteArray(30000, 'b'), true}} << QString()
+            << qint64(59999) << "declare 58.59 KiB (60000 bytes), but only 58.59 KiB (59999 bytes) are free at %1.";
+        QTest::newRow("exactly as much as is free")
+            << QList<RawEntry>{{"a.bin", QByteArray(30000, 'a'), true}, {"b.bin", QByteArray(30000, 'b'), true}} << QString()
+            << qint64(60000) << QString();
+        QTest::newRow("only the sub-folder counts")
+            << QList<RawEntry>{{"big/a.bin", QByteArray(300000, 'a'), true}, {"small/b.bin", QByteArray(3000, 'b'), true}}
+            << "small/" << qint64(4000) << QString();
+    }
+    void extractRefusesArchivesLargerThanTheFreeSpace()
+    {
+        QFETCH(QList<RawEntry>, entries);
+        QFETCH(QString, subdir);
+        QFETCH(qint64, free);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("big.zip");
+        QVERIFY(ZipFixture::writeHandMade(zip, entries));
+        const QString target = dir.filePath("in/target");
+        QStringList measured;
+        KVLZip::ArchiveStaging::setFreeSpaceProbe([&measured, free](const QString &path) {
+            measured << path;
+            return free;
+        });
+        KVLZip::ExtractZipTask task(zip, QDir(target), subdir);
+        QVERIFY(runToEnd(&task));
+        QVERIFY(!measured.isEmpty());
+        QVERIFY(measured.first().startsWith(dir.filePath("in")));
+        if (refusal.isEmpty()) {
+            QVERIFY2(task.wasSuccessful(), qPrintable(task.failReason()));
+            return;
+        }
+        QCOMPARE(task.getState(), Task::State::Failed);
+        QCOMPARE(task.failReason(), "Not enough free disk space to extract " + zip + ": its entries " + refusal.arg(target));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"big.zip", "in"}));
+        QCOMPARE(QDir(dir.filePath("in")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // Names are cleaned alike on every path: the task writes what extractDir writes.
+    void extractCleansNamesAsEveryExtractionDoes()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("names.zip");
+        QVERIFY(write(zip, {fileEntry("Cool World!/C:/drive.txt", "d"), fileEntry("Cool World!/level.dat", "l"), fileEntry("other.txt")}));
+        const QString byTask = dir.filePath("task");
+        KVLZip::ExtractZipTask task(zip, QDir(byTask), "Cool World!/");
+        QVERIFY(runToEnd(&task));
+        QVERIFY2(task.wasSuccessful(), qPrintable(task.failReason()));
+        QCOMPARE(TestFiles::read(byTask + "/C-/drive.txt"), QByteArray("d"));
+        QCOMPARE(TestFiles::read(byTask + "/level.dat"), QByteArray("l"));
+        QCOMPARE(QDir(byTask).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"C-", "level.dat"}));
+
+        const QString byFunction = dir.filePath("function");
+        const auto extracted = KVLZip::extractDir(zip, "Cool World!/", byFunction);
+        QVERIFY(extracted);
+        QCOMPARE(*extracted, QStringList({byFunction + "/C-/drive.txt", byFunction + "/level.dat"}));
     }
 
     void extractDamagedArchiveFails()

@@ -6,6 +6,7 @@
 #include "support/FakeWebService.h"
 #include "support/InstanceStagingFixture.h"
 #include "support/TestFiles.h"
+#include "support/ZipFixture.h"
 #include "net/NetTestSupport.h"
 #include "TestInstanceFixtures.h"
 #include "core/INIFile.h"
@@ -16,6 +17,8 @@
 #include "instances/PackImporters.h"
 
 using namespace TestInstances;
+using ZipFixture::RawEntry;
+Q_DECLARE_METATYPE(QList<ZipFixture::RawEntry>)
 
 namespace {
 
@@ -219,6 +222,45 @@ private slots:
         QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral(".tmp/escaped.txt"))));
         QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("escaped.txt"))));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("escaped.txt"))));
+    }
+
+    // An entry whose data disagrees with its header fails the import, naming the entry and
+    // the pack, and no instance is made of what was read.
+    void damagedEntriesFailTheImport_data()
+    {
+        QTest::addColumn<QList<RawEntry>>("entries");
+        QTest::addColumn<QString>("damage");
+        const RawEntry cfg{"Exported/instance.cfg", "name=Theirs\n"};
+        const RawEntry next{"Exported/minecraft/next.bin", QByteArray(4000, 'n')};
+        QTest::newRow("stored, declaring more than it holds")
+            << QList<RawEntry>{cfg, {"Exported/minecraft/mods/a.jar", QByteArray(3000, 'j'), false, 5000}, next} << "ZIP bad CRC";
+        QTest::newRow("deflated, declaring more than it inflates to")
+            << QList<RawEntry>{cfg, {"Exported/minecraft/mods/a.jar", QByteArray(5000, 'j'), true, 9000}, next} << "wrong size";
+        QTest::newRow("checksum off in its last bit")
+            << QList<RawEntry>{cfg, {"Exported/minecraft/mods/a.jar", QByteArray(5000, 'j'), true, -1, 1}, next} << "ZIP bad CRC";
+    }
+    void damagedEntriesFailTheImport()
+    {
+        QFETCH(QList<RawEntry>, entries);
+        QFETCH(QString, damage);
+        QVERIFY(ZipFixture::writeHandMade(zip(), entries));
+        QString reason;
+        QCOMPARE(import(QStringLiteral("Damaged"), &reason), Task::State::Failed);
+        QVERIFY2(reason.startsWith(QStringLiteral("The entry Exported/minecraft/mods/a.jar of %1 is damaged: ").arg(zip())), qPrintable(reason));
+        QVERIFY2(reason.contains(damage), qPrintable(reason));
+        QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("Damaged"))));
+        QDirIterator left(m_dir->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (left.hasNext())
+            QVERIFY2(!left.next().endsWith(QStringLiteral("a.jar")), qPrintable(left.filePath()));
+    }
+
+    // The import cleans entry names as every other extraction does.
+    void entryNamesAreCleaned()
+    {
+        QVERIFY(writeZip(zip(), {{"Pack!/instance.cfg", "name=x\n"}, {"Pack!/minecraft/C:/drive.txt", "drive"}}));
+        QCOMPARE(import(QStringLiteral("Clean")), Task::State::Succeeded);
+        QCOMPARE(TestFiles::read(FS::PathCombine(instDir(), QStringLiteral("Clean/minecraft/C-/drive.txt"))), QByteArray("drive"));
+        QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("Clean/minecraft/C:"))));
     }
 
     void technicGoesIntoTheGameFolder()

@@ -1,6 +1,7 @@
 #include "LevelDatFixture.h"
 
 #include "core/archive/ArchiveWriter.h"
+#include "support/ZipFixture.h"
 #include "worlds/World.h"
 #include "worlds/nbt/io/stream_reader.h"
 
@@ -13,6 +14,8 @@
 using namespace nbt;
 using namespace fixture;
 using Tree = std::shared_ptr<tag_compound>;
+using ZipFixture::RawEntry;
+Q_DECLARE_METATYPE(QList<ZipFixture::RawEntry>)
 
 namespace {
 
@@ -27,6 +30,31 @@ std::unique_ptr<tag_compound> readLevelDat(const QString &folder)
         return nullptr;
     std::istringstream in(raw.toStdString());
     return io::read_compound(in).second;
+}
+
+// A gzip-compressed tar of one file, as a world archive may hold one: the reader goes by the
+// content, not by the name.
+QByteArray gzippedTar(const QByteArray &name, const QByteArray &data)
+{
+    QByteArray header(512, 0);
+    const auto field = [&header](int offset, const QByteArray &value) { header.replace(offset, value.size(), value); };
+    field(0, name);
+    field(100, "0000644");
+    field(108, "0000000");
+    field(116, "0000000");
+    field(124, QByteArray::number(data.size(), 8).rightJustified(11, '0'));
+    field(136, "14000000000");
+    field(148, QByteArray(8, ' '));
+    field(156, "0");
+    field(257, QByteArray("ustar\0" "00", 8));
+    int sum = 0;
+    for (const char c : header)
+        sum += quint8(c);
+    field(148, QByteArray::number(sum, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
+    QByteArray tar = header + data;
+    tar += QByteArray((512 - tar.size() % 512) % 512, 0);
+    tar += QByteArray(1024, 0);
+    return gzipped(tar);
 }
 
 }  // namespace
@@ -168,32 +196,86 @@ private slots:
 
     void installsZipWorlds_data()
     {
-        QTest::addColumn<QStringList>("extra");  // further entries below the world's folder
+        QTest::addColumn<QString>("folder");          // the world's folder in the archive
+        QTest::addColumn<QList<RawEntry>>("extra");  // further entries below that folder
         QTest::addColumn<bool>("installs");
-        QTest::newRow("plain") << QStringList{"Packed/region/r.0.0.mca"} << true;
-        QTest::newRow("entry climbing out") << QStringList{"Packed/../../evil.txt"} << false;
+        const RawEntry region{"region/r.0.0.mca", "region data"};
+        QTest::newRow("plain") << "Packed" << QList<RawEntry>{region} << true;
+        QTest::newRow("folder name to clean") << "Cool World!" << QList<RawEntry>{region} << true;
+        QTest::newRow("folder name with a drive colon") << "C: Cool!" << QList<RawEntry>{region} << true;
+        QTest::newRow("entry climbing out") << "Packed" << QList<RawEntry>{{"../../evil.txt", "data"}} << false;
+        QTest::newRow("region shorter than it declares")
+            << "Packed" << QList<RawEntry>{{"region/r.0.0.mca", QByteArray(3000, 'r'), false, 5000}, {"region/r.0.1.mca", QByteArray(4000, 'n')}}
+            << false;
+        QTest::newRow("region with a bad checksum")
+            << "Cool World!" << QList<RawEntry>{{"region/r.0.0.mca", QByteArray(5000, 'r'), true, -1, 1}} << false;
     }
     void installsZipWorlds()
     {
-        QFETCH(QStringList, extra);
+        QFETCH(QString, folder);
+        QFETCH(QList<RawEntry>, extra);
         QFETCH(bool, installs);
         QTemporaryDir dir;
         const QString archive = dir.filePath("packed.zip");
-        KVLZip::ArchiveWriter writer(archive);
-        QVERIFY(writer.open());
-        QVERIFY(writer.addFile("Packed/level.dat", gzipped(nbtBytes(tag_compound{{"Data", levelData("Packed")}}))));
-        for (const QString &entry : extra)
-            QVERIFY(writer.addFile(entry, QByteArray("data")));
-        QVERIFY(writer.close());
+        QList<RawEntry> entries{{folder + "/level.dat", gzipped(nbtBytes(tag_compound{{"Data", levelData("Packed")}})), true}};
+        for (RawEntry entry : extra) {
+            entry.name = folder + "/" + entry.name;
+            entries << entry;
+        }
+        QVERIFY(ZipFixture::writeHandMade(archive, entries));
 
         World world{QFileInfo(archive)};
         QVERIFY(world.isValid());
         QCOMPARE(world.install(dir.filePath("saves/inner")), installs);
         QCOMPARE(QFileInfo::exists(dir.filePath("saves/inner/Packed/level.dat")), installs);
+        QCOMPARE(QFileInfo::exists(dir.filePath("saves/inner/Packed/region/r.0.0.mca")), installs);
+        if (installs)
+            QVERIFY(World{QFileInfo(dir.filePath("saves/inner/Packed"))}.isValid());
         QVERIFY(!QFileInfo::exists(dir.filePath("evil.txt")));
         QVERIFY(!QFileInfo::exists(dir.filePath("saves/evil.txt")));
         if (!installs)
-            QVERIFY(!QFileInfo::exists(dir.filePath("saves/inner/Packed")));
+            QCOMPARE(QDir(dir.filePath("saves/inner")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // An archive without a level.dat holds no world: nothing to name a folder after.
+    void installRefusesArchivesWithoutAWorld()
+    {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath("stuff.zip");
+        QVERIFY(ZipFixture::writeHandMade(archive, {{"stuff/readme.txt", "hello"}, {"stuff/region/r.0.0.mca", "region"}}));
+        QVERIFY(QDir().mkpath(dir.filePath("saves")));
+        World world{QFileInfo(archive)};
+        QVERIFY(!world.isValid());
+        QVERIFY(!world.install(dir.filePath("saves")));
+        QCOMPARE(QDir(dir.filePath("saves")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The level.dat of an archive is refused by the size it declares, before it is read: the
+    // list reads every world when it loads.
+    void levelDatReadsAreCapped_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<bool>("valid");
+        const QByteArray good = gzipped(nbtBytes(tag_compound{{"Data", levelData("Big")}}));
+        const qint64 cap = 16 * 1024 * 1024;
+        // after the gzip stream: bytes the level reader passes over once it has the stream
+        const auto padded = [&good](qint64 size) { return good + QByteArray(size - good.size(), 0); };
+        QTest::newRow("at the cap, in a gzip tar") << gzippedTar("w/level.dat", padded(cap)) << true;
+        QTest::newRow("64 MiB in a gzip tar") << gzippedTar("w/level.dat", padded(64 * 1024 * 1024)) << false;
+        QTest::newRow("a gibibyte declared over a little data")
+            << ZipFixture::handMadeZip({{"w/level.dat", good, true, 1024LL * 1024 * 1024}}) << false;
+    }
+    void levelDatReadsAreCapped()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(bool, valid);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("big.zip"), archive));
+        QVERIFY(archive.size() < 200 * 1024);
+        if (!valid)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is larger than 16777216 bytes"));
+        const World world{QFileInfo(dir.filePath("big.zip"))};
+        QCOMPARE(world.isValid(), valid);
     }
 
     void renamesWorlds()
@@ -283,7 +365,10 @@ private slots:
         QVERIFY(!notAWorld.destroy());
         QVERIFY(QFileInfo::exists(saves + "/NotAWorld"));
 
-        // Through a link only the link goes; the original stays whole.
+        QVERIFY(m_trash->trashed().contains("Gone"));
+
+        // Through a link only the link goes; the original stays whole. The link is not
+        // trashed either: emptying a trash may follow it into the original.
         QVERIFY(makeWorld(dir.filePath("elsewhere/Original"), levelData("Original")));
         QVERIFY(QFile::link(dir.filePath("elsewhere/Original"), saves + "/Linked"));
         World linked{QFileInfo(saves + "/Linked")};
@@ -291,6 +376,7 @@ private slots:
         QVERIFY(linked.isSymLinkUnder(dir.path()));
         QVERIFY(linked.destroy());
         QVERIFY(!QFileInfo(saves + "/Linked").isSymLink());
+        QVERIFY(!m_trash->trashed().contains("Linked"));
         QVERIFY(QFileInfo::exists(dir.filePath("elsewhere/Original/level.dat")));
     }
 

@@ -1,6 +1,7 @@
 #include "LevelDatFixture.h"
 
 #include "core/archive/ArchiveWriter.h"
+#include "support/ZipFixture.h"
 #include "worlds/WorldList.h"
 
 #include <QMimeData>
@@ -200,9 +201,31 @@ private slots:
         QVERIFY(writer.close());
 
         WorldList list(dir.filePath("saves"), dir.path());
-        list.installWorld(QFileInfo(archive));
+        QVERIFY(list.installWorld(QFileInfo(archive)));
         QVERIFY(QFileInfo::exists(dir.filePath("saves/Packed/level.dat")));
         QVERIFY(QFileInfo::exists(dir.filePath("saves/Packed/region/r.0.0.mca")));
+    }
+
+    // A world that does not arrive whole is reported, by the install and by the drop.
+    void reportsFailedInstalls()
+    {
+        QTemporaryDir dir;
+        const QByteArray level = gzipped(nbtBytes(nbt::tag_compound{{"Data", levelData("Broken")}}));
+        const QString damaged = dir.filePath("damaged.zip");
+        QVERIFY(ZipFixture::writeHandMade(damaged, {{"Broken!/level.dat", level, true},
+                                                    {"Broken!/region/r.0.0.mca", QByteArray(5000, 'r'), true, 9000}}));
+        const QString noWorld = dir.filePath("noworld.zip");
+        QVERIFY(ZipFixture::writeHandMade(noWorld, {{"stuff/readme.txt", "hello"}}));
+        const QString saves = dir.filePath("saves");
+        WorldList list(saves, dir.path());
+        QVERIFY(!list.installWorld(QFileInfo(damaged)));
+        QVERIFY(!list.installWorld(QFileInfo(noWorld)));
+        QCOMPARE(QDir(saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(damaged)});
+        QVERIFY(!list.dropMimeData(&dropped, Qt::CopyAction, -1, -1, {}));
+        QCOMPARE(QDir(saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     void deletesWorlds()
