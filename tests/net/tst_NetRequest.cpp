@@ -303,15 +303,22 @@ private slots:
     void fallsBackToStoredDataOnlyWhenItMatches_data()
     {
         QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("sha1");
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("matching copy") << QByteArray("the real content") << true;
-        QTest::newRow("corrupt copy") << QByteArray("the real c0ntent") << false;
-        QTest::newRow("empty copy") << QByteArray() << false;
+        const QByteArray real = "the real content";
+        QByteArray digest = QCryptographicHash::hash(real, QCryptographicHash::Sha1);
+        const QString sha1 = QString::fromLatin1(digest.toHex());
+        digest.back() = char(digest.back() ^ 0x01);
+        QTest::newRow("matching copy") << real << sha1 << true;
+        QTest::newRow("corrupt copy") << QByteArray("the real c0ntent") << sha1 << false;
+        QTest::newRow("empty copy") << QByteArray() << sha1 << false;
+        QTest::newRow("digest off in its last byte") << real << QString::fromLatin1(digest.toHex()) << false;
     }
 
     void fallsBackToStoredDataOnlyWhenItMatches()
     {
         QFETCH(QByteArray, stored);
+        QFETCH(QString, sha1);
         QFETCH(bool, succeeds);
         QTemporaryDir dir;
         const QString target = dir.filePath("kept.bin");
@@ -320,8 +327,7 @@ private slots:
 
         auto download = Download::makeFile(m_service->url("/down"), target, NetRequest::Option::FallBackToLocalData);
         download->setNetwork(&m_network);
-        const QByteArray sha1 = QCryptographicHash::hash("the real content", QCryptographicHash::Sha1).toHex();
-        download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, QString::fromLatin1(sha1)));
+        download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, sha1));
         QVERIFY(runToEnd(download.get()));
         QCOMPARE(download->wasSuccessful(), succeeds);
         QCOMPARE(readFile(target), stored);
