@@ -257,15 +257,19 @@ private slots:
 
     void retriesWhenRateLimited_data()
     {
-        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<QByteArray>("retryAfter");  // null: the answer has no Retry-After
         QTest::addColumn<int>("limitedAnswers");
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<int>("requests");
-        QTest::newRow("zero seconds, then served") << QByteArray("0") << 2 << true << 3;
-        QTest::newRow("not a number waits nothing") << QByteArray("soon") << 1 << true << 2;
-        QTest::newRow("date in the past") << QLocale::c().toString(QDateTime::currentDateTimeUtc().addSecs(-30), "ddd, dd MMM yyyy HH:mm:ss 'GMT'").toLatin1() << 1 << true << 2;
-        QTest::newRow("gives up at the fifth") << QByteArray("0") << 100 << false << 5;
-        QTest::newRow("too long a wait") << QByteArray("120") << 100 << false << 1;
+        QTest::addColumn<QList<int>>("waits");  // seconds, as the request announces them
+        QTest::newRow("zero seconds, then served") << QByteArray("0") << 2 << true << 3 << QList<int>{ 0, 0 };
+        QTest::newRow("not a number waits nothing") << QByteArray("soon") << 1 << true << 2 << QList<int>{ 0 };
+        QTest::newRow("date in the past") << QLocale::c().toString(QDateTime::currentDateTimeUtc().addSecs(-30), "ddd, dd MMM yyyy HH:mm:ss 'GMT'").toLatin1() << 1 << true << 2 << QList<int>{ 0 };
+        QTest::newRow("gives up at the fifth") << QByteArray("0") << 100 << false << 5 << QList<int>{ 0, 0, 0, 0 };
+        QTest::newRow("too long a wait") << QByteArray("120") << 100 << false << 1 << QList<int>{};
+        QTest::newRow("no Retry-After backs off, then served") << QByteArray() << 3 << true << 4 << QList<int>{ 10, 20, 40 };
+        // The next wait would be 80 seconds, longer than a request waits.
+        QTest::newRow("no Retry-After gives up after 40 s") << QByteArray() << 100 << false << 4 << QList<int>{ 10, 20, 40 };
     }
 
     void retriesWhenRateLimited()
@@ -274,17 +278,31 @@ private slots:
         QFETCH(int, limitedAnswers);
         QFETCH(bool, succeeds);
         QFETCH(int, requests);
+        QFETCH(QList<int>, waits);
         int answered = 0;
         m_service->route("GET", "/limited", [&](const RecordedRequest &) {
-            if (answered++ < limitedAnswers)
-                return FakeReply::text("slow down", 429).header("Retry-After", retryAfter);
-            return FakeReply::text("served");
+            if (answered++ >= limitedAnswers)
+                return FakeReply::text("served");
+            FakeReply reply = FakeReply::text("slow down", 429);
+            if (!retryAfter.isNull())
+                reply.header("Retry-After", retryAfter);
+            return reply;
         });
         auto [download, output] = bytes("/limited", NetRequest::Option::AutoRetry);
+        download->setRetrySecond(std::chrono::milliseconds(1));
+        QStringList announced;
+        connect(download.get(), &Task::status, this, [&](const QString &status) {
+            if (status.startsWith("Rate Limited: Waiting"))
+                announced << status;
+        });
 
         QVERIFY(runToEnd(download.get(), 60000));
         QCOMPARE(download->wasSuccessful(), succeeds);
         QCOMPARE(m_service->requestCount(), requests);
+        QStringList expected;
+        for (int seconds : waits)
+            expected << QStringLiteral("Rate Limited: Waiting %1 second(s)").arg(seconds);
+        QCOMPARE(announced, expected);
         if (succeeds)
             QCOMPARE(*output, QByteArray("served"));
         else
