@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -57,6 +58,7 @@ private slots:
 
     void cleanup()
     {
+        QLoggingCategory::setFilterRules(QString());
         m_app.reset();
         m_service.reset();
     }
@@ -142,33 +144,58 @@ private slots:
         QCOMPARE(m_service->requests("GET", "/elsewhere").size(), 0);
     }
 
+    // Every header that carries a credential: it goes along while the redirects stay on the
+    // origin the caller named, is dropped once they leave it, and its value never reaches the
+    // log, whatever the level.
+    void dropsCredentialsWhenARedirectLeavesTheOrigin_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("Authorization") << QByteArray("Authorization") << QByteArray("Bearer secret-token-1");
+        QTest::newRow("Proxy-Authorization") << QByteArray("Proxy-Authorization") << QByteArray("Basic secret-proxy-2");
+        QTest::newRow("x-api-key") << QByteArray("x-api-key") << QByteArray("secret-key-3");
+        QTest::newRow("Cookie") << QByteArray("Cookie") << QByteArray("session=secret-cookie-4");
+        QTest::newRow("Client-ID") << QByteArray("Client-ID") << QByteArray("secret-client-5");
+        QTest::newRow("name in another case") << QByteArray("COOKIE") << QByteArray("session=secret-cookie-6");
+    }
+
     void dropsCredentialsWhenARedirectLeavesTheOrigin()
     {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, value);
         FakeWebService other;
         QVERIFY(other.start());
-        other.route("GET", "/file", FakeReply::text("other"));
+        other.route("GET", "/file", FakeReply::text("not for you", 403));
         m_service->route("GET", "/same", FakeReply::statusOnly(302).header("Location", "/moved"));
         m_service->route("GET", "/moved", FakeReply::statusOnly(307).header("Location", other.url("/file").toEncoded()));
 
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        LogCapture log;
         auto [download, output] = bytes("/same");
-        download->addHeaderProxy(new Net::RawHeaderProxy({ { "Authorization", "Bearer secret-token" },
-                                                           { "x-api-key", "secret-key" },
-                                                           { "Accept", "application/json" } }));
+        download->addHeaderProxy(new Net::RawHeaderProxy({ { name, value }, { "Accept", "application/json" } }));
         QVERIFY(runToEnd(download.get()));
-        QVERIFY(download->wasSuccessful());
-        QCOMPARE(*output, QByteArray("other"));
+        QVERIFY(!download->wasSuccessful());
 
-        // Within the origin the credentials travel along...
-        const auto moved = m_service->requests("GET", "/moved");
-        QCOMPARE(moved.size(), 1);
-        QCOMPARE(moved.first().header("Authorization"), QByteArray("Bearer secret-token"));
-        QCOMPARE(moved.first().header("x-api-key"), QByteArray("secret-key"));
+        // Within the origin the credential travels along...
+        for (const QString &path : { QStringLiteral("/same"), QStringLiteral("/moved") }) {
+            const auto within = m_service->requests("GET", path);
+            QCOMPARE(within.size(), 1);
+            QCOMPARE(within.first().header(name), value);
+        }
         // ...but not to another one; harmless headers still do.
         const auto outside = other.requests("GET", "/file");
         QCOMPARE(outside.size(), 1);
-        QVERIFY(!outside.first().hasHeader("Authorization"));
-        QVERIFY(!outside.first().hasHeader("x-api-key"));
+        QVERIFY(!outside.first().hasHeader(name));
         QCOMPARE(outside.first().header("Accept"), QByteArray("application/json"));
+
+        // The debug lines were written, and none of them names the value. The fake server in
+        // this process logs what it received; that is the server's log, not ours.
+        QVERIFY(log.contains("Following redirect"));
+        const QString secret = QString::fromLatin1(value.mid(value.indexOf("secret")));
+        for (const QString &line : log.lines()) {
+            if (!line.startsWith("qt.httpserver"))
+                QVERIFY2(!line.contains(secret), qPrintable(line));
+        }
     }
 
     void keepsTheOldFileWhenTheConnectionDropsMidBody()
