@@ -55,8 +55,7 @@ public:
     bool validate(QNetworkReply &) override
     {
         ByteReader reader(m_data);
-        const auto isWhitespace = [](char c) { return c == 9 || c == 10 || c == 13 || c == 32; };
-        const std::uint32_t hash = Murmur2::hash(&reader, 64 * 1024, isWhitespace);
+        const std::uint32_t hash = Murmur2::hash(&reader, 64 * 1024, Murmur2::isFingerprintWhitespace);
         m_data.clear();
         return QString::number(hash) == m_expected.trimmed();
     }

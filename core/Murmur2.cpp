@@ -43,6 +43,11 @@ void FourBytes_MurmurHash2(const unsigned char *bytes, IncrementalHashInfo &info
     info.remaining = 0;
 }
 
+bool isFingerprintWhitespace(char byte)
+{
+    return byte == 9 || byte == 10 || byte == 13 || byte == 32;
+}
+
 std::uint32_t hash(Reader *reader, std::size_t bufferSize, std::function<bool(char)> filterOut)
 {
     const int chunk = int(bufferSize);

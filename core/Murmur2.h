@@ -25,6 +25,10 @@ struct IncrementalHashInfo {
 // `filterOut` returns true for a byte to skip; it must not be empty.
 std::uint32_t hash(Reader *reader, std::size_t bufferSize, std::function<bool(char)> filterOut);
 
+// The filter of CurseForge fingerprints: tab, line feed, carriage return and blank are left out,
+// so a file hashes alike whatever its line endings.
+bool isFingerprintWhitespace(char byte);
+
 // One step: mixes four bytes while at least four remain, otherwise mixes the tail and finalises.
 void FourBytes_MurmurHash2(const unsigned char *bytes, IncrementalHashInfo &info);
 

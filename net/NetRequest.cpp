@@ -275,7 +275,7 @@ void NetRequest::handleAutoRetry(qint64 seconds)
     }
     qCDebug(m_logCategory) << uid(*this) << "Retyring Request in" << seconds << "seconds";
     setStatus(tr("Rate Limited: Waiting %n second(s)", "seconds", int(seconds)));
-    m_retryTimer.setInterval(int(seconds * 1000));
+    m_retryTimer.setInterval(int(seconds * m_retrySecond.count()));
     m_retryTimer.start();
 }
 

@@ -44,6 +44,9 @@ public:
     // Handed to the sink, which owns it from then on. A sink must be set.
     void addValidator(Validator *validator);
     void enableAutoRetry(bool enable);
+    // How long one second of a rate-limit wait lasts. Tests shorten it so that the backing off
+    // can be followed without sleeping; everything else keeps the real second.
+    void setRetrySecond(std::chrono::milliseconds length) { m_retrySecond = length; }
 
     QUrl url() const { return m_url; }
     // -1 without a reply; 0 when the reply carries no status.
@@ -129,6 +132,7 @@ private:
     QUrl m_originalUrl;
     QList<std::shared_ptr<HeaderProxy>> m_headerProxies;
     int m_rateLimitTries = 0;
+    std::chrono::milliseconds m_retrySecond = std::chrono::seconds(1);
     int m_redirects = 0;
     bool m_abortBeforeStart = false;
     QString m_attemptFailure;

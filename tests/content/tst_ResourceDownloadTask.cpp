@@ -132,22 +132,31 @@ private slots:
 
     void updateReplacesTheOldFileOnlyAfterTheNewOneArrived_data()
     {
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("hashType");
         QTest::addColumn<QString>("hash");
         QTest::addColumn<bool>("succeeds");
         const QByteArray content = "new pack content";
-        QTest::newRow("no hash") << "" << "" << true;
-        QTest::newRow("sha1") << "sha1" << QString(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex())
-                              << true;
-        QTest::newRow("sha1 mismatch") << "sha1" << QString(40, QLatin1Char('0')) << false;
-        QTest::newRow("murmur2") << "murmur2" << fingerprint(content) << true;
-        QTest::newRow("murmur2 mismatch") << "murmur2" << "12345" << false;
+        QTest::newRow("no hash") << content << "" << "" << true;
+        QTest::newRow("sha1") << content << "sha1"
+                              << QString(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex()) << true;
+        QTest::newRow("sha1 mismatch") << content << "sha1" << QString(40, QLatin1Char('0')) << false;
+        QTest::newRow("murmur2") << content << "murmur2" << fingerprint(content) << true;
+        QTest::newRow("murmur2 mismatch") << content << "murmur2" << "12345" << false;
+        // Every byte the fingerprint leaves out, each on its own: a filter that keeps one of them
+        // hashes a different file.
+        for (const char *skipped : { "\t", "\n", "\r", " " }) {
+            const QByteArray spaced = QByteArray("new") + skipped + "pack" + skipped + skipped + "content" + skipped;
+            QTest::addRow("murmur2 skips 0x%02x", int(*skipped)) << spaced << "murmur2" << fingerprint(spaced) << true;
+        }
     }
     void updateReplacesTheOldFileOnlyAfterTheNewOneArrived()
     {
+        QFETCH(QByteArray, content);
         QFETCH(bool, succeeds);
         QFETCH(QString, hashType);
         QFETCH(QString, hash);
+        m_web.route("GET", "/files/b.zip", FakeReply::text(content));
         ShaderPackFolderModel model(m_dir, nullptr, true, true);
         // A real shader pack: the model drops rows whose parse fails.
         QVERIFY(ZipFixture::write(m_dir.filePath("a.zip"), {{"shaders/final.fsh", "old"}}));
@@ -168,7 +177,7 @@ private slots:
         QVERIFY(runTask(task));
         QCOMPARE(task.wasSuccessful(), succeeds);
         if (succeeds) {
-            QCOMPARE(TestFiles::read(m_dir.filePath("b.zip")), QByteArray("new pack content"));
+            QCOMPARE(TestFiles::read(m_dir.filePath("b.zip")), content);
             QVERIFY(!QFileInfo::exists(m_dir.filePath("a.zip")));
             QCOMPARE(TestFiles::read(m_dir.filePath("b.zip.txt")), QByteArray("settings"));
         } else {

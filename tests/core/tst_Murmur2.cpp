@@ -49,11 +49,6 @@ quint32 referenceMurmur2(const QByteArray &data, quint32 seed)
     return h;
 }
 
-bool whitespace(char c)
-{
-    return c == 9 || c == 10 || c == 13 || c == 32;
-}
-
 bool keepAll(char)
 {
     return false;
@@ -79,7 +74,7 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(quint32, expected);
         BufferReader reader(input);
-        QCOMPARE(Murmur2::hash(&reader, 4194304, whitespace), expected);
+        QCOMPARE(Murmur2::hash(&reader, 4194304, Murmur2::isFingerprintWhitespace), expected);
     }
 
     // Block boundaries of the reader fall everywhere relative to the four-byte steps, and the
@@ -121,7 +116,7 @@ private slots:
                 withSpaces.append(i % 2 ? '\n' : ' ');
         }
         BufferReader reader(withSpaces);
-        QCOMPARE(Murmur2::hash(&reader, 64, whitespace), referenceMurmur2(without, 1));
+        QCOMPARE(Murmur2::hash(&reader, 64, Murmur2::isFingerprintWhitespace), referenceMurmur2(without, 1));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "game/VersionFilterData.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -319,6 +320,67 @@ private slots:
 
         QVERIFY(!AssetsUtils::reconstructAssets("none", env->path("resources")));
         QVERIFY(!AssetsUtils::reconstructAssets("../indexes/virt", env->path("resources")));
+    }
+
+    // Names come from a downloaded index: each stays inside the folder it is rebuilt in, the
+    // virtual one as well as the resources folder of the game, on the first run as on every
+    // run after it, when the folder is already there.
+    void reconstructionKeepsNamesInTheirFolder_data()
+    {
+        QTest::addColumn<bool>("isVirtual");
+        QTest::addColumn<QString>("name");  // %ROOT%: the test's folder
+        QTest::addColumn<QString>("victim");  // a file where the name would land, seeded; empty: none
+        QTest::newRow("virtual: climbs to the assets") << true << "../../outside.txt" << "assets/outside.txt";
+        QTest::newRow("virtual: climbs to the indexes") << true << "../../indexes/hostile.json" << "";
+        QTest::newRow("virtual: sibling sharing the prefix") << true << "../hostile-x/a.ogg" << "";
+        QTest::newRow("virtual: climbs from a sub-folder") << true << "sounds/../../../outside.txt" << "";
+        QTest::newRow("virtual: absolute") << true << "%ROOT%/outside.txt" << "";
+        QTest::newRow("virtual: backslashes") << true << "..\\..\\outside.txt" << "";
+        QTest::newRow("resources: into the game folder") << false << "../options.txt" << "instances/test/minecraft/options.txt";
+        QTest::newRow("resources: out of the game folder") << false << "../../instance.cfg" << "instances/test/instance.cfg";
+        QTest::newRow("resources: sibling sharing the prefix") << false << "../resources-x/a.ogg" << "";
+        QTest::newRow("resources: absolute") << false << "%ROOT%/outside.txt" << "";
+        QTest::newRow("resources: a single dot") << false << "./a.ogg" << "";
+    }
+
+    void reconstructionKeepsNamesInTheirFolder()
+    {
+        QFETCH(bool, isVirtual);
+        QFETCH(QString, name);
+        QFETCH(QString, victim);
+        name.replace("%ROOT%", env->path());
+        const QByteArray sound = "sound bytes";
+        const QByteArray theirs = "the user's own file";
+        QVERIFY(TestFiles::write(env->path("assets/objects/" + sha1(sound).left(2) + "/" + sha1(sound)), sound));
+        const QJsonObject object { { "hash", sha1(sound) }, { "size", sound.size() } };
+        QJsonObject root { { "objects", QJsonObject { { "sounds/a.ogg", object }, { name, object } } } };
+        root.insert(isVirtual ? "virtual" : "map_to_resources", true);
+        QVERIFY(TestFiles::write(env->path("assets/indexes/hostile.json"), QJsonDocument(root).toJson()));
+        if (!victim.isEmpty())
+            QVERIFY(TestFiles::write(env->path(victim), theirs));
+        const QString resources = instance->gameRoot() + "/resources";
+        const QString target = isVirtual ? env->path("assets/virtual/hostile") : resources;
+
+        const auto allFiles = [this] {
+            QStringList files;
+            QDirIterator it(env->path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files << QDir(env->path()).relativeFilePath(it.next());
+            files.sort();
+            return files;
+        };
+        const QByteArray indexBytes = TestFiles::read(env->path("assets/indexes/hostile.json"));
+        QStringList expected = allFiles() << QDir(env->path()).relativeFilePath(target + "/sounds/a.ogg");
+        expected.sort();
+
+        for (int run = 1; run <= 2; ++run) {
+            QVERIFY(AssetsUtils::reconstructAssets("hostile", resources));
+            QCOMPARE(TestFiles::read(target + "/sounds/a.ogg"), sound);
+            QCOMPARE(allFiles(), expected);
+            QCOMPARE(TestFiles::read(env->path("assets/indexes/hostile.json")), indexBytes);
+            if (!victim.isEmpty())
+                QCOMPARE(TestFiles::read(env->path(victim)), theirs);
+        }
     }
 
     void checksObjectsAgainstTheIndex()

@@ -294,27 +294,43 @@ private slots:
         QTest::addColumn<QString>("assets");  // the game's "assets" key; empty: none
         QTest::addColumn<QString>("indexId");  // the index file written; empty: none
         QTest::addColumn<bool>("copied");
-        QTest::newRow("named index") << "pre-1.6" << "pre-1.6" << true;
-        QTest::newRow("no index named") << "" << "legacy" << true;
-        QTest::newRow("index file missing") << "pre-1.6" << "" << false;
+        QTest::addColumn<QString>("hostileName");  // a second name in the index; empty: none
+        QTest::newRow("named index") << "pre-1.6" << "pre-1.6" << true << "";
+        QTest::newRow("no index named") << "" << "legacy" << true << "";
+        QTest::newRow("index file missing") << "pre-1.6" << "" << false << "";
+        // The index is downloaded: its names stay inside the resources folder.
+        QTest::newRow("name climbing into the game folder") << "pre-1.6" << "pre-1.6" << true << "../options.txt";
+        QTest::newRow("name climbing out of the game folder") << "pre-1.6" << "pre-1.6" << true << "../../instance.cfg";
     }
     void assetsReconstructed()
     {
         QFETCH(QString, assets);
         QFETCH(QString, indexId);
         QFETCH(bool, copied);
+        QFETCH(QString, hostileName);
         makeInstance(assets.isEmpty() ? QJsonObject{} : QJsonObject{{"assets", assets}});
         const QByteArray sound = "a sound";
         const QString hash = QString::fromLatin1(QCryptographicHash::hash(sound, QCryptographicHash::Sha1).toHex());
         QVERIFY(TestFiles::write(QDir(QStringLiteral("assets/objects")).absoluteFilePath(hash.left(2) + '/' + hash), sound));
         if (!indexId.isEmpty()) {
-            const QJsonObject index{{"map_to_resources", true},
-                                    {"objects", QJsonObject{{"sound/step.ogg", QJsonObject{{"hash", hash}, {"size", sound.size()}}}}}};
+            const QJsonObject object{{"hash", hash}, {"size", sound.size()}};
+            QJsonObject objects{{"sound/step.ogg", object}};
+            if (!hostileName.isEmpty())
+                objects.insert(hostileName, object);
+            const QJsonObject index{{"map_to_resources", true}, {"objects", objects}};
             QVERIFY(TestFiles::write(QDir(QStringLiteral("assets/indexes")).absoluteFilePath(indexId + ".json"), QJsonDocument(index).toJson()));
         }
+        // As after an earlier launch: with the folder in place, a name that climbs out of it
+        // resolves.
+        if (!hostileName.isEmpty())
+            QVERIFY(QDir().mkpath(m_instance->resourcesDir()));
+        const QString hostileTarget = QDir::cleanPath(m_instance->resourcesDir() + '/' + hostileName);
+        const QByteArray hostileBefore = TestFiles::read(hostileTarget);
         auto task = LaunchTask::create(m_instance.get());
         task->appendStep(makeShared<ReconstructAssets>(task.get()));
         QVERIFY(run(*task));
+        if (!hostileName.isEmpty())
+            QCOMPARE(TestFiles::read(hostileTarget), hostileBefore);
         const QString target = FS::PathCombine(m_instance->resourcesDir(), QStringLiteral("sound/step.ogg"));
         if (copied) {
             QCOMPARE(TestFiles::read(target), sound);

@@ -101,6 +101,16 @@ private slots:
         QTest::newRow("sha256 mismatch") << int(QCryptographicHash::Sha256) << hex(QCryptographicHash::Sha256, oneByteOff) << false;
         QTest::newRow("md5 mismatch") << int(QCryptographicHash::Md5) << hex(QCryptographicHash::Md5, oneByteOff) << false;
         QTest::newRow("sha256 given for sha1") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha256, content) << false;
+        // The near misses: a digest that agrees everywhere but at its end, or stops short.
+        const auto lastByteOff = [](QCryptographicHash::Algorithm algorithm, const QByteArray &data) {
+            QByteArray digest = QCryptographicHash::hash(data, algorithm);
+            digest.back() = char(digest.back() ^ 0x01);
+            return QString::fromLatin1(digest.toHex());
+        };
+        QTest::newRow("sha1 last byte differs") << int(QCryptographicHash::Sha1) << lastByteOff(QCryptographicHash::Sha1, content) << false;
+        QTest::newRow("sha256 last byte differs") << int(QCryptographicHash::Sha256) << lastByteOff(QCryptographicHash::Sha256, content) << false;
+        QTest::newRow("md5 last byte differs") << int(QCryptographicHash::Md5) << lastByteOff(QCryptographicHash::Md5, content) << false;
+        QTest::newRow("sha1 cut short") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha1, content).left(38) << false;
     }
 
     void checksChecksumsBeforeCommitting()
@@ -137,31 +147,39 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("before");  // null: no file stored yet
         QTest::addColumn<bool>("succeeds");
-        QTest::addColumn<QByteArray>("afterwards");
-        QTest::newRow("200 with body") << 200 << QByteArray("new") << true << QByteArray("new");
-        QTest::newRow("200 empty body") << 200 << QByteArray() << true << QByteArray();
-        QTest::newRow("204 no content") << 204 << QByteArray() << false << QByteArray("old");
-        QTest::newRow("202 empty") << 202 << QByteArray() << false << QByteArray("old");
-        QTest::newRow("304 keeps the copy") << 304 << QByteArray() << true << QByteArray("old");
-        QTest::newRow("500 with body") << 500 << QByteArray("error page") << false << QByteArray("old");
+        QTest::addColumn<QByteArray>("afterwards");  // null: still no file
+        QTest::newRow("200 with body") << 200 << QByteArray("new") << QByteArray("old") << true << QByteArray("new");
+        QTest::newRow("200 empty body") << 200 << QByteArray() << QByteArray("old") << true << QByteArray("");
+        QTest::newRow("204 no content") << 204 << QByteArray() << QByteArray("old") << false << QByteArray("old");
+        QTest::newRow("202 empty") << 202 << QByteArray() << QByteArray("old") << false << QByteArray("old");
+        QTest::newRow("304 keeps the copy") << 304 << QByteArray() << QByteArray("old") << true << QByteArray("old");
+        QTest::newRow("304 without a copy") << 304 << QByteArray() << QByteArray() << false << QByteArray();
+        QTest::newRow("500 with body") << 500 << QByteArray("error page") << QByteArray("old") << false << QByteArray("old");
     }
 
     void storesOnlyAnswersThatCarryTheFile()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(QByteArray, before);
         QFETCH(bool, succeeds);
         QFETCH(QByteArray, afterwards);
         m_service->route("GET", "/f", FakeReply::text(body, status));
         const QString target = m_dir->filePath("f.txt");
-        writeFile(target, "old");
+        if (!before.isNull())
+            writeFile(target, before);
 
         auto download = fileDownload("/f", target);
         QVERIFY(runToEnd(download.get()));
         QCOMPARE(download->wasSuccessful(), succeeds);
-        QCOMPARE(readFile(target), afterwards);
-        QCOMPARE(filesInDir(), QStringList{ "f.txt" });
+        if (afterwards.isNull()) {
+            QCOMPARE(filesInDir(), QStringList());
+        } else {
+            QCOMPARE(readFile(target), afterwards);
+            QCOMPARE(filesInDir(), QStringList{ "f.txt" });
+        }
     }
 
     void createsMissingFolders()

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -57,6 +58,7 @@ private slots:
 
     void cleanup()
     {
+        QLoggingCategory::setFilterRules(QString());
         m_app.reset();
         m_service.reset();
     }
@@ -142,33 +144,58 @@ private slots:
         QCOMPARE(m_service->requests("GET", "/elsewhere").size(), 0);
     }
 
+    // Every header that carries a credential: it goes along while the redirects stay on the
+    // origin the caller named, is dropped once they leave it, and its value never reaches the
+    // log, whatever the level.
+    void dropsCredentialsWhenARedirectLeavesTheOrigin_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("Authorization") << QByteArray("Authorization") << QByteArray("Bearer secret-token-1");
+        QTest::newRow("Proxy-Authorization") << QByteArray("Proxy-Authorization") << QByteArray("Basic secret-proxy-2");
+        QTest::newRow("x-api-key") << QByteArray("x-api-key") << QByteArray("secret-key-3");
+        QTest::newRow("Cookie") << QByteArray("Cookie") << QByteArray("session=secret-cookie-4");
+        QTest::newRow("Client-ID") << QByteArray("Client-ID") << QByteArray("secret-client-5");
+        QTest::newRow("name in another case") << QByteArray("COOKIE") << QByteArray("session=secret-cookie-6");
+    }
+
     void dropsCredentialsWhenARedirectLeavesTheOrigin()
     {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, value);
         FakeWebService other;
         QVERIFY(other.start());
-        other.route("GET", "/file", FakeReply::text("other"));
+        other.route("GET", "/file", FakeReply::text("not for you", 403));
         m_service->route("GET", "/same", FakeReply::statusOnly(302).header("Location", "/moved"));
         m_service->route("GET", "/moved", FakeReply::statusOnly(307).header("Location", other.url("/file").toEncoded()));
 
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        LogCapture log;
         auto [download, output] = bytes("/same");
-        download->addHeaderProxy(new Net::RawHeaderProxy({ { "Authorization", "Bearer secret-token" },
-                                                           { "x-api-key", "secret-key" },
-                                                           { "Accept", "application/json" } }));
+        download->addHeaderProxy(new Net::RawHeaderProxy({ { name, value }, { "Accept", "application/json" } }));
         QVERIFY(runToEnd(download.get()));
-        QVERIFY(download->wasSuccessful());
-        QCOMPARE(*output, QByteArray("other"));
+        QVERIFY(!download->wasSuccessful());
 
-        // Within the origin the credentials travel along...
-        const auto moved = m_service->requests("GET", "/moved");
-        QCOMPARE(moved.size(), 1);
-        QCOMPARE(moved.first().header("Authorization"), QByteArray("Bearer secret-token"));
-        QCOMPARE(moved.first().header("x-api-key"), QByteArray("secret-key"));
+        // Within the origin the credential travels along...
+        for (const QString &path : { QStringLiteral("/same"), QStringLiteral("/moved") }) {
+            const auto within = m_service->requests("GET", path);
+            QCOMPARE(within.size(), 1);
+            QCOMPARE(within.first().header(name), value);
+        }
         // ...but not to another one; harmless headers still do.
         const auto outside = other.requests("GET", "/file");
         QCOMPARE(outside.size(), 1);
-        QVERIFY(!outside.first().hasHeader("Authorization"));
-        QVERIFY(!outside.first().hasHeader("x-api-key"));
+        QVERIFY(!outside.first().hasHeader(name));
         QCOMPARE(outside.first().header("Accept"), QByteArray("application/json"));
+
+        // The debug lines were written, and none of them names the value. The fake server in
+        // this process logs what it received; that is the server's log, not ours.
+        QVERIFY(log.contains("Following redirect"));
+        const QString secret = QString::fromLatin1(value.mid(value.indexOf("secret")));
+        for (const QString &line : log.lines()) {
+            if (!line.startsWith("qt.httpserver"))
+                QVERIFY2(!line.contains(secret), qPrintable(line));
+        }
     }
 
     void keepsTheOldFileWhenTheConnectionDropsMidBody()
@@ -257,15 +284,19 @@ private slots:
 
     void retriesWhenRateLimited_data()
     {
-        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<QByteArray>("retryAfter");  // null: the answer has no Retry-After
         QTest::addColumn<int>("limitedAnswers");
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<int>("requests");
-        QTest::newRow("zero seconds, then served") << QByteArray("0") << 2 << true << 3;
-        QTest::newRow("not a number waits nothing") << QByteArray("soon") << 1 << true << 2;
-        QTest::newRow("date in the past") << QLocale::c().toString(QDateTime::currentDateTimeUtc().addSecs(-30), "ddd, dd MMM yyyy HH:mm:ss 'GMT'").toLatin1() << 1 << true << 2;
-        QTest::newRow("gives up at the fifth") << QByteArray("0") << 100 << false << 5;
-        QTest::newRow("too long a wait") << QByteArray("120") << 100 << false << 1;
+        QTest::addColumn<QList<int>>("waits");  // seconds, as the request announces them
+        QTest::newRow("zero seconds, then served") << QByteArray("0") << 2 << true << 3 << QList<int>{ 0, 0 };
+        QTest::newRow("not a number waits nothing") << QByteArray("soon") << 1 << true << 2 << QList<int>{ 0 };
+        QTest::newRow("date in the past") << QLocale::c().toString(QDateTime::currentDateTimeUtc().addSecs(-30), "ddd, dd MMM yyyy HH:mm:ss 'GMT'").toLatin1() << 1 << true << 2 << QList<int>{ 0 };
+        QTest::newRow("gives up at the fifth") << QByteArray("0") << 100 << false << 5 << QList<int>{ 0, 0, 0, 0 };
+        QTest::newRow("too long a wait") << QByteArray("120") << 100 << false << 1 << QList<int>{};
+        QTest::newRow("no Retry-After backs off, then served") << QByteArray() << 3 << true << 4 << QList<int>{ 10, 20, 40 };
+        // The next wait would be 80 seconds, longer than a request waits.
+        QTest::newRow("no Retry-After gives up after 40 s") << QByteArray() << 100 << false << 4 << QList<int>{ 10, 20, 40 };
     }
 
     void retriesWhenRateLimited()
@@ -274,17 +305,31 @@ private slots:
         QFETCH(int, limitedAnswers);
         QFETCH(bool, succeeds);
         QFETCH(int, requests);
+        QFETCH(QList<int>, waits);
         int answered = 0;
         m_service->route("GET", "/limited", [&](const RecordedRequest &) {
-            if (answered++ < limitedAnswers)
-                return FakeReply::text("slow down", 429).header("Retry-After", retryAfter);
-            return FakeReply::text("served");
+            if (answered++ >= limitedAnswers)
+                return FakeReply::text("served");
+            FakeReply reply = FakeReply::text("slow down", 429);
+            if (!retryAfter.isNull())
+                reply.header("Retry-After", retryAfter);
+            return reply;
         });
         auto [download, output] = bytes("/limited", NetRequest::Option::AutoRetry);
+        download->setRetrySecond(std::chrono::milliseconds(1));
+        QStringList announced;
+        connect(download.get(), &Task::status, this, [&](const QString &status) {
+            if (status.startsWith("Rate Limited: Waiting"))
+                announced << status;
+        });
 
         QVERIFY(runToEnd(download.get(), 60000));
         QCOMPARE(download->wasSuccessful(), succeeds);
         QCOMPARE(m_service->requestCount(), requests);
+        QStringList expected;
+        for (int seconds : waits)
+            expected << QStringLiteral("Rate Limited: Waiting %1 second(s)").arg(seconds);
+        QCOMPARE(announced, expected);
         if (succeeds)
             QCOMPARE(*output, QByteArray("served"));
         else
@@ -303,15 +348,22 @@ private slots:
     void fallsBackToStoredDataOnlyWhenItMatches_data()
     {
         QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("sha1");
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("matching copy") << QByteArray("the real content") << true;
-        QTest::newRow("corrupt copy") << QByteArray("the real c0ntent") << false;
-        QTest::newRow("empty copy") << QByteArray() << false;
+        const QByteArray real = "the real content";
+        QByteArray digest = QCryptographicHash::hash(real, QCryptographicHash::Sha1);
+        const QString sha1 = QString::fromLatin1(digest.toHex());
+        digest.back() = char(digest.back() ^ 0x01);
+        QTest::newRow("matching copy") << real << sha1 << true;
+        QTest::newRow("corrupt copy") << QByteArray("the real c0ntent") << sha1 << false;
+        QTest::newRow("empty copy") << QByteArray() << sha1 << false;
+        QTest::newRow("digest off in its last byte") << real << QString::fromLatin1(digest.toHex()) << false;
     }
 
     void fallsBackToStoredDataOnlyWhenItMatches()
     {
         QFETCH(QByteArray, stored);
+        QFETCH(QString, sha1);
         QFETCH(bool, succeeds);
         QTemporaryDir dir;
         const QString target = dir.filePath("kept.bin");
@@ -320,8 +372,7 @@ private slots:
 
         auto download = Download::makeFile(m_service->url("/down"), target, NetRequest::Option::FallBackToLocalData);
         download->setNetwork(&m_network);
-        const QByteArray sha1 = QCryptographicHash::hash("the real content", QCryptographicHash::Sha1).toHex();
-        download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, QString::fromLatin1(sha1)));
+        download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, sha1));
         QVERIFY(runToEnd(download.get()));
         QCOMPARE(download->wasSuccessful(), succeeds);
         QCOMPARE(readFile(target), stored);

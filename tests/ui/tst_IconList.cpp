@@ -41,6 +41,8 @@ private slots:
         m_builtin = m_dir.filePath(QStringLiteral("builtin"));
         m_icons = m_dir.filePath(QStringLiteral("icons"));
         QDir(m_icons).removeRecursively();
+        // Where a refused copy would land: a row that fails must not fail the ones after it.
+        QFile::remove(m_dir.filePath(QStringLiteral("outside.png")));
         QVERIFY(writeImage(m_builtin + QStringLiteral("/grass.png"), Qt::green));
     }
 
@@ -96,6 +98,8 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::newRow("text file") << "notes.txt" << "notes.txt";
         QTest::newRow("target climbs out") << "picked.png" << "../outside.png";
+        // Absolute, inside the test's folder, where a refused copy would land.
+        QTest::newRow("absolute target") << "picked.png" << "%DIR%/outside.png";
         QTest::newRow("target in a sub-folder") << "picked.png" << "sub/inside.png";
         QTest::newRow("hidden target") << "picked.png" << ".png";
         QTest::newRow("missing source") << "absent.png" << "absent.png";
@@ -104,6 +108,7 @@ private slots:
     {
         QFETCH(QString, source);
         QFETCH(QString, target);
+        target.replace(QStringLiteral("%DIR%"), m_dir.path());
         QVERIFY(writeImage(m_dir.filePath(QStringLiteral("picked.png")), Qt::red));
         QFile notes(m_dir.filePath(QStringLiteral("notes.txt")));
         QVERIFY(notes.open(QIODevice::WriteOnly));
