@@ -92,6 +92,7 @@ struct AccountData {
 
 QString getAccountStatus(AccountState state);
 
-// Replies that carry credentials are logged here only, at debug level, which is off unless
-// qtlogging.ini switches it on.
+// The replies of the sign-in services are logged here only, at debug level, which is off unless
+// qtlogging.ini switches it on; they pass through LogCensor first, as people switch every
+// category on before they upload a log.
 const QLoggingCategory &authCredentials();

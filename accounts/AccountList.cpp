@@ -383,6 +383,11 @@ bool AccountList::loadList()
     }
 
     QFile file(m_listFilePath);
+    // Until the first account is added there is no file: the normal first start.
+    if (!file.exists()) {
+        qInfo().noquote() << QStringLiteral("No account list file %1 yet; starting without accounts.").arg(m_listFilePath);
+        return false;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         qCritical().noquote() << QStringLiteral("Failed to read the account list file %1 (%2).")
                                      .arg(m_listFilePath, file.errorString());

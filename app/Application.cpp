@@ -66,6 +66,7 @@
 #include "ui/InterfaceSeams.h"
 #include "launch/LauncherPartLaunch.h"
 #include "LaunchRegistry.h"
+#include "LogFiles.h"
 #include <QMainWindow>
 
 namespace {
@@ -148,11 +149,6 @@ void launcherMessageHandler(QtMsgType type, const QMessageLogContext &context, c
     }
     std::fputs(out.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
-}
-
-QString logFileName(int number)
-{
-    return BuildConfig.applicationName + QStringLiteral("-%1.log").arg(number);
 }
 
 QString tr(const char *text)
@@ -511,19 +507,19 @@ bool Application::chooseDataFolder(const CommandLineOptions &cli)
 bool Application::initLogging()
 {
     const QString logsFolder = QStringLiteral("logs");
-    if (FS::ensureFolderPathExists(logsFolder)) {
+    if (LogFiles::makeFolder(logsFolder)) {
         // Older versions kept their logs directly in the data folder.
-        for (int i = 0; i <= 4; i++) {
-            const QString oldName = logFileName(i);
+        for (int i = 0; i < LogFiles::Kept; i++) {
+            const QString oldName = LogFiles::fileName(i);
             if (QFileInfo::exists(oldName))
                 FS::move(oldName, FS::PathCombine(logsFolder, oldName));
         }
     }
-    for (int i = 4; i > 0; i--)
-        FS::move(FS::PathCombine(logsFolder, logFileName(i - 1)), FS::PathCombine(logsFolder, logFileName(i)));
+    LogFiles::rotate(logsFolder);
 
-    m_logFile = std::make_unique<QFile>(FS::PathCombine(logsFolder, logFileName(0)));
-    if (!m_logFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    m_logFile = std::make_unique<QFile>(FS::PathCombine(logsFolder, LogFiles::fileName(0)));
+    // Created owner-only, so no one else can open it while it is new.
+    if (!m_logFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         showFatalErrorMessage(QStringLiteral("The launcher data folder is not writable!"),
                               QStringLiteral("The launcher couldn't create a log file - %1.\n\nMake sure you have write permissions to the "
                                              "data folder.\n(%2)\n\nThe launcher cannot continue until you fix this problem.")

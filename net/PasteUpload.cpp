@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "core/LogAnonymizer.h"
+#include "core/LogCensor.h"
 #include "Logging.h"
 #include "SecureAddress.h"
 
@@ -135,7 +136,7 @@ Task::State PasteUpload::Sink::finalize(QNetworkReply &reply)
                 return Task::State::Failed;
             const auto key = doc.object().value(QStringLiteral("key"));
             if (!key.isString() || key.toString().isEmpty()) {
-                qDebug() << "Log upload failed:" << doc.toJson();
+                qDebug().noquote() << "Log upload failed:" << LogCensor::loggable(doc);
                 m_failReason = malformed;
                 return Task::State::Failed;
             }
@@ -149,14 +150,14 @@ Task::State PasteUpload::Sink::finalize(QNetworkReply &reply)
             const auto object = doc.object();
             const auto status = object.value(QStringLiteral("status"));
             if (!status.isString()) {
-                qDebug() << "Log upload failed:" << doc.toJson();
+                qDebug().noquote() << "Log upload failed:" << LogCensor::loggable(doc);
                 m_failReason = malformed;
                 return Task::State::Failed;
             }
             if (status.toString() == QLatin1String("success")) {
                 const QString id = object.value(QStringLiteral("result")).toObject().value(QStringLiteral("id")).toString();
                 if (id.isEmpty()) {
-                    qDebug() << "Log upload failed:" << doc.toJson();
+                    qDebug().noquote() << "Log upload failed:" << LogCensor::loggable(doc);
                     m_failReason = malformed;
                     return Task::State::Failed;
                 }
@@ -177,7 +178,7 @@ Task::State PasteUpload::Sink::finalize(QNetworkReply &reply)
             const auto object = doc.object();
             const auto success = object.value(QStringLiteral("success"));
             if (!success.isBool()) {
-                qDebug() << "Log upload failed:" << doc.toJson();
+                qDebug().noquote() << "Log upload failed:" << LogCensor::loggable(doc);
                 m_failReason = malformed;
                 return Task::State::Failed;
             }

@@ -4,6 +4,7 @@
 #include "Parsers.h"
 #include "accounts/AccountData.h"
 #include "accounts/AuthEndpoints.h"
+#include "core/LogCensor.h"
 #include "net/RawHeaderProxy.h"
 
 #include <QDebug>
@@ -43,7 +44,7 @@ void MinecraftProfileStep::onRequestDone(QByteArray *response)
         // The body of a failed profile request names no credential, but it can only help a
         // developer: keep it with the other replies.
         qWarning() << " Response:";
-        qCDebug(authCredentials).noquote() << QString::fromUtf8(*response);
+        qCDebug(authCredentials).noquote() << LogCensor::loggable(*response);
         emit finished(AuthRequest::stateForError(error, m_data),
                       tr("Minecraft Java profile acquisition failed: %1").arg(m_request->errorString()));
         return;

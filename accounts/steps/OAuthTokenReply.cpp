@@ -2,6 +2,7 @@
 
 #include "AuthRequest.h"
 #include "accounts/AccountData.h"
+#include "core/LogCensor.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -17,7 +18,7 @@ bool read(QNetworkReply *reply, QVariantMap &tokens)
     if (reply->error() != QNetworkReply::NoError) {
         qWarning() << "OAuth2 request failed:" << AuthRequest::errorName(reply->error())
                    << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        qCDebug(authCredentials).noquote() << "OAuth2 error reply:" << QString::fromUtf8(body);
+        qCDebug(authCredentials).noquote() << "OAuth2 error reply:" << LogCensor::loggable(body);
         return false;
     }
 
@@ -30,7 +31,7 @@ bool read(QNetworkReply *reply, QVariantMap &tokens)
         const QJsonDocument document = QJsonDocument::fromJson(body);
         if (!document.isObject()) {
             qWarning() << "OAuth2 token reply is not a JSON object";
-            qCDebug(authCredentials).noquote() << "OAuth2 token reply:" << QString::fromUtf8(body);
+            qCDebug(authCredentials).noquote() << "OAuth2 token reply:" << LogCensor::loggable(body);
             return false;
         }
         tokens = document.object().toVariantMap();

@@ -3,6 +3,7 @@
 #include "accounts/AccountData.h"
 #include "accounts/AuthEndpoints.h"
 #include "core/Json.h"
+#include "core/LogCensor.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -11,10 +12,9 @@
 
 namespace {
 
-void logRawReply(const QByteArray &data)
+void logReply(const QByteArray &data)
 {
-    if (authCredentials().isDebugEnabled())
-        qCDebug(authCredentials).noquote() << QString::fromUtf8(data);
+    qCDebug(authCredentials).noquote() << LogCensor::loggable(data);
 }
 
 // Parses the reply; on failure logs `what` with the parser's error text.
@@ -92,7 +92,7 @@ bool getBool(QJsonValue value, bool &out)
 bool parseXTokenResponse(QByteArray &data, Token &output, QString name)
 {
     qDebug() << "Parsing" << name << ":";
-    logRawReply(data);
+    logReply(data);
     QJsonDocument document;
     if (!parseDocument(data, document, "Failed to parse X token response as JSON:"))
         return false;
@@ -138,7 +138,7 @@ bool parseXTokenResponse(QByteArray &data, Token &output, QString name)
 bool parseMojangResponse(QByteArray &data, Token &output)
 {
     qDebug() << "Parsing Mojang response...";
-    logRawReply(data);
+    logReply(data);
     QJsonDocument document;
     if (!parseDocument(data, document, "Failed to parse response from api.minecraftservices.com/launcher/login as JSON:"))
         return false;
@@ -173,7 +173,7 @@ bool parseMojangResponse(QByteArray &data, Token &output)
 bool parseRolloutResponse(QByteArray &data, bool &result)
 {
     qDebug() << "Parsing Rollout response...";
-    logRawReply(data);
+    logReply(data);
     QJsonDocument document;
     if (!parseDocument(data, document, "Failed to parse response from https://api.minecraftservices.com/rollout/v1/msamigration as JSON:"))
         return false;
@@ -198,7 +198,7 @@ bool parseRolloutResponse(QByteArray &data, bool &result)
 bool parseMinecraftProfile(QByteArray &data, MinecraftProfile &output)
 {
     qDebug() << "Parsing Minecraft profile...";
-    logRawReply(data);
+    logReply(data);
     QJsonDocument document;
     if (!parseDocument(data, document, "Failed to parse response from api.minecraftservices.com/minecraft/profile as JSON:"))
         return false;
@@ -266,7 +266,7 @@ bool usesSlimDefault(const QString &profileId)
 bool parseMinecraftProfileMojang(QByteArray &data, MinecraftProfile &output)
 {
     qDebug() << "Parsing Minecraft profile...";
-    logRawReply(data);
+    logReply(data);
     QJsonDocument document;
     if (!parseDocument(data, document, "Failed to parse response as JSON:"))
         return false;

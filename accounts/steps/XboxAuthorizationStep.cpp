@@ -4,6 +4,7 @@
 #include "Parsers.h"
 #include "accounts/AccountData.h"
 #include "accounts/AuthEndpoints.h"
+#include "core/LogCensor.h"
 #include "net/RawHeaderProxy.h"
 
 #include <QDebug>
@@ -52,8 +53,7 @@ void XboxAuthorizationStep::perform()
 
 void XboxAuthorizationStep::onRequestDone(QByteArray *response)
 {
-    if (authCredentials().isDebugEnabled())
-        qCDebug(authCredentials).noquote() << QString::fromUtf8(*response);
+    qCDebug(authCredentials).noquote() << LogCensor::loggable(*response);
 
     const QNetworkReply::NetworkError error = m_request->error();
     if (error != QNetworkReply::NoError) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../net/NetTestSupport.h"
 #include "accounts/AccountList.h"
 
 namespace {
@@ -72,7 +73,12 @@ private slots:
     {
         AccountList list;
         list.setListFilePath(m_path, true);
-        QVERIFY(!list.loadList());
+        {
+            // The first start: one line of information, nothing that looks like a fault.
+            LogCapture log;
+            QVERIFY(!list.loadList());
+            QCOMPARE(log.lines(), QStringList{"default No account list file " + m_path + " yet; starting without accounts."});
+        }
         QCOMPARE(list.count(), 0);
         list.addAccount(MinecraftAccount::createOffline("Steve"));
         const QJsonObject root = QJsonDocument::fromJson(readFile(m_path)).object();

@@ -32,7 +32,8 @@ void captureMessage(QtMsgType type, const QMessageLogContext &context, const QSt
 }
 
 const QStringList secrets = {"msa-access-secret", "msa-refresh-secret", "xbox-user-secret", "xsts-secret",
-                             "game-secret",       "dev-code-secret",    "auth-code-secret", "cookie-secret"};
+                             "game-secret",       "dev-code-secret",    "auth-code-secret", "cookie-secret",
+                             FakeAuthServices::userHash};
 
 // The first captured line that holds a secret; empty when none does. Clears the capture.
 QString takeLeakedLine()
@@ -140,9 +141,9 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        // Everything of ours on, as with a verbose log, except the one category meant for raw
-        // replies. The fake server's own request dump is the test's, not the program's.
-        QLoggingCategory::setFilterRules("*.debug=true\nlauncher.auth.credentials.debug=false\nqt.httpserver*=false");
+        // Every category on, as in a log made to report a problem, the sign-in replies too. The
+        // fake server's own request dump is the test's, not the program's.
+        QLoggingCategory::setFilterRules("*.debug=true\nqt.httpserver*=false");
         previousHandler = qInstallMessageHandler(captureMessage);
     }
 

@@ -184,12 +184,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(home.filePath("data/live.check")));
     }
 
+    void firstStartLogs()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        Launcher launcher(home.path());
+        launcher.environment().insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        launcher.start({QStringLiteral("--dir"), data});
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Updater started.")), startCeiling);
+        launcher.stop();
+        // Nothing to rotate and no accounts yet: neither is a fault, and neither says one.
+        const QString errors = QString::fromLocal8Bit(launcher.process().readAllStandardError());
+        const QRegularExpression rotationFault(QStringLiteral(R"((fail|could not)[^\n]*TorvellaHold-\d\.log|TorvellaHold-\d\.log[^\n]*fail)"), QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!errors.contains(rotationFault) && !errors.contains(QLatin1String("Failed to move file")), qPrintable(errors));
+        const QString log = currentLog(data);
+        QVERIFY2(!log.contains(QLatin1String(" Critical: ")), qPrintable(log));
+        QVERIFY(log.contains(QLatin1String(" Info: No account list file accounts.json yet; starting without accounts.")));
+        // What the program wrote, for its owner only.
+        const auto others = [](const QString &path) { return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser); };
+        QCOMPARE(others(data + QStringLiteral("/logs")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(others(data + QStringLiteral("/logs/TorvellaHold-0.log")), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     void logRotation()
     {
         QTemporaryDir home;
         const QString data = home.filePath(QStringLiteral("data"));
-        // A log of an older version, left directly in the data folder.
+        // A log of an older version, left directly in the data folder, readable by everyone.
         writeFile(data + QStringLiteral("/TorvellaHold-2.log"), "left over by an older version\n");
+        QFile::setPermissions(data + QStringLiteral("/TorvellaHold-2.log"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         for (int run = 0; run < 6; ++run) {
             const QString start = home.filePath(QStringLiteral("run%1").arg(run));
             QDir().mkpath(start);
@@ -206,6 +229,9 @@ private slots:
         }
         const QStringList logs = QDir(data + QStringLiteral("/logs")).entryList(QDir::Files, QDir::Name);
         QCOMPARE(logs, QStringList({"TorvellaHold-0.log", "TorvellaHold-1.log", "TorvellaHold-2.log", "TorvellaHold-3.log", "TorvellaHold-4.log"}));
+        // The older version's log was readable by everyone; every log is the owner's alone now.
+        for (const QString &name : logs)
+            QCOMPARE(QFile::permissions(data + QStringLiteral("/logs/") + name) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(currentLog(data).contains(home.filePath(QStringLiteral("run5"))));
         QVERIFY(readFile(data + QStringLiteral("/logs/TorvellaHold-1.log")).contains(home.filePath(QStringLiteral("run4"))));
         // The file holds the plain pattern: time, level word, message, function and line.

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -110,6 +111,14 @@ class VarnoAuthTest : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Every category on, as in a log made to report a problem, so that the leak checks hold
+        // at every level. The fake site's own request dump is the test's, not the program's.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\nqt.httpserver*=false"));
+    }
+    void cleanupTestCase() { QLoggingCategory::setFilterRules(QString()); }
+
     void init()
     {
         QStandardPaths::setTestModeEnabled(true);

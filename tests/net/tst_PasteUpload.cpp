@@ -56,6 +56,7 @@ private slots:
         QTest::newRow("json: error without message") << 2 << "/api/v1/pastes" << QByteArray("{\"status\":\"error\",\"error\":\"bad\"}") << 200 << "" << "bad\nError message: none";
         QTest::newRow("json: no status") << 2 << "/api/v1/pastes" << QByteArray("{\"result\":{}}") << 200 << "" << "malformed response body";
         QTest::newRow("json: success without id") << 2 << "/api/v1/pastes" << QByteArray("{\"status\":\"success\",\"result\":{}}") << 200 << "" << "malformed response body";
+        QTest::newRow("json: deletion key without id") << 2 << "/api/v1/pastes" << QByteArray("{\"status\":\"success\",\"result\":{\"deletion_key\":\"paste-secret\"}}") << 200 << "" << "malformed response body";
         QTest::newRow("log form: success") << 3 << "/1/log" << QByteArray("{\"success\":true,\"url\":\"https://logs.example.invalid/x\"}") << 200 << "https://logs.example.invalid/x" << "";
         QTest::newRow("log form: string success") << 3 << "/1/log" << QByteArray("{\"success\":\"true\",\"url\":\"https://logs.example.invalid/x\"}") << 200 << "" << "malformed response body";
         QTest::newRow("log form: refused") << 3 << "/1/log" << QByteArray("{\"success\":false,\"error\":\"too big\"}") << 200 << "" << "returned an error: too big";
@@ -74,7 +75,10 @@ private slots:
         m_service->route("POST", path, FakeReply::text(reply, status));
         auto paste = upload("log text", m_service->baseUrl(), kind);
 
+        LogCapture log;
         QVERIFY(runToEnd(paste.get()));
+        // A reply that is logged keeps its deletion key out of the log.
+        QVERIFY(!log.contains("paste-secret"));
         QCOMPARE(m_service->requests("POST", path).size(), 1);
         link.replace("%BASE%", m_service->baseUrl());
         QCOMPARE(paste->wasSuccessful(), !link.isEmpty());

@@ -5,12 +5,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../../net/NetTestSupport.h"
 #include "launch/LaunchTestInstance.h"
 #include "app/Application.h"
 #include "branded/VarnoGameBranding.h"
@@ -175,6 +177,9 @@ private slots:
     {
         if (systemJava().isEmpty())
             QSKIP("no Java on this machine");
+        // Every category on, as in a log made to report a problem: the road's log must hold no
+        // secret even then. The fakes' own request dump is the test's, not the program's.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\nqt.httpserver*=false"));
         QVERIFY(window());
         EnsureAvailableMemory::setPressureSource([] { return quint8(1); });
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "open");
@@ -203,10 +208,15 @@ private slots:
         settings->set("WrapperCommand", QStringLiteral("sh -c \"printf '%s\\\\n' \\\"$@\\\" > jvm-args.txt; exec \\\"$0\\\" \\\"$@\\\"\""));
     }
 
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QLoggingCategory::setFilterRules(QString());
+    }
 
     void signInInstallUpdateAndPlay()
     {
+        LogCapture log;
         VarnoWindow *varno = window();
         QCOMPARE(varno->state(), VarnoWindow::SignedOut);
         auto *primary = varno->findChild<QPushButton *>("primaryButton");
@@ -287,6 +297,19 @@ private slots:
         const QStringList jvm = QString::fromUtf8(TestFiles::read(game.filePath("jvm-args.txt"))).split('\n');
         QVERIFY2(jvm.contains("-javaagent:" + game.absoluteFilePath(VarnoGameBranding::AuthAgentPath) + "=" + m_site.baseUrl() + "/api/minecraft/"),
                  qPrintable(jvm.join(' ')));
+
+        // What the road logged, as a player would upload it, holds none of its secrets.
+        const QString verifier = QJsonDocument::fromJson(m_site.requests("POST", "/api/launcher/poll/").first().body)
+                                     .object()
+                                     .value("verifier")
+                                     .toString();
+        QVERIFY(!verifier.isEmpty());
+        const QStringList lines = log.lines();
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString &line) { return line.startsWith("launcher.task.net"); }));
+        for (const QString &line : lines) {
+            for (const QString &secret : {SiteToken, GameToken, RequestId, verifier})
+                QVERIFY2(!line.contains(secret), qPrintable(line));
+        }
 
         QCoreApplication::sendPostedEvents();
         const QDir shots(QStringLiteral(TH_BIN_DIR "/../varno-window"));
