@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(TestFiles::read(target), QByteArray("new"));
         const QDir dir(m_dir.path());
         QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{"accounts.json", "accounts.json.OLDONE", "accounts.json.backup", "accounts.json.backup1", "other.json.QwErTy"}));
+                 (QStringList{"accounts.json", "accounts.json.backup", "accounts.json.backup1", "accounts.json.OLDONE", "other.json.QwErTy"}));
 
         PSaveFile running(target);
         QVERIFY(running.open(QIODevice::WriteOnly));
