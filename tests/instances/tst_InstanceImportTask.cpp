@@ -45,7 +45,7 @@ public:
 protected:
     bool updateInstance() override
     {
-        TestFiles::write(FS::PathCombine(stagingFolder(), QStringLiteral("instance.cfg")), "name=made\n");
+        TestFiles::write(FS::PathCombine(request.stagingFolder, QStringLiteral("instance.cfg")), "name=made\n");
         return true;
     }
 };
