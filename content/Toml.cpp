@@ -47,6 +47,24 @@ bool keyStart(char32_t c)
     return bareKeyCharacter(c) || c == U'"' || c == U'\'';
 }
 
+bool digit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+// "YYYY-MM-DDT" (or "t") with no digit after it: toml++ takes it for a date and a time, and
+// asserts that the time starts with a digit.
+bool timeWithoutDigit(const std::u32string &text, size_t start, size_t end)
+{
+    if (end - start < 11 || (text[start + 10] != U'T' && text[start + 10] != U't'))
+        return false;
+    for (size_t k = 0; k < 10; ++k) {
+        if ((k == 4 || k == 7) ? text[start + k] != U'-' : !digit(text[start + k]))
+            return false;
+    }
+    return end - start == 11 || !digit(text[start + 11]);
+}
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 std::optional<std::u32string> decodeUtf8(const QByteArray &text)
 {
@@ -122,6 +140,7 @@ private:
         return false;
     }
     bool refuseCharacter(char32_t c) { return refuse(QStringLiteral("%1 where the TOML parser cannot read it").arg(codePoint(c))); }
+    static QString timeRefusal() { return QStringLiteral("a date and time whose time does not start with a digit"); }
     static QString headerRefusal() { return QStringLiteral("a table header whose name starts with neither a key character nor a quote"); }
 
     QString anywhereFrom(size_t from) const
@@ -129,6 +148,8 @@ private:
         for (size_t k = from; k < m_text.size(); ++k) {
             if (unclassifiable(m_text[k]))
                 return QStringLiteral("%1 where the TOML parser cannot read it").arg(codePoint(m_text[k]));
+            if (k >= from + 10 && timeWithoutDigit(m_text, k - 10, m_text.size()))
+                return timeRefusal();
             if (m_text[k] != U'[')
                 continue;
             size_t name = k + 1;
@@ -284,8 +305,10 @@ private:
         const size_t start = m_at;
         if (!bareRun())
             return false;
+        if (timeWithoutDigit(m_text, start, m_at))
+            return refuse(timeRefusal());
         const bool date = m_at - start == 10 && m_text[start + 4] == U'-' && m_text[start + 7] == U'-';
-        if (date && at() == U' ' && at(1) >= U'0' && at(1) <= U'9') {
+        if (date && at() == U' ' && digit(at(1))) {
             ++m_at;
             return bareRun();
         }

@@ -28,6 +28,9 @@ private slots:
             << QByteArray("a = \"\"\"x \\\n   \xe3\x81\x97 y\"\"\"\n") << "refused";
         QTest::newRow("array-of-tables header with a bad key start") << QByteArray("[[:a]]\n") << "refused";
         QTest::newRow("table header with a bad key start") << QByteArray("[ :a]\n") << "refused";
+        // Found by fuzzing: toml++ asserts that the time of a date-time starts with a digit.
+        QTest::newRow("date-time whose time starts with no digit") << QByteArray("a = 1979-05-27t_1:00:00\n") << "refused";
+        QTest::newRow("same in an inline table") << QByteArray("t = {d = 1979-05-27true32:10Z}\n") << "refused";
         // Past a syntax error the walk cannot tell strings from the rest: anything
         // unclassifiable is refused wherever it stands.
         QTest::newRow("after a syntax error") << QByteArray("a = 1 2\ns = \"caf\xc3\xa9\"\n") << "refused";
@@ -38,6 +41,8 @@ private slots:
         QTest::newRow("U+049A after a value") << QByteArray("a = 1\xd2\x9a\n") << "error";
         QTest::newRow("U+3000 after a value") << QByteArray("a = 1\xe3\x80\x80\n") << "error";
         QTest::newRow("empty table header") << QByteArray("[]\n") << "error";
+        QTest::newRow("date-time with a lower-case t") << QByteArray("a = 1979-05-27t07:32:00\n") << "read";
+        QTest::newRow("date followed by a letter") << QByteArray("a = 1979-05-27x\n") << "error";
         QTest::newRow("strings of every kind")
             << QByteArray("a = \"caf\xc3\xa9 \xe3\x80\x81\"\nb = 'caf\xc3\xa9'\nc = '''\n\xd2\x99\n'''\n"
                           "d = \"\"\"\n\xef\xac\xa6 \\\"\xc3\xa9\n\"\"\"\n\"\xc3\xa9\" = 1\n")
