@@ -148,7 +148,7 @@ private:
         for (size_t k = from; k < m_text.size(); ++k) {
             if (unclassifiable(m_text[k]))
                 return QStringLiteral("%1 where the TOML parser cannot read it").arg(codePoint(m_text[k]));
-            if (k >= from + 10 && timeWithoutDigit(m_text, k - 10, m_text.size()))
+            if (k >= 10 && timeWithoutDigit(m_text, k - 10, m_text.size()))
                 return timeRefusal();
             if (m_text[k] != U'[')
                 continue;
@@ -302,11 +302,13 @@ private:
         }
         // Numbers, booleans, dates: ASCII up to the next separator; a date and a time may be
         // parted by a space.
+        // toml++ reads what follows the T whatever it is, so the check looks past the run too.
         const size_t start = m_at;
-        if (!bareRun())
-            return false;
-        if (timeWithoutDigit(m_text, start, m_at))
+        const bool run = bareRun();
+        if (timeWithoutDigit(m_text, start, m_text.size()))
             return refuse(timeRefusal());
+        if (!run)
+            return false;
         const bool date = m_at - start == 10 && m_text[start + 4] == U'-' && m_text[start + 7] == U'-';
         if (date && at() == U' ' && digit(at(1))) {
             ++m_at;

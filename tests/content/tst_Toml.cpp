@@ -31,6 +31,7 @@ private slots:
         // Found by fuzzing: toml++ asserts that the time of a date-time starts with a digit.
         QTest::newRow("date-time whose time starts with no digit") << QByteArray("a = 1979-05-27t_1:00:00\n") << "refused";
         QTest::newRow("same in an inline table") << QByteArray("t = {d = 1979-05-27true32:10Z}\n") << "refused";
+        QTest::newRow("same before a quote") << QByteArray("t = {k=0,  t=0170-05-27Tb=\"07:32:00Z}\n") << "refused";
         // Past a syntax error the walk cannot tell strings from the rest: anything
         // unclassifiable is refused wherever it stands.
         QTest::newRow("after a syntax error") << QByteArray("a = 1 2\ns = \"caf\xc3\xa9\"\n") << "refused";
