@@ -47,6 +47,13 @@ bool keyStart(char32_t c)
     return bareKeyCharacter(c) || c == U'"' || c == U'\'';
 }
 
+// toml++ takes what stands where an array expects a value for the value's start, asserting that
+// it is no value terminator; the closing brace and the line ends it does not consume are.
+bool arrayValueRefused(char32_t c)
+{
+    return c == U'}' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
 bool digit(char32_t c)
 {
     return c >= U'0' && c <= U'9';
@@ -140,6 +147,7 @@ private:
         return false;
     }
     bool refuseCharacter(char32_t c) { return refuse(QStringLiteral("%1 where the TOML parser cannot read it").arg(codePoint(c))); }
+    static QString arrayRefusal() { return QStringLiteral("an array with a brace or a line separator where a value should be"); }
     static QString timeRefusal() { return QStringLiteral("a date and time whose time does not start with a digit"); }
     static QString headerRefusal() { return QStringLiteral("a table header whose name starts with neither a key character nor a quote"); }
 
@@ -150,6 +158,18 @@ private:
                 return QStringLiteral("%1 where the TOML parser cannot read it").arg(codePoint(m_text[k]));
             if (k >= 10 && timeWithoutDigit(m_text, k - 10, m_text.size()))
                 return timeRefusal();
+            // Any of these may stand where an array expects a value: a separator anywhere, a brace
+            // after an opening bracket, a comma or the start of a line.
+            if (m_text[k] == 0x85 || m_text[k] == 0x2028 || m_text[k] == 0x2029)
+                return arrayRefusal();
+            if (m_text[k] == U'}') {
+                size_t before = k;
+                while (before > 0 && (m_text[before - 1] == U' ' || m_text[before - 1] == U'\t'))
+                    --before;
+                if (before == 0 || m_text[before - 1] == U'[' || m_text[before - 1] == U',' || m_text[before - 1] == U'\n' ||
+                    m_text[before - 1] == U'\r')
+                    return arrayRefusal();
+            }
             if (m_text[k] != U'[')
                 continue;
             size_t name = k + 1;
@@ -339,6 +359,8 @@ private:
                 ++m_at;
                 return true;
             }
+            if (arrayValueRefused(at()))
+                return refuse(arrayRefusal());
             if (!value())
                 return false;
             gap();

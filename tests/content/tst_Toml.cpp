@@ -31,6 +31,10 @@ private slots:
         // Found by fuzzing: toml++ asserts that the time of a date-time starts with a digit.
         QTest::newRow("date-time whose time starts with no digit") << QByteArray("a = 1979-05-27t_1:00:00\n") << "refused";
         QTest::newRow("same in an inline table") << QByteArray("t = {d = 1979-05-27true32:10Z}\n") << "refused";
+        // Found by fuzzing: toml++ asserts that a value in an array starts with no terminator.
+        QTest::newRow("brace for an array value") << QByteArray("a = [1, }]\n") << "refused";
+        QTest::newRow("line separator for an array value") << QByteArray("a = [\xe2\x80\xa8]\n") << "refused";
+        QTest::newRow("brace for an array value, past a syntax error") << QByteArray("a = 1 2\nb = [ # c\n }]\n") << "refused";
         QTest::newRow("same before a quote") << QByteArray("t = {k=0,  t=0170-05-27Tb=\"07:32:00Z}\n") << "refused";
         // Past a syntax error the walk cannot tell strings from the rest: anything
         // unclassifiable is refused wherever it stands.
@@ -43,6 +47,7 @@ private slots:
         QTest::newRow("U+3000 after a value") << QByteArray("a = 1\xe3\x80\x80\n") << "error";
         QTest::newRow("empty table header") << QByteArray("[]\n") << "error";
         QTest::newRow("date-time with a lower-case t") << QByteArray("a = 1979-05-27t07:32:00\n") << "read";
+        QTest::newRow("brace closing an inline table in an array") << QByteArray("a = [{k = 1}, {}]\n") << "read";
         QTest::newRow("date followed by a letter") << QByteArray("a = 1979-05-27x\n") << "error";
         QTest::newRow("strings of every kind")
             << QByteArray("a = \"caf\xc3\xa9 \xe3\x80\x81\"\nb = 'caf\xc3\xa9'\nc = '''\n\xd2\x99\n'''\n"
