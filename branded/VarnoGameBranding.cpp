@@ -244,7 +244,7 @@ bool apply(const QString &gameFolder, const QString &serverAddress, const QSet<Q
         for (const auto &[name, text] : buttons) {
             const bool wide = qstrcmp(name, "play") == 0;
             picture(QStringLiteral("resources/torvellavarno/%1.png").arg(QLatin1String(name)),
-                    [&text, wide] { return drawMenuButton(text, wide); }, "PNG");
+                    [&label = text, wide] { return drawMenuButton(label, wide); }, "PNG");
         }
 
         run.writeUnlessPackManaged(QStringLiteral("config/CustomMainMenu/mainmenu.json"), mainMenu);

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <cmath>
+
 #include "DataPack.h"
 #include "ResourceFiles.h"
 #include "ResourcePack.h"
@@ -31,7 +33,8 @@ int wholeInt(const QJsonValue &value)
     if (!value.isDouble())
         return 0;
     const double number = value.toDouble();
-    if (number != double(qint64(number)) || number < double(INT_MIN) || number > double(INT_MAX))
+    // The range first: converting a number outside it to an integer type is undefined.
+    if (!(number >= double(INT_MIN) && number <= double(INT_MAX)) || number != std::trunc(number))
         return 0;
     return int(number);
 }

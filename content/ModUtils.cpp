@@ -6,12 +6,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <toml++/toml.h>
-
-#include <string_view>
-
 #include "Mod.h"
 #include "ResourceFiles.h"
+#include "Toml.h"
 #include "core/Exception.h"
 #include "core/FileSystem.h"
 #include "core/INIFile.h"
@@ -92,24 +89,22 @@ ModDetails mcmodEntry(const QJsonArray &list)
 
 // ---- mods.toml
 
-const toml::node *member(const toml::table &table, std::string_view key)
+bool isText(const QVariant &value)
 {
-    return table.get(key);
+    return value.typeId() == QMetaType::QString;
 }
 
-QString tomlString(const toml::node *node)
+QString tomlString(const QVariant &value)
 {
-    if (!node || !node->is_string())
-        return {};
-    return QString::fromStdString(node->as_string()->get());
+    return isText(value) ? value.toString() : QString();
 }
 
 // The root's value when it is a string there, else the mod table's, else empty.
-QString rootFirst(const toml::table &root, const toml::table &mod, std::string_view key)
+QString rootFirst(const QVariantMap &root, const QVariantMap &mod, const QString &key)
 {
-    if (const toml::node *value = member(root, key); value && value->is_string())
-        return tomlString(value);
-    return tomlString(member(mod, key));
+    if (const QVariant value = root.value(key); isText(value))
+        return value.toString();
+    return tomlString(mod.value(key));
 }
 
 bool neverListed(const QString &modId)
@@ -119,21 +114,21 @@ bool neverListed(const QString &modId)
     return excluded.contains(modId);
 }
 
-const toml::array *tomlDependencyArray(const toml::table &root, const QString &modId)
+// "dependencies" as one array, or as a table of arrays by mod id where the mod's own (else the
+// first) is taken.
+QVariantList tomlDependencyArray(const QVariantMap &root, const QString &modId)
 {
-    const toml::node *dependencies = member(root, "dependencies");
-    if (!dependencies)
-        return nullptr;
-    if (dependencies->is_array())
-        return dependencies->as_array();
-    const toml::table *byMod = dependencies->as_table();
-    if (!byMod)
-        return nullptr;
-    std::string key = modId.toStdString();
-    if (!byMod->contains(key) && !byMod->empty())
-        key = std::string(byMod->begin()->first.str());
-    const toml::node *list = byMod->get(key);
-    return list ? list->as_array() : nullptr;
+    const QVariant dependencies = root.value(QStringLiteral("dependencies"));
+    if (dependencies.typeId() == QMetaType::QVariantList)
+        return dependencies.toList();
+    if (dependencies.typeId() != QMetaType::QVariantMap)
+        return {};
+    const QVariantMap byMod = dependencies.toMap();
+    QString key = modId;
+    if (!byMod.contains(key) && !byMod.isEmpty())
+        key = byMod.firstKey();
+    const QVariant list = byMod.value(key);
+    return list.typeId() == QMetaType::QVariantList ? list.toList() : QVariantList();
 }
 
 // ---- fabric.mod.json and quilt.mod.json
@@ -240,61 +235,57 @@ ModDetails ReadMCModInfo(QByteArray contents)
 ModDetails ReadMCModTOML(QByteArray contents)
 {
     ModDetails details;
-    toml::table root;
-    try {
-        root = toml::parse(contents.toStdString());
-    } catch (const std::exception &) {
+    const auto document = Toml::parse(contents);
+    if (!document)
         return {};
-    }
-    const toml::node *mods = member(root, "mods");
-    if (!mods || !mods->is_array()) {
+    const QVariantMap &root = *document;
+    const QVariant mods = root.value(QStringLiteral("mods"));
+    if (mods.typeId() != QMetaType::QVariantList) {
         qWarning() << "Corrupted mods.toml? Couldn't find [[mods]] array!";
         return {};
     }
-    const toml::node *first = mods->as_array()->get(0);
-    if (!first) {
+    const QVariantList modList = mods.toList();
+    if (modList.isEmpty()) {
         qWarning() << "Corrupted mods.toml? [[mods]] didn't have an element at index 0!";
         return {};
     }
-    const toml::table *mod = first->as_table();
-    if (!mod) {
+    if (modList.first().typeId() != QMetaType::QVariantMap) {
         qWarning() << "Corrupted mods.toml? [[mods]] was not a table!";
         return {};
     }
-    details.mod_id = tomlString(member(*mod, "modId"));
-    details.version = tomlString(member(*mod, "version"));
-    details.name = tomlString(member(*mod, "displayName"));
-    details.description = tomlString(member(*mod, "description"));
+    const QVariantMap mod = modList.first().toMap();
+    details.mod_id = tomlString(mod.value(QStringLiteral("modId")));
+    details.version = tomlString(mod.value(QStringLiteral("version")));
+    details.name = tomlString(mod.value(QStringLiteral("displayName")));
+    details.description = tomlString(mod.value(QStringLiteral("description")));
 
-    if (const QString authors = rootFirst(root, *mod, "authors"); !authors.isEmpty())
+    if (const QString authors = rootFirst(root, mod, QStringLiteral("authors")); !authors.isEmpty())
         details.authors.append(authors);
-    details.homepage = addScheme(rootFirst(root, *mod, "displayURL"));
-    details.issue_tracker = rootFirst(root, *mod, "issueTrackerURL");
-    if (const QString license = rootFirst(root, *mod, "license"); !license.isEmpty())
+    details.homepage = addScheme(rootFirst(root, mod, QStringLiteral("displayURL")));
+    details.issue_tracker = rootFirst(root, mod, QStringLiteral("issueTrackerURL"));
+    if (const QString license = rootFirst(root, mod, QStringLiteral("license")); !license.isEmpty())
         details.licenses.append(ModLicense(license));
-    details.icon_file = rootFirst(root, *mod, "logoFile");
+    details.icon_file = rootFirst(root, mod, QStringLiteral("logoFile"));
 
-    if (const toml::array *dependencies = tomlDependencyArray(root, details.mod_id)) {
-        for (const toml::node &element : *dependencies) {
-            const toml::table *dependency = element.as_table();
-            if (!dependency)
-                continue;
-            const toml::node *modId = member(*dependency, "modId");
-            if (!modId || !modId->is_string())
-                continue;
-            const QString id = tomlString(modId);
-            if (neverListed(id))
-                continue;
-            bool required = false;
-            if (const toml::node *type = member(*dependency, "type"); type && type->is_string())
-                required = type->as_string()->get() == "required";
-            if (!required) {
-                const toml::node *mandatory = member(*dependency, "mandatory");
-                required = mandatory && mandatory->is_boolean() && mandatory->as_boolean()->get();
-            }
-            if (required)
-                details.dependencies.append(id);
+    for (const QVariant &element : tomlDependencyArray(root, details.mod_id)) {
+        if (element.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap dependency = element.toMap();
+        const QVariant modId = dependency.value(QStringLiteral("modId"));
+        if (!isText(modId))
+            continue;
+        const QString id = modId.toString();
+        if (neverListed(id))
+            continue;
+        bool required = false;
+        if (const QVariant type = dependency.value(QStringLiteral("type")); isText(type))
+            required = type.toString() == QLatin1String("required");
+        if (!required) {
+            const QVariant mandatory = dependency.value(QStringLiteral("mandatory"));
+            required = mandatory.typeId() == QMetaType::Bool && mandatory.toBool();
         }
+        if (required)
+            details.dependencies.append(id);
     }
     return details;
 }

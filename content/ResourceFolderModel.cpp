@@ -443,7 +443,7 @@ void ResourceFolderModel::installResourceWithFlameMetadata(QString path, ModPlat
     // The job keeps itself alive through this handler until it has finished; the handler then
     // lets go of it.
     auto keepAlive = std::make_shared<Task::Ptr>(job);
-    connect(job.get(), &Task::finished, this, [this, path, pack, version, response, keepAlive] {
+    connect(job.get(), &Task::finished, this, [this, path, pack, version, response = response, keepAlive] {
         const bool succeeded = (*keepAlive)->wasSuccessful();
         keepAlive->reset();
         if (!succeeded) {

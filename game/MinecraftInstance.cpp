@@ -610,7 +610,7 @@ QString MinecraftInstance::windowParameters()
 }
 
 QString MinecraftInstance::createLaunchScript(std::shared_ptr<AuthSession> session,
-                                              std::shared_ptr<MinecraftTarget> targetToJoin)
+                                              std::shared_ptr<MinecraftTarget> targetToJoin, QString *refusal)
 {
     auto profile = m_components ? m_components->getProfile() : nullptr;
     if (!profile)
@@ -640,6 +640,8 @@ QString MinecraftInstance::createLaunchScript(std::shared_ptr<AuthSession> sessi
     if (!script) {
         qWarning().noquote() << name() << "|" << "Not launching: the launch script entry" << badKey
                              << "holds a line break";
+        if (refusal)
+            *refusal = tr("Not launching: the launch script entry \"%1\" holds a line break.").arg(badKey);
         return {};
     }
     return *script;

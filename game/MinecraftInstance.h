@@ -88,8 +88,10 @@ public:
     QStringList processMinecraftArgs(std::shared_ptr<AuthSession> session,
                                      std::shared_ptr<MinecraftTarget> targetToJoin) const;
     // Empty when the components give no profile, or when a value would break the one-line-per-
-    // entry format (a line break in the instance name, a window title, an argument...).
-    QString createLaunchScript(std::shared_ptr<AuthSession> session, std::shared_ptr<MinecraftTarget> targetToJoin);
+    // entry format (a line break in the instance name, a window title, an argument...); then
+    // `refusal` names the entry, as a sentence for the player.
+    QString createLaunchScript(std::shared_ptr<AuthSession> session, std::shared_ptr<MinecraftTarget> targetToJoin,
+                               QString *refusal = nullptr);
     // The session's secrets mapped to what the log shows instead; empty for a null session.
     QMap<QString, QString> createCensorFilterFromSession(std::shared_ptr<AuthSession> session) const;
     QString windowParameters();

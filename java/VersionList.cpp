@@ -65,7 +65,7 @@ BaseVersionList::RoleList VersionList::providesRoles() const
 bool sortJavas(BaseVersion::Ptr left, BaseVersion::Ptr right)
 {
     const auto rleft = std::dynamic_pointer_cast<Metadata>(left);
-    const auto rright = std::dynamic_pointer_cast<Metadata>(right);
+    const auto rright = std::dynamic_pointer_cast<const Metadata>(right);
     return *rright < *rleft;
 }
 

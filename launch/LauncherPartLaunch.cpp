@@ -150,7 +150,13 @@ void LauncherPartLaunch::executeTask()
         return;
     }
 
-    m_launchScript = instance->createLaunchScript(m_session, m_targetToJoin);
+    // A refused script ends the launch here: Java must not start and wait for an empty one.
+    QString refusal;
+    m_launchScript = instance->createLaunchScript(m_session, m_targetToJoin, &refusal);
+    if (!refusal.isEmpty()) {
+        fail(refusal);
+        return;
+    }
     QStringList args = instance->javaArguments();
 
     // The JVMs of this system know no dock: such options would stop Java from starting.

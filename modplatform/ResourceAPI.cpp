@@ -18,6 +18,6 @@ ResourceAPI::Request ResourceAPI::getProject(const QString &addonId, bool askRet
     job->setAskRetry(askRetry);
     job->addNetAction(download);
     // Connected before any caller's handler, so the buffer is filled when they run.
-    QObject::connect(job.get(), &Task::succeeded, job.get(), [response, output] { *response = *output; });
+    QObject::connect(job.get(), &Task::succeeded, job.get(), [response, output = output] { *response = *output; });
     return {job, response};
 }

@@ -78,21 +78,27 @@ void McClient::readRawResponse()
 void McClient::parseResponse()
 {
     qDebug() << "Received response successfully";
+    emitSucceed(parseStatusReply(m_resp));
+}
 
-    const int packetId = readVarInt(m_resp);
+QJsonObject McClient::parseStatusReply(QByteArray packet)
+{
+    const int packetId = readVarInt(packet);
     if (packetId != 0x00)
         throw Exception(QStringLiteral("Packet ID doesn't match expected value (0x00 vs 0x%1)").arg(packetId, 0, 16));
 
-    readVarInt(m_resp);  // the JSON text's length; the rest of the packet is the text
+    readVarInt(packet);  // the JSON text's length; the rest of the packet is the text
 
     QJsonParseError error;
-    const QJsonDocument document = Json::parseUntilGarbage(m_resp, &error);
+    const QJsonDocument document = Json::parseUntilGarbage(packet, &error);
     if (error.error != QJsonParseError::NoError) {
         qDebug() << "Failed to parse JSON:" << error.errorString();
-        emitFail(error.errorString());
-        return;
+        throw Exception(error.errorString());
     }
-    emitSucceed(document.object());
+    // An array or a bare value is no status, not a server without players.
+    if (!document.isObject())
+        throw Exception(QStringLiteral("The server's status reply is not a JSON object."));
+    return document.object();
 }
 
 void McClient::writeVarInt(QByteArray &data, int value)

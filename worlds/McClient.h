@@ -30,6 +30,9 @@ public:
     // Throw Exception: "No more bytes to read", "VarInt is too big".
     static char readByte(QByteArray &data);
     static int readVarInt(QByteArray &data);
+    // The JSON object of a status reply packet (after its length). Throws Exception when the
+    // packet is not one or its JSON is broken or no object.
+    static QJsonObject parseStatusReply(QByteArray packet);
 
 signals:
     void succeeded(QJsonObject data);

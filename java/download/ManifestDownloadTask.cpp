@@ -47,7 +47,7 @@ void ManifestDownloadTask::executeTask()
     auto keepAction = action;
 
     connect(download.get(), &Task::failed, this, &ManifestDownloadTask::emitFailed);
-    connect(download.get(), &Task::succeeded, this, [this, response, keepAction] {
+    connect(download.get(), &Task::succeeded, this, [this, response = response, keepAction] {
         QJsonParseError parse_error{};
         const QJsonDocument doc = QJsonDocument::fromJson(*response, &parse_error);
         if (parse_error.error != QJsonParseError::NoError) {

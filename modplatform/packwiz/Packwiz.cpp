@@ -4,8 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 
-#include <sstream>
-#include <toml++/toml.h>
+#include <climits>
+
+#include "content/Toml.h"
 
 #include "core/PSaveFile.h"
 
@@ -22,10 +23,34 @@ QString withSuffix(QString name)
     return name;
 }
 
-template <typename View>
-QString text(const View &node)
+QString text(const QVariantMap &table, const QString &key)
 {
-    return QString::fromStdString(node.value_or(std::string()));
+    const QVariant value = table.value(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+QVariantMap table(const QVariantMap &parent, const QString &key)
+{
+    return parent.value(key).toMap();
+}
+
+bool hasTable(const QVariantMap &parent, const QString &key)
+{
+    return parent.value(key).typeId() == QMetaType::QVariantMap;
+}
+
+qint64 integer(const QVariantMap &table, const QString &key)
+{
+    const QVariant value = table.value(key);
+    return value.typeId() == QMetaType::LongLong ? value.toLongLong() : 0;
+}
+
+QStringList texts(const QVariantMap &table, const QString &key)
+{
+    QStringList list;
+    for (const QVariant &element : table.value(key).toList())
+        list.append(element.typeId() == QMetaType::QString ? element.toString() : QString());
+    return list;
 }
 
 ModPlatform::Side sideFromString(const QString &side)
@@ -49,37 +74,42 @@ ModPlatform::ModLoaderTypes loaderFromString(const QString &name)
 Mod readFile(const QString &path)
 {
     Mod mod;
-    toml::table table;
-    try {
-        table = toml::parse_file(path.toStdString());
-    } catch (const toml::parse_error &error) {
-        qWarning() << "Could not read metadata file" << path << ":" << error.description().data();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "Could not read metadata file" << path << ":" << file.errorString();
         return {};
     }
-    mod.name = text(table["name"]);
-    mod.filename = text(table["filename"]);
-    mod.side = sideFromString(text(table["side"]));
-    if (const auto *loaders = table["x-loaders"].as_array()) {
-        for (const auto &loader : *loaders)
-            mod.loaders |= loaderFromString(QString::fromStdString(loader.value_or(std::string())));
+    QString error;
+    const auto document = Toml::parse(file.readAll(), &error);
+    if (!document) {
+        qWarning() << "Could not read metadata file" << path << ":" << error;
+        return {};
     }
-    if (const auto *versions = table["x-mc-versions"].as_array()) {
-        for (const auto &version : *versions)
-            mod.mcVersions.append(QString::fromStdString(version.value_or(std::string())));
-    }
-    mod.releaseType.type = ModPlatform::IndexedVersionType::VersionType(table["x-release-type"].value_or(0));
-    mod.mode = text(table["download"]["mode"]);
-    mod.url = text(table["download"]["url"]);
-    mod.hash_format = text(table["download"]["hash-format"]);
-    mod.hash = text(table["download"]["hash"]);
-    if (const auto *curseforge = table["update"]["curseforge"].as_table()) {
+    const QVariantMap &root = *document;
+    mod.name = text(root, QStringLiteral("name"));
+    mod.filename = text(root, QStringLiteral("filename"));
+    mod.side = sideFromString(text(root, QStringLiteral("side")));
+    for (const QString &loader : texts(root, QStringLiteral("x-loaders")))
+        mod.loaders |= loaderFromString(loader);
+    mod.mcVersions = texts(root, QStringLiteral("x-mc-versions"));
+    const qint64 releaseType = integer(root, QStringLiteral("x-release-type"));
+    mod.releaseType.type = ModPlatform::IndexedVersionType::VersionType(releaseType >= INT_MIN && releaseType <= INT_MAX ? int(releaseType) : 0);
+    const QVariantMap download = table(root, QStringLiteral("download"));
+    mod.mode = text(download, QStringLiteral("mode"));
+    mod.url = text(download, QStringLiteral("url"));
+    mod.hash_format = text(download, QStringLiteral("hash-format"));
+    mod.hash = text(download, QStringLiteral("hash"));
+    const QVariantMap update = table(root, QStringLiteral("update"));
+    if (hasTable(update, QStringLiteral("curseforge"))) {
+        const QVariantMap curseforge = table(update, QStringLiteral("curseforge"));
         mod.provider = ModPlatform::ResourceProvider::FLAME;
-        mod.file_id = qint64((*curseforge)["file-id"].value_or(int64_t(0)));
-        mod.project_id = qint64((*curseforge)["project-id"].value_or(int64_t(0)));
-    } else if (const auto *modrinth = table["update"]["modrinth"].as_table()) {
+        mod.file_id = integer(curseforge, QStringLiteral("file-id"));
+        mod.project_id = integer(curseforge, QStringLiteral("project-id"));
+    } else if (hasTable(update, QStringLiteral("modrinth"))) {
+        const QVariantMap modrinth = table(update, QStringLiteral("modrinth"));
         mod.provider = ModPlatform::ResourceProvider::MODRINTH;
-        mod.project_id = QString::fromStdString((*modrinth)["mod-id"].value_or(std::string()));
-        mod.file_id = QString::fromStdString((*modrinth)["version"].value_or(std::string()));
+        mod.project_id = text(modrinth, QStringLiteral("mod-id"));
+        mod.file_id = text(modrinth, QStringLiteral("version"));
     }
     mod.slug = QFileInfo(path).fileName().chopped(metadataSuffix.size());
     if (!isPlainFileName(mod.filename)) {
@@ -166,35 +196,30 @@ bool updateModIndex(const QDir &indexDir, const Mod &mod)
         qCritical() << "Refusing metadata whose slug or file name leaves the index folder:" << mod.slug << mod.filename;
         return false;
     }
-    toml::array loaders;
+    QVariantList loaders;
     for (const auto type : ModPlatform::modLoaderTypesToList(mod.loaders))
-        loaders.push_back(ModPlatform::getModLoaderAsString(type).toStdString());
-    toml::array versions;
-    for (const QString &version : mod.mcVersions)
-        versions.push_back(version.toStdString());
-    toml::table update;
+        loaders.append(ModPlatform::getModLoaderAsString(type));
+    QVariantMap update;
     if (mod.provider == ModPlatform::ResourceProvider::FLAME) {
-        update.insert("curseforge", toml::table{{"file-id", int64_t(mod.file_id.toLongLong())},
-                                                {"project-id", int64_t(mod.project_id.toLongLong())}});
+        update.insert(QStringLiteral("curseforge"), QVariantMap{{QStringLiteral("file-id"), qint64(mod.file_id.toLongLong())},
+                                                                {QStringLiteral("project-id"), qint64(mod.project_id.toLongLong())}});
     } else {
-        update.insert("modrinth", toml::table{{"mod-id", mod.project_id.toString().toStdString()},
-                                              {"version", mod.file_id.toString().toStdString()}});
+        update.insert(QStringLiteral("modrinth"), QVariantMap{{QStringLiteral("mod-id"), mod.project_id.toString()},
+                                                              {QStringLiteral("version"), mod.file_id.toString()}});
     }
-    toml::table download{{"mode", mod.mode.toStdString()},
-                         {"hash-format", mod.hash_format.toStdString()},
-                         {"hash", mod.hash.toStdString()}};
+    QVariantMap download{{QStringLiteral("mode"), mod.mode},
+                         {QStringLiteral("hash-format"), mod.hash_format},
+                         {QStringLiteral("hash"), mod.hash}};
     if (!mod.url.isEmpty())
-        download.insert("url", mod.url.toStdString());
-    const toml::table table{{"name", mod.name.toStdString()},
-                            {"filename", mod.filename.toStdString()},
-                            {"side", ModPlatform::SideUtils::toString(mod.side).toStdString()},
-                            {"x-loaders", loaders},
-                            {"x-mc-versions", versions},
-                            {"x-release-type", int64_t(mod.releaseType.type)},
-                            {"download", download},
-                            {"update", update}};
-    std::ostringstream out;
-    out << table << '\n';
+        download.insert(QStringLiteral("url"), mod.url);
+    const QVariantMap document{{QStringLiteral("name"), mod.name},
+                               {QStringLiteral("filename"), mod.filename},
+                               {QStringLiteral("side"), ModPlatform::SideUtils::toString(mod.side)},
+                               {QStringLiteral("x-loaders"), loaders},
+                               {QStringLiteral("x-mc-versions"), QVariant(QVariantList(mod.mcVersions.cbegin(), mod.mcVersions.cend()))},
+                               {QStringLiteral("x-release-type"), qint64(mod.releaseType.type)},
+                               {QStringLiteral("download"), download},
+                               {QStringLiteral("update"), update}};
 
     if (!indexDir.exists() && !QDir().mkpath(indexDir.absolutePath())) {
         qCritical() << "Could not create the index folder" << indexDir.absolutePath();
@@ -205,7 +230,7 @@ bool updateModIndex(const QDir &indexDir, const Mod &mod)
         qCritical() << "Could not open metadata file" << file.fileName() << "for writing:" << file.errorString();
         return false;
     }
-    const QByteArray data = QByteArray::fromStdString(out.str());
+    const QByteArray data = Toml::write(document);
     if (file.write(data) != data.size() || !file.commit()) {
         qCritical() << "Could not write metadata file" << file.fileName() << ":" << file.errorString();
         return false;

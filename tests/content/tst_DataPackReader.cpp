@@ -58,6 +58,10 @@ private slots:
                                            << true << 0 << none << none << QString() << QString();
         QTest::newRow("format past int") << QByteArray("{\"pack\": {\"pack_format\": 1e12, \"description\": \"\"}}")
                                          << true << 0 << none << none << QString() << QString();
+        // Past every integer type: refused without converting it to one first.
+        QTest::newRow("format past any integer")
+            << QByteArray("{\"pack\": {\"pack_format\": 1e300, \"min_format\": [-1e300, 1e19], \"description\": \"\"}}")
+            << true << 0 << none << none << QString() << QString();
         QTest::newRow("garbage after") << QByteArray("{\"pack\": {\"pack_format\": 7, \"description\": \"\"}}\n\0junk", 52)
                                        << true << 7 << none << none << QString() << QString();
         QTest::newRow("no pack") << QByteArray("{\"pck\": {}}") << false << 0 << none << none << QString()
@@ -163,6 +167,7 @@ private slots:
         QTest::newRow("object") << QByteArray("{\"major\": 1}") << FormatPair(0, 0);
         QTest::newRow("text") << QByteArray("\"82\"") << FormatPair(0, 0);
         QTest::newRow("null") << QByteArray("null") << FormatPair(0, 0);
+        QTest::newRow("past any integer") << QByteArray("[1e300, 7]") << FormatPair(0, 7);
     }
     void versionPairs()
     {

@@ -145,6 +145,20 @@ private slots:
         QTest::newRow("binary") << QByteArray("\x00\xff\xfe[[mods]]", 11) << expect({}) << QStringList{};
         QTest::newRow("deep nesting") << "x=" + QByteArray(5000, '[') + QByteArray(5000, ']') + "\n" << expect({})
                                       << QStringList{};
+        // Text that would lead toml++ 3.3.0 to an unreachable point or a failed assertion never
+        // reaches it; the same characters inside strings still read.
+        QTest::newRow("U+00E9 after a value") << QByteArray("[[mods]]\nmodId=\"m\"\nversion=1\xc3\xa9\n") << expect({})
+                                              << QStringList{};
+        QTest::newRow("U+3057 starting a continued line")
+            << QByteArray("[[mods]]\nmodId=\"m\"\ndescription=\"\"\"a \\\n  \xe3\x81\x97\"\"\"\n") << expect({})
+            << QStringList{};
+        QTest::newRow("table header starting with a colon") << QByteArray("[[:a]]\n[[mods]]\nmodId=\"m\"\n") << expect({})
+                                                           << QStringList{};
+        QTest::newRow("those characters inside strings")
+            << QByteArray("[[mods]]\nmodId=\"m\"\ndisplayName=\"Caf\xc3\xa9 \xe3\x81\x97\"\n"
+                          "description='''\xd2\x99\n\xef\xac\xa6'''\n# \xe3\x80\x81\n")
+            << expect({"id=m", QString::fromUtf8("name=Caf\xc3\xa9 \xe3\x81\x97"), QString::fromUtf8("desc=\xd2\x99\n\xef\xac\xa6")})
+            << QStringList{};
     }
     void modsToml()
     {

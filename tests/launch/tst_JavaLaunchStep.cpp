@@ -230,6 +230,7 @@ private slots:
         QTest::newRow("launch jar missing") << "jar" << "Launcher library could not be found. Please check your installation.";
         QTest::newRow("join host not a host") << "host" << "The server address \"bad host;\" is not a valid host name or address.";
         QTest::newRow("Java missing") << "java" << "Could not launch Minecraft: ";
+        QTest::newRow("launch script refused") << "script" << "Not launching: the launch script entry \"";
     }
     void startFailures()
     {
@@ -241,6 +242,8 @@ private slots:
             m_instance->settings()->set(QStringLiteral("WrapperCommand"), QStringLiteral("no-such-wrapper-here --with args"));
         } else if (failure == QLatin1String("jar")) {
             LauncherPartLaunch::setStandaloneJarsFolder(m_env->path(QStringLiteral("empty")));
+        } else if (failure == QLatin1String("script")) {
+            m_instance->setName(QStringLiteral("Evil\nmainClass other.Main"));
         } else if (failure == QLatin1String("host")) {
             target = std::make_shared<MinecraftTarget>();
             target->address = QStringLiteral("bad host;");

@@ -168,6 +168,48 @@ private slots:
         QCOMPARE(plain(parser.parseAvailable().value(0)), QStringLiteral("after"));
     }
 
+    // The work grows with the output: an event whose message runs over a thousand lines (a
+    // stack trace) is not parsed again from its start for every line that arrives.
+    void workGrowsWithTheOutput_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("kinds");  // "event" or "plain" for each entry, in order
+
+        const QString start = QStringLiteral("<log4j:Event logger=\"a\" timestamp=\"1\" level=\"ERROR\" thread=\"main\">");
+        QStringList trace{start, QStringLiteral("  <log4j:Message><![CDATA[java.lang.IllegalStateException: boom")};
+        for (int i = 0; i < 1500; ++i)
+            trace << QStringLiteral("\tat a.b.C.method%1(C.java:%1)").arg(i);
+        trace << QStringLiteral("]]></log4j:Message>") << QStringLiteral("</log4j:Event> after");
+        QTest::newRow("event over 1500 lines") << trace << QStringList{"event", "plain"};
+
+        // A start tag that never ends waits until the limit, then goes out as text.
+        QStringList broken{QStringLiteral("<log4j:Event logger=\"a\" timestamp=\"1\"")};
+        for (int i = 0; i < 4000; ++i)
+            broken << QStringLiteral("line %1 of something else").arg(i);
+        QTest::newRow("start tag that never ends") << broken << QStringList{"plain", "plain", "plain", "plain", "plain", "plain"};
+
+        // Many events in one line, each taken off the front in turn.
+        const QString event = QStringLiteral("<log4j:Event logger=\"l\" timestamp=\"1\"><log4j:Message>m</log4j:Message></log4j:Event>");
+        QTest::newRow("2000 events in one line") << QStringList{event.repeated(2000)} << QStringList(2000, QStringLiteral("event"));
+    }
+    void workGrowsWithTheOutput()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, kinds);
+        LogParser parser;
+        qint64 input = 0;
+        QStringList got;
+        for (const auto &entry : feed(parser, lines))
+            got << (std::holds_alternative<LogParser::LogEvent>(entry) ? QStringLiteral("event") : QStringLiteral("plain"));
+        for (const QString &line : lines)
+            input += line.size() + 1;
+        QCOMPARE(got.mid(0, kinds.size()), kinds);
+        QVERIFY(!parser.getError());
+        // A handful of looks at each character, whatever the shape of the output.
+        QVERIFY2(parser.scannedChars() <= 8 * input + 4096,
+                 qPrintable(QStringLiteral("%1 characters scanned for %2 of output").arg(parser.scannedChars()).arg(input)));
+    }
+
     void potentialStart_data()
     {
         QTest::addColumn<QString>("text");

@@ -63,6 +63,10 @@ private slots:
                                      << QString("Packet ID doesn't match expected value (0x00 vs 0x1)");
         QTest::newRow("packet id 26") << QList<QByteArray>{reply(statusJson, 26)} << false << -1
                                       << QString("Packet ID doesn't match expected value (0x00 vs 0x1a)");
+        // JSON that is no object is no status at all, not a server with nobody on it.
+        QTest::newRow("JSON array") << QList<QByteArray>{reply(R"([{"players":{"online":5}}])")} << false << -1
+                                    << QString("The server's status reply is not a JSON object.");
+        QTest::newRow("JSON number") << QList<QByteArray>{reply("12345")} << false << -1 << QString();
         QTest::newRow("garbled JSON") << QList<QByteArray>{reply("{\"players\": [}")} << false << -1 << QString("");
         QTest::newRow("length VarInt too big") << QList<QByteArray>{QByteArray::fromHex("ffffffffff00")} << false << -1
                                                << QString("VarInt is too big");
