@@ -1,4 +1,5 @@
-// SHA-1 of a large file, as the game-file checks do it, against sha1sum on the same file.
+// SHA-1 and SHA-256 of a large file, as the game-file and pack checks do it, against
+// `openssl dgst` and sha1sum/sha256sum on the same file in the same run.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -6,44 +7,91 @@
 #include <QTemporaryDir>
 
 #include "BenchUtil.h"
+#include "net/ChecksumValidator.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr qint64 PayloadSize = 256LL * 1024 * 1024;
+constexpr int Runs = 5;
+
+struct Case {
+    const char *name;  // sha1, sha256
+    QCryptographicHash::Algorithm algorithm;
+    const char *coreutil;  // sha1sum, sha256sum
+};
+
+void line(const Case &c, const char *what, double value, const char *unit)
+{
+    Bench::print((std::string(c.name) + what).c_str(), value, unit);
+}
+
+void measure(const Case &c, const QString &path, const QByteArray &expected)
+{
+    bool sameDigest = true;
+    const double ours = Bench::bestOf(Runs, [&] {
+        sameDigest = Net::ChecksumValidator::hashFile(path, c.algorithm) == expected && sameDigest;
+    });
+    if (!sameDigest) {
+        std::printf("%s: the digest differs from QCryptographicHash's\n", c.name);
+        return;
+    }
+    line(c, "_256MiB_ours", ours, "ms");
+    line(c, "_256MiB_throughput", PayloadSize / 1048576.0 / (ours / 1000.0), "MiB/s");
+
+    bool opensslOk = true;
+    const double openssl = Bench::bestOf(Runs, [&] {
+        opensslOk = Bench::runTool("openssl", {"dgst", QStringLiteral("-") + QLatin1String(c.name), path}) && opensslOk;
+    });
+    if (opensslOk) {
+        line(c, "_256MiB_openssl", openssl, "ms");
+        line(c, "_ratio_openssl", ours / openssl, "x");
+    } else {
+        std::printf("%s: openssl not available\n", c.name);
+    }
+
+    bool coreutilOk = true;
+    const double coreutil =
+        Bench::bestOf(Runs, [&] { coreutilOk = Bench::runTool(QLatin1String(c.coreutil), {path}) && coreutilOk; });
+    if (coreutilOk) {
+        line(c, (std::string("_256MiB_") + c.coreutil).c_str(), coreutil, "ms");
+        line(c, (std::string("_ratio_ours_to_") + c.coreutil).c_str(), ours / coreutil, "x");
+    } else {
+        std::printf("%s: not available\n", c.coreutil);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("payload.bin");
-    constexpr qint64 size = 256LL * 1024 * 1024;
+    const Case cases[] = {{"sha1", QCryptographicHash::Sha1, "sha1sum"},
+                          {"sha256", QCryptographicHash::Sha256, "sha256sum"}};
+    // Qt's own digests of the payload, made while it is written, to check ours against.
+    std::vector<std::unique_ptr<QCryptographicHash>> references;
+    for (const Case &c : cases)
+        references.push_back(std::make_unique<QCryptographicHash>(c.algorithm));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return 1;
         QByteArray block(1024 * 1024, Qt::Uninitialized);
         auto *words = reinterpret_cast<quint32 *>(block.data());
-        for (qint64 written = 0; written < size; written += block.size()) {
+        for (qint64 written = 0; written < PayloadSize; written += block.size()) {
             QRandomGenerator::global()->fillRange(words, block.size() / 4);
-            file.write(block);
+            for (const auto &reference : references)
+                reference->addData(block);
+            if (file.write(block) != block.size())
+                return 1;
         }
     }
-
-    const double ours = Bench::bestOf(3, [&] {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        hash.addData(&file);
-        volatile auto sink = hash.result().size();
-        (void)sink;
-    });
-    bool toolOk = true;
-    const double tool = Bench::bestOf(3, [&] { toolOk = Bench::runTool("sha1sum", {path}) && toolOk; });
-
-    Bench::print("sha1_256MiB_ours", ours, "ms");
-    Bench::print("sha1_256MiB_throughput", size / 1048576.0 / (ours / 1000.0), "MiB/s");
-    if (toolOk) {
-        Bench::print("sha1_256MiB_sha1sum", tool, "ms");
-        Bench::print("sha1_ratio_ours_to_sha1sum", ours / tool, "x");
-    } else {
-        std::printf("sha1sum: not available\n");
-    }
+    for (size_t i = 0; i < references.size(); ++i)
+        measure(cases[i], path, references[i]->result());
     return 0;
 }
