@@ -9,7 +9,7 @@ TH_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-networkauth-dev
     qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev qt6-l10n-tools
     libarchive-dev libarchive-tools zlib1g-dev libcmark-dev libqrencode-dev libtomlplusplus-dev
-    libsecret-1-dev libgl-dev libxkbcommon-dev
+    libsecret-1-dev libssl-dev libgl-dev libxkbcommon-dev
     default-jdk-headless
     fonts-inter qt6-translations-l10n
     xvfb xauth

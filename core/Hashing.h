@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCryptographicHash>
+
+#include <memory>
+
+class QIODevice;
+class QString;
+
+struct evp_md_ctx_st;
+
+// Digests of files and streams. SHA-1, SHA-256, SHA-512 and MD5 go through OpenSSL's libcrypto,
+// which uses the processor's SHA instructions where QCryptographicHash does not; any other
+// algorithm (and any of these that libcrypto refuses, as a FIPS setup does MD5) is left to
+// QCryptographicHash. The digests are the same either way.
+namespace Hashing {
+
+using Algorithm = QCryptographicHash::Algorithm;
+
+// An incremental digest, fed in pieces of any size.
+class Hasher {
+public:
+    explicit Hasher(Algorithm algorithm);
+    ~Hasher();
+    Hasher(const Hasher &) = delete;
+    Hasher &operator=(const Hasher &) = delete;
+
+    Algorithm algorithm() const { return m_algorithm; }
+
+    // Forgets everything added so far.
+    void reset();
+    void addData(QByteArrayView data);
+    // Reads the device from its position to its end in large blocks. False when it is not
+    // readable or a read fails before the end.
+    bool addData(QIODevice *device);
+    // The digest of everything added since construction or reset(), as raw bytes. More data may
+    // follow; the next result() covers it too.
+    QByteArray result();
+
+private:
+    Algorithm m_algorithm;
+    evp_md_ctx_st *m_context = nullptr;  // null when QCryptographicHash does the work
+    std::unique_ptr<QCryptographicHash> m_fallback;
+    bool m_failed = false;  // libcrypto refused a step: no digest rather than a wrong one
+    QByteArray m_result;  // empty until result(), and again after addData()
+};
+
+QByteArray hash(QByteArrayView data, Algorithm algorithm);
+// The digest of a file's content; empty when it cannot be opened or read to its end.
+QByteArray hashFile(const QString &path, Algorithm algorithm);
+
+}  // namespace Hashing
