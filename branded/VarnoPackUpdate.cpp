@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "VarnoSite.h"
+#include "core/Hashing.h"
 #include "core/PSaveFile.h"
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
@@ -108,7 +109,7 @@ bool fileHasSha256(const QString &path, const QByteArray &expected)
     if (info.isSymLink() || !info.isFile())
         return false;
     // An unreadable file hashes to nothing, which no 32-byte digest equals.
-    return Net::ChecksumValidator::hashFile(path, QCryptographicHash::Sha256) == expected;
+    return Hashing::hashFile(path, QCryptographicHash::Sha256) == expected;
 }
 
 bool writeRevision(const QString &gameFolder, int revision)
@@ -139,14 +140,15 @@ bool installObject(const QString &source, const QString &target, const QByteArra
     PSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Hashing::Hasher hash(QCryptographicHash::Sha256);
+    QByteArray chunk(CopyChunkSize, Qt::Uninitialized);
     while (!in.atEnd()) {
-        const QByteArray chunk = in.read(CopyChunkSize);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+        const qint64 count = in.read(chunk.data(), chunk.size());
+        if (count <= 0 || out.write(chunk.constData(), count) != count) {
             out.cancelWriting();
             return false;
         }
-        hash.addData(chunk);
+        hash.addData(QByteArrayView(chunk.constData(), count));
     }
     if (hash.result() != expected) {
         out.cancelWriting();

@@ -1,13 +1,12 @@
 #include "ChecksumValidator.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QNetworkReply>
 
 namespace Net {
 
 ChecksumValidator::ChecksumValidator(QCryptographicHash::Algorithm algorithm, const QString &expectedHex)
-    : m_algorithm(algorithm), m_checksum(algorithm), m_expected(QByteArray::fromHex(expectedHex.toLatin1()))
+    : m_checksum(algorithm), m_expected(QByteArray::fromHex(expectedHex.toLatin1()))
 {}
 
 bool ChecksumValidator::init(QNetworkRequest &)
@@ -49,18 +48,12 @@ bool ChecksumValidator::matchesFile(const QString &path) const
 {
     if (m_expected.isEmpty())
         return true;
-    return hashFile(path, m_algorithm) == m_expected;
+    return Hashing::hashFile(path, m_checksum.algorithm()) == m_expected;
 }
 
 QByteArray ChecksumValidator::hashFile(const QString &path, QCryptographicHash::Algorithm algorithm)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(algorithm);
-    if (!hash.addData(&file))
-        return {};
-    return hash.result();
+    return Hashing::hashFile(path, algorithm);
 }
 
 }  // namespace Net

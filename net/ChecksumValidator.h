@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "Validator.h"
+#include "core/Hashing.h"
 
 namespace Net {
 
@@ -22,17 +23,16 @@ public:
 
     // The hash of what was written so far, as raw bytes.
     QByteArray hash();
-    QCryptographicHash::Algorithm algorithm() const { return m_algorithm; }
+    QCryptographicHash::Algorithm algorithm() const { return m_checksum.algorithm(); }
     QByteArray expected() const { return m_expected; }
     // Whether the file's content has the expected hash; true without an expectation.
     bool matchesFile(const QString &path) const;
 
-    // Hash of a file, read in blocks; empty when it cannot be read.
+    // Hash of a file (Hashing::hashFile); empty when it cannot be read.
     static QByteArray hashFile(const QString &path, QCryptographicHash::Algorithm algorithm);
 
 private:
-    QCryptographicHash::Algorithm m_algorithm;
-    QCryptographicHash m_checksum;
+    Hashing::Hasher m_checksum;
     QByteArray m_expected;
 };
 
