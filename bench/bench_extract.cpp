@@ -2,11 +2,13 @@
 // runtime installs do it, against bsdtar -xf of the same file in the same run.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <functional>
 
 #include "BenchUtil.h"
 #include "core/archive/ArchiveWriter.h"
@@ -59,21 +61,37 @@ int main(int argc, char *argv[])
             return 1;
     }
 
-    int run = 0;
+    // Only the extraction is timed: removing the tree afterwards measures neither side.
+    const auto bestOf = [](int runs, const std::function<bool(const QString &)> &work, const QString &prefix, bool &ok) {
+        double best = -1;
+        for (int i = 0; i < runs; ++i) {
+            const QString target = prefix + QString::number(i);
+            QElapsedTimer timer;
+            timer.start();
+            ok = work(target) && ok;
+            const double ms = timer.nsecsElapsed() / 1e6;
+            QDir(target).removeRecursively();
+            if (best < 0 || ms < best)
+                best = ms;
+        }
+        return best;
+    };
     bool oursOk = true;
-    const double ours = Bench::bestOf(3, [&] {
-        const QString target = dir.filePath(QStringLiteral("ours%1").arg(run++));
-        const auto extracted = KVLZip::extractDir(zip, target);
-        oursOk = extracted && extracted->size() == entries && oursOk;
-        QDir(target).removeRecursively();
-    });
+    const double ours = bestOf(
+        5,
+        [&](const QString &target) {
+            const auto extracted = KVLZip::extractDir(zip, target);
+            return extracted && extracted->size() == entries;
+        },
+        dir.filePath(QStringLiteral("ours")), oursOk);
     bool toolOk = true;
-    const double tool = Bench::bestOf(3, [&] {
-        const QString target = dir.filePath(QStringLiteral("bsdtar%1").arg(run++));
-        QDir().mkpath(target);
-        toolOk = Bench::runTool("bsdtar", {"-xf", zip, "-C", target}) && toolOk;
-        QDir(target).removeRecursively();
-    });
+    const double tool = bestOf(
+        5,
+        [&](const QString &target) {
+            QDir().mkpath(target);
+            return Bench::runTool("bsdtar", {"-xf", zip, "-C", target});
+        },
+        dir.filePath(QStringLiteral("bsdtar")), toolOk);
 
     if (!oursOk) {
         std::printf("extractDir: failed\n");
@@ -83,7 +101,7 @@ int main(int argc, char *argv[])
     Bench::print("extract_2000_entries_ours", ours, "ms");
     if (toolOk) {
         Bench::print("extract_2000_entries_bsdtar", tool, "ms");
-        Bench::print("extract_speed_ratio_ours_to_bsdtar", tool / ours, "x");
+        Bench::print("extract_ratio_bsdtar", ours / tool, "x");
     } else {
         std::printf("bsdtar: not available\n");
     }

@@ -37,6 +37,7 @@ int main(int argc, char **argv)
     // The per-instance log lines would measure the terminal, not the registry.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\ndefault.warning=false"));
 
+    double perInstance200 = 0;
     for (int count : {200, 2000}) {
         QTemporaryDir dir;
         const QString root = dir.filePath(QStringLiteral("instances"));
@@ -57,6 +58,12 @@ int main(int argc, char **argv)
         Bench::print((prefix + "_load_per_instance").constData(), listMs * 1000.0 / count, "us");
         Bench::print((prefix + "_find_per_instance").constData(), findMs * 1000.0 / count, "us");
         Bench::print((prefix + "_ratio_to_find").constData(), listMs / findMs, "x");
+        if (count == 200) {
+            perInstance200 = listMs / count;
+        } else {
+            Bench::print("instances_ratio_find_2000", listMs / findMs, "x");
+            Bench::print("instances_growth", listMs / count / perInstance200, "x");
+        }
     }
     return 0;
 }

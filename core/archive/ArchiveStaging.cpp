@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QMutex>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -54,6 +53,15 @@ bool sameDevice(const QString &a, const QString &b)
     struct stat second {};
     return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
            first.st_dev == second.st_dev;
+}
+
+// Whether a cleaned path lies below a cleaned folder, as plain text: called for every entry,
+// so without the round trip through file URLs.
+bool isBelow(const QString &folder, const QString &path)
+{
+    if (!path.startsWith(folder) || path.size() <= folder.size())
+        return false;
+    return folder.endsWith(u'/') || path.at(folder.size()) == u'/';
 }
 
 bool isRealFolder(const QFileInfo &info)
@@ -167,7 +175,6 @@ std::optional<ArchiveStaging::Placement> ArchiveStaging::place(const QString &en
     }
     placement.name = relative;
 
-    const QUrl targetUrl = QUrl::fromLocalFile(m_target);
     if (relative.isEmpty()) {
         // Only a folder may stand for the target itself: anything else would be written over
         // the folder that receives the entries.
@@ -175,10 +182,10 @@ std::optional<ArchiveStaging::Placement> ArchiveStaging::place(const QString &en
         placement.inside = cleanName.endsWith(u'/');
         return placement;
     }
-    placement.targetPath = FS::PathCombine(targetUrl.toLocalFile(), placement.subPath, relative);
+    placement.targetPath = FS::PathCombine(m_target, placement.subPath, relative);
     if (relative.endsWith(u'/') && !placement.targetPath.endsWith(u'/'))
         placement.targetPath += u'/';
-    placement.inside = targetUrl.isParentOf(QUrl::fromLocalFile(placement.targetPath));
+    placement.inside = isBelow(m_target, placement.targetPath);
     return placement;
 }
 

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QUrl>
 #include <QUuid>
 
@@ -16,6 +17,8 @@
 #include "core/FileSystem.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(archiveLog, "launcher.archive")
 
 QString translate(const char *text)
 {
@@ -138,6 +141,9 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
     }
 
     auto disk = ArchiveWriter::createDiskWriter();
+    const QString stagingRoot = staging.root();
+    const QDir stagingDir(stagingRoot);
+    QSet<QString> madeFolders;
     const bool walked = zip.parse([&](ArchiveReader::File *file) {
         if (observer.canceled && observer.canceled()) {
             result.canceled = true;
@@ -158,17 +164,21 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
         // a folder entry naming the target itself: the target is made anyway
         if (placement->targetPath == targetRoot + u'/')
             return true;
-        const QString failed = translate("Failed to extract file %1 to %2").arg(placement->taken, placement->targetPath);
-        if (!placement->subPath.isEmpty() && !FS::ensureFolderPathExists(FS::PathCombine(staging.root(), placement->subPath))) {
-            result.error = failed;
-            return false;
+        const auto failed = [&] { return translate("Failed to extract file %1 to %2").arg(placement->taken, placement->targetPath); };
+        // entries of one folder follow each other: each folder is made (and looked at) once
+        if (!placement->subPath.isEmpty() && !madeFolders.contains(placement->subPath)) {
+            if (!FS::ensureFolderPathExists(FS::PathCombine(stagingRoot, placement->subPath))) {
+                result.error = failed();
+                return false;
+            }
+            madeFolders.insert(placement->subPath);
         }
-        if (!file->writeFile(disk.get(), staging.stagedPath(placement->targetPath), QDir(staging.root()), false)) {
-            result.error = file->dataError().isEmpty() ? failed : file->dataError();
+        if (!file->writeFile(disk.get(), staging.stagedPath(placement->targetPath), stagingDir, false)) {
+            result.error = file->dataError().isEmpty() ? failed() : file->dataError();
             return false;
         }
         result.extracted.append(placement->targetPath);
-        qDebug() << "Extracted file" << placement->name << "to" << placement->targetPath;
+        qCDebug(archiveLog) << "Extracted file" << placement->name << "to" << placement->targetPath;
         return true;
     });
     // the disk writer finishes its last entry when it closes: before the staging goes
