@@ -37,6 +37,7 @@
 #include "game/MinecraftInstance.h"
 #include "instances/BaseInstance.h"
 #include "DesktopServices.h"
+#include "FirstPaintMark.h"
 #include "GlobalSettings.h"
 #include "GlobalSettingsRegistry.h"
 #include "ServiceOverrides.h"
@@ -761,6 +762,9 @@ void Application::showMainWindow()
         m_launches->setMainWindow(m_mainWindow);
     connect(m_mainWindow, &VarnoWindow::isClosing, this, &Application::on_windowClose);
     m_openWindows++;
+    // Asked for by the start-up benchmark.
+    if (!qEnvironmentVariableIsEmpty("TORVELLAHOLD_MARK_FIRST_PAINT"))
+        m_mainWindow->installEventFilter(new FirstPaintMark(m_mainWindow));
     m_mainWindow->show();
 }
 

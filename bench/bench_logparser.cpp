@@ -84,6 +84,6 @@ int main(int argc, char **argv)
     Bench::print("logparser_unfinished_entries", unfinished.entries, "entries");
     Bench::print("logparser_unfinished_time", unfinished.ms, "ms");
     Bench::print("logparser_unfinished_scanned_per_char", double(unfinished.scanned) / unfinished.chars, "x");
-    Bench::print("logparser_unfinished_vs_normal", unfinished.ms / normal.ms, "x");
+    Bench::print("logparser_ratio_unfinished", unfinished.ms / normal.ms, "x");
     return 0;
 }

@@ -1,0 +1,178 @@
+// Start-up: the time from starting the launcher with a fresh data folder to the branded window's
+// first painted frame, against a bare Qt Widgets program that shows one window of the same size
+// on the same display in the same run. Both mark their first frame on standard output when
+// TORVELLAHOLD_MARK_FIRST_PAINT is set; the time is taken here, from the start of the process to
+// the mark. The display is a private Xvfb when it is installed, otherwise Qt's offscreen
+// platform. Runs alternate between the two programs; the figures are medians.
+//
+//   bench_startup [--runs N] [--offscreen]
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "BenchUtil.h"
+
+namespace {
+constexpr int ceilingMs = 30000;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A private X server: Xvfb picks a free display itself and writes its number to the given fd.
+class PrivateDisplay {
+public:
+    bool start()
+    {
+        m_server.setProgram(QStringLiteral("Xvfb"));
+        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                               QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        m_server.start();
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_server.canReadLine() && waited.elapsed() < ceilingMs && m_server.state() != QProcess::NotRunning)
+            m_server.waitForReadyRead(100);
+        const QByteArray number = m_server.readLine().trimmed();
+        if (number.isEmpty())
+            return false;
+        m_display = QStringLiteral(":") + QString::fromLatin1(number);
+        return true;
+    }
+    ~PrivateDisplay()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000)) {
+                m_server.kill();
+                m_server.waitForFinished(5000);
+            }
+        }
+    }
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// Starts the program in a private home folder and returns the milliseconds to its first-paint
+// mark, or nothing when it did not paint within the ceiling.
+std::optional<double> timeToFirstPaint(const QString &program, const QStringList &arguments, const QProcessEnvironment &base,
+                                       const QString &home)
+{
+    QProcessEnvironment environment = base;
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    QDir().mkpath(home + QStringLiteral("/run"));
+    QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    std::optional<double> painted;
+    QByteArray output;
+    while (!painted && timer.elapsed() < ceilingMs && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(ceilingMs);
+        output += process.readAllStandardOutput();
+        if (output.contains("first paint\n"))
+            painted = timer.nsecsElapsed() / 1e6;
+    }
+    process.kill();
+    process.waitForFinished(ceilingMs);
+    return painted;
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int runs = 7;
+    bool offscreen = false;
+    const QStringList arguments = app.arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--runs") && i + 1 < arguments.size())
+            runs = std::max(1, arguments[++i].toInt());
+        else if (arguments[i] == QLatin1String("--offscreen"))
+            offscreen = true;
+    }
+
+    const QString launcher = QStringLiteral(TH_BIN_DIR "/quarnlauncher");
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare_window");
+    for (const QString &program : {launcher, bare}) {
+        if (!QFileInfo(program).isExecutable()) {
+            std::fprintf(stderr, "bench_startup: %s is not built\n", qPrintable(program));
+            return 1;
+        }
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TORVELLAHOLD_MARK_FIRST_PAINT"), QStringLiteral("1"));
+    environment.remove(QStringLiteral("TORVELLAHOLD_DATA_DIR"));
+    environment.remove(QStringLiteral("SNAP"));
+    environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    // The branded window asks the site for the server's status as it opens: here the site is a
+    // closed local port, so no run depends on the outside network.
+    environment.insert(QStringLiteral("TORVELLAHOLD_SITE_URL"), QStringLiteral("http://127.0.0.1:9"));
+    environment.insert(QStringLiteral("TORVELLAHOLD_TRANSLATIONS_BASE_URL"), QStringLiteral("http://127.0.0.1:9/"));
+
+    PrivateDisplay display;
+    if (!offscreen && !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() && display.start()) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display.display());
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        std::printf("# platform: xcb on Xvfb %s\n", qPrintable(display.display()));
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        std::printf("# platform: offscreen\n");
+    }
+
+    std::vector<double> launcherTimes;
+    std::vector<double> bareTimes;
+    // The first pair warms the file cache and is not counted.
+    for (int run = -1; run < runs; ++run) {
+        QTemporaryDir bareHome;
+        QTemporaryDir launcherHome;
+        const auto bareTime = timeToFirstPaint(bare, {}, environment, bareHome.path());
+        const auto launcherTime =
+            timeToFirstPaint(launcher, {QStringLiteral("--dir"), launcherHome.filePath(QStringLiteral("data"))}, environment, launcherHome.path());
+        if (!bareTime || !launcherTime) {
+            std::fprintf(stderr, "bench_startup: %s never painted its window\n", bareTime ? "the launcher" : "the bare window");
+            return 1;
+        }
+        if (run >= 0) {
+            bareTimes.push_back(*bareTime);
+            launcherTimes.push_back(*launcherTime);
+        }
+    }
+
+    const double launcherMedian = median(launcherTimes);
+    const double bareMedian = median(bareTimes);
+    Bench::print("startup_runs", runs, "runs");
+    Bench::print("startup_launcher_first_paint", launcherMedian, "ms");
+    Bench::print("startup_bare_first_paint", bareMedian, "ms");
+    Bench::print("startup_ratio_bare", launcherMedian / bareMedian, "x");
+    return 0;
+}
