@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "BenchUtil.h"
-#include "core/Hashing.h"
+#include "core/Digest.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ void measure(const Case &c, const QString &path, const QByteArray &expected)
 {
     bool sameDigest = true;
     const double ours = Bench::bestOf(Runs, [&] {
-        sameDigest = Hashing::hashFile(path, c.algorithm) == expected && sameDigest;
+        sameDigest = Digest::hashFile(path, c.algorithm) == expected && sameDigest;
     });
     if (!sameDigest) {
         std::printf("%s: the digest differs from QCryptographicHash's\n", c.name);

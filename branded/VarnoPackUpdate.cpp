@@ -14,7 +14,7 @@
 #include <limits>
 
 #include "VarnoSite.h"
-#include "core/Hashing.h"
+#include "core/Digest.h"
 #include "core/PSaveFile.h"
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
@@ -109,7 +109,7 @@ bool fileHasSha256(const QString &path, const QByteArray &expected)
     if (info.isSymLink() || !info.isFile())
         return false;
     // An unreadable file hashes to nothing, which no 32-byte digest equals.
-    return Hashing::hashFile(path, QCryptographicHash::Sha256) == expected;
+    return Digest::hashFile(path, QCryptographicHash::Sha256) == expected;
 }
 
 bool writeRevision(const QString &gameFolder, int revision)
@@ -140,7 +140,7 @@ bool installObject(const QString &source, const QString &target, const QByteArra
     PSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    Hashing::Hasher hash(QCryptographicHash::Sha256);
+    Digest::Accumulator hash(QCryptographicHash::Sha256);
     QByteArray chunk(CopyChunkSize, Qt::Uninitialized);
     while (!in.atEnd()) {
         const qint64 count = in.read(chunk.data(), chunk.size());

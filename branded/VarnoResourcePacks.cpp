@@ -11,7 +11,7 @@
 #include "VarnoBundleValues.h"
 #include "core/Config.h"
 #include "core/FileSystem.h"
-#include "core/Hashing.h"
+#include "core/Digest.h"
 #include "core/archive/KVLZip.h"
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
@@ -64,7 +64,7 @@ bool isPinnedArchive(const QString &path, const DefaultPack &pack)
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != pack.archiveSize || pack.archiveSha256.isEmpty())
         return false;
-    return Hashing::hashFile(path, QCryptographicHash::Sha256).toHex() == pack.archiveSha256.toLatin1().toLower();
+    return Digest::hashFile(path, QCryptographicHash::Sha256).toHex() == pack.archiveSha256.toLatin1().toLower();
 }
 
 // Where the launcher keeps the archive it fetched.

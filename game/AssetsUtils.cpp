@@ -3,7 +3,7 @@
 #include "GamePaths.h"
 
 #include "core/FileSystem.h"
-#include "core/Hashing.h"
+#include "core/Digest.h"
 
 #include <QDebug>
 #include <QDirIterator>
@@ -178,7 +178,7 @@ QStringList findInvalidObjects(const AssetsIndex &index)
         const QString path = check.object.getLocalPath();
         if (QFileInfo(path).size() != check.object.size)
             return false;
-        const QByteArray digest = Hashing::hashFile(path, QCryptographicHash::Sha1);
+        const QByteArray digest = Digest::hashFile(path, QCryptographicHash::Sha1);
         return !digest.isEmpty() && digest.toHex() == check.object.hash.toLatin1().toLower();
     });
 

@@ -48,12 +48,12 @@ bool ChecksumValidator::matchesFile(const QString &path) const
 {
     if (m_expected.isEmpty())
         return true;
-    return Hashing::hashFile(path, m_checksum.algorithm()) == m_expected;
+    return Digest::hashFile(path, m_checksum.algorithm()) == m_expected;
 }
 
 QByteArray ChecksumValidator::hashFile(const QString &path, QCryptographicHash::Algorithm algorithm)
 {
-    return Hashing::hashFile(path, algorithm);
+    return Digest::hashFile(path, algorithm);
 }
 
 }  // namespace Net

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "Validator.h"
-#include "core/Hashing.h"
+#include "core/Digest.h"
 
 namespace Net {
 
@@ -28,11 +28,11 @@ public:
     // Whether the file's content has the expected hash; true without an expectation.
     bool matchesFile(const QString &path) const;
 
-    // Hash of a file (Hashing::hashFile); empty when it cannot be read.
+    // Hash of a file (Digest::hashFile); empty when it cannot be read.
     static QByteArray hashFile(const QString &path, QCryptographicHash::Algorithm algorithm);
 
 private:
-    Hashing::Hasher m_checksum;
+    Digest::Accumulator m_checksum;
     QByteArray m_expected;
 };
 

@@ -11,7 +11,7 @@
 
 #include "core/Exception.h"
 #include "core/FileSystem.h"
-#include "core/Hashing.h"
+#include "core/Digest.h"
 #include "core/Json.h"
 #include "Logging.h"
 
@@ -131,7 +131,7 @@ MetaEntry::Ptr HttpMetaCache::resolveEntry(QString base, QString resource_path, 
             return staleEntry(base, resource_path);
         }
         // Hashed in blocks: cached files can be large archives.
-        Hashing::Hasher md5(QCryptographicHash::Md5);
+        Digest::Accumulator md5(QCryptographicHash::Md5);
         md5.addData(&input);
         if (QString::fromLatin1(md5.result().toHex()) == entry->md5sum) {
             entry->lastChangedTimestamp = file_last_changed;

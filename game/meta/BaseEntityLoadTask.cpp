@@ -7,7 +7,7 @@
 
 #include "core/Exception.h"
 #include "core/FileSystem.h"
-#include "core/Hashing.h"
+#include "core/Digest.h"
 #include "core/Json.h"
 #include "net/ChecksumValidator.h"
 #include "net/ApiDownload.h"
@@ -44,7 +44,7 @@ void BaseEntityLoadTask::executeTask()
             if (m_entity->m_load_status == BaseEntity::LoadState::Unloaded || m_entity->m_file_sha256.isEmpty()) {
                 setStatus(QCoreApplication::translate("Meta::BaseEntityLoadTask", "Loading local file"));
                 data = FS::read(path);
-                m_entity->m_file_sha256 = QString::fromLatin1(Hashing::hash(data, QCryptographicHash::Sha256).toHex());
+                m_entity->m_file_sha256 = QString::fromLatin1(Digest::hash(data, QCryptographicHash::Sha256).toHex());
             }
             matched = m_entity->m_sha256 == m_entity->m_file_sha256;
             if (!m_entity->m_sha256.isEmpty() && m_mode == Net::Mode::Online && !matched) {

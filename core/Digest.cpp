@@ -1,11 +1,11 @@
-#include "Hashing.h"
+#include "Digest.h"
 
 #include <QFile>
 #include <QIODevice>
 
 #include <openssl/evp.h>
 
-namespace Hashing {
+namespace Digest {
 
 namespace {
 
@@ -46,7 +46,7 @@ const EVP_MD *digestOf(Algorithm algorithm)
 
 }  // namespace
 
-Hasher::Hasher(Algorithm algorithm) : m_algorithm(algorithm)
+Accumulator::Accumulator(Algorithm algorithm) : m_algorithm(algorithm)
 {
     if (const EVP_MD *md = digestOf(algorithm)) {
         m_context = EVP_MD_CTX_new();
@@ -59,12 +59,12 @@ Hasher::Hasher(Algorithm algorithm) : m_algorithm(algorithm)
         m_fallback = std::make_unique<QCryptographicHash>(algorithm);
 }
 
-Hasher::~Hasher()
+Accumulator::~Accumulator()
 {
     EVP_MD_CTX_free(m_context);
 }
 
-void Hasher::reset()
+void Accumulator::reset()
 {
     m_result.clear();
     if (m_fallback) {
@@ -74,7 +74,7 @@ void Hasher::reset()
     m_failed = EVP_DigestInit_ex2(m_context, EVP_MD_CTX_get0_md(m_context), nullptr) != 1;
 }
 
-void Hasher::addData(QByteArrayView data)
+void Accumulator::addData(QByteArrayView data)
 {
     m_result.clear();
     if (m_fallback)
@@ -83,7 +83,7 @@ void Hasher::addData(QByteArrayView data)
         m_failed = true;
 }
 
-bool Hasher::addData(QIODevice *device)
+bool Accumulator::addData(QIODevice *device)
 {
     if (!device->isReadable())
         return false;
@@ -97,7 +97,7 @@ bool Hasher::addData(QIODevice *device)
     return count == 0 && device->atEnd();
 }
 
-QByteArray Hasher::result()
+QByteArray Accumulator::result()
 {
     if (!m_result.isEmpty())
         return m_result;
@@ -119,7 +119,7 @@ QByteArray Hasher::result()
 
 QByteArray hash(QByteArrayView data, Algorithm algorithm)
 {
-    Hasher hasher(algorithm);
+    Accumulator hasher(algorithm);
     hasher.addData(data);
     return hasher.result();
 }
@@ -130,10 +130,10 @@ QByteArray hashFile(const QString &path, Algorithm algorithm)
     // Unbuffered: the blocks go from the system straight into the hasher's buffer.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    Hasher hasher(algorithm);
+    Accumulator hasher(algorithm);
     if (!hasher.addData(&file))
         return {};
     return hasher.result();
 }
 
-}  // namespace Hashing
+}  // namespace Digest

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/Hashing.h"
+#include "core/Digest.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using Algorithm = QCryptographicHash::Algorithm;
 QByteArray hashInPieces(const QByteArray &input, Algorithm algorithm)
 {
     static const qsizetype sizes[] = {1, 55, 64, 129, 1000, 4099, 63};
-    Hashing::Hasher hasher(algorithm);
+    Digest::Accumulator hasher(algorithm);
     qsizetype position = 0;
     for (int i = 0; position < input.size(); ++i) {
         const qsizetype size = qMin(sizes[i % std::size(sizes)], input.size() - position);
@@ -33,7 +33,7 @@ bool writeFile(const QString &path, const QByteArray &content)
 
 }  // namespace
 
-class HashingTest : public QObject {
+class DigestTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -90,18 +90,18 @@ private slots:
         QFETCH(QByteArray, expectedHex);
         const auto which = Algorithm(algorithm);
 
-        QCOMPARE(Hashing::hash(input, which).toHex(), expectedHex);
+        QCOMPARE(Digest::hash(input, which).toHex(), expectedHex);
         QCOMPARE(hashInPieces(input, which).toHex(), expectedHex);
 
         QBuffer buffer(&input);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
-        Hashing::Hasher fromDevice(which);
+        Digest::Accumulator fromDevice(which);
         QVERIFY(fromDevice.addData(&buffer));
         QCOMPARE(fromDevice.result().toHex(), expectedHex);
 
         const QString path = m_dir.filePath(QStringLiteral("input.bin"));
         QVERIFY(writeFile(path, input));
-        QCOMPARE(Hashing::hashFile(path, which).toHex(), expectedHex);
+        QCOMPARE(Digest::hashFile(path, which).toHex(), expectedHex);
     }
 
     // Files larger than one read block, and a device read from the middle, agree with Qt's digest
@@ -123,12 +123,12 @@ private slots:
 
         const QString path = m_dir.filePath(QStringLiteral("large.bin"));
         QVERIFY(writeFile(path, content));
-        QCOMPARE(Hashing::hashFile(path, which), QCryptographicHash::hash(content, which));
+        QCOMPARE(Digest::hashFile(path, which), QCryptographicHash::hash(content, which));
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.seek(1024 * 1024 - 5));
-        Hashing::Hasher rest(which);
+        Digest::Accumulator rest(which);
         QVERIFY(rest.addData(&file));
         QCOMPARE(rest.result(), QCryptographicHash::hash(QByteArrayView(content).sliced(1024 * 1024 - 5), which));
     }
@@ -139,7 +139,7 @@ private slots:
     {
         QFETCH(int, algorithm);
         const auto which = Algorithm(algorithm);
-        Hashing::Hasher hasher(which);
+        Digest::Accumulator hasher(which);
         hasher.addData("ab");
         QCOMPARE(hasher.result(), QCryptographicHash::hash("ab", which));
         QCOMPARE(hasher.result(), QCryptographicHash::hash("ab", which));
@@ -154,12 +154,12 @@ private slots:
 
     void unreadableInputs()
     {
-        QVERIFY(Hashing::hashFile(m_dir.filePath(QStringLiteral("missing.bin")), Algorithm::Sha1).isEmpty());
-        QVERIFY(Hashing::hashFile(m_dir.path(), Algorithm::Sha1).isEmpty());
+        QVERIFY(Digest::hashFile(m_dir.filePath(QStringLiteral("missing.bin")), Algorithm::Sha1).isEmpty());
+        QVERIFY(Digest::hashFile(m_dir.path(), Algorithm::Sha1).isEmpty());
 
         QFile writeOnly(m_dir.filePath(QStringLiteral("written.bin")));
         QVERIFY(writeOnly.open(QIODevice::WriteOnly));
-        Hashing::Hasher hasher(Algorithm::Sha256);
+        Digest::Accumulator hasher(Algorithm::Sha256);
         QVERIFY(!hasher.addData(&writeOnly));
 
         const QString path = m_dir.filePath(QStringLiteral("locked.bin"));
@@ -167,12 +167,12 @@ private slots:
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         if (QFile(path).open(QIODevice::ReadOnly))
             QSKIP("running as a user who reads every file");
-        QVERIFY(Hashing::hashFile(path, Algorithm::Sha256).isEmpty());
+        QVERIFY(Digest::hashFile(path, Algorithm::Sha256).isEmpty());
     }
 
 private:
     QTemporaryDir m_dir;
 };
 
-QTEST_GUILESS_MAIN(HashingTest)
-#include "tst_Hashing.moc"
+QTEST_GUILESS_MAIN(DigestTest)
+#include "tst_Digest.moc"

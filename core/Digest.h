@@ -15,17 +15,17 @@ struct evp_md_ctx_st;
 // which uses the processor's SHA instructions where QCryptographicHash does not; any other
 // algorithm (and any of these that libcrypto refuses, as a FIPS setup does MD5) is left to
 // QCryptographicHash. The digests are the same either way.
-namespace Hashing {
+namespace Digest {
 
 using Algorithm = QCryptographicHash::Algorithm;
 
 // An incremental digest, fed in pieces of any size.
-class Hasher {
+class Accumulator {
 public:
-    explicit Hasher(Algorithm algorithm);
-    ~Hasher();
-    Hasher(const Hasher &) = delete;
-    Hasher &operator=(const Hasher &) = delete;
+    explicit Accumulator(Algorithm algorithm);
+    ~Accumulator();
+    Accumulator(const Accumulator &) = delete;
+    Accumulator &operator=(const Accumulator &) = delete;
 
     Algorithm algorithm() const { return m_algorithm; }
 
@@ -51,4 +51,4 @@ QByteArray hash(QByteArrayView data, Algorithm algorithm);
 // The digest of a file's content; empty when it cannot be opened or read to its end.
 QByteArray hashFile(const QString &path, Algorithm algorithm);
 
-}  // namespace Hashing
+}  // namespace Digest
