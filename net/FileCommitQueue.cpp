@@ -4,6 +4,9 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <chrono>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +21,9 @@
 namespace Net {
 
 namespace {
+
+constexpr std::chrono::milliseconds gatherWindow { 40 };
+constexpr size_t batchLimit = 200;
 
 QMutex hookMutex;
 std::function<void(const QStringList &)> durableHook;
@@ -45,11 +51,19 @@ void FileCommitQueue::setDurableHook(std::function<void(const QStringList &)> ho
 void FileCommitQueue::commit(std::unique_ptr<StagedFile> file, Done done)
 {
     m_pending.push_back(Entry { std::move(file), std::move(done), QString() });
-    if (m_busy || m_scheduled)
+    if (m_busy)
         return;
-    // Files that finish in the same turn of the event loop go into the same batch.
+    if (m_pending.size() >= batchLimit) {
+        startBatch();
+        return;
+    }
+    if (m_scheduled)
+        return;
+    // While a sync runs, creating and writing files on the same file system waits for it, so
+    // each sync stalls the downloads once: the files that finish within a short window are
+    // gathered into one batch instead of paying a stall each.
     m_scheduled = true;
-    QMetaObject::invokeMethod(this, &FileCommitQueue::startBatch, Qt::QueuedConnection);
+    QTimer::singleShot(gatherWindow, this, &FileCommitQueue::startBatch);
 }
 
 void FileCommitQueue::startBatch()
@@ -70,8 +84,10 @@ void FileCommitQueue::finishBatch(const std::shared_ptr<Batch> &batch)
 {
     m_busy = false;
     // The next batch starts syncing before the answers of this one are handled.
-    if (!m_pending.empty())
-        startBatch();
+    if (!m_pending.empty() && !m_scheduled) {
+        m_scheduled = true;
+        QTimer::singleShot(gatherWindow, this, &FileCommitQueue::startBatch);
+    }
     for (Entry &entry : *batch) {
         entry.file.reset();
         if (entry.done)
