@@ -66,6 +66,14 @@ void FileCommitQueue::commit(std::unique_ptr<StagedFile> file, Done done)
     QTimer::singleShot(gatherWindow, this, &FileCommitQueue::startBatch);
 }
 
+QString FileCommitQueue::commitNow(std::unique_ptr<StagedFile> file)
+{
+    Batch batch;
+    batch.push_back(Entry { std::move(file), Done(), QString() });
+    makeDurableAndRename(batch);
+    return batch.front().error;
+}
+
 void FileCommitQueue::startBatch()
 {
     m_scheduled = false;

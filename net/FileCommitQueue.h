@@ -32,6 +32,10 @@ public:
     // from the event loop of this thread.
     void commit(std::unique_ptr<StagedFile> file, Done done);
 
+    // Makes one file durable and renames it at once, on the calling thread; the same answer
+    // as `done` gives.
+    static QString commitNow(std::unique_ptr<StagedFile> file);
+
     // Called on the worker after the batch's data is durable and before any of it is renamed.
     // For tests that check the order of the two.
     static void setDurableHook(std::function<void(const QStringList &targets)> hook);

@@ -86,6 +86,8 @@ Task::State FileSink::finalize(QNetworkReply &reply)
             return committed(error);
         }
         m_finalizing = &reply;
+        if (!commitsInBatches())
+            return committed(FileCommitQueue::commitNow(std::move(m_saveFile)));
         std::weak_ptr<int> alive = m_alive;
         FileCommitQueue::forThisThread()->commit(std::move(m_saveFile), [this, alive](const QString &error) {
             if (alive.expired())

@@ -32,6 +32,9 @@ public:
 protected:
     virtual Task::State initCache(QNetworkRequest &request);
     virtual Task::State finalizeCache(QNetworkReply &reply);
+    // Whether finalize may hand the file to the commit queue and answer Running; otherwise it
+    // syncs and renames it before it returns.
+    virtual bool commitsInBatches() const { return true; }
 
     bool targetHasContent() const;
     bool targetMatchesChecksums() const;
