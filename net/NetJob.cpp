@@ -9,6 +9,9 @@
 
 namespace {
 
+// Files waiting for one sync hold a descriptor each; this many is far below any limit.
+constexpr int maxCommitting = 256;
+
 NetJob::RetryPrompt &retryPrompt()
 {
     static NetJob::RetryPrompt prompt;
@@ -45,6 +48,10 @@ NetJob::NetJob(QString job_name, QNetworkAccessManager *network, int max_concurr
 bool NetJob::addNetAction(Net::NetRequest::Ptr action)
 {
     action->setNetwork(m_network);
+    // Its connection is free again: the next download can start while the file is synced.
+    connect(action.get(), &Net::NetRequest::committing, this, [this] {
+        QMetaObject::invokeMethod(this, &NetJob::executeNextSubTask, Qt::QueuedConnection);
+    });
     addTask(action);
     return true;
 }
@@ -107,6 +114,20 @@ void NetJob::executeNextSubTask()
             doneTasks.remove(task.get());
             failedTasks.remove(task.get());
             waitingQueue.enqueue(task);
+        }
+    }
+    // Requests that only wait for their file to be synced do not count against the limit,
+    // which is one of connections, so that the files finishing meanwhile are synced together.
+    if (isRunning() && !waitingQueue.isEmpty() && runningTasks.size() >= maxConcurrent) {
+        int committing = 0;
+        for (const auto &task : std::as_const(runningTasks)) {
+            const auto *request = dynamic_cast<const Net::NetRequest *>(task.get());
+            if (request && request->isCommitting())
+                ++committing;
+        }
+        if (runningTasks.size() - committing < maxConcurrent && committing < maxCommitting) {
+            startSubTask(waitingQueue.dequeue());
+            return;
         }
     }
     ConcurrentTask::executeNextSubTask();

@@ -2,7 +2,9 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +12,8 @@
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
 #include "net/DummySink.h"
+#include "net/FileCommitQueue.h"
+#include "net/NetJob.h"
 #include "support/FakeWebService.h"
 
 using Net::ChecksumValidator;
@@ -130,6 +134,38 @@ private slots:
         if (!succeeds)
             QCOMPARE(download->failReason(), QStringLiteral("Failed to finalize validators"));
         QCOMPARE(filesInDir(), QStringList{ "lib.jar" });
+    }
+
+    // The files of a job are synced together, and none replaces its target before the sync
+    // of its batch has returned.
+    void syncsBeforeTheFilesReplaceTheirTargets()
+    {
+        const QStringList names { "a.jar", "b.jar", "c.jar", "d.jar", "e.jar", "f.jar", "g.jar", "h.jar" };
+        NetJob job("batch", &m_network, 6);
+        for (const QString &name : names) {
+            m_service->route("GET", "/" + name, FakeReply::text(name.toUtf8()));
+            writeFile(m_dir->filePath(name), "old");
+            job.addNetAction(Download::makeFile(m_service->url("/" + name), m_dir->filePath(name)));
+        }
+        QStringList synced;
+        QStringList inPlaceAtSync;
+        Net::FileCommitQueue::setDurableHook([&](const QStringList &targets) {
+            synced << targets;
+            for (const QString &target : targets) {
+                if (readFile(target) != "old")
+                    inPlaceAtSync << target;
+            }
+        });
+        const auto restore = qScopeGuard([] { Net::FileCommitQueue::setDurableHook({}); });
+        QVERIFY(runToEnd(&job));
+        QVERIFY(job.wasSuccessful());
+        QCOMPARE(inPlaceAtSync, QStringList());
+        QCOMPARE(synced.size(), names.size());
+        for (const QString &name : names) {
+            QVERIFY2(synced.contains(QFileInfo(m_dir->filePath(name)).absoluteFilePath()), qPrintable(name));
+            QCOMPARE(readFile(m_dir->filePath(name)), name.toUtf8());
+        }
+        QCOMPARE(filesInDir().size(), names.size());
     }
 
     void checksumMismatchInMemoryNamesTheValidators()
