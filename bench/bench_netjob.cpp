@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -77,6 +78,33 @@ bool runJob(QNetworkAccessManager &network, const QStringList &urls, const QStri
     job.start();
     loop.exec();
     return job.wasSuccessful();
+}
+
+// The network library alone: the same requests, six at a time, each body read into memory and
+// dropped. What NetJob adds is the difference to this.
+bool runBareNetworkLibrary(QNetworkAccessManager &network, const QStringList &urls)
+{
+    int next = 0;
+    int running = 0;
+    bool ok = true;
+    QEventLoop loop;
+    std::function<void()> startOne = [&] {
+        QNetworkReply *reply = network.get(QNetworkRequest(QUrl(urls[next++])));
+        ++running;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+            ok = ok && reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
+            reply->deleteLater();
+            --running;
+            if (next < urls.size())
+                startOne();
+            else if (running == 0)
+                loop.quit();
+        });
+    };
+    while (next < urls.size() && running < parallel)
+        startOne();
+    loop.exec();
+    return ok;
 }
 
 bool runCurl(const QStringList &urls, const QString &outDir, const QString &configPath)
@@ -177,6 +205,12 @@ int main(int argc, char *argv[])
         kept << nginxBase + QStringLiteral("small-%1.bin").arg(i);
     sums = smallSums;
     compare("keepalive_2000x20KiB", "netjob_keepalive_ratio", network, kept, dir);
+    {
+        bool bareOk = true;
+        const double bareMs = Bench::bestOf(3, [&] { bareOk = runBareNetworkLibrary(network, kept) && bareOk; });
+        if (bareOk)
+            Bench::print("keepalive_2000x20KiB_network_library_alone", bareMs, "ms");
+    }
 
     // One more job on a manager of its own, so that no connection is left over from before.
     QNetworkAccessManager fresh;
@@ -191,6 +225,15 @@ int main(int argc, char *argv[])
     else
         // The status request itself came on a connection of its own manager, kept alive.
         Bench::print("netjob_keepalive_connections", double(after - before), "connections");
+    {
+        // The same count for the network library alone, for comparison.
+        QNetworkAccessManager bare;
+        const long long bareBefore = Bench::acceptedConnections(status, nginxPort);
+        const bool bareOk = runBareNetworkLibrary(bare, kept);
+        const long long bareAfter = Bench::acceptedConnections(status, nginxPort);
+        if (bareOk && bareBefore >= 0 && bareAfter >= 0)
+            Bench::print("keepalive_network_library_alone_connections", double(bareAfter - bareBefore), "connections");
+    }
     nginx->terminate();
     nginx->waitForFinished();
     return 0;
