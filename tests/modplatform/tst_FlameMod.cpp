@@ -195,6 +195,9 @@ private slots:
                                            << QStringList{} << "" << name;
         QTest::newRow("path characters replaced") << QJsonObject{{"fileName", "a:b?.jar"}} << QStringList{"1.20.1"} << 0 << 0 << 1 << ":"
                                                   << QStringList{} << "" << "a-b-.jar";
+        // Separators and ".." stay: whoever turns the name into a path checks it is a plain name.
+        QTest::newRow("parent folder kept for the caller's check") << QJsonObject{{"fileName", "../mods/x.jar"}} << QStringList{"1.20.1"} << 0
+                                                                   << 0 << 1 << ":" << QStringList{} << "" << "../mods/x.jar";
     }
     void file()
     {
