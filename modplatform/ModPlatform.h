@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QFlags>
+#include <QtGlobal>
 
 namespace ModPlatform {
 
-// One bit per mod loader; a set of loaders is a ModLoaderTypes.
-enum ModLoaderType {
+// One bit per mod loader; a set of loaders is a ModLoaderTypes (0: no loader).
+enum ModLoaderType : quint16 {
     NeoForge = 1 << 0,
     Forge = 1 << 1,
     Cauldron = 1 << 2,
