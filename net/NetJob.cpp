@@ -90,16 +90,41 @@ bool NetJob::abort()
         return true;
     }
 
-    bool fullyAborted = true;
     const auto running = runningTasks.values();
+    QList<Task::Ptr> committing;
+    for (const auto &task : running) {
+        const auto *request = dynamic_cast<const Net::NetRequest *>(task.get());
+        if (request && request->isCommitting())
+            committing << task;
+    }
+    if (!committing.isEmpty()) {
+        // A worker is still moving these files into place. The job ends once it is done with
+        // them, so that whoever cleans up after the abort does not race its renames; until then
+        // no request may start or be retried.
+        for (const auto &task : running)
+            disconnect(task.get(), nullptr, this, nullptr);
+    }
+
+    bool fullyAborted = true;
     for (const auto &task : running)
         fullyAborted &= task->abort();
 
-    if (fullyAborted)
-        emitAborted();
-    else
+    if (!fullyAborted) {
         Task::emitFailed(tr("Failed to abort all tasks in the NetJob!"));
-    return fullyAborted;
+        return false;
+    }
+    if (committing.isEmpty()) {
+        emitAborted();
+        return true;
+    }
+    auto left = std::make_shared<qsizetype>(committing.size());
+    for (const auto &task : std::as_const(committing)) {
+        connect(task.get(), &Task::finished, this, [this, left] {
+            if (--*left == 0 && isRunning())
+                emitAborted();
+        });
+    }
+    return true;
 }
 
 void NetJob::executeNextSubTask()

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -166,6 +167,35 @@ private slots:
             QCOMPARE(readFile(m_dir->filePath(name)), name.toUtf8());
         }
         QCOMPARE(filesInDir().size(), names.size());
+    }
+
+    // An abort while finished files wait for their sync ends the job only once they are in
+    // place: a caller that cleans up after the abort must not race the renames.
+    void abortWaitsForTheFilesBeingPutInPlace()
+    {
+        m_service->route("GET", "/a.jar", FakeReply::text("a"));
+        NetJob job("aborted", &m_network, 6);
+        auto download = Download::makeFile(m_service->url("/a.jar"), m_dir->filePath("a.jar"));
+        job.addNetAction(download);
+        QSemaphore mayRename;
+        Net::FileCommitQueue::setDurableHook([&](const QStringList &) { mayRename.acquire(); });
+        const auto restore = qScopeGuard([&] {
+            mayRename.release(100);
+            Net::FileCommitQueue::setDurableHook({});
+        });
+        QSignalSpy committing(download.get(), &Net::NetRequest::committing);
+        QSignalSpy aborted(&job, &Task::aborted);
+        job.start();
+        QVERIFY(committing.wait(30000));
+        QVERIFY(job.abort());
+        QCoreApplication::processEvents();
+        QVERIFY(job.isRunning());
+        QCOMPARE(aborted.size(), 0);
+        mayRename.release();
+        QVERIFY(aborted.wait(30000));
+        QCOMPARE(job.getState(), Task::State::AbortedByUser);
+        // Complete and durable, so it stays; nothing of it is touched after the job ended.
+        QCOMPARE(filesInDir(), QStringList{"a.jar"});
     }
 
     void checksumMismatchInMemoryNamesTheValidators()
