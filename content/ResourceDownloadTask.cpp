@@ -69,7 +69,7 @@ private:
 
 }  // namespace
 
-ResourceDownloadTask::ResourceDownloadTask(QSharedPointer<ModPlatform::IndexedPack> pack,
+ResourceDownloadTask::ResourceDownloadTask(ModPlatform::IndexedPack::Ptr pack,
                                            ModPlatform::IndexedVersion version, ResourceFolderModel *packs,
                                            bool isIndexed, QString customReason, QNetworkAccessManager *network)
     : SequentialTask(QString()), m_pack(std::move(pack)), m_packVersion(std::move(version)), m_packModel(packs)

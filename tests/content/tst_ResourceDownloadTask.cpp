@@ -180,7 +180,7 @@ private slots:
         QVERIFY(model.update());
         QVERIFY(scanned.wait(30000));
 
-        ResourceDownloadTask task(QSharedPointer<ModPlatform::IndexedPack>::create(project()),
+        ResourceDownloadTask task(std::make_shared<ModPlatform::IndexedPack>(project()),
                                   version(m_web.url("/files/b.zip"), "b.zip", hashType, hash),
                                   &model, true, "update", &m_network);
         QVERIFY(runTask(task));
@@ -200,7 +200,7 @@ private slots:
     void fileNamesFromTheServerStayInTheFolder()
     {
         ShaderPackFolderModel model(m_dir, nullptr, false, true);
-        ResourceDownloadTask task(QSharedPointer<ModPlatform::IndexedPack>::create(project()),
+        ResourceDownloadTask task(std::make_shared<ModPlatform::IndexedPack>(project()),
                                   version(m_web.url("/files/b.zip"), "../b.zip"), &model, false, {}, &m_network);
         QVERIFY(runTask(task));
         QVERIFY(!task.wasSuccessful());
