@@ -1,5 +1,6 @@
 #include "Murmur2.h"
 
+#include <array>
 #include <memory>
 
 namespace Murmur2 {
@@ -48,20 +49,23 @@ bool isFingerprintWhitespace(char byte)
     return byte == 9 || byte == 10 || byte == 13 || byte == 32;
 }
 
-std::uint32_t hash(Reader *reader, std::size_t bufferSize, std::function<bool(char)> filterOut)
+std::optional<std::uint32_t> hash(Reader *reader, std::size_t bufferSize, std::function<bool(char)> filterOut)
 {
     const int chunk = int(bufferSize);
     auto buffer = std::make_unique<char[]>(bufferSize);
+    // The filter judges a byte by its value alone: asked once per value, not once per byte of
+    // both passes, it no longer costs more than the hash itself.
+    std::array<bool, 256> skipped{};
+    for (int value = 0; value < 256; ++value)
+        skipped[std::size_t(value)] = filterOut(char(value));
 
     std::uint32_t length = 0;
     do {
         const int n = reader->read(buffer.get(), chunk);
         if (n < 0)
-            break;  // a read error would otherwise never reach the end
-        for (int i = 0; i < n; ++i) {
-            if (!filterOut(buffer[i]))
-                ++length;
-        }
+            return std::nullopt;
+        for (int i = 0; i < n; ++i)
+            length += skipped[static_cast<unsigned char>(buffer[i])] ? 0 : 1;
     } while (!reader->atEnd());
 
     reader->rewind();
@@ -72,9 +76,9 @@ std::uint32_t hash(Reader *reader, std::size_t bufferSize, std::function<bool(ch
     do {
         const int n = reader->read(buffer.get(), chunk);
         if (n < 0)
-            break;
+            return std::nullopt;
         for (int i = 0; i < n; ++i) {
-            if (filterOut(buffer[i]))
+            if (skipped[static_cast<unsigned char>(buffer[i])])
                 continue;
             block[filled++] = static_cast<unsigned char>(buffer[i]);
             if (filled == 4) {
