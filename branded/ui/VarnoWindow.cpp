@@ -257,7 +257,9 @@ void VarnoWindow::build()
     setObjectName(QStringLiteral("varnoWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(BuildConfig.testProfile ? tr("Torvella Varno — Тест") : QStringLiteral("Torvella Varno"));
-    setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
+    // Decoded once for the window's icon and the header's.
+    const QPixmap icon(QStringLiteral(":/varno/icon.png"));
+    setWindowIcon(QIcon(icon));
     if (const QString family = VarnoBrandingTextures::brandFamily(); !family.isEmpty()) {
         QFont windowFont = font();
         windowFont.setFamily(family);
@@ -284,7 +286,7 @@ void VarnoWindow::build()
     picture->setSpacing(10);
     auto *header = new QHBoxLayout;
     auto *headerIcon = new QLabel(landscape);
-    headerIcon->setPixmap(QPixmap(QStringLiteral(":/varno/icon.png")).scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    headerIcon->setPixmap(icon.scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     header->addWidget(headerIcon);
     header->addSpacing(4);
     header->addWidget(makeLabel(QStringLiteral("Torvella Varno"), 15, 600, landscape));
