@@ -8,7 +8,7 @@
 #include "ShaderPackFolderModel.h"
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
-#include "core/Murmur2.h"
+#include "modplatform/Hashing.h"
 #include "modplatform/packwiz/Packwiz.h"
 #include "net/ApiDownload.h"
 #include "net/ChecksumValidator.h"
@@ -16,26 +16,30 @@
 
 namespace {
 
-std::optional<QCryptographicHash::Algorithm> cryptographicHash(const QString &type)
+// The digests that a checksum validator streams; nullopt for the fingerprint and unknown names.
+std::optional<QCryptographicHash::Algorithm> streamedDigest(Hashing::Algorithm type)
 {
-    if (type == QLatin1String("md4"))
+    switch (type) {
+    case Hashing::Algorithm::Md4:
         return QCryptographicHash::Md4;
-    if (type == QLatin1String("md5"))
+    case Hashing::Algorithm::Md5:
         return QCryptographicHash::Md5;
-    if (type == QLatin1String("sha1"))
+    case Hashing::Algorithm::Sha1:
         return QCryptographicHash::Sha1;
-    if (type == QLatin1String("sha256"))
+    case Hashing::Algorithm::Sha256:
         return QCryptographicHash::Sha256;
-    if (type == QLatin1String("sha512"))
+    case Hashing::Algorithm::Sha512:
         return QCryptographicHash::Sha512;
-    return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
-// CurseForge fingerprints: Murmur2 over the file without its whitespace bytes, as decimal text.
-// The hash needs the count of kept bytes before it starts, so the body is kept until the end.
-class Murmur2Validator final : public Net::Validator {
+// CurseForge fingerprints need the count of kept bytes before they start, so the body is kept
+// until the end and hashed as a whole.
+class FingerprintValidator final : public Net::Validator {
 public:
-    explicit Murmur2Validator(QString expected) : m_expected(std::move(expected)) {}
+    explicit FingerprintValidator(QString expected) : m_expected(std::move(expected)) {}
 
     bool init(QNetworkRequest &) override
     {
@@ -54,38 +58,18 @@ public:
     }
     bool validate(QNetworkReply &) override
     {
-        ByteReader reader(m_data);
-        const std::uint32_t hash = Murmur2::hash(&reader, 64 * 1024, Murmur2::isFingerprintWhitespace);
-        m_data.clear();
-        return QString::number(hash) == m_expected.trimmed();
+        const QString hash = Hashing::hash(std::exchange(m_data, {}), Hashing::Algorithm::Murmur2);
+        return !hash.isEmpty() && hash == m_expected.trimmed();
     }
 
 private:
-    class ByteReader final : public Murmur2::Reader {
-    public:
-        explicit ByteReader(const QByteArray &data) : m_data(data) {}
-        int read(char *buffer, int n) override
-        {
-            const int count = int(qMin<qsizetype>(n, m_data.size() - m_position));
-            memcpy(buffer, m_data.constData() + m_position, size_t(count));
-            m_position += count;
-            return count;
-        }
-        bool atEnd() override { return m_position >= m_data.size(); }
-        void rewind() override { m_position = 0; }
-
-    private:
-        const QByteArray &m_data;
-        qsizetype m_position = 0;
-    };
-
     QString m_expected;
     QByteArray m_data;
 };
 
 }  // namespace
 
-ResourceDownloadTask::ResourceDownloadTask(QSharedPointer<ModPlatform::IndexedPack> pack,
+ResourceDownloadTask::ResourceDownloadTask(ModPlatform::IndexedPack::Ptr pack,
                                            ModPlatform::IndexedVersion version, ResourceFolderModel *packs,
                                            bool isIndexed, QString customReason, QNetworkAccessManager *network)
     : SequentialTask(QString()), m_pack(std::move(pack)), m_packVersion(std::move(version)), m_packModel(packs)
@@ -111,10 +95,11 @@ ResourceDownloadTask::ResourceDownloadTask(QSharedPointer<ModPlatform::IndexedPa
                                                packs->dir().absoluteFilePath(m_packVersion.fileName),
                                                Net::NetRequest::Option::NoOptions, meta);
     if (!m_packVersion.hash_type.isEmpty() && !m_packVersion.hash.isEmpty()) {
-        if (const auto algorithm = cryptographicHash(m_packVersion.hash_type))
-            download->addValidator(new Net::ChecksumValidator(*algorithm, m_packVersion.hash));
-        else if (m_packVersion.hash_type == QLatin1String("murmur2"))
-            download->addValidator(new Murmur2Validator(m_packVersion.hash));
+        const Hashing::Algorithm type = Hashing::algorithmFromString(m_packVersion.hash_type);
+        if (const auto digest = streamedDigest(type))
+            download->addValidator(new Net::ChecksumValidator(*digest, m_packVersion.hash));
+        else if (type == Hashing::Algorithm::Murmur2)
+            download->addValidator(new FingerprintValidator(m_packVersion.hash));
     }
     m_filesNetJob->addNetAction(download);
     connect(m_filesNetJob.get(), &Task::succeeded, this, &ResourceDownloadTask::downloadSucceeded);

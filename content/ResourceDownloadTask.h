@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QSharedPointer>
 
 #include "LocalResourceUpdateTask.h"
 #include "core/SequentialTask.h"
@@ -19,7 +18,7 @@ class ResourceDownloadTask final : public SequentialTask {
     Q_DISABLE_COPY_MOVE(ResourceDownloadTask)
 public:
     // `network` null: the application's network manager.
-    ResourceDownloadTask(QSharedPointer<ModPlatform::IndexedPack> pack, ModPlatform::IndexedVersion version,
+    ResourceDownloadTask(ModPlatform::IndexedPack::Ptr pack, ModPlatform::IndexedVersion version,
                          ResourceFolderModel *packs, bool isIndexed = true, QString customReason = {},
                          QNetworkAccessManager *network = nullptr);
 
@@ -38,7 +37,7 @@ private slots:
     void downloadProgressChanged(qint64 current, qint64 total);
 
 private:
-    QSharedPointer<ModPlatform::IndexedPack> m_pack;
+    ModPlatform::IndexedPack::Ptr m_pack;
     ModPlatform::IndexedVersion m_packVersion;
     QPointer<ResourceFolderModel> m_packModel;
     NetJob::Ptr m_filesNetJob;

@@ -48,7 +48,7 @@ bool isFingerprintWhitespace(char byte)
     return byte == 9 || byte == 10 || byte == 13 || byte == 32;
 }
 
-std::uint32_t hash(Reader *reader, std::size_t bufferSize, std::function<bool(char)> filterOut)
+std::optional<std::uint32_t> hash(Reader *reader, std::size_t bufferSize, std::function<bool(char)> filterOut)
 {
     const int chunk = int(bufferSize);
     auto buffer = std::make_unique<char[]>(bufferSize);
@@ -57,7 +57,7 @@ std::uint32_t hash(Reader *reader, std::size_t bufferSize, std::function<bool(ch
     do {
         const int n = reader->read(buffer.get(), chunk);
         if (n < 0)
-            break;  // a read error would otherwise never reach the end
+            return std::nullopt;
         for (int i = 0; i < n; ++i) {
             if (!filterOut(buffer[i]))
                 ++length;
@@ -72,7 +72,7 @@ std::uint32_t hash(Reader *reader, std::size_t bufferSize, std::function<bool(ch
     do {
         const int n = reader->read(buffer.get(), chunk);
         if (n < 0)
-            break;
+            return std::nullopt;
         for (int i = 0; i < n; ++i) {
             if (filterOut(buffer[i]))
                 continue;

@@ -141,8 +141,17 @@ private slots:
         QTest::newRow("sha1") << content << "sha1"
                               << QString(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex()) << true;
         QTest::newRow("sha1 mismatch") << content << "sha1" << QString(40, QLatin1Char('0')) << false;
+        // Every digest name the platforms give, each against a hash that differs in its last digit.
+        for (const auto &[name, algorithm] : {std::pair{"md5", QCryptographicHash::Md5}, std::pair{"sha256", QCryptographicHash::Sha256},
+                                              std::pair{"sha512", QCryptographicHash::Sha512}}) {
+            QString digest = QString(QCryptographicHash::hash(content, algorithm).toHex());
+            QTest::newRow(name) << content << name << digest << true;
+            digest.back() = digest.back() == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+            QTest::addRow("%s, last digit differs", name) << content << name << digest << false;
+        }
         QTest::newRow("murmur2") << content << "murmur2" << fingerprint(content) << true;
         QTest::newRow("murmur2 mismatch") << content << "murmur2" << "12345" << false;
+        QTest::newRow("murmur2 off by one") << content << "murmur2" << QString::number(fingerprint(content).toUInt() + 1) << false;
         // Every byte the fingerprint leaves out, each on its own: a filter that keeps one of them
         // hashes a different file.
         for (const char *skipped : { "\t", "\n", "\r", " " }) {
@@ -171,7 +180,7 @@ private slots:
         QVERIFY(model.update());
         QVERIFY(scanned.wait(30000));
 
-        ResourceDownloadTask task(QSharedPointer<ModPlatform::IndexedPack>::create(project()),
+        ResourceDownloadTask task(std::make_shared<ModPlatform::IndexedPack>(project()),
                                   version(m_web.url("/files/b.zip"), "b.zip", hashType, hash),
                                   &model, true, "update", &m_network);
         QVERIFY(runTask(task));
@@ -191,7 +200,7 @@ private slots:
     void fileNamesFromTheServerStayInTheFolder()
     {
         ShaderPackFolderModel model(m_dir, nullptr, false, true);
-        ResourceDownloadTask task(QSharedPointer<ModPlatform::IndexedPack>::create(project()),
+        ResourceDownloadTask task(std::make_shared<ModPlatform::IndexedPack>(project()),
                                   version(m_web.url("/files/b.zip"), "../b.zip"), &model, false, {}, &m_network);
         QVERIFY(runTask(task));
         QVERIFY(!task.wasSuccessful());

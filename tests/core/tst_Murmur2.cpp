@@ -13,11 +13,44 @@ public:
     }
     int read(char *buffer, int n) override { return int(m_buffer.read(buffer, n)); }
     bool atEnd() override { return m_buffer.atEnd(); }
-    void rewind() override { m_buffer.seek(0); }
+    void rewind() override
+    {
+        m_buffer.seek(0);
+        ++m_pass;
+    }
+    void close() override { m_buffer.close(); }
+
+protected:
+    int m_pass = 0;
 
 private:
     QByteArray m_data;
     QBuffer m_buffer;
+};
+
+// Fails its n-th read of a pass: a disk error part way through the file.
+class FailingReader final : public BufferReader {
+public:
+    FailingReader(const QByteArray &data, int failingPass, int failingRead)
+        : BufferReader(data), m_failingPass(failingPass), m_failingRead(failingRead)
+    {
+    }
+    int read(char *buffer, int n) override
+    {
+        if (m_pass != m_lastPass) {
+            m_lastPass = m_pass;
+            m_reads = 0;
+        }
+        if (m_pass == m_failingPass && m_reads++ == m_failingRead)
+            return -1;
+        return BufferReader::read(buffer, n);
+    }
+
+private:
+    int m_failingPass;
+    int m_failingRead;
+    int m_lastPass = 0;
+    int m_reads = 0;
 };
 
 // The published one-shot MurmurHash2, as a yardstick for the streaming version.
@@ -74,7 +107,7 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(quint32, expected);
         BufferReader reader(input);
-        QCOMPARE(Murmur2::hash(&reader, 4194304, Murmur2::isFingerprintWhitespace), expected);
+        QCOMPARE(Murmur2::hash(&reader, 4194304, Murmur2::isFingerprintWhitespace), std::optional<quint32>(expected));
     }
 
     // Block boundaries of the reader fall everywhere relative to the four-byte steps, and the
@@ -101,7 +134,7 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(int, bufferSize);
         BufferReader reader(input);
-        QCOMPARE(Murmur2::hash(&reader, std::size_t(bufferSize), keepAll), referenceMurmur2(input, 1));
+        QCOMPARE(Murmur2::hash(&reader, std::size_t(bufferSize), keepAll), std::optional<quint32>(referenceMurmur2(input, 1)));
     }
 
     void filterIsAppliedInBothPasses()
@@ -116,7 +149,25 @@ private slots:
                 withSpaces.append(i % 2 ? '\n' : ' ');
         }
         BufferReader reader(withSpaces);
-        QCOMPARE(Murmur2::hash(&reader, 64, Murmur2::isFingerprintWhitespace), referenceMurmur2(without, 1));
+        QCOMPARE(Murmur2::hash(&reader, 64, Murmur2::isFingerprintWhitespace), std::optional<quint32>(referenceMurmur2(without, 1)));
+    }
+
+    // The hash of the bytes before a failed read would name another file.
+    void readErrorGivesNoHash_data()
+    {
+        QTest::addColumn<int>("pass");
+        QTest::addColumn<int>("read");
+        QTest::newRow("counting, first read") << 0 << 0;
+        QTest::newRow("counting, later read") << 0 << 2;
+        QTest::newRow("hashing, first read") << 1 << 0;
+        QTest::newRow("hashing, later read") << 1 << 2;
+    }
+    void readErrorGivesNoHash()
+    {
+        QFETCH(int, pass);
+        QFETCH(int, read);
+        FailingReader reader(QByteArray(100, 'x'), pass, read);
+        QCOMPARE(Murmur2::hash(&reader, 16, Murmur2::isFingerprintWhitespace), std::optional<quint32>());
     }
 };
 
