@@ -22,6 +22,5 @@ QString CheckUpdateTask::noVersionReason(const Resource *resource)
 shared_qobject_ptr<ResourceDownloadTask> CheckUpdateTask::makeDownload(const ModPlatform::IndexedPack::Ptr &pack,
                                                                        const ModPlatform::IndexedVersion &version) const
 {
-    return makeShared<ResourceDownloadTask>(QSharedPointer<ModPlatform::IndexedPack>::create(*pack), version,
-                                            m_resourceModel.data(), true, QStringLiteral("update"));
+    return makeShared<ResourceDownloadTask>(pack, version, m_resourceModel.data(), true, QStringLiteral("update"));
 }
