@@ -7,12 +7,10 @@
 
 #include "content/LocalResourceUpdateTask.h"
 #include "content/Resource.h"
-#include "core/ApplicationServices.h"
 #include "core/ConcurrentTask.h"
 #include "core/Json.h"
-#include "core/SettingsObject.h"
 #include "modplatform/Hashing.h"
-#include "modplatform/ProjectLookup.h"
+#include "modplatform/PlatformTasks.h"
 #include "modplatform/flame/FlameAPI.h"
 #include "modplatform/flame/FlameMod.h"
 #include "modplatform/modrinth/ModrinthAPI.h"
@@ -34,14 +32,6 @@ FlameAPI &flameApi()
     return api;
 }
 
-int concurrentTasks()
-{
-    const ApplicationServices *app = ApplicationServices::instance();
-    if (!app || !app->settings())
-        return 10;
-    return app->settings()->get(QStringLiteral("NumberOfConcurrentTasks")).toInt();
-}
-
 }  // namespace
 
 EnsureMetadataTask::EnsureMetadataTask(Resource *resource, QDir dir, ModPlatform::ResourceProvider prov)
@@ -53,7 +43,7 @@ EnsureMetadataTask::EnsureMetadataTask(Resource *resource, QDir dir, ModPlatform
 EnsureMetadataTask::EnsureMetadataTask(QList<Resource *> &resources, QDir dir, ModPlatform::ResourceProvider prov)
     : Task(true), m_indexDir(std::move(dir)), m_provider(prov)
 {
-    auto hashing = makeShared<ConcurrentTask>(QStringLiteral("MakeHashesTask"), concurrentTasks());
+    auto hashing = makeShared<ConcurrentTask>(QStringLiteral("MakeHashesTask"), PlatformTasks::concurrentTasks());
     for (Resource *resource : resources) {
         if (auto hasher = createNewHash(resource))
             hashing->addTask(hasher);
@@ -207,13 +197,6 @@ void EnsureMetadataTask::settleLeftovers()
         emitSucceeded();
 }
 
-void EnsureMetadataTask::unreadableVersions(const char *what, const QJsonParseError &error, const QByteArray &reply)
-{
-    qWarning() << "Error while parsing JSON response from" << what << "at" << error.offset << "reason:" << error.errorString();
-    qWarning() << reply;
-    logWarning(error.errorString());
-}
-
 // The reply names, for each hash it knows, the version that holds the file.
 Task::Ptr EnsureMetadataTask::modrinthVersionsTask()
 {
@@ -222,12 +205,14 @@ Task::Ptr EnsureMetadataTask::modrinthVersionsTask()
     if (!job)
         return {};
     connect(job.get(), &Task::succeeded, this, [this, response = response, hashType] {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(*response, &error);
-        if (error.error != QJsonParseError::NoError) {
-            unreadableVersions("Modrinth::CurrentVersions", error, *response);
+        QString error;
+        const auto parsed =
+            PlatformTasks::parseReply(*response, "Error while parsing JSON response from Modrinth::CurrentVersions at", &error);
+        if (!parsed) {
+            logWarning(error);
             return;
         }
+        const QJsonDocument &doc = *parsed;
         QJsonObject entries;
         try {
             entries = Json::requireObject(doc);
@@ -263,12 +248,14 @@ Task::Ptr EnsureMetadataTask::flameVersionsTask()
     if (!job)
         return {};
     connect(job.get(), &Task::succeeded, this, [this, response = response] {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(*response, &error);
-        if (error.error != QJsonParseError::NoError) {
-            unreadableVersions("Flame::CurrentVersions", error, *response);
+        QString error;
+        const auto parsed =
+            PlatformTasks::parseReply(*response, "Error while parsing JSON response from Flame::CurrentVersions at", &error);
+        if (!parsed) {
+            logWarning(error);
             return;
         }
+        const QJsonDocument &doc = *parsed;
         try {
             const QJsonObject data = Json::requireIsType<QJsonObject>(Json::requireObject(doc), QStringLiteral("data"));
             const QJsonArray matches = Json::requireIsType<QJsonArray>(data, QStringLiteral("exactMatches"));
@@ -311,18 +298,14 @@ Task::Ptr EnsureMetadataTask::modrinthProjectsTask()
         qWarning() << "No addonId found!";
         return {};
     }
-    auto [job, response] = ProjectLookup::request(modrinthApi(), addonIds.keys());
+    auto [job, response] = PlatformTasks::requestProjects(modrinthApi(), addonIds.keys());
     if (!job)
         return {};
     connect(job.get(), &Task::succeeded, this, [this, response = response, addonIds] {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(*response, &error);
-        if (error.error != QJsonParseError::NoError) {
-            qWarning() << "Error while parsing JSON response from Modrinth projects task at" << error.offset
-                       << "reason:" << error.errorString();
-            qWarning() << *response;
+        const auto parsed = PlatformTasks::parseReply(*response, "Error while parsing JSON response from Modrinth projects task at");
+        if (!parsed)
             return;
-        }
+        const QJsonDocument &doc = *parsed;
         QJsonArray entries;
         try {
             if (addonIds.size() == 1)
@@ -375,18 +358,14 @@ Task::Ptr EnsureMetadataTask::flameProjectsTask()
         qWarning() << "No addonId found!";
         return {};
     }
-    auto [job, response] = ProjectLookup::request(flameApi(), addonIds.keys());
+    auto [job, response] = PlatformTasks::requestProjects(flameApi(), addonIds.keys());
     if (!job)
         return {};
     connect(job.get(), &Task::succeeded, this, [this, response = response, addonIds] {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(*response, &error);
-        if (error.error != QJsonParseError::NoError) {
-            qWarning() << "Error while parsing JSON response from Flame projects task at" << error.offset
-                       << "reason:" << error.errorString();
-            qWarning() << *response;
+        const auto parsed = PlatformTasks::parseReply(*response, "Error while parsing JSON response from Flame projects task at");
+        if (!parsed)
             return;
-        }
+        const QJsonDocument &doc = *parsed;
         try {
             const QJsonObject root = Json::requireObject(doc);
             const QJsonArray entries = addonIds.size() == 1

@@ -9,7 +9,6 @@
 #include "modplatform/ModIndex.h"
 
 class Resource;
-struct QJsonParseError;
 
 // Gives local resource files their platform metadata: each file's hash is looked up on one
 // provider, the project behind each version found is asked for, and the resource's metadata
@@ -66,8 +65,6 @@ private:
     void versionsFinished();
     void settleLeftovers();
     void startStep(const Task::Ptr &step);
-    // The versions reply could not be read; said as a warning of the task, which goes on.
-    void unreadableVersions(const char *what, const QJsonParseError &error, const QByteArray &reply);
 
     QHash<QString, Resource *> m_resources;
     QDir m_indexDir;
