@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include "modplatform/ModIndex.h"
@@ -16,17 +17,18 @@ struct Mod {
     QString filename;
     ModPlatform::Side side = ModPlatform::UniversalSide;
     ModPlatform::ModLoaderTypes loaders;
-    QStringList mcVersions;
+    QStringList mcVersions;  // no duplicates, in game-version order
     ModPlatform::IndexedVersionType releaseType;
 
     QString mode;  // "url" or "metadata:curseforge"
-    QString url;
+    QUrl url;  // empty in the CurseForge mode
     QString hash_format;
     QString hash;
 
     ModPlatform::ResourceProvider provider = ModPlatform::ResourceProvider::MODRINTH;
     QVariant file_id;
     QVariant project_id;
+    QString version_number;
     QList<ModPlatform::Dependency> dependencies;
 
     bool isValid() const { return !slug.isEmpty() && !project_id.isNull(); }
@@ -36,13 +38,21 @@ struct Mod {
 // "." or "..". Names from metadata files and servers must pass it before they reach the disk.
 bool isPlainFileName(const QString &name);
 
-// An invalid record when the file is missing, unreadable or names no plain file.
-Mod getIndexForMod(const QDir &indexDir, QString fileName);
+// The record of "<slug>.pw.toml" (a slug that already ends so is the file name), found ignoring
+// letter case; its slug is `slug` without that suffix. An empty, invalid record when the file is missing,
+// unreadable, lacks its download or update table, or names no plain file.
+Mod getIndexForMod(const QDir &indexDir, QString slug);
+// The first record whose project id equals `projectId` (a text id never equals a number). An
+// empty record when none does.
 Mod getIndexForMod(const QDir &indexDir, const QVariant &projectId);
+// The folder is not used.
 Mod createModFormat(const QDir &indexDir, const ModPlatform::IndexedPack &project, const ModPlatform::IndexedVersion &version);
-// Writes "<slug>.pw.toml" atomically; false (logged) for an invalid record or an unsafe slug.
+// Writes "<slug>.pw.toml" atomically, taking over a file whose name differs only in letter case.
+// False (logged), with any earlier file kept, for an invalid record, an unsafe slug or file name,
+// a missing file or project id, or a failed write.
 bool updateModIndex(const QDir &indexDir, const Mod &mod);
-// Deletes "<slug>.pw.toml" and nothing else; false (logged) when it is missing or cannot go.
+// Deletes the file of the slug (ignoring letter case) and nothing else; false (logged) when it is
+// missing or cannot go.
 bool deleteModIndex(const QDir &indexDir, const QString &slug);
 
 }  // namespace Packwiz::V1
