@@ -19,6 +19,14 @@ QString CheckUpdateTask::noVersionReason(const Resource *resource)
     return tr("No valid version found for this resource. It's probably unavailable for the current game version.");
 }
 
+QString CheckUpdateTask::oldVersionText(const Resource *resource)
+{
+    const QString number = resource->metadata()->version_number;
+    if (!number.isEmpty())
+        return number;
+    return resource->status() == ResourceStatus::NOT_INSTALLED ? tr("Not installed") : tr("Unknown");
+}
+
 shared_qobject_ptr<ResourceDownloadTask> CheckUpdateTask::makeDownload(const ModPlatform::IndexedPack::Ptr &pack,
                                                                        const ModPlatform::IndexedVersion &version) const
 {

@@ -51,6 +51,9 @@ signals:
 protected:
     // Why no version could be offered: mods also name the loader.
     static QString noVersionReason(const Resource *resource);
+    // The installed version as the update list shows it: the number its metadata records, else
+    // "Not installed" for a missing file and "Unknown" for any other.
+    static QString oldVersionText(const Resource *resource);
     // Installs `version` into the folder over the resource, with its metadata; not started.
     shared_qobject_ptr<ResourceDownloadTask> makeDownload(const ModPlatform::IndexedPack::Ptr &pack,
                                                           const ModPlatform::IndexedVersion &version) const;

@@ -10,9 +10,13 @@
 #include <memory>
 
 #include "core/Config.h"
+#include "content/ModFolderModel.h"
+#include "content/Resource.h"
 #include "core/Task.h"
+#include "modplatform/packwiz/Packwiz.h"
 #include "net/NetTestSupport.h"
 #include "support/FakeWebService.h"
+#include "support/TestFiles.h"
 
 // Fakes of both platform APIs on 127.0.0.1, with the application services the platform
 // clients ask for, and builders of the JSON objects the platforms answer with.
@@ -132,6 +136,48 @@ inline QJsonObject modrinthVersion(const QString &projectId, const QString &vers
                        {"dependencies", dependencies},
                        {"files", fileArray}};
 }
+
+// The metadata record of an installed file.
+inline Packwiz::V1::Mod installedRecord(ModPlatform::ResourceProvider provider, const QString &slug, const QVariant &projectId,
+                                        const QVariant &fileId, const QString &hashFormat, const QString &hash,
+                                        ModPlatform::ModLoaderTypes loaders, const QString &versionNumber = {})
+{
+    Packwiz::V1::Mod record;
+    record.slug = slug;
+    record.name = "Name of " + slug;
+    record.filename = slug + ".jar";
+    record.provider = provider;
+    record.project_id = projectId;
+    record.file_id = fileId;
+    record.hash_format = hashFormat;
+    record.hash = hash;
+    record.loaders = loaders;
+    record.version_number = versionNumber;
+    return record;
+}
+
+// A mods folder and resources in it that carry metadata, as the update checks get them.
+struct InstalledResources {
+    explicit InstalledResources(const QString &folder) : model(QDir(folder), nullptr, true, true) {}
+
+    // The file `record.filename` with `content`, none when `content` is empty.
+    template <typename T>
+    Resource *add(const Packwiz::V1::Mod &record, const QByteArray &content, ResourceStatus status = ResourceStatus::INSTALLED)
+    {
+        const QString path = model.dir().filePath(record.filename);
+        if (!content.isEmpty())
+            TestFiles::write(path, content);
+        owned.push_back(std::make_unique<T>(QFileInfo(path)));
+        owned.back()->setMetadata(record);
+        owned.back()->setStatus(status);
+        list.append(owned.back().get());
+        return owned.back().get();
+    }
+
+    ModFolderModel model;
+    std::vector<std::unique_ptr<Resource>> owned;
+    QList<Resource *> list;
+};
 
 inline QJsonObject modrinthProject(const QString &id, const QString &title, const QString &slug)
 {
