@@ -54,7 +54,8 @@ QStringList strings(const QJsonValue &array)
 
 // From mods without metadata to installed updates, against fakes of both platforms: metadata by
 // hash (SHA-512 on Modrinth first, the fingerprint on CurseForge for the rest), both update
-// checks, the dependencies of the updates, the downloads, and a second check that finds nothing.
+// checks, the dependencies of the updates, the downloads (a copy that fails its hash refused),
+// and a second check that finds nothing.
 class ModPlatformEndToEndTest : public QObject {
     Q_OBJECT
 
@@ -156,7 +157,10 @@ private slots:
                                                         {"fabric"}, {"1.20.1"}, needs);
             modrinth.route("GET", "/v2/project/" + id + "/version", FakeReply::json(QJsonDocument(QJsonArray{version})));
         }
-        modrinth.route("GET", "/cdn/alpha-2.0.jar", FakeReply::text(alphaNewBytes, 200, "application/java-archive"));
+        bool tampered = true;  // the first delivery of alpha 2.0 is not the file its hash names
+        modrinth.route("GET", "/cdn/alpha-2.0.jar", [&tampered, alphaNewBytes](const RecordedRequest &) {
+            return FakeReply::text(tampered ? QByteArray("not the jar") : alphaNewBytes, 200, "application/java-archive");
+        });
 
         // CurseForge knows beta 1.0 by its fingerprint and lists beta 2.0 as its newest file.
         FakeWebService &curseForge = m_services->curseForge;
@@ -254,8 +258,21 @@ private slots:
         QCOMPARE(modrinth.requests("GET", "/v2/project/LIBTWO/version").first().query.queryItemValue("loaders"),
                  QStringLiteral("[\"fabric\"]"));
 
-        // 4. The downloads replace the files and their records.
-        for (const CheckUpdateTask::Update &update : modrinthCheck.getUpdates() + flameCheck.getUpdates()) {
+        // 4. A download that does not match its hash changes nothing; the next check offers it again.
+        QVERIFY(run(*modrinthCheck.getUpdates().first().download));
+        QCOMPARE(modrinthCheck.getUpdates().first().download->getState(), Task::State::Failed);
+        QVERIFY(QFileInfo::exists(mods.filePath("alpha-1.0.jar")));
+        QVERIFY(!QFileInfo::exists(mods.filePath("alpha-2.0.jar")));
+        QCOMPARE(Packwiz::V1::getIndexForMod(m_mods->indexDir(), QStringLiteral("alpha")).file_id.toString(), QStringLiteral("a1"));
+        const qsizetype refusedCopies = modrinth.requests("GET", "/cdn/alpha-2.0.jar").size();
+        QVERIFY(refusedCopies >= 1);
+        tampered = false;
+        ModrinthCheckUpdate modrinthRetry(onModrinthList, gameVersions, {ModPlatform::Fabric}, m_mods.get());
+        QVERIFY(run(modrinthRetry));
+        QCOMPARE(modrinthRetry.getUpdates().size(), 1);
+
+        // The downloads replace the files and their records.
+        for (const CheckUpdateTask::Update &update : modrinthRetry.getUpdates() + flameCheck.getUpdates()) {
             QVERIFY(run(*update.download));
             QVERIFY2(update.download->wasSuccessful(), qPrintable(update.download->failReason()));
         }
@@ -289,11 +306,12 @@ private slots:
         QVERIFY(modrinthAgain.getUpdates().isEmpty());
         QVERIFY(flameAgain.getUpdates().isEmpty());
         QCOMPARE(modrinthAgainFailures.count() + flameAgainFailures.count(), 0);
-        QCOMPARE(strings(bodyOf(modrinth.requests("POST", "/v2/version_files/update").value(1)).object().value("hashes")),
+        QCOMPARE(strings(bodyOf(modrinth.requests("POST", "/v2/version_files/update").value(2)).object().value("hashes")),
                  QStringList{alphaNew});
 
-        // Each file was fetched once, and every CurseForge request carried the key.
-        QCOMPARE(modrinth.requests("GET", "/cdn/alpha-2.0.jar").size(), 1);
+        // Each file was fetched once (alpha once more after the refused copies), and every
+        // CurseForge request carried the key.
+        QCOMPARE(modrinth.requests("GET", "/cdn/alpha-2.0.jar").size(), refusedCopies + 1);
         QCOMPARE(curseForge.requests("GET", "/files/beta-2.0.jar").size(), 1);
         for (const RecordedRequest &request : curseForge.requests())
             QCOMPARE(request.header("x-api-key"), flameKey);
