@@ -1,9 +1,18 @@
 // Checking an asset folder against its index: 4,000 generated objects of about 200 MB in all,
-// hashed on the thread pool, against `sha1sum -c` over the same files in the same run.
+// hashed on the thread pool, against `sha1sum -c` over the same files in the same run. Then
+// downloading the same objects through the asset download job, as the game's update does
+// (default concurrency, every object checked against its hash and synced), from nginx, which
+// keeps connections alive, against curl 6 at once.
 
+#include "BenchServer.h"
 #include "BenchUtil.h"
 
+#include "core/ApplicationServices.h"
+#include "core/GameServices.h"
+#include "core/INISettingsObject.h"
+#include "game/AssetsIndex.h"
 #include "game/AssetsUtils.h"
+#include "net/NetJob.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,9 +20,52 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThreadPool>
+
+#include <memory>
+
+namespace {
+
+// The settings and the network manager the download job takes from the application.
+class BenchServices final : public ApplicationServices, public GameServices {
+public:
+    explicit BenchServices(const QString &settingsPath) : m_settings(std::make_shared<INISettingsObject>(settingsPath))
+    {
+        m_settings->registerSetting(QStringLiteral("ResourceURLOverride"), QString());
+        m_settings->registerSetting(QStringLiteral("NumberOfConcurrentDownloads"), 6);
+        m_settings->registerSetting(QStringLiteral("RequestTimeout"), 60);
+        m_settings->registerSetting(QStringLiteral("NumberOfManualRetries"), 0);
+        ApplicationServices::setInstance(this);
+        GameServices::setInstance(this);
+    }
+    ~BenchServices() override
+    {
+        GameServices::setInstance(nullptr);
+        ApplicationServices::setInstance(nullptr);
+    }
+    void set(const QString &key, const QVariant &value) { m_settings->set(key, value); }
+
+    std::shared_ptr<SettingsObject> settings() const override { return m_settings; }
+    QNetworkAccessManager *network() const override { return &m_network; }
+    HttpMetaCache *metacache() const override { return nullptr; }
+    QString getUserAgent() const override { return QStringLiteral("TorvellaHoldBench/1.0"); }
+    QString getFlameAPIKey() const override { return {}; }
+    QString getModrinthAPIToken() const override { return {}; }
+    QString getMSAClientID() const override { return {}; }
+    int capabilities() const override { return 0; }
+    void updateCapabilities() override {}
+    Meta::Index *metadataIndex() override { return nullptr; }
+
+private:
+    std::shared_ptr<SettingsObject> m_settings;
+    mutable QNetworkAccessManager m_network;
+};
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -80,5 +132,53 @@ int main(int argc, char **argv)
     Bench::print("sha1sum_check", tool, "ms");
     // Above 1 means faster than sha1sum.
     Bench::print("speed_ratio_vs_sha1sum", tool / ours, "x");
+
+    // The download: the objects as served, fetched into a fresh data folder.
+    const quint16 port = Bench::freePort();
+    auto nginx = Bench::startNginx(QDir(QStringLiteral("assets/objects")).absolutePath(), dir.filePath(QStringLiteral("nginx")), port);
+    if (!nginx) {
+        std::printf("assets download: nginx is missing or did not start (Debian: nginx-light)\n");
+        return 0;
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    BenchServices services(dir.filePath(QStringLiteral("settings.cfg")));
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    services.set(QStringLiteral("ResourceURLOverride"), base);
+    AssetsIndex index;
+    AssetsUtils::loadAssetsIndexJson(QStringLiteral("bench"), QStringLiteral("assets/indexes/bench.json"), index);
+    const QString fetched = dir.filePath(QStringLiteral("fetched"));
+    QDir().mkpath(fetched);
+
+    bool jobOk = true;
+    const double jobMs = Bench::bestOf(3, [&] {
+        QDir(fetched + QStringLiteral("/assets")).removeRecursively();
+        QDir::setCurrent(fetched);
+        const auto job = index.getDownloadJob();
+        QEventLoop loop;
+        QObject::connect(job.get(), &Task::finished, &loop, &QEventLoop::quit);
+        job->start();
+        loop.exec();
+        jobOk = job->wasSuccessful() && jobOk;
+        QDir::setCurrent(dir.path());
+    });
+    QList<QPair<QString, QString>> downloads;
+    for (const AssetObject &object : std::as_const(index.objects))
+        downloads.append({ base + object.getRelPath(), dir.filePath(QStringLiteral("curl/")) + object.getRelPath() });
+    bool curlOk = true;
+    const double curlMs = Bench::bestOf(3, [&] {
+        QDir(dir.filePath(QStringLiteral("curl"))).removeRecursively();
+        curlOk = Bench::runCurlParallel(downloads, 6, dir.filePath(QStringLiteral("curl.cfg"))) && curlOk;
+    });
+    nginx->terminate();
+    nginx->waitForFinished();
+    Bench::print("assets_download_job", jobMs, "ms");
+    if (!jobOk)
+        std::printf("assets download: the job had failures\n");
+    if (!curlOk) {
+        std::printf("assets download: curl not available or failed\n");
+        return 0;
+    }
+    Bench::print("assets_download_curl", curlMs, "ms");
+    Bench::print("assets_ratio_curl", jobMs / curlMs, "x");
     return 0;
 }

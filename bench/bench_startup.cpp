@@ -12,9 +12,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +42,9 @@ public:
     {
         m_server.setProgram(QStringLiteral("Xvfb"));
         m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                               QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                               QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                               // An X server starts over when its last client leaves, and refuses the next one meanwhile.
+                               QStringLiteral("-noreset")});
         m_server.setStandardErrorFile(QProcess::nullDevice());
         m_server.start();
         QElapsedTimer waited;
@@ -51,7 +55,16 @@ public:
         if (number.isEmpty())
             return false;
         m_display = QStringLiteral(":") + QString::fromLatin1(number);
-        return true;
+        // The number can come before the server takes connections on its socket.
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(number);
+        while (waited.elapsed() < ceilingMs) {
+            QLocalSocket probe;
+            probe.connectToServer(socket);
+            if (probe.waitForConnected(1000))
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
     }
     ~PrivateDisplay()
     {
@@ -81,13 +94,16 @@ std::optional<double> timeToFirstPaint(const QString &program, const QStringList
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    // Without a session bus the D-Bus library starts one of its own (autolaunch) for each
+    // program, a cost of this machine that a desktop does not have: both programs find none.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home + QStringLiteral("/run/no-bus"));
     QDir().mkpath(home + QStringLiteral("/run"));
     QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(home);
-    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setStandardErrorFile(home + QStringLiteral("/stderr.log"));
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
@@ -99,8 +115,17 @@ std::optional<double> timeToFirstPaint(const QString &program, const QStringList
         if (output.contains("first paint\n"))
             painted = timer.nsecsElapsed() / 1e6;
     }
+    const bool ended = process.state() == QProcess::NotRunning;
     process.kill();
     process.waitForFinished(ceilingMs);
+    if (!painted) {
+        // What the program said is all there is to go on.
+        QFile errors(home + QStringLiteral("/stderr.log"));
+        if (errors.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "%s (%s after %lld ms, exit code %d): %s\n", qPrintable(QFileInfo(program).fileName()),
+                         !ended ? "still running" : process.exitStatus() == QProcess::CrashExit ? "crashed" : "ended", timer.elapsed(), process.exitCode(),
+                         errors.readAll().right(2000).constData());
+    }
     return painted;
 }
 }  // namespace

@@ -28,7 +28,8 @@ INISettingsObject::INISettingsObject(QString path, QObject *parent) : SettingsOb
 
 void INISettingsObject::load()
 {
-    if (m_ini.loadFile(m_filePath) || !QFile::exists(m_filePath))
+    m_read = m_ini.loadFile(m_filePath);
+    if (m_read || !QFile::exists(m_filePath))
         return;
     // The next save replaces the file with what is in memory, which is nothing of it: keep the
     // unreadable file aside so the player's settings can still be recovered by hand.

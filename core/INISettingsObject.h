@@ -22,6 +22,8 @@ public:
     void resumeSave() override;
 
     virtual QString filePath() const { return m_filePath; }
+    // Whether the file was read when the object was made (false for a missing or unreadable one).
+    bool wasRead() const { return m_read; }
     // Only sets the path: nothing is loaded or saved.
     virtual void setFilePath(const QString &filePath);
 
@@ -40,4 +42,5 @@ private:
 
     INIFile m_ini;
     QString m_filePath;
+    bool m_read = false;
 };

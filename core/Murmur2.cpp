@@ -1,5 +1,6 @@
 #include "Murmur2.h"
 
+#include <array>
 #include <memory>
 
 namespace Murmur2 {
@@ -52,16 +53,19 @@ std::optional<std::uint32_t> hash(Reader *reader, std::size_t bufferSize, std::f
 {
     const int chunk = int(bufferSize);
     auto buffer = std::make_unique<char[]>(bufferSize);
+    // The filter judges a byte by its value alone: asked once per value, not once per byte of
+    // both passes, it no longer costs more than the hash itself.
+    std::array<bool, 256> skipped{};
+    for (int value = 0; value < 256; ++value)
+        skipped[std::size_t(value)] = filterOut(char(value));
 
     std::uint32_t length = 0;
     do {
         const int n = reader->read(buffer.get(), chunk);
         if (n < 0)
             return std::nullopt;
-        for (int i = 0; i < n; ++i) {
-            if (!filterOut(buffer[i]))
-                ++length;
-        }
+        for (int i = 0; i < n; ++i)
+            length += skipped[static_cast<unsigned char>(buffer[i])] ? 0 : 1;
     } while (!reader->atEnd());
 
     reader->rewind();
@@ -74,7 +78,7 @@ std::optional<std::uint32_t> hash(Reader *reader, std::size_t bufferSize, std::f
         if (n < 0)
             return std::nullopt;
         for (int i = 0; i < n; ++i) {
-            if (filterOut(buffer[i]))
+            if (skipped[static_cast<unsigned char>(buffer[i])])
                 continue;
             block[filled++] = static_cast<unsigned char>(buffer[i]);
             if (filled == 4) {

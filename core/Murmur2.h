@@ -24,7 +24,8 @@ struct IncrementalHashInfo {
     std::uint32_t remaining = 0;
 };
 
-// `filterOut` returns true for a byte to skip; it must not be empty. Nullopt when a read fails:
+// `filterOut` returns true for a byte value to skip; it is asked once per value, so it must not
+// depend on anything else, and must not be empty. Nullopt when a read fails:
 // the hash of part of a file would name another file.
 std::optional<std::uint32_t> hash(Reader *reader, std::size_t bufferSize, std::function<bool(char)> filterOut);
 

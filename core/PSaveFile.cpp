@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include "ApplicationServices.h"
@@ -15,17 +17,43 @@ const QString companionSuffix = QStringLiteral("(?=[A-Za-z]*[A-Z])(?=[A-Za-z]*[a
 
 // The first save of a settings file writes its own companion "<target>.first-XXXXXX" through
 // QSettings, which adds its own companion and lock to that name.
+//
+// A folder is listed once per process: a download of thousands of files into one folder would
+// otherwise list it again for each of them. Companions appearing later belong to saves of this
+// process that are in progress, not to interrupted ones.
 void removeCompanions(const QString &target)
 {
+    static QMutex mutex;
+    static QHash<QString, QStringList> namesByFolder;
+
     const QFileInfo info(target);
     const QRegularExpression companion(QStringLiteral("^%1\\.(%2|first-[A-Za-z]{6})(\\.%2|\\.lock)?$")
                                            .arg(QRegularExpression::escape(info.fileName()), companionSuffix));
     const QDir dir = info.absoluteDir();
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QString &name : names) {
-        if (companion.match(name).hasMatch())
-            QFile::remove(dir.filePath(name));
+    QStringList matches;
+    {
+        QMutexLocker lock(&mutex);
+        auto names = namesByFolder.find(dir.absolutePath());
+        if (names == namesByFolder.end()) {
+            static const QRegularExpression anyCompanion(QStringLiteral("\\.(%1|first-[A-Za-z]{6})(\\.%1|\\.lock)?$").arg(companionSuffix));
+            QStringList found;
+            for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+                if (anyCompanion.match(name).hasMatch())
+                    found << name;
+            }
+            names = namesByFolder.insert(dir.absolutePath(), found);
+        }
+        for (auto it = names->begin(); it != names->end();) {
+            if (companion.match(*it).hasMatch()) {
+                matches << *it;
+                it = names->erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
+    for (const QString &name : std::as_const(matches))
+        QFile::remove(dir.filePath(name));
 }
 
 }  // namespace

@@ -249,9 +249,8 @@ InstanceList::InstancePtr InstanceList::loadInstance(const QString &id)
 
     const QString instanceRoot = FS::PathCombine(m_instDir, id);
     const QString configPath = FS::PathCombine(instanceRoot, QStringLiteral("instance.cfg"));
-    INIFile probe;
-    const bool readable = probe.loadFile(configPath);
     auto instanceSettings = std::make_unique<INISettingsObject>(configPath);
+    const bool readable = instanceSettings->wasRead();
     if (!readable) {
         // Shown as broken, and never written: the file may still be mended by hand.
         qWarning() << "The settings file" << configPath << "of instance" << id << "cannot be read; the instance is shown as broken.";

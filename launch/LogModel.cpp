@@ -1,9 +1,8 @@
 #include "LogModel.h"
 
-LogModel::LogModel(QObject *parent) : QAbstractListModel(parent)
-{
-    m_content.resize(m_maxLines);
-}
+// The ring is allocated as lines come, not up to its limit at once: a launcher log of a few
+// dozen lines need not hold a hundred thousand empty slots from the start.
+LogModel::LogModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int LogModel::rowCount(const QModelIndex &parent) const
 {
@@ -43,9 +42,13 @@ void LogModel::append(MessageLevel level, QString line)
         level = MessageLevel::Fatal;
         line = m_overflowMessage;
     }
+    const int slot = (first + n) % m;
+    // Until the ring is full the lines sit unwrapped at its front, so it only ever grows at its end.
+    if (slot >= m_content.size())
+        m_content.resize(qMin<qsizetype>(m, qMax<qsizetype>(slot + 1, m_content.size() * 2)));
     beginInsertRows(QModelIndex(), m_numLines, m_numLines);
     m_numLines++;
-    m_content[(first + n) % m] = Entry{level, std::move(line)};
+    m_content[slot] = Entry{level, std::move(line)};
     endInsertRows();
 }
 
@@ -82,7 +85,8 @@ void LogModel::setMaxLines(int maxLines)
         return;
     // Lines that neither wrap around the end nor reach past the new size stay where they are.
     if (m_firstLine + m_numLines < m_maxLines && m_firstLine + m_numLines <= maxLines) {
-        m_content.resize(maxLines);
+        if (m_content.size() > maxLines)
+            m_content.resize(maxLines);
         m_maxLines = maxLines;
         return;
     }
@@ -91,7 +95,7 @@ void LogModel::setMaxLines(int maxLines)
     if (dropped > 0)
         beginRemoveRows(QModelIndex(), 0, dropped - 1);
     const int keep = m_numLines - dropped;
-    QList<Entry> content(maxLines);
+    QList<Entry> content(keep);
     for (int i = 0; i < keep; ++i)
         content[i] = m_content.at(slotOf(dropped + i));
     m_content = std::move(content);

@@ -28,6 +28,10 @@ const QMap<ResourceType, QString> resourceTypeNames = {
     {ResourceType::UNKNOWN, QObject::tr("unknown")},
 };
 
+// Settings and models look the loader set up by this name.
+[[maybe_unused]] const int optionalLoadersMetaType =
+    qRegisterMetaType<std::optional<ModLoaderTypes>>("std::optional<ModPlatform::ModLoaderTypes>");
+
 }  // namespace
 
 QList<ModLoaderType> modLoaderTypesToList(ModLoaderTypes flags)

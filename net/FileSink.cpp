@@ -4,9 +4,10 @@
 #include <QNetworkReply>
 
 #include "core/FileSystem.h"
-#include "core/PSaveFile.h"
 #include "ChecksumValidator.h"
+#include "FileCommitQueue.h"
 #include "Logging.h"
+#include "StagedFile.h"
 
 namespace Net {
 
@@ -28,8 +29,8 @@ Task::State FileSink::init(QNetworkRequest &request)
     }
 
     m_dataWritten = false;
-    m_saveFile = std::make_unique<PSaveFile>(m_targetPath);
-    if (!m_saveFile->open(QIODevice::WriteOnly)) {
+    m_saveFile = std::make_unique<StagedFile>(m_targetPath);
+    if (!m_saveFile->openCompanion()) {
         m_failReason = QStringLiteral("Could not open %1 for writing: %2").arg(m_targetPath, m_saveFile->errorString());
         qCCritical(taskNetLogC) << m_failReason;
         m_saveFile.reset();
@@ -53,8 +54,6 @@ Task::State FileSink::write(QByteArray &data)
                                                                                           : QStringLiteral("Validators failed");
     m_failReason = QStringLiteral("Failed writing into %1: %2").arg(m_targetPath, error);
     qCCritical(taskNetLogC) << m_failReason;
-    if (m_saveFile)
-        m_saveFile->cancelWriting();
     m_saveFile.reset();
     m_dataWritten = false;
     return Task::State::Failed;
@@ -62,8 +61,6 @@ Task::State FileSink::write(QByteArray &data)
 
 Task::State FileSink::abort()
 {
-    if (m_saveFile)
-        m_saveFile->cancelWriting();
     m_saveFile.reset();
     abortAllValidators();
     return Task::State::Failed;
@@ -83,15 +80,23 @@ Task::State FileSink::finalize(QNetworkReply &reply)
             m_failReason = QStringLiteral("Failed to finalize validators");
             return Task::State::Failed;
         }
-        if (!m_saveFile || !m_saveFile->commit()) {
-            m_failReason = QStringLiteral("Failed to commit changes to %1: %2")
-                               .arg(m_targetPath, m_saveFile ? m_saveFile->errorString() : QString());
-            qCCritical(taskNetLogC) << m_failReason;
-            if (m_saveFile)
-                m_saveFile->cancelWriting();
-            return Task::State::Failed;
+        if (!m_saveFile || m_saveFile->error() != QFileDevice::NoError) {
+            const QString error = m_saveFile ? m_saveFile->errorString() : QStringLiteral("nothing was written");
+            m_saveFile.reset();
+            return committed(error);
         }
-        m_committed = true;
+        m_finalizing = &reply;
+        if (!commitsInBatches())
+            return committed(FileCommitQueue::commitNow(std::move(m_saveFile)));
+        std::weak_ptr<int> alive = m_alive;
+        FileCommitQueue::forThisThread()->commit(std::move(m_saveFile), [this, alive](const QString &error) {
+            if (alive.expired())
+                return;
+            const Task::State state = committed(error);
+            if (m_finishHandler)
+                m_finishHandler(state);
+        });
+        return Task::State::Running;
     } else if (!confirmsStoredCopy) {
         m_failReason = QStringLiteral("No data was received for %1 (HTTP status %2)")
                            .arg(m_targetPath, isNumber ? QString::number(status) : QStringLiteral("none"));
@@ -101,6 +106,21 @@ Task::State FileSink::finalize(QNetworkReply &reply)
 
     m_saveFile.reset();
     return finalizeCache(reply);
+}
+
+Task::State FileSink::committed(const QString &error)
+{
+    if (!error.isEmpty()) {
+        m_failReason = QStringLiteral("Failed to commit changes to %1: %2").arg(m_targetPath, error);
+        qCCritical(taskNetLogC) << m_failReason;
+        return Task::State::Failed;
+    }
+    m_committed = true;
+    if (!m_finalizing) {
+        m_failReason = QStringLiteral("The request for %1 ended before its file was in place").arg(m_targetPath);
+        return Task::State::Failed;
+    }
+    return finalizeCache(*m_finalizing);
 }
 
 bool FileSink::hasLocalData()

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 
 #include "Sink.h"
 
-class PSaveFile;
+class QNetworkReply;
 
 namespace Net {
 
-// Streams the response into a save file that replaces the target only when the whole body
-// arrived and every validator agreed; until then the old file stays as it was.
+class StagedFile;
+
+// Streams the response into a companion file that replaces the target only when the whole
+// body arrived, every validator agreed and the data is durable; until then the old file stays
+// as it was. The syncing and the rename go through the thread's FileCommitQueue, so finalize
+// answers Running for a body and the finish handler hears the outcome.
 class FileSink : public Sink {
 public:
     explicit FileSink(const QString &targetPath);
@@ -27,6 +32,9 @@ public:
 protected:
     virtual Task::State initCache(QNetworkRequest &request);
     virtual Task::State finalizeCache(QNetworkReply &reply);
+    // Whether finalize may hand the file to the commit queue and answer Running; otherwise it
+    // syncs and renames it before it returns.
+    virtual bool commitsInBatches() const { return true; }
 
     bool targetHasContent() const;
     bool targetMatchesChecksums() const;
@@ -35,7 +43,15 @@ protected:
     bool m_dataWritten = false;
     // The last finalize replaced the target file.
     bool m_committed = false;
-    std::unique_ptr<PSaveFile> m_saveFile;
+    std::unique_ptr<StagedFile> m_saveFile;
+
+private:
+    // The rest of finalize once the commit queue answered; `error` empty: the file is in place.
+    Task::State committed(const QString &error);
+
+    QPointer<QNetworkReply> m_finalizing;
+    // Gone with the sink, so that a commit ending later does not call into a deleted sink.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace Net

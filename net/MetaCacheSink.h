@@ -21,6 +21,8 @@ public:
 protected:
     Task::State initCache(QNetworkRequest &request) override;
     Task::State finalizeCache(QNetworkReply &reply) override;
+    // The entry is updated while the cache is known to be there.
+    bool commitsInBatches() const override { return false; }
 
 private:
     MetaEntry::Ptr m_entry;

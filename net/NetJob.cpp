@@ -9,6 +9,9 @@
 
 namespace {
 
+// Files waiting for one sync hold a descriptor each; this many is far below any limit.
+constexpr int maxCommitting = 256;
+
 NetJob::RetryPrompt &retryPrompt()
 {
     static NetJob::RetryPrompt prompt;
@@ -45,6 +48,10 @@ NetJob::NetJob(QString job_name, QNetworkAccessManager *network, int max_concurr
 bool NetJob::addNetAction(Net::NetRequest::Ptr action)
 {
     action->setNetwork(m_network);
+    // Its connection is free again: the next download can start while the file is synced.
+    connect(action.get(), &Net::NetRequest::committing, this, [this] {
+        QMetaObject::invokeMethod(this, &NetJob::executeNextSubTask, Qt::QueuedConnection);
+    });
     addTask(action);
     return true;
 }
@@ -83,16 +90,41 @@ bool NetJob::abort()
         return true;
     }
 
-    bool fullyAborted = true;
     const auto running = runningTasks.values();
+    QList<Task::Ptr> committing;
+    for (const auto &task : running) {
+        const auto *request = dynamic_cast<const Net::NetRequest *>(task.get());
+        if (request && request->isCommitting())
+            committing << task;
+    }
+    if (!committing.isEmpty()) {
+        // A worker is still moving these files into place. The job ends once it is done with
+        // them, so that whoever cleans up after the abort does not race its renames; until then
+        // no request may start or be retried.
+        for (const auto &task : running)
+            disconnect(task.get(), nullptr, this, nullptr);
+    }
+
+    bool fullyAborted = true;
     for (const auto &task : running)
         fullyAborted &= task->abort();
 
-    if (fullyAborted)
-        emitAborted();
-    else
+    if (!fullyAborted) {
         Task::emitFailed(tr("Failed to abort all tasks in the NetJob!"));
-    return fullyAborted;
+        return false;
+    }
+    if (committing.isEmpty()) {
+        emitAborted();
+        return true;
+    }
+    auto left = std::make_shared<qsizetype>(committing.size());
+    for (const auto &task : std::as_const(committing)) {
+        connect(task.get(), &Task::finished, this, [this, left] {
+            if (--*left == 0 && isRunning())
+                emitAborted();
+        });
+    }
+    return true;
 }
 
 void NetJob::executeNextSubTask()
@@ -107,6 +139,20 @@ void NetJob::executeNextSubTask()
             doneTasks.remove(task.get());
             failedTasks.remove(task.get());
             waitingQueue.enqueue(task);
+        }
+    }
+    // Requests that only wait for their file to be synced do not count against the limit,
+    // which is one of connections, so that the files finishing meanwhile are synced together.
+    if (isRunning() && !waitingQueue.isEmpty() && runningTasks.size() >= maxConcurrent) {
+        int committing = 0;
+        for (const auto &task : std::as_const(runningTasks)) {
+            const auto *request = dynamic_cast<const Net::NetRequest *>(task.get());
+            if (request && request->isCommitting())
+                ++committing;
+        }
+        if (runningTasks.size() - committing < maxConcurrent && committing < maxCommitting) {
+            startSubTask(waitingQueue.dequeue());
+            return;
         }
     }
     ConcurrentTask::executeNextSubTask();

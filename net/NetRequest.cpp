@@ -421,7 +421,26 @@ void NetRequest::downloadFinished()
         }
     }
 
-    m_state = m_sink->finalize(*m_reply);
+    m_sink->setFinishHandler([this](Task::State state) { sinkFinished(state); });
+    const Task::State state = m_sink->finalize(*m_reply);
+    if (state == Task::State::Running) {
+        m_committing = true;
+        emit committing();
+        return;
+    }
+    sinkFinished(state);
+}
+
+void NetRequest::sinkFinished(Task::State state)
+{
+    m_committing = false;
+    if (m_state == Task::State::AbortedByUser) {
+        // Aborted while the file was being put in place: it is complete, but the caller
+        // asked for an end.
+        emitAborted();
+        return;
+    }
+    m_state = state;
     if (m_state == Task::State::Succeeded) {
         qCDebug(m_logCategory) << uid(*this) << "Request succeeded:" << loggableUrl(m_url);
         emitSucceeded();

@@ -55,9 +55,16 @@ public:
     QString errorString() const;
 
     bool canAbort() const override { return true; }
+    // The whole body arrived and was accepted; the request only waits for its sink to put
+    // the data in place, and holds no connection any more.
+    bool isCommitting() const { return m_committing; }
 
     // Redirects followed in one run before the request gives up.
     static constexpr int maxRedirects = 20;
+
+signals:
+    // Emitted when isCommitting() turns true.
+    void committing();
 
 public slots:
     bool abort() override;
@@ -122,6 +129,8 @@ private:
     // Fails the current attempt with a reason of our own (the reply carries none).
     void failAttempt(const QString &reason);
     QString failureText() const;
+    // Ends the request with the final state of its sink.
+    void sinkFinished(Task::State state);
 
     Task::State m_state = Task::State::Inactive;
     std::chrono::steady_clock::time_point m_progressStartTime;
@@ -135,6 +144,7 @@ private:
     std::chrono::milliseconds m_retrySecond = std::chrono::seconds(1);
     int m_redirects = 0;
     bool m_abortBeforeStart = false;
+    bool m_committing = false;
     QString m_attemptFailure;
     QTimer m_retryTimer;
 };

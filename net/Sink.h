@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "core/Task.h"
@@ -27,11 +28,17 @@ public:
     // Failed: the chunk was refused.
     virtual Task::State write(QByteArray &data) = 0;
     virtual Task::State abort() = 0;
-    // Succeeded: done; anything else fails with failReason().
+    // Succeeded: done; Running: the data is complete and checked and is being put in place,
+    // and the sink reports the final state to the finish handler later, from the event loop;
+    // anything else fails with failReason().
     virtual Task::State finalize(QNetworkReply &reply) = 0;
     virtual bool hasLocalData() = 0;
 
     QString failReason() const { return m_failReason; }
+
+    // Receives the final state of a finalize that answered Running.
+    using FinishHandler = std::function<void(Task::State)>;
+    void setFinishHandler(FinishHandler handler) { m_finishHandler = std::move(handler); }
 
     // Takes ownership; a null validator is ignored.
     void addValidator(Validator *validator)
@@ -48,6 +55,7 @@ protected:
 
     QList<std::shared_ptr<Validator>> validators;
     QString m_failReason;
+    FinishHandler m_finishHandler;
 };
 
 }  // namespace Net

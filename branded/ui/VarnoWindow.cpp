@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFuture>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "ApplicationVarnoHost.h"
 #include "branded/VarnoBrandingTextures.h"
@@ -26,10 +28,20 @@
 
 namespace {
 
-// The picture panel: the valley behind a dark gradient, with rounded corners.
+// The picture panel: the valley behind a dark gradient, with rounded corners. The picture is
+// decoded on a worker while the window is built and shown, and scaled once for each size the
+// panel takes: decoding it and scaling it on every paint cost the first frame a good part of its
+// time.
 class Landscape final : public QWidget {
 public:
-    explicit Landscape(QWidget *parent) : QWidget(parent), m_picture(QStringLiteral(":/varno/valley.jpg")) {}
+    explicit Landscape(QWidget *parent)
+        : QWidget(parent), m_decoded(QtConcurrent::run([] {
+              QImage image(QStringLiteral(":/varno/valley.jpg"));
+              return image.convertToFormat(QImage::Format_RGB32);
+          }))
+    {
+    }
+    ~Landscape() override { m_decoded.waitForFinished(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -38,14 +50,14 @@ protected:
         const int h = height();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath frame;
         frame.addRoundedRect(QRectF(0, 0, w - 1, h - 1), 14, 14);
         painter.setClipPath(frame);
         painter.fillRect(rect(), QColor("#141414"));
-        if (!m_picture.isNull()) {
-            const QSize scaled = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-            painter.drawPixmap(QRect(QPoint((w - scaled.width()) / 2, (h - scaled.height()) / 2), scaled), m_picture);
+        const QPixmap &picture = pictureFor(size(), devicePixelRatioF());
+        if (!picture.isNull()) {
+            const QSize shown = (QSizeF(picture.size()) / picture.devicePixelRatio()).toSize();
+            painter.drawPixmap(QRect(QPoint((w - shown.width()) / 2, (h - shown.height()) / 2), shown), picture);
         }
         QLinearGradient shade(0, h, w, 0);
         shade.setColorAt(0, QColor(10, 10, 10, 248));
@@ -57,7 +69,26 @@ protected:
     }
 
 private:
+    // The picture covering a panel of this size, cropped by the panel's frame.
+    const QPixmap &pictureFor(const QSize &panel, qreal ratio)
+    {
+        const QSize wanted = (QSizeF(panel) * ratio).toSize();
+        if (m_pictureFor == wanted && m_pictureRatio == ratio)
+            return m_picture;
+        m_pictureFor = wanted;
+        m_pictureRatio = ratio;
+        const QImage full = m_decoded.result();
+        m_picture = full.isNull() || wanted.isEmpty()
+                        ? QPixmap()
+                        : QPixmap::fromImage(full.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        m_picture.setDevicePixelRatio(ratio);
+        return m_picture;
+    }
+
+    QFuture<QImage> m_decoded;
     QPixmap m_picture;
+    QSize m_pictureFor;
+    qreal m_pictureRatio = 0;
 };
 
 // A line that shows its whole text when it fits and elides it only when it does not, at the

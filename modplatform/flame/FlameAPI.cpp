@@ -8,7 +8,6 @@
 
 #include <bit>
 
-#include "core/ApplicationServices.h"
 #include "core/Config.h"
 #include "core/Json.h"
 #include "FlameMod.h"

@@ -101,9 +101,13 @@ private slots:
 
     // A write killed between naming its finished companion "<file>.XXXXXX" and renaming it
     // over the file leaves the old file and the companion; the next write of the file takes the
-    // companion away, but not one of a save of the file that is still running.
+    // companion away, but not one of a save of the file that is still running. A folder is
+    // looked through once per run, so the killed write is one of an earlier run, in a folder
+    // this run has not saved into yet.
     void companionOfAKilledWriteGoesWithTheNextWrite()
     {
+        QVERIFY(QDir().mkpath(path("earlier-run")));
+        const auto path = [this](const QString &name) { return this->path(QStringLiteral("earlier-run/") + name); };
         const QString target = path("accounts.json");
         QVERIFY(TestFiles::write(target, "old"));
         QVERIFY(TestFiles::write(path("accounts.json.QwErTy"), "killed"));
@@ -114,7 +118,7 @@ private slots:
         QVERIFY(TestFiles::write(path("other.json.QwErTy"), "kept"));
         FS::write(target, "new");
         QCOMPARE(TestFiles::read(target), QByteArray("new"));
-        const QDir dir(m_dir.path());
+        const QDir dir(this->path(QStringLiteral("earlier-run")));
         QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"accounts.json", "accounts.json.backup", "accounts.json.backup1", "accounts.json.OLDONE", "other.json.QwErTy"}));
 

@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(getMetaURL(ResourceProvider::MODRINTH, QStringLiteral("sodium")), QStringLiteral("https://modrinth.com/mod/sodium"));
         QCOMPARE(getMetaURL(ResourceProvider(5), QStringLiteral("x")), QStringLiteral("https://modrinth.com/mod/x"));
         QCOMPARE(QMetaType::fromType<ResourceProvider>().name(), "ModPlatform::ResourceProvider");
-        QCOMPARE(QMetaType::fromType<std::optional<ModLoaderTypes>>().name(), "std::optional<ModPlatform::ModLoaderTypes>");
+        QCOMPARE(QMetaType::fromName("std::optional<ModPlatform::ModLoaderTypes>"), QMetaType::fromType<std::optional<ModLoaderTypes>>());
     }
 
     void sides_data()

@@ -186,6 +186,8 @@ private slots:
         m_network = std::make_unique<QNetworkAccessManager>();
         m_app = std::make_unique<TestApplication>();
         m_app->networkManager = m_network.get();
+        m_app->flameKey = QStringLiteral("cf-key");
+        m_app->modrinthToken = QStringLiteral("mr-token");
         m_outcome = {};
     }
     void cleanup()
@@ -224,7 +226,11 @@ private slots:
         QCOMPARE(m_outcome.succeeded, 1);
         QCOMPARE(m_outcome.ids, (QStringList{"1", "3"}));
         QVERIFY(log.contains("Error while loading resource from External resource API: "));
-        QCOMPARE(m_service->requests("GET", "/api/search").size(), 1);
+        const QList<RecordedRequest> received = m_service->requests("GET", "/api/search");
+        QCOMPARE(received.size(), 1);
+        // Neither platform's credential goes to a host that is not that platform's.
+        QVERIFY(!received.first().hasHeader("x-api-key"));
+        QVERIFY(!received.first().hasHeader("Authorization"));
     }
 
     void searchWithoutUrlFailsAtOnce()

@@ -2,7 +2,10 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +13,8 @@
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
 #include "net/DummySink.h"
+#include "net/FileCommitQueue.h"
+#include "net/NetJob.h"
 #include "support/FakeWebService.h"
 
 using Net::ChecksumValidator;
@@ -130,6 +135,67 @@ private slots:
         if (!succeeds)
             QCOMPARE(download->failReason(), QStringLiteral("Failed to finalize validators"));
         QCOMPARE(filesInDir(), QStringList{ "lib.jar" });
+    }
+
+    // The files of a job are synced together, and none replaces its target before the sync
+    // of its batch has returned.
+    void syncsBeforeTheFilesReplaceTheirTargets()
+    {
+        const QStringList names { "a.jar", "b.jar", "c.jar", "d.jar", "e.jar", "f.jar", "g.jar", "h.jar" };
+        NetJob job("batch", &m_network, 6);
+        for (const QString &name : names) {
+            m_service->route("GET", "/" + name, FakeReply::text(name.toUtf8()));
+            writeFile(m_dir->filePath(name), "old");
+            job.addNetAction(Download::makeFile(m_service->url("/" + name), m_dir->filePath(name)));
+        }
+        QStringList synced;
+        QStringList inPlaceAtSync;
+        Net::FileCommitQueue::setDurableHook([&](const QStringList &targets) {
+            synced << targets;
+            for (const QString &target : targets) {
+                if (readFile(target) != "old")
+                    inPlaceAtSync << target;
+            }
+        });
+        const auto restore = qScopeGuard([] { Net::FileCommitQueue::setDurableHook({}); });
+        QVERIFY(runToEnd(&job));
+        QVERIFY(job.wasSuccessful());
+        QCOMPARE(inPlaceAtSync, QStringList());
+        QCOMPARE(synced.size(), names.size());
+        for (const QString &name : names) {
+            QVERIFY2(synced.contains(QFileInfo(m_dir->filePath(name)).absoluteFilePath()), qPrintable(name));
+            QCOMPARE(readFile(m_dir->filePath(name)), name.toUtf8());
+        }
+        QCOMPARE(filesInDir().size(), names.size());
+    }
+
+    // An abort while finished files wait for their sync ends the job only once they are in
+    // place: a caller that cleans up after the abort must not race the renames.
+    void abortWaitsForTheFilesBeingPutInPlace()
+    {
+        m_service->route("GET", "/a.jar", FakeReply::text("a"));
+        NetJob job("aborted", &m_network, 6);
+        auto download = Download::makeFile(m_service->url("/a.jar"), m_dir->filePath("a.jar"));
+        job.addNetAction(download);
+        QSemaphore mayRename;
+        Net::FileCommitQueue::setDurableHook([&](const QStringList &) { mayRename.acquire(); });
+        const auto restore = qScopeGuard([&] {
+            mayRename.release(100);
+            Net::FileCommitQueue::setDurableHook({});
+        });
+        QSignalSpy committing(download.get(), &Net::NetRequest::committing);
+        QSignalSpy aborted(&job, &Task::aborted);
+        job.start();
+        QVERIFY(committing.wait(30000));
+        QVERIFY(job.abort());
+        QCoreApplication::processEvents();
+        QVERIFY(job.isRunning());
+        QCOMPARE(aborted.size(), 0);
+        mayRename.release();
+        QVERIFY(aborted.wait(30000));
+        QCOMPARE(job.getState(), Task::State::AbortedByUser);
+        // Complete and durable, so it stays; nothing of it is touched after the job ended.
+        QCOMPARE(filesInDir(), QStringList{"a.jar"});
     }
 
     void checksumMismatchInMemoryNamesTheValidators()

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "NetTestSupport.h"
@@ -95,6 +96,22 @@ private slots:
         QCOMPARE(m_service->requestCount(), 10);
         QCOMPARE(progress.last().at(0).toLongLong(), 10);
         QCOMPARE(progress.last().at(1).toLongLong(), 10);
+    }
+
+    // Connections stay open from one request to the next: a job of many small files at six at
+    // a time opens about six, not one per file. Into files, whose sync frees a connection.
+    void reusesItsConnections()
+    {
+        m_service->route("GET", "/asset*", FakeReply::text(QByteArray(20 * 1024, 'a')));
+        QTemporaryDir dir;
+        NetJob job("many", &m_network, 6);
+        const QStringList paths = numbered("/asset", 120);
+        for (const QString &path : paths)
+            job.addNetAction(Download::makeFile(m_service->url(path), dir.filePath(path.mid(1))));
+        QVERIFY(runToEnd(&job));
+        QVERIFY(job.wasSuccessful());
+        QCOMPARE(m_service->requestCount(), 120);
+        QVERIFY2(m_service->connectionCount() <= 6, qPrintable(QString::number(m_service->connectionCount())));
     }
 
     void retriesFailuresTwiceButNotMissingFiles()

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -176,6 +177,8 @@ bool FakeWebService::start()
     if (m_port != 0)
         return true;
     m_port = m_server->listen(QHostAddress::LocalHost, 0);
+    for (QTcpServer *server : m_server->servers())
+        connect(server, &QTcpServer::newConnection, this, [this] { ++m_connections; });
     return m_port != 0;
 }
 

@@ -81,6 +81,9 @@ public:
     QList<RecordedRequest> requests(const QByteArray &method, const QString &path) const;
     int requestCount() const;
     void clearRequests();
+    // TCP connections accepted since the start; a client that keeps its connections alive
+    // opens few for many requests.
+    int connectionCount() const { return m_connections; }
 
 signals:
     void requestReceived(const RecordedRequest &request);
@@ -100,4 +103,5 @@ private:
     QList<Route> m_routes;
     QList<RecordedRequest> m_requests;
     quint16 m_port = 0;
+    int m_connections = 0;
 };

@@ -112,6 +112,8 @@ private slots:
         m_network = std::make_unique<QNetworkAccessManager>();
         m_app = std::make_unique<TestApplication>();
         m_app->networkManager = m_network.get();
+        m_app->flameKey = QStringLiteral("cf-key");
+        m_app->modrinthToken = QStringLiteral("mr-token");
     }
     void cleanup()
     {
@@ -196,7 +198,48 @@ private slots:
         QCOMPARE(request.path, path);
         QCOMPARE(queryParts(request), query);
         QCOMPARE(request.body, body);
+        // The user's token goes with every request to Modrinth, the CurseForge key never.
+        QCOMPARE(request.header("Authorization"), QByteArray("mr-token"));
+        QVERIFY(!request.hasHeader("x-api-key"));
         QCOMPARE(QJsonDocument::fromJson(*buffer).object().value("answer").toInt(), 42);
+    }
+
+    // Only the bulk lookup by hash never asks the player to retry.
+    void retryPrompt_data()
+    {
+        QTest::addColumn<RequestMaker>("make");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("prompts");
+
+        QTest::newRow("current versions") << RequestMaker([](const ModrinthAPI &api) { return api.currentVersions({"aa"}, "sha1"); })
+                                          << QByteArray("POST") << "/v2/version_files" << false;
+        QTest::newRow("current version") << RequestMaker([](const ModrinthAPI &api) { return api.currentVersion("aa", "sha1"); })
+                                         << QByteArray("GET") << "/v2/version_file/aa" << true;
+        QTest::newRow("latest versions")
+            << RequestMaker([](const ModrinthAPI &api) { return api.latestVersions({"aa"}, "sha1", std::nullopt, std::nullopt); })
+            << QByteArray("POST") << "/v2/version_files/update" << true;
+    }
+    void retryPrompt()
+    {
+        QFETCH(RequestMaker, make);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(bool, prompts);
+
+        m_app->settings()->set("NumberOfManualRetries", 1);
+        QStringList asked;
+        NetJob::setRetryPrompt([&asked](const NetJob::RetryQuestion &question, NetJob::RetryAnswer answer) {
+            asked.append(question.jobName);
+            answer(false);
+        });
+        m_service->route(method, path, FakeReply::statusOnly(500));
+        const auto [job, buffer] = make(m_api);
+        const bool ended = run(job);
+        NetJob::setRetryPrompt({});
+        QVERIFY(ended);
+        QVERIFY(!job->wasSuccessful());
+        QCOMPARE(asked.size(), prompts ? 1 : 0);
     }
 
     void search_data()

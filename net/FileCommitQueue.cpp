@@ -1,0 +1,168 @@
+#include "FileCommitQueue.h"
+
+#include <QFile>
+#include <QMetaObject>
+#include <QMutex>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <chrono>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "StagedFile.h"
+
+namespace Net {
+
+namespace {
+
+constexpr std::chrono::milliseconds gatherWindow { 40 };
+constexpr size_t batchLimit = 200;
+
+QMutex hookMutex;
+std::function<void(const QStringList &)> durableHook;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+FileCommitQueue *FileCommitQueue::forThisThread()
+{
+    // Never deleted: workers hand their answers to it at any time, even during shut-down.
+    thread_local FileCommitQueue *queue = new FileCommitQueue();
+    return queue;
+}
+
+void FileCommitQueue::setDurableHook(std::function<void(const QStringList &)> hook)
+{
+    QMutexLocker lock(&hookMutex);
+    durableHook = std::move(hook);
+}
+
+void FileCommitQueue::commit(std::unique_ptr<StagedFile> file, Done done)
+{
+    m_pending.push_back(Entry { std::move(file), std::move(done), QString() });
+    if (m_busy)
+        return;
+    if (m_pending.size() >= batchLimit) {
+        startBatch();
+        return;
+    }
+    if (m_scheduled)
+        return;
+    // While a sync runs, creating and writing files on the same file system waits for it, so
+    // each sync stalls the downloads once: the files that finish within a short window are
+    // gathered into one batch instead of paying a stall each.
+    m_scheduled = true;
+    QTimer::singleShot(gatherWindow, this, &FileCommitQueue::startBatch);
+}
+
+QString FileCommitQueue::commitNow(std::unique_ptr<StagedFile> file)
+{
+    Batch batch;
+    batch.push_back(Entry { std::move(file), Done(), QString() });
+    makeDurableAndRename(batch);
+    return batch.front().error;
+}
+
+void FileCommitQueue::startBatch()
+{
+    m_scheduled = false;
+    if (m_busy || m_pending.empty())
+        return;
+    m_busy = true;
+    auto batch = std::make_shared<Batch>(std::move(m_pending));
+    m_pending.clear();
+    QThreadPool::globalInstance()->start([this, batch] {
+        makeDurableAndRename(*batch);
+        QMetaObject::invokeMethod(this, [this, batch] { finishBatch(batch); }, Qt::QueuedConnection);
+    });
+}
+
+void FileCommitQueue::finishBatch(const std::shared_ptr<Batch> &batch)
+{
+    m_busy = false;
+    // The next batch starts syncing before the answers of this one are handled.
+    if (!m_pending.empty() && !m_scheduled) {
+        m_scheduled = true;
+        QTimer::singleShot(gatherWindow, this, &FileCommitQueue::startBatch);
+    }
+    for (Entry &entry : *batch) {
+        entry.file.reset();
+        if (entry.done)
+            entry.done(entry.error);
+    }
+}
+
+void FileCommitQueue::makeDurableAndRename(Batch &batch)
+{
+#ifdef Q_OS_LINUX
+    if (batch.size() > 1) {
+        // One syncfs writes out every file of the file system in one journal commit. It reports
+        // the write-back errors of that file system since its descriptor was opened, so it is
+        // given the earliest opened file of the batch, which predates every write it covers.
+        std::map<dev_t, StagedFile *> earliest;
+        std::map<dev_t, int> errors;
+        for (Entry &entry : batch) {
+            struct stat info;
+            if (::fstat(entry.file->handle(), &info) != 0) {
+                entry.error = systemError(errno);
+                continue;
+            }
+            StagedFile *&first = earliest[info.st_dev];
+            if (!first || entry.file->openOrder() < first->openOrder())
+                first = entry.file.get();
+        }
+        for (const auto &[device, file] : earliest)
+            errors[device] = ::syncfs(file->handle()) == 0 ? 0 : errno;
+        for (Entry &entry : batch) {
+            struct stat info;
+            if (entry.error.isEmpty() && ::fstat(entry.file->handle(), &info) == 0 && errors[info.st_dev] != 0)
+                entry.error = systemError(errors[info.st_dev]);
+        }
+    } else
+#endif
+    {
+        for (Entry &entry : batch) {
+#ifdef Q_OS_LINUX
+            const int result = ::fdatasync(entry.file->handle());
+#else
+            const int result = ::fsync(entry.file->handle());
+#endif
+            if (result != 0)
+                entry.error = systemError(errno);
+        }
+    }
+
+    {
+        QMutexLocker lock(&hookMutex);
+        if (durableHook) {
+            QStringList targets;
+            for (const Entry &entry : batch)
+                targets << entry.file->target();
+            durableHook(targets);
+        }
+    }
+
+    for (Entry &entry : batch) {
+        if (!entry.error.isEmpty())
+            continue;
+        if (std::rename(QFile::encodeName(entry.file->fileName()).constData(),
+                        QFile::encodeName(entry.file->target()).constData()) != 0) {
+            entry.error = systemError(errno);
+            continue;
+        }
+        entry.file->markMovedIntoPlace();
+    }
+}
+
+}  // namespace Net

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Net {
+
+class StagedFile;
+
+// Moves finished downloads into place, each only once its data is durable. Making a file
+// durable costs a wait for the disk, which is the same for one file as for a hundred, so the
+// files that finish while one batch is being synced wait for the next batch and are synced
+// together: on Linux with one syncfs per file system, elsewhere with an fsync of each. The
+// waiting happens on a worker of the global pool; the renames follow the sync there, and the
+// answers come back on the queue's thread.
+class FileCommitQueue final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FileCommitQueue)
+
+public:
+    // Empty when the file is in place, otherwise why it is not (its companion is removed).
+    using Done = std::function<void(const QString &error)>;
+
+    // The queue of the calling thread, made on first use and kept for the life of the process.
+    static FileCommitQueue *forThisThread();
+
+    // Takes a complete, checked file whose writes have all been issued; `done` runs later
+    // from the event loop of this thread.
+    void commit(std::unique_ptr<StagedFile> file, Done done);
+
+    // Makes one file durable and renames it at once, on the calling thread; the same answer
+    // as `done` gives.
+    static QString commitNow(std::unique_ptr<StagedFile> file);
+
+    // Called on the worker after the batch's data is durable and before any of it is renamed.
+    // For tests that check the order of the two.
+    static void setDurableHook(std::function<void(const QStringList &targets)> hook);
+
+private:
+    struct Entry {
+        std::unique_ptr<StagedFile> file;
+        Done done;
+        QString error;
+    };
+    using Batch = std::vector<Entry>;
+
+    FileCommitQueue() = default;
+    void startBatch();
+    void finishBatch(const std::shared_ptr<Batch> &batch);
+    static void makeDurableAndRename(Batch &batch);
+
+    Batch m_pending;
+    bool m_busy = false;
+    bool m_scheduled = false;
+};
+
+}  // namespace Net

@@ -1,0 +1,86 @@
+#include "StagedFile.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <atomic>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
+namespace Net {
+
+namespace {
+
+// Start the disk writing behind every few megabytes: a large download is then mostly on the
+// disk when it ends, and the page cache never holds much of it unwritten.
+constexpr qint64 writeBackStep = 8 * 1024 * 1024;
+
+std::atomic<quint64> openCounter { 0 };
+
+// Six random letters with both cases in them, the form PSaveFile recognises as a companion.
+QString companionSuffix()
+{
+    static const char lower[] = "abcdefghijklmnopqrstuvwxyz";
+    static const char upper[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    auto *random = QRandomGenerator::global();
+    QString suffix;
+    suffix.reserve(6);
+    for (int i = 0; i < 6; ++i) {
+        const bool useUpper = i == 0 ? false : i == 1 ? true : random->bounded(2) == 1;
+        suffix.append(QLatin1Char((useUpper ? upper : lower)[random->bounded(26)]));
+    }
+    std::shuffle(suffix.begin(), suffix.end(), *random);
+    return suffix;
+}
+
+}  // namespace
+
+// Absolute, as the rename happens on a worker, whatever the working folder is by then.
+StagedFile::StagedFile(const QString &target) : m_target(QFileInfo(target).absoluteFilePath()), m_inProgress(target) {}
+
+StagedFile::~StagedFile()
+{
+    if (isOpen())
+        close();
+    if (!m_moved && !fileName().isEmpty())
+        remove();
+}
+
+bool StagedFile::openCompanion()
+{
+    const QFileInfo existing(m_target);
+    for (int tries = 0; tries < 100; ++tries) {
+        setFileName(m_target + QLatin1Char('.') + companionSuffix());
+        if (open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            m_openOrder = ++openCounter;
+            if (existing.exists())
+                setPermissions(existing.permissions());
+            return true;
+        }
+        if (QFile::exists(fileName()))
+            continue;
+        break;
+    }
+    setFileName(QString());
+    return false;
+}
+
+qint64 StagedFile::writeData(const char *data, qint64 length)
+{
+    const qint64 written = QFile::writeData(data, length);
+    if (written <= 0)
+        return written;
+    m_written += written;
+#ifdef Q_OS_LINUX
+    if (m_written - m_handedToDisk >= writeBackStep) {
+        ::sync_file_range(handle(), m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
+        m_handedToDisk = m_written;
+    }
+#endif
+    return written;
+}
+
+}  // namespace Net

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include "core/PSaveFile.h"
+
+namespace Net {
+
+// The companion "<target>.XXXXXX" a download is written into before it replaces its target,
+// named like the companions of PSaveFile so that folder scans skip it and the next save of
+// the target clears one that an interrupted run left behind. Writes go straight to the file,
+// without a second buffer, and on Linux the written data is handed to the disk as it comes
+// in, so that making the finished file durable has little left to do. Removed again when it
+// is destroyed before it was moved into place.
+class StagedFile final : public QFile {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StagedFile)
+
+public:
+    explicit StagedFile(const QString &target);
+    ~StagedFile() override;
+
+    // Creates a new companion for writing, with the permissions the target has (or the
+    // ordinary ones for a new file); false with errorString() set when that fails.
+    bool openCompanion();
+    QString target() const { return m_target; }
+    // Files opened earlier have smaller numbers, across all staged files of the process.
+    quint64 openOrder() const { return m_openOrder; }
+    // The companion now carries the target's name; it is no longer removed.
+    void markMovedIntoPlace() { m_moved = true; }
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override;
+
+private:
+    QString m_target;
+    PSaveFile::InProgress m_inProgress;
+    quint64 m_openOrder = 0;
+    qint64 m_written = 0;
+    qint64 m_handedToDisk = 0;
+    bool m_moved = false;
+};
+
+}  // namespace Net
