@@ -1,0 +1,187 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <memory>
+
+#include "core/Config.h"
+#include "content/ModFolderModel.h"
+#include "content/Resource.h"
+#include "core/Task.h"
+#include "modplatform/packwiz/Packwiz.h"
+#include "net/NetTestSupport.h"
+#include "support/FakeWebService.h"
+#include "support/TestFiles.h"
+
+// Fakes of both platform APIs on 127.0.0.1, with the application services the platform
+// clients ask for, and builders of the JSON objects the platforms answer with.
+namespace PlatformFakes {
+
+inline const QByteArray flameKey = "test-flame-key";
+
+// Both fakes listening, the address overrides pointing at them; everything put back when it goes.
+class Services {
+public:
+    Services()
+    {
+        curseForge.start();
+        modrinth.start();
+        qputenv("TORVELLAHOLD_CURSE_FORGE_API_URL", (curseForge.baseUrl() + "/v1").toUtf8());
+        qputenv("TORVELLAHOLD_MODRINTH_API_URL", (modrinth.baseUrl() + "/v2").toUtf8());
+        Config::reloadOverrides();
+        app.networkManager = &network;
+        app.flameKey = QString::fromLatin1(flameKey);
+        app.settings()->registerSetting("NumberOfConcurrentTasks", 10);
+    }
+    ~Services()
+    {
+        qunsetenv("TORVELLAHOLD_CURSE_FORGE_API_URL");
+        qunsetenv("TORVELLAHOLD_MODRINTH_API_URL");
+        Config::reloadOverrides();
+    }
+    bool listening() const { return curseForge.port() != 0 && modrinth.port() != 0; }
+
+    FakeWebService curseForge;
+    FakeWebService modrinth;
+    QNetworkAccessManager network;
+    TestApplication app;
+};
+
+inline QJsonDocument bodyOf(const RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.body);
+}
+
+// A reply that is no JSON, and what the JSON parser says about it.
+inline const QByteArray notJson = "<html>busy</html>";
+inline QString parserError(const QByteArray &text = notJson)
+{
+    QJsonParseError error{};
+    QJsonDocument::fromJson(text, &error);
+    return error.errorString();
+}
+
+// Runs the task to its end; false when it did not end within the ceiling.
+inline bool run(Task &task, int ceilingMs = 30000)
+{
+    QSignalSpy finished(&task, &Task::finished);
+    task.start();
+    return task.isFinished() || finished.wait(ceilingMs);
+}
+
+// A CurseForge file object. `required` lists the project ids the file requires.
+inline QJsonObject flameFile(int modId, int fileId, const QString &fileName, const QString &date,
+                             const QStringList &gameVersions, const QString &sha1, const QString &downloadUrl,
+                             const QList<int> &required = {})
+{
+    QJsonArray dependencies;
+    for (int id : required)
+        dependencies.append(QJsonObject{{"modId", id}, {"relationType", 3}});
+    QJsonObject file{{"modId", modId},
+                     {"id", fileId},
+                     {"displayName", fileName},
+                     {"fileName", fileName},
+                     {"fileDate", date},
+                     {"releaseType", 1},
+                     {"gameVersions", QJsonArray::fromStringList(gameVersions)},
+                     {"hashes", QJsonArray{QJsonObject{{"algo", 1}, {"value", sha1}}}},
+                     {"dependencies", dependencies}};
+    if (!downloadUrl.isEmpty())
+        file.insert("downloadUrl", downloadUrl);
+    return file;
+}
+
+inline QJsonObject flameProject(int id, const QString &name, const QString &slug,
+                                const QString &websiteUrl = QStringLiteral("https://www.curseforge.com/minecraft/mc-mods/x"))
+{
+    return QJsonObject{{"id", id}, {"name", name}, {"slug", slug}, {"links", QJsonObject{{"websiteUrl", websiteUrl}}}};
+}
+
+struct ModrinthFile {
+    QString name;
+    QString url;
+    QString sha512;
+    bool primary = true;
+};
+
+// A Modrinth version object. `required` lists the project ids the version requires.
+inline QJsonObject modrinthVersion(const QString &projectId, const QString &versionId, const QString &versionNumber,
+                                   const QList<ModrinthFile> &files, const QStringList &loaders,
+                                   const QStringList &gameVersions, const QStringList &required = {},
+                                   const QString &date = QStringLiteral("2024-01-01T00:00:00Z"))
+{
+    QJsonArray fileArray;
+    for (const ModrinthFile &file : files)
+        fileArray.append(QJsonObject{{"filename", file.name},
+                                     {"url", file.url},
+                                     {"primary", file.primary},
+                                     {"hashes", QJsonObject{{"sha512", file.sha512}}}});
+    QJsonArray dependencies;
+    for (const QString &id : required)
+        dependencies.append(QJsonObject{{"project_id", id}, {"dependency_type", "required"}});
+    return QJsonObject{{"project_id", projectId},
+                       {"id", versionId},
+                       {"name", "Version " + versionNumber},
+                       {"version_number", versionNumber},
+                       {"version_type", "release"},
+                       {"date_published", date},
+                       {"game_versions", QJsonArray::fromStringList(gameVersions)},
+                       {"loaders", QJsonArray::fromStringList(loaders)},
+                       {"changelog", "Changes in " + versionNumber},
+                       {"dependencies", dependencies},
+                       {"files", fileArray}};
+}
+
+// The metadata record of an installed file.
+inline Packwiz::V1::Mod installedRecord(ModPlatform::ResourceProvider provider, const QString &slug, const QVariant &projectId,
+                                        const QVariant &fileId, const QString &hashFormat, const QString &hash,
+                                        ModPlatform::ModLoaderTypes loaders, const QString &versionNumber = {})
+{
+    Packwiz::V1::Mod record;
+    record.slug = slug;
+    record.name = "Name of " + slug;
+    record.filename = slug + ".jar";
+    record.provider = provider;
+    record.project_id = projectId;
+    record.file_id = fileId;
+    record.hash_format = hashFormat;
+    record.hash = hash;
+    record.loaders = loaders;
+    record.version_number = versionNumber;
+    return record;
+}
+
+// A mods folder and resources in it that carry metadata, as the update checks get them.
+struct InstalledResources {
+    explicit InstalledResources(const QString &folder) : model(QDir(folder), nullptr, true, true) {}
+
+    // The file `record.filename` with `content`, none when `content` is empty.
+    template <typename T>
+    Resource *add(const Packwiz::V1::Mod &record, const QByteArray &content, ResourceStatus status = ResourceStatus::INSTALLED)
+    {
+        const QString path = model.dir().filePath(record.filename);
+        if (!content.isEmpty())
+            TestFiles::write(path, content);
+        owned.push_back(std::make_unique<T>(QFileInfo(path)));
+        owned.back()->setMetadata(record);
+        owned.back()->setStatus(status);
+        list.append(owned.back().get());
+        return owned.back().get();
+    }
+
+    ModFolderModel model;
+    std::vector<std::unique_ptr<Resource>> owned;
+    QList<Resource *> list;
+};
+
+inline QJsonObject modrinthProject(const QString &id, const QString &title, const QString &slug)
+{
+    return QJsonObject{{"id", id}, {"title", title}, {"slug", slug}, {"project_type", "mod"}};
+}
+
+}  // namespace PlatformFakes
