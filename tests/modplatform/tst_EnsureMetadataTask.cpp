@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -374,7 +375,8 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(aborted.count(), 1);
         QCOMPARE(task->getState(), Task::State::AbortedByUser);
-        QTest::qWait(0);
+        // Whatever the aborted step had queued runs now, and must report nothing more.
+        QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(reports.count(), 0);
     }
