@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -419,7 +420,7 @@ void FileResolvingTaskTest::abortDuringTheFileRequest()
     QCOMPARE(aborted.size(), 1);
     QVERIFY(!task.isRunning());
     // Nothing follows the abort: no project request, even once the events are handled.
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
     QVERIFY(curseForge().requests("POST", projectsPath).isEmpty());
 }
 
