@@ -121,6 +121,10 @@ bool PackInstallTask::abort()
         result = m_modIdResolverTask->abort() && result;
     if (!result)
         return false;
+    // A download job still putting finished files in place ends aborted once it is done with
+    // them, and this task ends with it: the staging folder must not go while files move into it.
+    if (m_netJob && m_netJob->isRunning())
+        return true;
     if (isRunning())
         emitAborted();
     return true;
