@@ -50,7 +50,8 @@ void InstanceCreationTask::executeTask()
 
     m_created_instance = createInstance();
     if (!m_created_instance) {
-        if (m_abort)
+        // The subclass may have ended the task itself already.
+        if (m_abort || !isRunning())
             return;
         qWarning() << "Instance creation failed!";
         if (!m_error_message.isEmpty()) {

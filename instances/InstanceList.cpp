@@ -723,6 +723,9 @@ bool InstanceList::commitStagedInstance(QString &path, const InstanceName &insta
         ok = removedAll && FS::overrideFolder(destination, path);
         if (!ok)
             qWarning() << "Failed to override" << path << "to" << destination;
+        else if (!FS::deletePath(path))
+            // Its files are in place: what is left is only taken away at the next start.
+            qWarning() << "Could not remove the staging folder" << path << "after the update";
     } else {
         ok = FS::move(path, destination);
         if (!ok) {
