@@ -59,6 +59,8 @@
 #include "ui/instanceview/AccessibleInstanceView.h"
 #include "ui/themes/ThemeManager.h"
 #include "ui/translations/TranslationsModel.h"
+#include "instances/PackImporters.h"
+#include "modplatform/flame/FlameCreationTask.h"
 #include "launch/tools/GenericProfilerFactory.h"
 #include "launch/tools/JProfilerFactory.h"
 #include "launch/tools/JVisualVMFactory.h"
@@ -278,6 +280,13 @@ void Application::initInstances()
     qInfo() << "Loading Instances...";
     m_instances->loadList();
     qInfo() << "<> Instances loaded.";
+
+    // CurseForge packs may update an instance made from an earlier version, so their import
+    // looks into the instance list.
+    PackImporters::setFlameFactory([this](const PackImportRequest &request) -> InstanceCreationTask * {
+        return new FlameCreationTask(request.stagingFolder, request.trustedSource, request.globalSettings, request.parent,
+                                     request.projectId, request.versionId, request.originalInstanceId, m_instances.get());
+    });
 }
 
 void Application::initAccounts()

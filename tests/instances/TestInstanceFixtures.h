@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 
 #include "GameLikeInstance.h"
+#include "support/TestFiles.h"
 #include "core/UserQuestion.h"
 
 // The instance tests' fixtures: GameLikeInstance.h, and the questions the registry puts to the
@@ -46,6 +50,19 @@ inline void answerQuestionsFromTheQueue()
 inline void answerNextQuestion(int button, bool tick = false, QStringList *titles = nullptr)
 {
     queuedAnswers().append({button, tick, titles});
+}
+
+// uid=version of each component in the components file of the instance at `root`; a leading
+// "*" marks an important one.
+inline QStringList storedComponents(const QString &root)
+{
+    const auto document = QJsonDocument::fromJson(TestFiles::read(QDir(root).filePath("kvl-pack.json")));
+    QStringList out;
+    for (const auto &value : document.object().value("components").toArray()) {
+        const auto c = value.toObject();
+        out << (c.value("important").toBool() ? "*" : "") + c.value("uid").toString() + "=" + c.value("version").toString();
+    }
+    return out;
 }
 
 }  // namespace TestInstances

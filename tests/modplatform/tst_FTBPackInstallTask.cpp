@@ -223,13 +223,7 @@ class FTBPackInstallTaskTest : public QObject {
     // "*" marks an important one.
     static QStringList components(const QString &root)
     {
-        const auto document = QJsonDocument::fromJson(TestFiles::read(FS::PathCombine(root, "kvl-pack.json")));
-        QStringList out;
-        for (const auto &value : document.object().value("components").toArray()) {
-            const auto c = value.toObject();
-            out << (c.value("important").toBool() ? "*" : "") + c.value("uid").toString() + "=" + c.value("version").toString();
-        }
-        return out;
+        return TestInstances::storedComponents(root);
     }
 
     QString onlyInstance() const
