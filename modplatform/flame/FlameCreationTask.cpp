@@ -662,6 +662,16 @@ void FlameCreationTask::setupDownloadJob(QEventLoop &loop)
             endWait(loop);
             return;
         }
+        // Only from the web: a local address would copy any file of the machine into the pack.
+        // Tolerant, as the platform's addresses hold the file name with its spaces.
+        const QUrl url(file.version.downloadUrl, QUrl::TolerantMode);
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")) || url.host().isEmpty()) {
+            setError(tr("The file %1 has a download address that is not a web address.").arg(file.version.fileName));
+            m_filesJob.reset();
+            endWait(loop);
+            return;
+        }
         // What the pack names is fetched from wherever the platform says: only its hash vouches
         // for the content.
         const auto algorithm = PackFiles::hashAlgorithm(file.version.hash_type);
@@ -672,7 +682,7 @@ void FlameCreationTask::setupDownloadJob(QEventLoop &loop)
             return;
         }
         qCDebug(flameCreateC) << "Will download" << file.version.downloadUrl << "to" << destination;
-        auto download = Net::ApiDownload::makeFile(QUrl(file.version.downloadUrl, QUrl::TolerantMode), destination);
+        auto download = Net::ApiDownload::makeFile(url, destination);
         download->addValidator(new Net::ChecksumValidator(*algorithm, file.version.hash));
         m_filesJob->addNetAction(download);
     }

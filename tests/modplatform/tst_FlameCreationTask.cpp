@@ -80,6 +80,7 @@ struct PackFile {
     bool blocked = false;     // CurseForge gives no address
     bool onModrinth = false;  // a blocked file Modrinth hosts
     QByteArray served;        // what the host sends instead of `bytes`, when set
+    QString website;          // the project's page; a CurseForge one when empty
 };
 
 struct Outcome {
@@ -141,7 +142,9 @@ class FlameCreationTaskTest : public QObject {
         cfFiles.insert(file.fileId, record);
         QJsonObject project = PlatformFakes::flameProject(file.projectId, "Project " + QString::number(file.projectId),
                                                           "project-" + QString::number(file.projectId),
-                                                          "https://www.curseforge.com/minecraft/mc-mods/p" + QString::number(file.projectId));
+                                                          file.website.isEmpty()
+                                                              ? "https://www.curseforge.com/minecraft/mc-mods/p" + QString::number(file.projectId)
+                                                              : file.website);
         project.insert("classId", file.classId);
         cfProjects.insert(file.projectId, project);
         if (file.blocked && file.onModrinth)
@@ -361,6 +364,8 @@ private slots:
     void hostilePacks_data();
     void hostilePacks();
     void blockedFilesSuppliedByHand();
+    void optionalFilesUseTheSavedName_data();
+    void optionalFilesUseTheSavedName();
     void abortDuringDownloadsLeavesNothing();
     void updateReplacesOnlyWhatChanged();
     void cancelledUpdateChangesNothing();
@@ -580,9 +585,11 @@ void FlameCreationTaskTest::refusalsLeaveNothing_data()
     const int aborted = int(Task::State::AbortedByUser);
     QTest::newRow("digest differs in the last byte") << "mismatch" << failed << "";
     QTest::newRow("file without a checksum") << "no checksum" << failed << "comes without a checksum to check its download against";
+    QTest::newRow("local download address") << "local address" << failed << "has a download address that is not a web address";
     QTest::newRow("untrusted mods refused") << "untrusted" << aborted << "";
     QTest::newRow("untrusted without anyone to ask") << "untrusted unattended" << aborted << "";
     QTest::newRow("optional files cancelled") << "optional cancelled" << aborted << "";
+    QTest::newRow("Modrinth's copy differs") << "modrinth mismatch" << failed << "";
     QTest::newRow("blocked files cancelled") << "blocked cancelled" << failed << "Error while creating new instance:\nCanceled";
     QTest::newRow("resolution fails") << "resolution" << failed << "Error while creating new instance:\nUnable to resolve mod IDs:\n";
     QTest::newRow("manifest not JSON") << "bad manifest" << failed
@@ -614,6 +621,10 @@ void FlameCreationTaskTest::refusalsLeaveNothing()
     } else if (scenario == "optional cancelled") {
         packFiles[0].required = false;
         useOptionalAnswer = true;
+    } else if (scenario == "modrinth mismatch") {
+        packFiles[0].blocked = true;
+        packFiles[0].onModrinth = true;
+        packFiles[0].served = "alpha moe";
     } else if (scenario == "blocked cancelled") {
         packFiles[0].blocked = true;
     } else if (scenario == "resolution") {
@@ -625,6 +636,13 @@ void FlameCreationTaskTest::refusalsLeaveNothing()
     }
     for (const PackFile &file : packFiles)
         publish(file);
+    if (scenario == "local address") {
+        const QString local = env->path("secret.jar");
+        QVERIFY(TestFiles::write(local, mod.bytes));
+        QJsonObject record = cfFiles.value(100);
+        record.insert("downloadUrl", QUrl::fromLocalFile(local).toString());
+        cfFiles.insert(100, record);
+    }
     if (scenario == "no checksum") {
         QJsonObject record = cfFiles.value(100);
         record.insert("hashes", QJsonArray());
@@ -710,7 +728,8 @@ void FlameCreationTaskTest::blockedFilesSuppliedByHand()
 {
     const PackFile copied{10, 100, "copied.jar", "copied mod", 6, true, true};
     const PackFile moved{20, 200, "moved.jar", "moved mod", 6, false, true};
-    const PackFile missing{30, 300, "missing.jar", "missing mod", 6, true, true};
+    // A page that is no web address is not offered as a link.
+    const PackFile missing{30, 300, "missing.jar", "missing mod", 6, true, true, false, {}, "javascript:alert(1)"};
     const QString supplied = env->path("downloads");
     QVERIFY(TestFiles::write(supplied + "/copied.jar", copied.bytes));
     QVERIFY(TestFiles::write(supplied + "/moved.jar", moved.bytes));
@@ -732,7 +751,7 @@ void FlameCreationTaskTest::blockedFilesSuppliedByHand()
     QCOMPARE(outcome.state, Task::State::Succeeded);
     QCOMPARE(blockedShown, QList<QStringList>({{"copied.jar|https://www.curseforge.com/minecraft/mc-mods/p10/download/100|mods",
                                                 "moved.jar|https://www.curseforge.com/minecraft/mc-mods/p20/download/200|mods|disabled",
-                                                "missing.jar|https://www.curseforge.com/minecraft/mc-mods/p30/download/300|mods"}}));
+                                                "missing.jar||mods"}}));
     const QString game = FS::PathCombine(onlyInstance(), "minecraft");
     QCOMPARE(TestFiles::read(game + "/mods/copied.jar"), copied.bytes);
     QCOMPARE(TestFiles::read(game + "/mods/moved.jar.disabled"), moved.bytes);
@@ -740,6 +759,30 @@ void FlameCreationTaskTest::blockedFilesSuppliedByHand()
     QVERIFY(QFileInfo::exists(supplied + "/copied.jar"));
     QVERIFY(!QFileInfo::exists(supplied + "/moved.jar"));
     QCOMPARE(files->requestCount(), 0);
+}
+
+void FlameCreationTaskTest::optionalFilesUseTheSavedName_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("savedAs");
+    QTest::newRow("chosen") << true << "mods/beta-1.jar";
+    QTest::newRow("not chosen") << false << "mods/beta-1.jar.disabled";
+}
+
+// A name with characters invalid in paths is offered under the name it is saved as, so the
+// player's choice still finds it.
+void FlameCreationTaskTest::optionalFilesUseTheSavedName()
+{
+    QFETCH(bool, chosen);
+    QFETCH(QString, savedAs);
+    const PackFile optional{20, 200, "beta:1.jar", "beta mod", 6, false};
+    useOptionalAnswer = true;
+    optionalAnswer = chosen ? QStringList{"mods/beta-1.jar"} : QStringList{};
+    const Outcome outcome = importPack({optional});
+    QCOMPARE(outcome.reason, QString());
+    QCOMPARE(optionalShown, QList<QStringList>({{"mods/beta-1.jar"}}));
+    const QString game = FS::PathCombine(onlyInstance(), "minecraft");
+    QCOMPARE(filesBelow(game + "/mods"), QStringList({".index/project-20.pw.toml", savedAs.mid(5)}));
 }
 
 void FlameCreationTaskTest::abortDuringDownloadsLeavesNothing()
