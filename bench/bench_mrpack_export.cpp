@@ -15,6 +15,7 @@
 
 #include "BenchUtil.h"
 #include "core/INISettingsObject.h"
+#include "core/archive/ArchiveWriter.h"
 #include "core/archive/KVLZip.h"
 #include "game/InstanceTestSupport.h"
 #include "game/MinecraftInstance.h"
@@ -65,10 +66,15 @@ int main(int argc, char *argv[])
     qint64 total = 0;
     for (int i = 0; i < indexed; ++i) {
         const QString name = QStringLiteral("mod%1.jar").arg(i);
-        const QByteArray data = Bench::noise(random, 20000 + int(random.bounded(100000)));
-        total += data.size();
-        if (!writeFile(game + "/mods/" + name, data))
+        // A real jar, so that the mods folder reads it as the game would find it.
+        const QString jar = game + "/mods/" + name;
+        QDir().mkpath(game + "/mods");
+        KVLZip::ArchiveWriter writer(jar);
+        const QByteArray details = QStringLiteral(R"({"schemaVersion":1,"id":"mod%1","version":"1.0"})").arg(i).toUtf8();
+        if (!writer.open() || !writer.addFile("fabric.mod.json", details) ||
+            !writer.addFile("data.bin", Bench::noise(random, 20000 + int(random.bounded(100000)))) || !writer.close())
             return 1;
+        total += QFileInfo(jar).size();
         ModPlatform::IndexedPack pack;
         pack.addonId = QStringLiteral("P%1").arg(i);
         pack.name = pack.slug = QStringLiteral("mod%1").arg(i);

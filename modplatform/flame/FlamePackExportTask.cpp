@@ -296,6 +296,10 @@ void FlamePackExportTask::readProjects(const QByteArray &reply, bool single)
 
 void FlamePackExportTask::buildZip()
 {
+    if (!instance) {
+        emitFailed(tr("The instance was removed during the export"));
+        return;
+    }
     setStatus(tr("Adding files..."));
     setProgress(4, 5);
 

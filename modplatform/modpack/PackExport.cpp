@@ -1,21 +1,35 @@
 #include "PackExport.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <memory>
 
 #include "core/Task.h"
-#include "modplatform/modpack/PackPaths.h"
 
 namespace PackExport {
 
 bool collectFiles(const QDir &gameRoot, const KVLZip::FilterFileFunction &filter, QList<QFileInfo> *files)
 {
     const QString root = gameRoot.absolutePath();
-    const auto leftOut = [&filter, root](const QFileInfo &file) {
+    // The walk starts below the root, so only where a file really is can lead out: its path with
+    // every link resolved, which is empty for a link to nothing. A file that is no link lies
+    // where its folder really is, so each folder is resolved once and only links one by one.
+    const QString realRoot = QFileInfo(root).canonicalFilePath() + QLatin1Char('/');
+    QHash<QString, bool> folderInside;
+    const auto liesInside = [&folderInside, &realRoot](const QFileInfo &file) {
+        if (file.isSymLink())
+            return file.canonicalFilePath().startsWith(realRoot);
+        const QString folder = file.absolutePath();
+        auto known = folderInside.constFind(folder);
+        if (known == folderInside.cend())
+            known = folderInside.insert(folder, (QFileInfo(folder).canonicalFilePath() + QLatin1Char('/')).startsWith(realRoot));
+        return *known;
+    };
+    const auto leftOut = [&filter, &liesInside](const QFileInfo &file) {
         if (filter && filter(file))
             return true;
-        if (!PackPaths::liesInside(root, file.absoluteFilePath())) {
+        if (!liesInside(file)) {
             qWarning() << "Leaving out" << file.absoluteFilePath() << "which leads out of the game folder";
             return true;
         }

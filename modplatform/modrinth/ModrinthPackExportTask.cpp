@@ -188,6 +188,10 @@ void ModrinthPackExportTask::parseApiResponse(const QByteArray &response)
 
 void ModrinthPackExportTask::buildZip()
 {
+    if (!instance) {
+        emitFailed(tr("The instance was removed during the export"));
+        return;
+    }
     setStatus(tr("Adding files..."));
     auto zipTask = makeShared<KVLZip::ExportToZipTask>(output, gameRoot, files, QStringLiteral("overrides/"), true);
     zipTask->addMemoryFile(QStringLiteral("modrinth.index.json"), generateIndex());

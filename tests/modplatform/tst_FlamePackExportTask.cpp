@@ -133,6 +133,7 @@ private slots:
         QVERIFY(QFile::link(outside, m_setup.pack.game("shared")));
         QVERIFY(QFile::link(m_setup.pack.game() + "-other/f.txt", m_setup.pack.game("config/sibling.txt")));
         QVERIFY(QFile::link(m_setup.pack.game("config/options.txt"), m_setup.pack.game("config/alias.txt")));
+        QVERIFY(QFile::link(m_setup.tmp->filePath("nowhere"), m_setup.pack.game("config/dangling.txt")));
 
         m_setup.services->curseForge.route("POST", "/v1/fingerprints",
                                      FakeReply::json(matches({match(fingerprint("mods/hashed.jar"), 200, 2000),
