@@ -57,13 +57,21 @@ void reportAsStep(Task *owner, Task *sub, StepEnds ends)
             emit owner->stepProgress(*step);
         }
     });
-    QObject::connect(sub, &Task::succeeded, owner, [ends] { ends.succeeded(); });
+    // The owner may have ended already, when one of the sub-task's own parts failed it.
+    QObject::connect(sub, &Task::succeeded, owner, [owner, ends] {
+        if (owner->isRunning())
+            ends.succeeded();
+    });
     QObject::connect(sub, &Task::failed, owner, [owner, step, ends](const QString &reason) {
         step->state = TaskStepState::Failed;
         emit owner->stepProgress(*step);
-        ends.failed(reason);
+        if (owner->isRunning())
+            ends.failed(reason);
     });
-    QObject::connect(sub, &Task::aborted, owner, [ends] { ends.aborted(); });
+    QObject::connect(sub, &Task::aborted, owner, [owner, ends] {
+        if (owner->isRunning())
+            ends.aborted();
+    });
 }
 
 }  // namespace PackExport

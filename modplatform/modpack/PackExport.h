@@ -31,7 +31,7 @@ struct StepEnds {
 // Reports `sub` as one step of `owner`: a record of its own follows the sub-task's status and
 // progress, turns failed or succeeded when it ends, and each change is emitted as the owner's
 // step progress; the sub-task's own step records pass through unchanged. The handlers of `ends`
-// run on the owner's thread.
+// run on the owner's thread, and only while the owner still runs.
 void reportAsStep(Task *owner, Task *sub, StepEnds ends);
 
 }  // namespace PackExport

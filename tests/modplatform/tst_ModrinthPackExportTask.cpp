@@ -6,6 +6,8 @@
 
 #include "PackExportFixture.h"
 #include "PlatformFakes.h"
+#include "core/INISettingsObject.h"
+#include "instances/NullInstance.h"
 #include "modplatform/Hashing.h"
 #include "modplatform/modrinth/ModrinthPackExportTask.h"
 #include "support/ArchiveContent.h"
@@ -267,6 +269,36 @@ private slots:
         const QJsonObject index = QJsonDocument::fromJson(archive.value("modrinth.index.json")).object();
         QVERIFY(!index.contains("summary"));
         QCOMPARE(index.value("files").toArray().size(), 1);
+    }
+
+    // An instance that is no game instance has no mods folder model: every candidate is looked
+    // up, metadata or not, and the index names no components.
+    void exportsAnInstanceThatIsNoGame()
+    {
+        const QString root = m_setup.tmp->filePath("plain");
+        QVERIFY(TestFiles::write(root + "/mods/a.jar", "plain-jar"));
+        QVERIFY(TestFiles::write(root + "/mods/.index/a.pw.toml", "[download]\nurl = \"https://cdn.modrinth.com/a.jar\"\n"));
+        QVERIFY(TestFiles::write(root + "/notes.txt", "notes"));
+        auto global = std::make_shared<INISettingsObject>(m_setup.tmp->filePath("plain.cfg"));
+        NullInstance plain(global, std::make_unique<INISettingsObject>(root + "/instance.cfg"), root);
+        const QString hash = Hashing::hash(root + "/mods/a.jar", Hashing::Algorithm::Sha512);
+        m_setup.services->modrinth.route(
+            "POST", "/v2/version_files",
+            FakeReply::json(QJsonDocument(QJsonObject{{hash, versionFor(hash, hash, "a1", "https://cdn.modrinth.com/data/A/a.jar", 9)}})));
+
+        ModrinthPackExportTask task("Plain", "1", "", false, &plain, output(), {});
+        QVERIFY(run(task));
+        QVERIFY2(task.wasSuccessful(), qPrintable(task.failReason()));
+        const auto requests = m_setup.services->modrinth.requests("POST", "/v2/version_files");
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(bodyOf(requests.first()).object().value("hashes").toArray(), QJsonArray{hash});
+        const QMap<QString, QByteArray> archive = archiveContent(output());
+        QCOMPARE(archive.keys(), (QStringList{"modrinth.index.json", "overrides/instance.cfg", "overrides/mods/.index/a.pw.toml",
+                                              "overrides/notes.txt"}));
+        const QJsonObject index = QJsonDocument::fromJson(archive.value("modrinth.index.json")).object();
+        QVERIFY(!index.contains("dependencies"));
+        QCOMPARE(index.value("files").toArray(),
+                 (QJsonArray{entry("mods/a.jar", env("required", "required"), "https://cdn.modrinth.com/data/A/a.jar", "a1", hash, 9)}));
     }
 
     void missingGameFolderFails()
