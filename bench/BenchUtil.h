@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QByteArray>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 // Shared by the benchmarks: best-of-N timing and the `name: value unit` output lines.
@@ -35,6 +38,17 @@ inline bool runTool(const QString &program, const QStringList &arguments)
     if (!process.waitForFinished(600000))
         return false;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Incompressible bytes, as in jars and textures.
+inline QByteArray noise(QRandomGenerator &random, int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i + 4 <= size; i += 4) {
+        const quint32 word = random.generate();
+        std::memcpy(data.data() + i, &word, 4);
+    }
+    return data;
 }
 
 inline void print(const char *name, double value, const char *unit)

@@ -19,17 +19,12 @@ namespace {
 // Half compressible text, half noise, as jars, configs and textures mix in real packs.
 QByteArray payload(QRandomGenerator &random, int size)
 {
+    if (random.bounded(2) != 0)
+        return Bench::noise(random, size);
     QByteArray data(size, Qt::Uninitialized);
-    if (random.bounded(2) == 0) {
-        static const QByteArray text = "public final class Example { int value = 42; String name = \"block\"; }\n";
-        for (int i = 0; i < size; ++i)
-            data[i] = text[i % text.size()];
-    } else {
-        for (int i = 0; i + 4 <= size; i += 4) {
-            const quint32 word = random.generate();
-            std::memcpy(data.data() + i, &word, 4);
-        }
-    }
+    static const QByteArray text = "public final class Example { int value = 42; String name = \"block\"; }\n";
+    for (int i = 0; i < size; ++i)
+        data[i] = text[i % text.size()];
     return data;
 }
 
