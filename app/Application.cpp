@@ -32,6 +32,7 @@
 #include "ui/pagedialog/PageDialog.h"
 #include "game/meta/Index.h"
 #include "instances/InstanceList.h"
+#include "instances/PackImporters.h"
 #include "java/JavaInstallList.h"
 #include "core/SettingsObject.h"
 #include "game/MinecraftInstance.h"
@@ -59,6 +60,7 @@
 #include "ui/instanceview/AccessibleInstanceView.h"
 #include "ui/themes/ThemeManager.h"
 #include "ui/translations/TranslationsModel.h"
+#include "modplatform/modrinth/ModrinthCreationTask.h"
 #include "launch/tools/GenericProfilerFactory.h"
 #include "launch/tools/JProfilerFactory.h"
 #include "launch/tools/JVisualVMFactory.h"
@@ -278,6 +280,14 @@ void Application::initInstances()
     qInfo() << "Loading Instances...";
     m_instances->loadList();
     qInfo() << "<> Instances loaded.";
+
+    // An import finds the installed instance of the same pack in this list, so it can update it.
+    std::weak_ptr<InstanceList> instances = m_instances;
+    PackImporters::setModrinthFactory([instances](const PackImportRequest &request) -> InstanceCreationTask * {
+        return new ModrinthCreationTask(request.stagingFolder, request.trustedSource, request.globalSettings,
+                                        request.parent, request.projectId, request.versionId, request.originalInstanceId,
+                                        instances.lock().get());
+    });
 }
 
 void Application::initAccounts()

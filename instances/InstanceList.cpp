@@ -723,6 +723,9 @@ bool InstanceList::commitStagedInstance(QString &path, const InstanceName &insta
         ok = removedAll && FS::overrideFolder(destination, path);
         if (!ok)
             qWarning() << "Failed to override" << path << "to" << destination;
+        else
+            // Copied, not moved: the staged copy would otherwise stay until the next start.
+            FS::deletePath(path);
     } else {
         ok = FS::move(path, destination);
         if (!ok) {
