@@ -32,6 +32,7 @@
 #include "ui/pagedialog/PageDialog.h"
 #include "game/meta/Index.h"
 #include "instances/InstanceList.h"
+#include "instances/PackImporters.h"
 #include "java/JavaInstallList.h"
 #include "core/SettingsObject.h"
 #include "game/MinecraftInstance.h"
@@ -61,6 +62,7 @@
 #include "ui/translations/TranslationsModel.h"
 #include "instances/PackImporters.h"
 #include "modplatform/flame/FlameCreationTask.h"
+#include "modplatform/modrinth/ModrinthCreationTask.h"
 #include "launch/tools/GenericProfilerFactory.h"
 #include "launch/tools/JProfilerFactory.h"
 #include "launch/tools/JVisualVMFactory.h"
@@ -281,11 +283,16 @@ void Application::initInstances()
     m_instances->loadList();
     qInfo() << "<> Instances loaded.";
 
-    // CurseForge packs may update an instance made from an earlier version, so their import
-    // looks into the instance list.
+    // A pack import finds the installed instance of the same pack in this list, so that it can
+    // update it instead of making a second one.
     PackImporters::setFlameFactory([this](const PackImportRequest &request) -> InstanceCreationTask * {
         return new FlameCreationTask(request.stagingFolder, request.trustedSource, request.globalSettings, request.parent,
                                      request.projectId, request.versionId, request.originalInstanceId, m_instances.get());
+    });
+    PackImporters::setModrinthFactory([this](const PackImportRequest &request) -> InstanceCreationTask * {
+        return new ModrinthCreationTask(request.stagingFolder, request.trustedSource, request.globalSettings,
+                                        request.parent, request.projectId, request.versionId, request.originalInstanceId,
+                                        m_instances.get());
     });
 }
 

@@ -28,6 +28,9 @@ public:
 
     bool abort() override;
 
+    // Why the creation failed; empty while it has not, or when the player cancelled.
+    QString errorMessage() const { return m_error_message; }
+
 protected:
     void executeTask() final;
 

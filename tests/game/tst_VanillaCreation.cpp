@@ -46,28 +46,8 @@ private slots:
         env->set("MetaURLOverride", server->baseUrl() + "/v1/");
         env->set("ResourceURLOverride", server->baseUrl() + "/objects/");
 
-        const QByteArray assets = R"({"objects":{}})";
-        const QByteArray clientJar = "not really a jar";
-        server->route("GET", "/client.jar", FakeReply::text(clientJar));
-        server->route("GET", "/assets/5.json", FakeReply::json(assets));
         meta = std::make_unique<FakeMetaServer>(*server);
-        meta->addVersion("net.minecraft",
-                         { { "version", "1.20.1" },
-                           { "name", "Minecraft" },
-                           { "mainClass", "net.minecraft.client.main.Main" },
-                           { "mainJar", QJsonObject {
-                                 { "name", "com.mojang:minecraft:1.20.1:client" },
-                                 { "downloads", QJsonObject { { "artifact", QJsonObject {
-                                       { "url", server->baseUrl() + "/client.jar" },
-                                       { "sha1", QString(QCryptographicHash::hash(clientJar, QCryptographicHash::Sha1).toHex()) },
-                                       { "size", clientJar.size() } } } } } } },
-                           { "assetIndex", QJsonObject {
-                                 { "id", "5" },
-                                 { "sha1", QString(QCryptographicHash::hash(assets, QCryptographicHash::Sha1).toHex()) },
-                                 { "size", assets.size() },
-                                 { "totalSize", 0 },
-                                 { "url", server->baseUrl() + "/assets/5.json" } } } },
-                         true);
+        meta->addGameWithFiles("1.20.1");
         meta->addVersion("org.example.loader", { { "version", "2.0" }, { "name", "Example Loader" } });
         meta->publish();
     }

@@ -32,6 +32,34 @@ public:
         m_files[uid].append({ file, recommended });
     }
 
+    // The game version `version` whose client jar and (empty) asset index the same server hands
+    // out, so that an instance of it gets its game files without leaving 127.0.0.1.
+    void addGameWithFiles(const QString &version, bool recommended = true)
+    {
+        const QByteArray assets = R"({"objects":{}})";
+        const QByteArray clientJar = "not really a jar";
+        const QString base = m_server.baseUrl();
+        m_server.route("GET", "/client.jar", FakeReply::text(clientJar));
+        m_server.route("GET", "/assets/5.json", FakeReply::json(assets));
+        const auto sha1 = [](const QByteArray &data) {
+            return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
+        };
+        addVersion("net.minecraft",
+                   { { "version", version },
+                     { "name", "Minecraft" },
+                     { "mainClass", "net.minecraft.client.main.Main" },
+                     { "mainJar", QJsonObject {
+                           { "name", "com.mojang:minecraft:" + version + ":client" },
+                           { "downloads", QJsonObject { { "artifact", QJsonObject {
+                                 { "url", base + "/client.jar" }, { "sha1", sha1(clientJar) }, { "size", clientJar.size() } } } } } } },
+                     { "assetIndex", QJsonObject { { "id", "5" },
+                                                   { "sha1", sha1(assets) },
+                                                   { "size", assets.size() },
+                                                   { "totalSize", 0 },
+                                                   { "url", base + "/assets/5.json" } } } },
+                   recommended);
+    }
+
     void publish()
     {
         QJsonArray packages;
