@@ -41,7 +41,6 @@ protected:
     virtual std::unique_ptr<BaseInstance> createInstance() { return nullptr; }
 
     void setError(const QString &message) { m_error_message = message; }
-    QString errorMessage() const { return m_error_message; }
     // `path` is relative to `dir`, the folder of the installed instance; paths that leave it
     // are refused. With `checkDisabled` the ".disabled" twin is scheduled too.
     void scheduleToDelete(QObject *parent, const QDir &dir, const QString &path, bool checkDisabled = false);
