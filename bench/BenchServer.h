@@ -59,6 +59,21 @@ inline long long acceptedConnections(QNetworkAccessManager &network, quint16 por
     return numbers.isEmpty() ? -1 : numbers.first().toLongLong();
 }
 
+// The standard library's plain static server over `served`, so that neither side of a comparison
+// gets a server of its own. Null when it did not start.
+inline std::unique_ptr<QProcess> startStaticServer(const QString &served, quint16 port)
+{
+    auto server = std::make_unique<QProcess>();
+    server->setProgram(QStringLiteral("python3"));
+    server->setArguments({ "-m", "http.server", "--bind", "127.0.0.1", "--directory", served, QString::number(port) });
+    server->setStandardOutputFile(QProcess::nullDevice());
+    server->setStandardErrorFile(QProcess::nullDevice());
+    server->start();
+    if (!server->waitForStarted() || !waitForServer(port))
+        return nullptr;
+    return server;
+}
+
 // A keep-alive HTTP/1.1 server of its own: nginx with a configuration in the temporary folder,
 // serving `served` and its status page. Null when nginx is missing.
 inline std::unique_ptr<QProcess> startNginx(const QString &served, const QString &folder, quint16 port)

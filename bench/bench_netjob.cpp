@@ -165,15 +165,9 @@ int main(int argc, char *argv[])
     }
     writeRandom(served + QStringLiteral("/large.bin"), largeSize);
 
-    // A plain static server of the standard library, so neither side gets a server of its own.
     const quint16 port = Bench::freePort();
-    QProcess server;
-    server.setProgram(QStringLiteral("python3"));
-    server.setArguments({ "-m", "http.server", "--bind", "127.0.0.1", "--directory", served, QString::number(port) });
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start();
-    if (!server.waitForStarted() || !Bench::waitForServer(port)) {
+    const auto server = Bench::startStaticServer(served, port);
+    if (!server) {
         std::printf("static server did not start\n");
         return 1;
     }
@@ -190,8 +184,8 @@ int main(int argc, char *argv[])
         compare("small_2000x20KiB", "netjob_small_ratio", network, small, dir);
         compare("large_200MiB", "netjob_large_ratio", network, { base + QStringLiteral("large.bin") }, dir);
     }
-    server.terminate();
-    server.waitForFinished();
+    server->terminate();
+    server->waitForFinished();
 
     const quint16 nginxPort = Bench::freePort();
     auto nginx = Bench::startNginx(served, dir.filePath(QStringLiteral("nginx")), nginxPort);

@@ -441,10 +441,12 @@ std::unique_ptr<BaseInstance> ModrinthCreationTask::createInstance()
             return nullptr;
         }
 
-        const auto makeRequest = [&meta, target, &file](const QUrl &url) {
+        // Every address gets its own check: a stand-in serves the same file or fails.
+        const auto makeRequest = [meta, target, algorithm = file.hashAlgorithm,
+                                  digest = QString::fromLatin1(file.hash.toHex())](const QUrl &url) {
             qCDebug(modrinthPackC) << "Will try to download" << url.toString() << "to" << target;
             auto request = Net::ApiDownload::makeFile(url, target, Net::NetRequest::Option::NoOptions, meta);
-            request->addValidator(new Net::ChecksumValidator(file.hashAlgorithm, QString::fromLatin1(file.hash.toHex())));
+            request->addValidator(new Net::ChecksumValidator(algorithm, digest));
             return request;
         };
         auto first = makeRequest(file.downloads.dequeue());
