@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QMimeData>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -164,18 +165,21 @@ bool SkinList::update()
         }
     }
 
+    QSet<QString> known;
+    for (const SkinModel &skin : std::as_const(newSkins))
+        known.insert(skin.name());
     const QFileInfoList entries = m_folder.entryInfoList();
     for (const QFileInfo &entry : entries) {
         if (!entry.isFile() || entry.suffix() != QLatin1String("png"))
             continue;
-        SkinModel skin(entry.absoluteFilePath());
-        if (!skin.isValid())
+        // Known by its name first: loading the image is most of the cost of a re-read.
+        const QString name = entry.completeBaseName();
+        if (known.contains(name))
             continue;
-        const QString name = skin.name();
-        const bool known = std::any_of(newSkins.cbegin(), newSkins.cend(),
-                                       [&](const SkinModel &other) { return other.name() == name; });
-        if (!known) {
+        SkinModel skin(entry.absoluteFilePath());
+        if (skin.isValid()) {
             newSkins.append(skin);
+            known.insert(name);
             needsSave = true;
         }
     }
