@@ -395,6 +395,9 @@ private slots:
         QTest::newRow("lookup not JSON") << "lookup" << QByteArray("<html>") << "failed to parse get user UUID response";
         QTest::newRow("profile not JSON") << "session" << QByteArray("nonsense") << "failed to parse get user profile response";
         QTest::newRow("skin not an image") << "texture" << QByteArray("nonsense") << "the skin is invalid";
+        // A skin address from the reply is fetched only over https (or from this machine).
+        QTest::newRow("insecure skin address") << "session" << sessionProfile("http://198.51.100.7/textures/notch", "")
+                                               << "failed to download skin";
     }
     void userImportFailures()
     {
@@ -411,8 +414,6 @@ private slots:
         qputenv("TORVELLAHOLD_DISABLE_GLVULKAN", "1");
         auto dialog = openDialog();
         QVERIFY(dialog);
-        if (route != "texture")
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
         importUser(*dialog, "Notch");
         QCOMPARE(takeNotices(), QStringList{"Username not found | Unable to find the skin for 'Notch'\n because: " + reason + "."});
         QCOMPARE(child<QLineEdit>(*dialog, "urlLine")->text(), QString("Notch"));

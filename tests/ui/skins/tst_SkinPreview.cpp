@@ -388,6 +388,22 @@ private slots:
             QCOMPARE_COLOUR(PreviewFixture::at(back, {0, -6, -2.01f}, 270), bodyColour);
     }
 
+    // The first image after showing is drawn again by itself, once.
+    void firstFrameDrawnTwice()
+    {
+        QVERIFY2(SkinOpenGLWindow::hasOpenGL(), "no OpenGL context: the preview cannot be checked");
+        FixedProvider provider;
+        SkinOpenGLWindow window(&provider, Qt::black);
+        window.resize(200, 200);
+        QSignalSpy swapped(&window, &QOpenGLWindow::frameSwapped);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(swapped.count(), 2, 10000);
+        // Anything the two frames left queued runs now; no third frame comes of it.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(swapped.count(), 2);
+    }
+
     void replacingSkinAndCape()
     {
         QVERIFY2(SkinOpenGLWindow::hasOpenGL(), "no OpenGL context: the preview cannot be checked");
