@@ -40,6 +40,11 @@ QUrl gameServices()
     return baseUrl("TORVELLAHOLD_GAME_SERVICES_URL", "https://api.minecraftservices.com");
 }
 
+QUrl sessionServer()
+{
+    return baseUrl("TORVELLAHOLD_SESSION_SERVER_URL", "https://sessionserver.mojang.com");
+}
+
 QString xboxUserSiteName()
 {
     return fromEnvironment("TORVELLAHOLD_XBOX_SITE_NAME", QStringLiteral("user.auth.xboxlive.com"));

@@ -13,6 +13,8 @@ QUrl msaLogin();            // TORVELLAHOLD_MSA_LOGIN_URL
 QUrl xboxUserAuth();        // TORVELLAHOLD_XBOX_USER_AUTH_URL
 QUrl xsts();                // TORVELLAHOLD_XSTS_URL
 QUrl gameServices();        // TORVELLAHOLD_GAME_SERVICES_URL
+// The session server, which answers any player's profile with its textures.
+QUrl sessionServer();       // TORVELLAHOLD_SESSION_SERVER_URL
 
 // Identifiers rather than addresses: they name services in the Xbox requests and do not move
 // when the servers above are overridden.

@@ -133,8 +133,10 @@ void NetJob::executeNextSubTask()
         ++m_attempt;
         const auto failed = failedTasks.values();
         for (const auto &task : failed) {
-            auto *request = static_cast<Net::NetRequest *>(task.get());
-            if (request->replyStatusCode() == 404)
+            // Only requests go round again; a job may also hold other tasks (an account
+            // refresh after an upload), which keep their outcome.
+            const auto *request = dynamic_cast<const Net::NetRequest *>(task.get());
+            if (!request || request->replyStatusCode() == 404)
                 continue;
             doneTasks.remove(task.get());
             failedTasks.remove(task.get());

@@ -49,6 +49,9 @@ public:
     void setRetrySecond(std::chrono::milliseconds length) { m_retrySecond = length; }
 
     QUrl url() const { return m_url; }
+    // Sets the URL the request starts from; a request made before its address is known gets
+    // it here, as long as it has not started.
+    void setUrl(const QUrl &url);
     // -1 without a reply; 0 when the reply carries no status.
     int replyStatusCode() const;
     QNetworkReply::NetworkError error() const;
@@ -75,9 +78,6 @@ protected:
     // Issues the prepared request on m_network; null when it cannot be built (the subclass has
     // then reported the failure itself).
     virtual QNetworkReply *getReply(QNetworkRequest &request) = 0;
-
-    // Sets the URL the request starts from.
-    void setUrl(const QUrl &url);
 
     std::unique_ptr<Sink> m_sink;
     Options m_options = Option::NoOptions;

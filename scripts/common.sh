@@ -12,7 +12,7 @@ TH_PACKAGES=(
     libsecret-1-dev libssl-dev libgl-dev libxkbcommon-dev
     default-jdk-headless
     fonts-inter qt6-translations-l10n
-    xvfb xauth
+    xvfb xauth libgl1-mesa-dri libglx-mesa0
     openssl
 )
 

@@ -9,6 +9,7 @@
 #include "support/ArchiveContent.h"
 
 #include "game/MinecraftInstance.h"
+#include "game/PackProfile.h"
 #include "modplatform/Hashing.h"
 #include "modplatform/flame/FlamePackExportTask.h"
 #include "modplatform/flame/FlamePackIndex.h"
@@ -110,6 +111,8 @@ void ModpackEndToEndTest::curseForgePackThroughItsLife()
     staging->list().loadList();
     auto *instance = dynamic_cast<MinecraftInstance *>(staging->list().getInstanceById(QFileInfo(root).fileName()));
     QVERIFY(instance);
+    // As the instance's window has it when the export dialog opens.
+    QVERIFY(instance->getPackProfile()->load().success);
 
     // 2. Exported as a CurseForge pack: known files become entries, the rest goes under "overrides/".
     const QString looksFingerprint = Hashing::hash(game + "/resourcepacks/looks.zip", Hashing::Algorithm::Murmur2);
@@ -125,6 +128,7 @@ void ModpackEndToEndTest::curseForgePackThroughItsLife()
         return FakeReply::json(QJsonDocument(QJsonObject{{"data", cfProjects.value(request.path.section('/', -1).toInt())}}));
     });
     const QString flameZip = env->path("exports/Pack.zip");
+    QVERIFY(QDir().mkpath(env->path("exports")));
     FlamePackExportOptions options;
     options.name = "Pack";
     options.version = "1.0";
@@ -140,7 +144,11 @@ void ModpackEndToEndTest::curseForgePackThroughItsLife()
     const QMap<QString, QByteArray> flameArchive = archiveContent(flameZip);
     QVERIFY(TestFiles::write(env->path("exports/read/manifest.json"), flameArchive.value("manifest.json")));
     Flame::Manifest exported;
-    Flame::loadManifest(exported, env->path("exports/read/manifest.json"));
+    try {
+        Flame::loadManifest(exported, env->path("exports/read/manifest.json"));
+    } catch (const Exception &e) {
+        QFAIL(qPrintable(e.cause() + "\n" + QString::fromUtf8(flameArchive.value("manifest.json"))));
+    }
     QStringList entries;
     for (const Flame::ManifestFile &file : std::as_const(exported.files))
         entries << QStringLiteral("%1/%2%3").arg(file.projectId).arg(file.fileId).arg(file.required ? "" : " optional");

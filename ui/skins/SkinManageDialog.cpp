@@ -1,0 +1,762 @@
+#include "SkinManageDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+
+#include "SkinOpenGLWindow.h"
+#include "accounts/AuthEndpoints.h"
+#include "accounts/skins/CapeChange.h"
+#include "accounts/skins/SkinDelete.h"
+#include "accounts/skins/SkinList.h"
+#include "accounts/skins/SkinUpload.h"
+#include "accounts/skins/WaitTask.h"
+#include "accounts/steps/Parsers.h"
+#include "app/DesktopServices.h"
+#include "core/ApplicationServices.h"
+#include "core/FileSystem.h"
+#include "core/SettingsObject.h"
+#include "modplatform/modpack/PackPaths.h"
+#include "net/Download.h"
+#include "net/NetJob.h"
+#include "net/SecureAddress.h"
+#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/dialogs/ProgressDialog.h"
+
+Q_LOGGING_CATEGORY(skinDialogLogC, "launcher.skins.dialog")
+
+struct SkinManageDialog::Form {
+    QAction *action_Delete_Skin;
+    QAction *action_Rename_Skin;
+    QVBoxLayout *skinLayout;
+    QGroupBox *modelBox;
+    QRadioButton *steveBtn;
+    QRadioButton *alexBtn;
+    QGroupBox *capeBox;
+    QCheckBox *elytraCB;
+    QComboBox *capeCombo;
+    QLabel *capeImage;
+    QListView *listView;
+    QPushButton *openDirBtn;
+    QPushButton *resetBtn;
+    QLineEdit *urlLine;
+    QPushButton *urlBtn;
+    QPushButton *userBtn;
+    QPushButton *fileBtn;
+    QDialogButtonBox *buttonBox;
+
+    void setupUi(QDialog *dialog)
+    {
+        dialog->setObjectName(QStringLiteral("SkinManageDialog"));
+        dialog->resize(968, 757);
+        dialog->setWindowTitle(SkinManageDialog::tr("Skin Upload"));
+
+        action_Delete_Skin = new QAction(SkinManageDialog::tr("&Delete Skin"), dialog);
+        action_Delete_Skin->setObjectName(QStringLiteral("action_Delete_Skin"));
+        action_Delete_Skin->setToolTip(SkinManageDialog::tr("Deletes selected skin"));
+        action_Delete_Skin->setShortcut(QKeySequence(QStringLiteral("Del")));
+        action_Rename_Skin = new QAction(SkinManageDialog::tr("&Rename Skin"), dialog);
+        action_Rename_Skin->setObjectName(QStringLiteral("action_Rename_Skin"));
+        action_Rename_Skin->setToolTip(SkinManageDialog::tr("Rename selected skin"));
+        action_Rename_Skin->setShortcut(QKeySequence(QStringLiteral("F2")));
+
+        auto *verticalLayout = new QVBoxLayout(dialog);
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        auto *mainHlLayout = new QHBoxLayout();
+        mainHlLayout->setObjectName(QStringLiteral("mainHlLayout"));
+        auto *selectedVLayout = new QVBoxLayout();
+        selectedVLayout->setObjectName(QStringLiteral("selectedVLayout"));
+
+        skinLayout = new QVBoxLayout();
+        skinLayout->setObjectName(QStringLiteral("skinLayout"));
+        selectedVLayout->addLayout(skinLayout, 2);
+
+        modelBox = new QGroupBox(SkinManageDialog::tr("Model"), dialog);
+        modelBox->setObjectName(QStringLiteral("modelBox"));
+        modelBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        auto *horizontalLayout_2 = new QHBoxLayout(modelBox);
+        horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+        steveBtn = new QRadioButton(SkinManageDialog::tr("Classic"), modelBox);
+        steveBtn->setObjectName(QStringLiteral("steveBtn"));
+        steveBtn->setChecked(true);
+        alexBtn = new QRadioButton(SkinManageDialog::tr("Slim"), modelBox);
+        alexBtn->setObjectName(QStringLiteral("alexBtn"));
+        horizontalLayout_2->addWidget(steveBtn);
+        horizontalLayout_2->addWidget(alexBtn);
+        selectedVLayout->addWidget(modelBox, 1);
+
+        capeBox = new QGroupBox(SkinManageDialog::tr("Cape"), dialog);
+        capeBox->setObjectName(QStringLiteral("capeBox"));
+        auto *verticalLayout_4 = new QVBoxLayout(capeBox);
+        verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
+        elytraCB = new QCheckBox(SkinManageDialog::tr("Preview Elytra"), capeBox);
+        elytraCB->setObjectName(QStringLiteral("elytraCB"));
+        capeCombo = new QComboBox(capeBox);
+        capeCombo->setObjectName(QStringLiteral("capeCombo"));
+        capeImage = new QLabel(capeBox);
+        capeImage->setObjectName(QStringLiteral("capeImage"));
+        capeImage->setScaledContents(false);
+        capeImage->setAlignment(Qt::AlignCenter);
+        verticalLayout_4->addWidget(elytraCB);
+        verticalLayout_4->addWidget(capeCombo);
+        verticalLayout_4->addWidget(capeImage);
+        selectedVLayout->addWidget(capeBox, 3);
+
+        listView = new QListView(dialog);
+        listView->setObjectName(QStringLiteral("listView"));
+        listView->setContextMenuPolicy(Qt::CustomContextMenu);
+        listView->setModelColumn(0);
+
+        mainHlLayout->addLayout(selectedVLayout, 3);
+        mainHlLayout->addWidget(listView, 8);
+
+        auto *buttonsHLayout = new QHBoxLayout();
+        buttonsHLayout->setObjectName(QStringLiteral("buttonsHLayout"));
+        openDirBtn = new QPushButton(SkinManageDialog::tr("Open Folder"), dialog);
+        openDirBtn->setObjectName(QStringLiteral("openDirBtn"));
+        resetBtn = new QPushButton(SkinManageDialog::tr("Reset Skin"), dialog);
+        resetBtn->setObjectName(QStringLiteral("resetBtn"));
+        urlLine = new QLineEdit(dialog);
+        urlLine->setObjectName(QStringLiteral("urlLine"));
+        urlBtn = new QPushButton(SkinManageDialog::tr("Import URL"), dialog);
+        urlBtn->setObjectName(QStringLiteral("urlBtn"));
+        userBtn = new QPushButton(SkinManageDialog::tr("Import user"), dialog);
+        userBtn->setObjectName(QStringLiteral("userBtn"));
+        fileBtn = new QPushButton(SkinManageDialog::tr("Import File"), dialog);
+        fileBtn->setObjectName(QStringLiteral("fileBtn"));
+        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        buttonBox->setObjectName(QStringLiteral("buttonBox"));
+        buttonBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        buttonsHLayout->addWidget(openDirBtn, 0);
+        buttonsHLayout->addWidget(resetBtn, 0);
+        buttonsHLayout->addWidget(urlLine, 3);
+        buttonsHLayout->addWidget(urlBtn, 0);
+        buttonsHLayout->addWidget(userBtn, 0);
+        buttonsHLayout->addWidget(fileBtn, 0);
+        buttonsHLayout->addWidget(buttonBox, 1);
+
+        verticalLayout->addLayout(mainHlLayout);
+        verticalLayout->addLayout(buttonsHLayout);
+
+        // The line edit is the one input of both imports; the tab order follows the row.
+        QWidget::setTabOrder(listView, steveBtn);
+        QWidget::setTabOrder(steveBtn, alexBtn);
+        QWidget::setTabOrder(alexBtn, elytraCB);
+        QWidget::setTabOrder(elytraCB, capeCombo);
+        QWidget::setTabOrder(capeCombo, openDirBtn);
+        QWidget::setTabOrder(openDirBtn, resetBtn);
+        QWidget::setTabOrder(resetBtn, urlLine);
+        QWidget::setTabOrder(urlLine, urlBtn);
+        QWidget::setTabOrder(urlBtn, userBtn);
+        QWidget::setTabOrder(userBtn, fileBtn);
+        QWidget::setTabOrder(fileBtn, buttonBox);
+    }
+};
+
+namespace {
+
+QNetworkAccessManager *network()
+{
+    ApplicationServices *application = ApplicationServices::instance();
+    return application ? application->network() : nullptr;
+}
+
+QString skinsFolderSetting()
+{
+    ApplicationServices *application = ApplicationServices::instance();
+    if (application && application->settings())
+        return application->settings()->get(QStringLiteral("SkinsDir")).toString();
+    return QStringLiteral("skins");
+}
+
+// Texture addresses come from the services' replies; only secure ones are fetched.
+QUrl textureUrl(const QString &address)
+{
+    const QUrl url(AuthEndpoints::secureTextureUrl(address));
+    return SecureAddress::isHttpsOrLoopback(url) ? url : QUrl();
+}
+
+bool isProfileId(const QString &id)
+{
+    static const QRegularExpression rule(QStringLiteral("^[0-9a-fA-F]{32}$"));
+    return rule.match(id).hasMatch();
+}
+
+// A file beside the skins that the library never lists (it is not a PNG by name), into which
+// an import downloads before the image is checked.
+QString temporaryDownload(const QString &folder)
+{
+    QTemporaryFile file(FS::PathCombine(folder, QStringLiteral(".import-XXXXXX.part")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return {};
+    return file.fileName();
+}
+
+QMessageBox *showCritical(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox *box = CustomMessageBox::selectable(parent, title, text, QMessageBox::Critical, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // A notice: the dialog stays usable while it is open.
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    return box;
+}
+
+void execWarning(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox *box = CustomMessageBox::selectable(parent, title, text, QMessageBox::Warning, QMessageBox::Ok);
+    box->exec();
+    delete box;
+}
+
+}  // namespace
+
+QPixmap previewCape(const QImage &capeImage, bool elytra)
+{
+    if (elytra) {
+        const QImage wing = capeImage.copy(34, 2, 12, 20);
+        const QImage mirrored = wing.mirrored(true, false);
+        QImage canvas(wing.width() * 2 + 1, wing.height() + 14, capeImage.format());
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.drawImage(0, 7, wing);
+        painter.drawImage(wing.width() + 1, 7, mirrored);
+        painter.end();
+        return QPixmap::fromImage(canvas.scaled(84, 128, Qt::KeepAspectRatio, Qt::FastTransformation));
+    }
+    return QPixmap::fromImage(capeImage.copy(1, 1, 10, 16).scaled(80, 128, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+SkinManageDialog::SkinManageDialog(QWidget *parent, MinecraftAccount::Ptr account)
+    : QDialog(parent), m_account(std::move(account)), m_ui(new Form)
+{
+    m_list = new SkinList(this, skinsFolderSetting(), m_account);
+    m_ui->setupUi(this);
+    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &SkinManageDialog::accept);
+    connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &SkinManageDialog::reject);
+    QMetaObject::connectSlotsByName(this);
+
+    if (SkinOpenGLWindow::hasOpenGL()) {
+        m_skinPreview = new SkinOpenGLWindow(this, palette().color(QPalette::Active, QPalette::Base));
+    } else {
+        m_skinPreviewLabel = new QLabel(this);
+        m_skinPreviewLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        m_skinPreviewLabel->setAlignment(Qt::AlignCenter);
+    }
+
+    setWindowModality(Qt::WindowModal);
+
+    QListView *view = m_ui->listView;
+    view->setViewMode(QListView::IconMode);
+    view->setFlow(QListView::LeftToRight);
+    view->setIconSize(QSize(48, 48));
+    view->setMovement(QListView::Static);
+    view->setResizeMode(QListView::Adjust);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSpacing(5);
+    view->setWordWrap(false);
+    view->setWrapping(true);
+    view->setUniformItemSizes(true);
+    view->setTextElideMode(Qt::ElideRight);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->installEventFilter(this);
+    view->setItemDelegate(new QStyledItemDelegate(this));
+    view->setAcceptDrops(true);
+    view->viewport()->setAcceptDrops(true);
+    view->setDropIndicatorShown(true);
+    view->setDragDropMode(QAbstractItemView::DropOnly);
+    view->setDefaultDropAction(Qt::CopyAction);
+    view->setModel(m_list);
+
+    connect(view, &QListView::doubleClicked, this, &SkinManageDialog::activated);
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SkinManageDialog::selectionChanged);
+    connect(view, &QListView::customContextMenuRequested, this, &SkinManageDialog::show_context_menu);
+    // Every re-read of the folder resets the list; the player's choice stays chosen.
+    connect(m_list, &QAbstractItemModel::modelReset, this, [this] {
+        const int row = m_list->getSkinIndex(m_selectedSkinKey);
+        if (row >= 0)
+            m_ui->listView->setCurrentIndex(m_list->index(row, 0));
+    });
+    connect(m_ui->elytraCB, &QCheckBox::stateChanged, this, [this] {
+        if (m_skinPreview)
+            m_skinPreview->setElytraVisible(m_ui->elytraCB->isChecked());
+        on_capeCombo_currentIndexChanged(0);
+    });
+
+    setupCapes();
+
+    view->setCurrentIndex(m_list->index(m_list->getSelectedAccountSkin(), 0));
+
+    m_ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+
+    if (m_skinPreview)
+        m_ui->skinLayout->insertWidget(0, QWidget::createWindowContainer(m_skinPreview, this));
+    else
+        m_ui->skinLayout->insertWidget(0, m_skinPreviewLabel);
+}
+
+SkinManageDialog::~SkinManageDialog()
+{
+    delete m_ui;
+    // The container widget owns the window; it goes with the dialog's children, before the
+    // provider it reads from.
+    delete m_list;
+}
+
+SkinModel *SkinManageDialog::getSelectedSkin()
+{
+    SkinModel *skin = m_list->skin(m_selectedSkinKey);
+    return skin && skin->isValid() ? skin : nullptr;
+}
+
+QHash<QString, QImage> SkinManageDialog::capes()
+{
+    return m_capes;
+}
+
+void SkinManageDialog::showSkin(SkinModel *skin)
+{
+    if (m_skinPreview) {
+        m_skinPreview->updateScene(skin);
+        return;
+    }
+    m_skinPreviewLabel->setPixmap(QPixmap::fromImage(skin->getPreview())
+                                      .scaled(m_skinPreviewLabel->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
+}
+
+QImage SkinManageDialog::drawCapePicture()
+{
+    const QString id = m_ui->capeCombo->currentData().toString();
+    const QImage cape = m_capes.value(id);
+    if (cape.isNull()) {
+        m_ui->capeImage->clear();
+    } else {
+        const QSize size(qRound(width() / 3.0), qRound(height() / 3.0));
+        m_ui->capeImage->setPixmap(
+            previewCape(cape, m_ui->elytraCB->isChecked()).scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation));
+    }
+    return cape;
+}
+
+void SkinManageDialog::selectionChanged(QItemSelection selected, QItemSelection)
+{
+    if (selected.isEmpty())
+        return;
+    const QString key = selected.first().indexes().first().data(Qt::UserRole).toString();
+    if (key.isEmpty())
+        return;
+    m_selectedSkinKey = key;
+    SkinModel *skin = getSelectedSkin();
+    if (!skin)
+        return;
+    showSkin(skin);
+    const QString capeId = skin->getCapeId();
+    m_ui->capeCombo->setCurrentIndex(m_capesIdx.value(capeId, 0));
+    // The combo's own slot may have replaced the record's cape id; read the model afresh.
+    skin = getSelectedSkin();
+    if (!skin)
+        return;
+    const bool classic = skin->getModel() == SkinModel::CLASSIC;
+    m_ui->steveBtn->setChecked(classic);
+    m_ui->alexBtn->setChecked(!classic);
+}
+
+void SkinManageDialog::activated(QModelIndex index)
+{
+    m_selectedSkinKey = index.data(Qt::UserRole).toString();
+    accept();
+}
+
+void SkinManageDialog::delayed_scroll(QModelIndex index)
+{
+    m_ui->listView->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void SkinManageDialog::on_openDirBtn_clicked()
+{
+    DesktopServices::openPath(m_list->folder().absolutePath(), true);
+}
+
+void SkinManageDialog::on_fileBtn_clicked()
+{
+    const QString filter = QMimeDatabase().mimeTypeForName(QStringLiteral("image/png")).filterString();
+    const QString path = QFileDialog::getOpenFileName(this, tr("Select Skin Texture"), QString(), filter);
+    if (path.isEmpty())
+        return;
+    const QString message = m_list->installSkin(path, QString());
+    if (!message.isEmpty())
+        showCritical(this, tr("Selected file is not a valid skin"), message);
+}
+
+void SkinManageDialog::accept()
+{
+    SkinModel *skin = m_list->skin(m_selectedSkinKey);
+    if (!skin) {
+        reject();
+        return;
+    }
+    const QString path = skin->getPath();
+    ProgressDialog progress(this);
+    NetJob::Ptr job(new NetJob(tr("Change skin"), network(), 1));
+
+    if (!QFile::exists(path)) {
+        execWarning(this, tr("Skin Upload"), tr("Skin file does not exist!"));
+        reject();
+        return;
+    }
+
+    const QString token = m_account->accountData().accessToken();
+    auto upload = SkinUpload::make(token, path, skin->getModelString());
+    job->addNetAction(upload);
+    CapeChange::Ptr cape;
+    if (skin->getCapeId() != m_account->accountData().profile.cape) {
+        cape = CapeChange::make(token, skin->getCapeId());
+        job->addNetAction(cape);
+    }
+    auto refresh = m_account->refresh();
+    job->addTask(refresh);
+
+    if (progress.execWithTask(job.get()) != QDialog::Accepted) {
+        // The skin may be on the service already; saying the upload failed would send the
+        // player to try again for nothing.
+        const bool changed = upload->wasSuccessful() && (!cape || cape->wasSuccessful());
+        execWarning(this, tr("Skin Upload"),
+                    changed ? tr("The skin was changed, but the account could not be refreshed.") : tr("Failed to upload skin!"));
+        reject();
+        return;
+    }
+    // The record may have moved while the job ran (the folder's re-reads); find it again.
+    if (SkinModel *uploaded = m_list->skin(m_selectedSkinKey)) {
+        uploaded->setURL(m_account->accountData().profile.skin.url);
+        m_list->save();
+    }
+    QDialog::accept();
+}
+
+void SkinManageDialog::on_capeCombo_currentIndexChanged(int)
+{
+    const QImage cape = drawCapePicture();
+    if (m_skinPreview)
+        m_skinPreview->updateCape(cape);
+    if (SkinModel *skin = getSelectedSkin()) {
+        const QString id = m_ui->capeCombo->currentData().toString();
+        if (skin->getCapeId() != id) {
+            skin->setCapeId(id);
+            // Kept on disk at once: the folder's next re-read starts from the index.
+            m_list->save();
+        }
+        showSkin(getSelectedSkin());
+    }
+}
+
+void SkinManageDialog::on_steveBtn_toggled(bool checked)
+{
+    if (SkinModel *skin = getSelectedSkin()) {
+        const SkinModel::Model model = checked ? SkinModel::CLASSIC : SkinModel::SLIM;
+        if (skin->getModel() != model) {
+            skin->setModel(model);
+            m_list->save();
+        }
+        showSkin(getSelectedSkin());
+    }
+}
+
+void SkinManageDialog::on_resetBtn_clicked()
+{
+    ProgressDialog progress(this);
+    NetJob::Ptr job(new NetJob(tr("Reset skin"), network(), 1));
+    job->addNetAction(SkinDelete::make(m_account->accountData().accessToken()));
+    job->addTask(m_account->refresh());
+    if (progress.execWithTask(job.get()) == QDialog::Accepted) {
+        QDialog::accept();
+        return;
+    }
+    execWarning(this, tr("Skin Delete"), tr("Failed to delete current skin!"));
+    reject();
+}
+
+void SkinManageDialog::show_context_menu(const QPoint &pos)
+{
+    QMenu menu(tr("Context menu"), this);
+    menu.addAction(m_ui->action_Rename_Skin);
+    menu.addAction(m_ui->action_Delete_Skin);
+    menu.exec(m_ui->listView->mapToGlobal(pos));
+}
+
+bool SkinManageDialog::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == m_ui->listView && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_F2:
+            if (!m_selectedSkinKey.isEmpty())
+                m_ui->listView->edit(m_ui->listView->currentIndex());
+            return true;
+        case Qt::Key_Delete:
+            on_action_Delete_Skin_triggered(false);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(object, event);
+}
+
+void SkinManageDialog::on_action_Rename_Skin_triggered(bool)
+{
+    if (!m_selectedSkinKey.isEmpty())
+        m_ui->listView->edit(m_ui->listView->currentIndex());
+}
+
+void SkinManageDialog::on_action_Delete_Skin_triggered(bool)
+{
+    if (m_selectedSkinKey.isEmpty() || !m_list->skin(m_selectedSkinKey))
+        return;
+    if (m_list->getSkinIndex(m_selectedSkinKey) == m_list->getSelectedAccountSkin()) {
+        execWarning(this, tr("Delete error"), tr("Can not delete skin that is in use."));
+        return;
+    }
+    const QString name = m_list->skin(m_selectedSkinKey)->name();
+    QMessageBox *box = CustomMessageBox::selectable(this, tr("Confirm Deletion"),
+                                                    tr("You are about to delete \"%1\".\nAre you sure?").arg(name),
+                                                    QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const int answer = box->exec();
+    delete box;
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!m_list->deleteSkin(m_selectedSkinKey, true))
+        m_list->deleteSkin(m_selectedSkinKey, false);
+}
+
+void SkinManageDialog::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    drawCapePicture();
+    if (!m_skinPreview) {
+        if (SkinModel *skin = getSelectedSkin())
+            showSkin(skin);
+    }
+}
+
+void SkinManageDialog::setupCapes()
+{
+    m_ui->capeCombo->addItem(tr("No Cape"), QVariant());
+    const QString cacheFolder = FS::PathCombine(m_list->folder().absolutePath(), QStringLiteral("capes"));
+    NetJob::Ptr job(new NetJob(tr("Download capes"), network(), -1));
+    bool needsDownload = false;
+    const MinecraftProfile &profile = m_account->accountData().profile;
+
+    const auto cacheFile = [&](const QString &id) {
+        return PackPaths::isPlainFileName(id) ? FS::PathCombine(cacheFolder, id + QStringLiteral(".png")) : QString();
+    };
+
+    for (const ProfileCape &cape : profile.capes) {
+        const QString path = cacheFile(cape.id);
+        if (!cape.data.isEmpty()) {
+            const QImage image = QImage::fromData(cape.data, "PNG");
+            if (!image.isNull() && !path.isEmpty() && FS::ensureFilePathExists(path) && image.save(path)) {
+                m_capes[cape.id] = image;
+                continue;
+            }
+        }
+        const QUrl url = textureUrl(cape.url);
+        if (!path.isEmpty() && !QFileInfo::exists(path) && !url.isEmpty()) {
+            job->addNetAction(Net::Download::makeFile(url, path));
+            needsDownload = true;
+        }
+    }
+    if (needsDownload) {
+        ProgressDialog progress(this);
+        progress.execWithTask(job.get());
+    }
+
+    int row = 0;
+    for (const ProfileCape &cape : profile.capes) {
+        QImage image = m_capes.value(cape.id);
+        const QString path = cacheFile(cape.id);
+        if (image.isNull() && !path.isEmpty() && QFileInfo::exists(path)) {
+            image = QImage(path);
+            if (!image.isNull())
+                m_capes[cape.id] = image;
+        }
+        const QIcon icon = image.isNull() ? QIcon() : QIcon(previewCape(image, m_ui->elytraCB->isChecked()));
+        m_ui->capeCombo->addItem(icon, cape.alias, QVariant(cape.id));
+        m_capesIdx[cape.id] = ++row;
+    }
+}
+
+void SkinManageDialog::on_urlBtn_clicked()
+{
+    const QUrl url(m_ui->urlLine->text(), QUrl::TolerantMode);
+    const QString fileName = url.fileName(QUrl::FullyDecoded);
+    // A link must name a file, and that name alone decides where it lands.
+    if (!url.isValid() || !PackPaths::isPlainFileName(fileName)) {
+        showCritical(this, tr("Invalid url"), tr("Invalid url"));
+        return;
+    }
+    const QString folder = m_list->folder().absolutePath();
+    const QString download = temporaryDownload(folder);
+    NetJob::Ptr job(new NetJob(tr("Download skin"), network(), -1));
+    job->setAskRetry(false);
+    if (!download.isEmpty()) {
+        job->addNetAction(Net::Download::makeFile(url, download));
+        ProgressDialog progress(this);
+        progress.execWithTask(job.get());
+    }
+
+    const bool downloaded = !download.isEmpty() && QFileInfo(download).size() > 0;
+    if (SkinModel(download).isValid()) {
+        const QString name = QFileInfo(fileName).suffix().isEmpty() ? fileName + QStringLiteral(".png") : fileName;
+        const QString target = getUniqueFile(folder, name);
+        if (!target.isEmpty() && FS::move(download, target)) {
+            m_ui->urlLine->clear();
+            return;
+        }
+    }
+    QFile::remove(download);
+    if (downloaded)
+        showCritical(this, tr("URL is not a valid skin"), tr("Skin images must be 64x64 or 64x32 pixel PNG files."));
+    else
+        showCritical(this, tr("URL is not a valid skin"), tr("Unable to download the skin: '%1'.").arg(m_ui->urlLine->text()));
+}
+
+void SkinManageDialog::on_userBtn_clicked()
+{
+    const QString user = m_ui->urlLine->text();
+    if (!PackPaths::isPlainFileName(user))
+        return;
+
+    QString failReason;
+    MinecraftProfile mcProfile;
+    const QString folder = m_list->folder().absolutePath();
+    const QString path = FS::PathCombine(folder, user + QStringLiteral(".png"));
+    const QString download = temporaryDownload(folder);
+
+    NetJob::Ptr job(new NetJob(tr("Download user skin"), network(), 1));
+    job->setAskRetry(false);
+
+    auto lookupGate = makeShared<WaitTask>();
+    auto profileGate = makeShared<WaitTask>();
+
+    // The name goes into the address as one path segment, whatever it holds.
+    QUrl lookupUrl = AuthEndpoints::gameServices();
+    lookupUrl.setPath(QStringLiteral("/minecraft/profile/lookup/name/") + QString::fromLatin1(QUrl::toPercentEncoding(user)),
+                      QUrl::StrictMode);
+    auto [lookup, lookupBytes] = Net::Download::makeByteArray(lookupUrl);
+    auto [profileRequest, profileBytes] = Net::Download::makeByteArray(QUrl());
+    auto skinDownload = Net::Download::makeFile(QUrl(), download);
+
+    connect(lookup.get(), &Task::aborted, lookupGate.get(), &WaitTask::quit);
+    connect(lookup.get(), &Task::failed, this, [&failReason](QString reason) {
+        qCCritical(skinDialogLogC) << "Couldn't get user UUID:" << reason;
+        failReason = tr("failed to get user UUID");
+    });
+    connect(lookup.get(), &Task::failed, lookupGate.get(), &WaitTask::quit);
+    connect(profileRequest.get(), &Task::aborted, profileGate.get(), &WaitTask::quit);
+    connect(profileRequest.get(), &Task::failed, profileGate.get(), &WaitTask::quit);
+    connect(profileRequest.get(), &Task::failed, this, [&failReason](QString reason) {
+        qCCritical(skinDialogLogC) << "Couldn't get user profile:" << reason;
+        failReason = tr("failed to get user profile");
+    });
+    connect(skinDownload.get(), &Task::failed, this, [&failReason](QString reason) {
+        qCCritical(skinDialogLogC) << "Couldn't download skin:" << reason;
+        failReason = tr("failed to download skin");
+    });
+
+    connect(lookup.get(), &Task::succeeded, this,
+            [&, lookupBytes = lookupBytes, profileRequest = profileRequest, lookupGate = lookupGate.get()] {
+                QJsonParseError error;
+                const QJsonDocument document = QJsonDocument::fromJson(*lookupBytes, &error);
+                if (error.error != QJsonParseError::NoError) {
+                    qCWarning(skinDialogLogC) << "Error while parsing JSON response from Minecraft skin service at"
+                                              << error.offset << "reason:" << error.errorString();
+                    failReason = tr("failed to parse get user UUID response");
+                    // Nothing after the lookup can work without its answer; its reason stands.
+                    job->abort();
+                    lookupGate->quit();
+                    return;
+                }
+                const QString id = document.object().value("id").toString();
+                if (id.isEmpty()) {
+                    failReason = tr("user id is empty");
+                    job->abort();
+                } else if (!isProfileId(id)) {
+                    // The id becomes part of the next address; nothing else may get there.
+                    failReason = tr("failed to parse get user UUID response");
+                    job->abort();
+                } else {
+                    profileRequest->setUrl(AuthEndpoints::withPath(AuthEndpoints::sessionServer(),
+                                                                   QStringLiteral("/session/minecraft/profile/") + id));
+                }
+                lookupGate->quit();
+            });
+    connect(profileRequest.get(), &Task::succeeded, this,
+            [&, profileBytes = profileBytes, skinDownload = skinDownload, profileGate = profileGate.get()] {
+                bool parsed = false;
+                try {
+                    parsed = Parsers::parseMinecraftProfileMojang(*profileBytes, mcProfile);
+                } catch (const Exception &) {
+                    parsed = false;
+                }
+                if (parsed) {
+                    skinDownload->setUrl(textureUrl(mcProfile.skin.url));
+                } else {
+                    failReason = tr("failed to parse get user profile response");
+                    job->abort();
+                }
+                profileGate->quit();
+            });
+
+    job->addNetAction(lookup);
+    job->addTask(lookupGate);
+    job->addNetAction(profileRequest);
+    job->addTask(profileGate);
+    job->addNetAction(skinDownload);
+
+    if (!download.isEmpty()) {
+        ProgressDialog progress(this);
+        progress.execWithTask(job.get());
+    }
+
+    SkinModel fetched(download);
+    if (fetched.isValid()) {
+        // Only a good image replaces the stored skin of that name.
+        QFile::remove(path);
+        if (FS::move(download, path)) {
+            SkinModel record(path);
+            m_ui->urlLine->clear();
+            record.setModel(mcProfile.skin.variant.toUpper() == QLatin1String("SLIM") ? SkinModel::SLIM : SkinModel::CLASSIC);
+            record.setURL(mcProfile.skin.url);
+            if (m_capes.contains(mcProfile.cape))
+                record.setCapeId(mcProfile.cape);
+            m_list->updateSkin(&record);
+            return;
+        }
+    }
+    QFile::remove(download);
+    if (failReason.isEmpty())
+        failReason = tr("the skin is invalid");
+    showCritical(this, tr("Username not found"), tr("Unable to find the skin for '%1'\n because: %2.").arg(user, failReason));
+}
