@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <QRandomGenerator>
+
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 // Shared by the benchmarks: best-of-N timing and the `name: value unit` output lines.
@@ -26,6 +31,24 @@ inline double bestOf(int runs, const std::function<void()> &work)
     return best;
 }
 
+// Like bestOf, for work that fills a fresh folder: each run gets `prefix` with its number, which
+// is removed after the run, outside the timing. `ok` turns false when a run reports failure.
+inline double bestOfInFolder(int runs, const std::function<bool(const QString &)> &work, const QString &prefix, bool &ok)
+{
+    double best = -1;
+    for (int i = 0; i < runs; ++i) {
+        const QString target = prefix + QString::number(i);
+        QElapsedTimer timer;
+        timer.start();
+        ok = work(target) && ok;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        QDir(target).removeRecursively();
+        if (best < 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
 // Runs a standard tool to completion; false when it is missing or fails.
 inline bool runTool(const QString &program, const QStringList &arguments)
 {
@@ -35,6 +58,23 @@ inline bool runTool(const QString &program, const QStringList &arguments)
     if (!process.waitForFinished(600000))
         return false;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// `size` bytes, at random either `text` repeated (compressible) or noise, as jars, configs and
+// textures mix in real packs.
+inline QByteArray mixedPayload(QRandomGenerator &random, int size, const QByteArray &text)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    if (random.bounded(2) == 0) {
+        for (int i = 0; i < size; ++i)
+            data[i] = text[i % text.size()];
+    } else {
+        for (int i = 0; i + 4 <= size; i += 4) {
+            const quint32 word = random.generate();
+            std::memcpy(data.data() + i, &word, 4);
+        }
+    }
+    return data;
 }
 
 inline void print(const char *name, double value, const char *unit)
