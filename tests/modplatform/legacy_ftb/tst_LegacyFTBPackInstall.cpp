@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "game/ProfileTestSupport.h"
+#include "modplatform/LegacyFTBFakes.h"
 #include "modplatform/PackInstallChecks.h"
 #include "modplatform/TechnicFakes.h"
 #include "support/FakeWebService.h"
@@ -82,10 +83,7 @@ class LegacyFTBPackInstallTest : public QObject {
         QCOMPARE(PackInstallChecks::instanceFolders(instancesDir()), QStringList());
         QCOMPARE(staging->staged(), QStringList());
     }
-    void serve(const QByteArray &zip, const QString &path = zipPath)
-    {
-        server->route("GET", path, FakeReply::text(zip, 200, "application/zip"));
-    }
+    void serve(const QByteArray &zip) { LegacyFTBFakes::serveZip(*server, myPack(), "1.2.5", zip); }
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }

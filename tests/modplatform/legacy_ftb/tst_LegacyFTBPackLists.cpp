@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "game/ProfileTestSupport.h"
+#include "modplatform/LegacyFTBFakes.h"
 #include "net/NetTestSupport.h"
 #include "support/FakeWebService.h"
 #include "support/TestFiles.h"
@@ -28,10 +29,7 @@ QStringList describe(const ModpackList &packs)
     return out;
 }
 
-QByteArray list(const QByteArray &elements)
-{
-    return "<?xml version=\"1.0\"?>\n<modpacks>\n" + elements + "</modpacks>\n";
-}
+using LegacyFTBFakes::list;
 
 }  // namespace
 
