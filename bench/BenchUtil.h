@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -20,6 +21,26 @@ inline double bestOf(int runs, const std::function<void()> &work)
         timer.start();
         work();
         const double ms = timer.nsecsElapsed() / 1e6;
+        if (best < 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
+// Smallest wall time in milliseconds over `runs` calls of `work`, each given a fresh folder
+// (`prefix` and the run's number) that is removed untimed afterwards; `ok` turns false when a
+// call fails.
+inline double bestOfInFreshFolder(int runs, const QString &prefix, const std::function<bool(const QString &)> &work, bool &ok)
+{
+    double best = -1;
+    for (int i = 0; i < runs; ++i) {
+        const QString target = prefix + QString::number(i);
+        QDir().mkpath(target);
+        QElapsedTimer timer;
+        timer.start();
+        ok = work(target) && ok;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        QDir(target).removeRecursively();
         if (best < 0 || ms < best)
             best = ms;
     }

@@ -62,36 +62,15 @@ int main(int argc, char *argv[])
     }
 
     // Only the extraction is timed: removing the tree afterwards measures neither side.
-    const auto bestOf = [](int runs, const std::function<bool(const QString &)> &work, const QString &prefix, bool &ok) {
-        double best = -1;
-        for (int i = 0; i < runs; ++i) {
-            const QString target = prefix + QString::number(i);
-            QElapsedTimer timer;
-            timer.start();
-            ok = work(target) && ok;
-            const double ms = timer.nsecsElapsed() / 1e6;
-            QDir(target).removeRecursively();
-            if (best < 0 || ms < best)
-                best = ms;
-        }
-        return best;
-    };
     bool oursOk = true;
-    const double ours = bestOf(
-        5,
-        [&](const QString &target) {
-            const auto extracted = KVLZip::extractDir(zip, target);
-            return extracted && extracted->size() == entries;
-        },
-        dir.filePath(QStringLiteral("ours")), oursOk);
+    const double ours = Bench::bestOfInFreshFolder(5, dir.filePath(QStringLiteral("ours")), [&](const QString &target) {
+        const auto extracted = KVLZip::extractDir(zip, target);
+        return extracted && extracted->size() == entries;
+    }, oursOk);
     bool toolOk = true;
-    const double tool = bestOf(
-        5,
-        [&](const QString &target) {
-            QDir().mkpath(target);
-            return Bench::runTool("bsdtar", {"-xf", zip, "-C", target});
-        },
-        dir.filePath(QStringLiteral("bsdtar")), toolOk);
+    const double tool = Bench::bestOfInFreshFolder(5, dir.filePath(QStringLiteral("bsdtar")), [&](const QString &target) {
+        return Bench::runTool("bsdtar", {"-xf", zip, "-C", target});
+    }, toolOk);
 
     if (!oursOk) {
         std::printf("extractDir: failed\n");

@@ -10,6 +10,7 @@
 
 #include "game/ProfileTestSupport.h"
 #include "instances/TestInstanceFixtures.h"
+#include "modplatform/PackInstallChecks.h"
 #include "support/FakeWebService.h"
 #include "support/InstanceStagingFixture.h"
 #include "support/TestFiles.h"
@@ -187,11 +188,7 @@ class FTBPackInstallTaskTest : public QObject {
         return { wrapper->getState(), wrapper->failReason() };
     }
 
-    // The instance folders, without the staging area.
-    QStringList instanceFolders() const
-    {
-        return QDir(instancesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    }
+    QStringList instanceFolders() const { return PackInstallChecks::instanceFolders(instancesDir()); }
 
     QStringList stagingLeft() const { return staging->staged(); }
 
@@ -204,14 +201,7 @@ class FTBPackInstallTaskTest : public QObject {
     }
 
     // Files named "escaped*" anywhere in the test's data folder.
-    QStringList escapedFiles() const
-    {
-        QStringList out;
-        QDirIterator it(env->path(), { "escaped*" }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            out << it.next();
-        return out;
-    }
+    QStringList escapedFiles() const { return PackInstallChecks::filesNamed(env->path(), "escaped*"); }
 
     void verifyNothingLeft()
     {
@@ -219,24 +209,9 @@ class FTBPackInstallTaskTest : public QObject {
         QCOMPARE(stagingLeft(), QStringList());
     }
 
-    // uid=version of each component in the committed instance's "kvl-pack.json"; a leading
-    // "*" marks an important one.
-    static QStringList components(const QString &root)
-    {
-        const auto document = QJsonDocument::fromJson(TestFiles::read(FS::PathCombine(root, "kvl-pack.json")));
-        QStringList out;
-        for (const auto &value : document.object().value("components").toArray()) {
-            const auto c = value.toObject();
-            out << (c.value("important").toBool() ? "*" : "") + c.value("uid").toString() + "=" + c.value("version").toString();
-        }
-        return out;
-    }
+    static QStringList components(const QString &root) { return PackInstallChecks::components(root); }
 
-    QString onlyInstance() const
-    {
-        const auto folders = instanceFolders();
-        return folders.size() == 1 ? FS::PathCombine(instancesDir(), folders.first()) : QString();
-    }
+    QString onlyInstance() const { return PackInstallChecks::onlyInstance(instancesDir()); }
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
