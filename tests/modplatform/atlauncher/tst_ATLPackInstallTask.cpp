@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -405,6 +407,40 @@ private slots:
         const QString mods = FS::PathCombine(onlyInstance(), "minecraft/mods");
         QCOMPARE(TestFiles::read(mods + "/jei.jar"), QByteArray("copied"));
         QCOMPARE(TestFiles::read(mods + "/other.jar"), QByteArray("decomp"));
+    }
+
+    // The install reports its stages on the GUI thread; unpacking and copying run elsewhere.
+    void fileWorkRunsOffTheGuiThread()
+    {
+        static QMutex mutex;
+        static QStringList lines;
+        lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("launcher.modplatform.atlauncher.debug=true"));
+        const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (QByteArray(context.category) == "launcher.modplatform.atlauncher" && text.startsWith("PackInstallTask::")) {
+                QMutexLocker lock(&mutex);
+                lines << text;
+            }
+        });
+        publish();
+        QStringList details;
+        const auto outcome = install(InstallMode::NewInstall, "My Pack 2!", "1.0", {}, [&](Task &wrapper) {
+            connect(&wrapper, &Task::details, this, [&details](const QString &text) { details << text; });
+        });
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(outcome.state, Task::State::Succeeded);
+
+        QMap<QString, QString> threads;
+        for (const QString &line : std::as_const(lines))
+            threads.insert(line.section(' ', 0, 0), line.section(' ', 1));
+        QVERIFY2(threads.contains("PackInstallTask::extractMods:"), qPrintable(lines.join("\n")));
+        const QString gui = threads.value("PackInstallTask::executeTask:");
+        QVERIFY(!gui.isEmpty());
+        QCOMPARE(threads.value("PackInstallTask::install:"), gui);
+        QCOMPARE(threads.value("PackInstallTask::onModsExtracted:"), gui);
+        QVERIFY(threads.value("PackInstallTask::extractMods:") != gui);
+        QVERIFY2(details.contains(QStringLiteral("10 out of 10 complete")), qPrintable(details.join(", ")));
     }
 
     void detectLibrary_data()
