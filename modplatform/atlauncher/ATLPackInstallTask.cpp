@@ -270,9 +270,11 @@ QString PackInstallTask::fileAddress(DownloadType download, const QString &downl
     case DownloadType::Direct: address = url; break;
     default: emitFailed(tr("Unknown download type: %1").arg(downloadText)); return {};
     }
-    const QUrl parsed(address, QUrl::StrictMode);
-    // Downloaded code comes over https only; plain http is left to this machine.
-    if (!parsed.isValid() || parsed.host().isEmpty() || !SecureAddress::isHttpsOrLoopback(parsed)) {
+    const QUrl parsed(address, QUrl::TolerantMode);
+    // Downloaded code comes over https only (plain http is left to this machine), and a pack has
+    // no business sending credentials along.
+    if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.userInfo().isEmpty() ||
+        !SecureAddress::isHttpsOrLoopback(parsed)) {
         emitFailed(tr("The pack gives an address for %1 that is not safe to download from.").arg(what));
         return {};
     }

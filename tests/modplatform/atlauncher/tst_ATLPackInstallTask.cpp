@@ -84,7 +84,8 @@ class ATLPackInstallTaskTest : public QObject {
                                { "releaseTime", time },
                                { "mainClass", "net.minecraft.launchwrapper.Launch" },
                                { "+tweakers", QJsonArray { "net.minecraftforge.fml.common.launcher.FMLTweaker" } },
-                               { "libraries", json(R"([{"name": "net.minecraftforge:forge:1.12.2"}])") },
+                               { "libraries", json(R"([{"name": "net.minecraftforge:forge:1.12.2"},
+                                                      {"name": "com.google.guava:guava:25.0"}])") },
                                { "requires", FakeMetaServer::reqs({ { "net.minecraft", game, "" } }) } },
                              recommended);
         };
@@ -507,6 +508,8 @@ private slots:
             "file": "t.jar", "download": "server", "type": "weird", "client": true}])") << "Unknown mod type: weird";
         QTest::newRow("direct over plain http") << "mods" << QByteArray("[{\"name\": \"T\", \"version\": \"1\", \"url\": \"http://files.example.invalid/t.jar\", \"file\": \"t.jar\", \"download\": \"direct\", \"type\": \"mods\", \"client\": true}]")
                                                 << "The pack gives an address for t.jar that is not safe to download from.";
+        QTest::newRow("direct with credentials") << "mods" << QByteArray("[{\"name\": \"T\", \"version\": \"1\", \"url\": \"https://user:pw@files.example.invalid/t.jar\", \"file\": \"t.jar\", \"download\": \"direct\", \"type\": \"mods\", \"client\": true}]")
+                                                 << "The pack gives an address for t.jar that is not safe to download from.";
         QTest::newRow("direct not an address") << "mods" << QByteArray(R"([{"name": "T", "version": "1", "url": "t.jar",
             "file": "t.jar", "download": "direct", "type": "mods", "client": true}])")
                                                << "The pack gives an address for t.jar that is not safe to download from.";
@@ -990,8 +993,9 @@ private slots:
         QTest::newRow("covered by an equal version") << QByteArray("{}") << QByteArray("{}")
                                                      << QByteArray(R"([{"url": "g.jar", "file": "guava-17.0.jar", "md5": "0a", "download": "server"}])")
                                                      << "-" << "-";
-        // A pack library at least as new as the one the game brings is left to the game's.
-        QTest::newRow("newer than the game's") << QByteArray("{}") << QByteArray("{}")
+        // A pack library at least as new as the one the game brings is left to the game's; Forge
+        // brings a newer one, and the last match (the game's) decides.
+        QTest::newRow("newer than the game's, older than Forge's") << QByteArray("{}") << QByteArray("{}")
                                                << QByteArray(R"([{"url": "g.jar", "file": "guava-21.0.jar", "md5": "0a", "download": "server"}])")
                                                << "-" << "-";
         QTest::newRow("older than the game's") << QByteArray("{}") << QByteArray("{}")
@@ -1010,7 +1014,8 @@ private slots:
         QFETCH(QByteArray, libraries);
         QFETCH(QString, pack);
         QFETCH(QString, libs);
-        setMods({ modEntry("JEI", "jei.jar", "mods", "jei bytes") });
+        setMods({ modEntry("JEI", "jei.jar", "mods", "jei bytes"),
+                  modEntry("Minecraft Forge", "forge-installer.jar", "jar", "forge", R"({"version": "14.23.5.2855"})") });
         this->pack["noConfigs"] = true;
         this->pack["mainClass"] = json(mainClass);
         this->pack["extraArguments"] = json(arguments);
