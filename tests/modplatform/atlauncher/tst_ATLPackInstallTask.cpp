@@ -401,13 +401,17 @@ private slots:
                   modEntry("Bundle", "bundle.zip", "extract", zip({ { "jei.jar", "unpacked" }, { "other.jar", "o" } }),
                            R"({"extractTo": "mods"})"),
                   modEntry("Core", "core.zip", "decomp", zip({ { "other.jar", "decomp" } }),
-                           R"({"decompType": "mods", "decompFile": "other.jar"})") });
+                           R"({"decompType": "mods", "decompFile": "other.jar"})"),
+                  modEntry("Root", "root.zip", "extract", zip({ { "rootfile.txt", "r" } }), R"({"extractTo": "root"})"),
+                  modEntry("Old textures", "tp.zip", "texturepackextract", zip({ { "pack.txt", "t" } })) });
         pack["noConfigs"] = true;
         publish();
         QCOMPARE(install().reason, QString());
-        const QString mods = FS::PathCombine(onlyInstance(), "minecraft/mods");
-        QCOMPARE(TestFiles::read(mods + "/jei.jar"), QByteArray("copied"));
-        QCOMPARE(TestFiles::read(mods + "/other.jar"), QByteArray("decomp"));
+        const QString game = FS::PathCombine(onlyInstance(), "minecraft");
+        QCOMPARE(TestFiles::read(game + "/mods/jei.jar"), QByteArray("copied"));
+        QCOMPARE(TestFiles::read(game + "/mods/other.jar"), QByteArray("decomp"));
+        // A type without a folder of its own unpacks into the game folder itself.
+        QCOMPARE(filesBelow(game), QStringList({ "mods/jei.jar", "mods/other.jar", "rootfile.txt", "texturepacks/extracted/pack.txt" }));
     }
 
     // The install reports its stages on the GUI thread; unpacking and copying run elsewhere.
@@ -772,16 +776,21 @@ private slots:
         QCOMPARE(filesBelow(FS::PathCombine(onlyInstance(), "minecraft")), QStringList { "mods/jei.jar" });
     }
 
+    // A game folder as an earlier version of the pack left it.
+    static QStringList preparedGameFiles()
+    {
+        return { "bin/old.bin", "config/NEI.cfg", "config/a/b/gone.cfg", "config/other.cfg", "config/weird.cfg",
+                 "configs/old.cfg", "mods/PortalGunSounds.pak", "mods/VoxelMods/v.dat", "mods/old.jar",
+                 "mods/rei_minimap/r.dat", "mods/rei_minimap_extra/s.dat", "mods/sub/PortalGunSounds.pak",
+                 "options.txt", "servers.dat" };
+    }
+
     void updateModesClearThePacksFolders_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<QString>("message");
-        const QStringList prepared { "bin/old.bin", "config/NEI.cfg", "config/a/b/gone.cfg", "config/other.cfg",
-                                     "configs/old.cfg", "mods/PortalGunSounds.pak", "mods/VoxelMods/v.dat",
-                                     "mods/old.jar", "mods/rei_minimap/r.dat", "mods/rei_minimap_extra/s.dat",
-                                     "mods/sub/PortalGunSounds.pak", "options.txt", "servers.dat" };
-        QTest::newRow("new install keeps everything") << int(InstallMode::NewInstall) << prepared << "Welcome";
+        QTest::newRow("new install keeps everything") << int(InstallMode::NewInstall) << preparedGameFiles() << "Welcome";
         const QStringList kept { "config/NEI.cfg", "config/other.cfg", "mods/PortalGunSounds.pak", "mods/VoxelMods/v.dat",
                                  "mods/rei_minimap/r.dat", "mods/rei_minimap_extra/s.dat", "options.txt", "servers.dat" };
         QTest::newRow("upgrade") << int(InstallMode::Upgrade) << kept << "Updated";
@@ -796,15 +805,13 @@ private slots:
         setMods({});
         pack["noConfigs"] = true;
         pack["deletes"] = QJsonObject {
-            { "files", QJsonArray { QJsonObject { { "base", "root" }, { "target", "..%s%outside.txt" } } } },
+            { "files", QJsonArray { QJsonObject { { "base", "root" }, { "target", "..%s%outside.txt" } },
+                                    QJsonObject { { "base", "elsewhere" }, { "target", "config%s%weird.cfg" } } } },
             { "folders", QJsonArray { QJsonObject { { "base", "config" }, { "target", "a%s%b" } },
                                       QJsonObject { { "base", "root" }, { "target", "..%s%..%s%" } } } },
         };
         publish();
-        const QStringList prepared { "bin/old.bin", "config/NEI.cfg", "config/a/b/gone.cfg", "config/other.cfg",
-                                     "configs/old.cfg", "mods/PortalGunSounds.pak", "mods/VoxelMods/v.dat",
-                                     "mods/old.jar", "mods/rei_minimap/r.dat", "mods/rei_minimap_extra/s.dat",
-                                     "mods/sub/PortalGunSounds.pak", "options.txt", "servers.dat" };
+        const QStringList prepared = preparedGameFiles();
         const QString neighbour = FS::PathCombine(staging->stagingDir(), "neighbour.txt");
         // The registry stages in a fresh folder: fill it as an instance being updated would be.
         const auto outcome = install(InstallMode(mode), "My Pack 2!", "1.0", [&](const QString &stagingFolder) {
