@@ -20,7 +20,10 @@
 
 #include "core/Config.h"
 #include "core/FileSystem.h"
+#include "game/ComponentUpdateTask.h"
+#include "game/LaunchProfile.h"
 #include "game/Library.h"
+#include "game/PackProfile.h"
 #include "game/OneSixVersionFormat.h"
 #include "game/ProblemContainer.h"
 #include "game/VersionFile.h"
@@ -358,6 +361,33 @@ private slots:
         QVERIFY(instance);
         QCOMPARE(instance->getManagedPackType(), QString("atlauncher"));
         QCOMPARE(instance->getManagedPackID(), QString("MyPack2"));
+    }
+
+    // The committed components resolve against the meta-data server into one launch profile
+    // that carries the pack's library, tweak class and jar mod.
+    void theComponentsResolve()
+    {
+        publish();
+        QCOMPARE(install().state, Task::State::Succeeded);
+        TestListOwner owner(onlyInstance());
+        PackProfile profile(&owner);
+        QVERIFY(profile.load().success);
+        profile.resolve(Net::Mode::Online);
+        if (auto task = profile.getCurrentTask()) {
+            QSignalSpy finished(task.get(), &Task::finished);
+            QVERIFY(finished.wait(60000));
+        }
+        QCOMPARE(profile.lastResolveError(), QString());
+        const auto launch = profile.getProfile();
+        QVERIFY(launch);
+        QCOMPARE(launch->getMainClass(), QString("net.minecraft.launchwrapper.Launch"));
+        QVERIFY2(launch->getTweakers().contains("optifine.OptiFineTweaker"), qPrintable(launch->getTweakers().join(", ")));
+        QVERIFY(launch->getTweakers().contains("com.mumfrey.liteloader.launch.LiteLoaderTweaker"));
+        QStringList libraries;
+        for (const auto &library : launch->getLibraries())
+            libraries << library->rawName().toString();
+        QVERIFY2(libraries.contains("org.lwjgl:lwjgl:2.9.4"), qPrintable(libraries.join(", ")));
+        QCOMPARE(launch->getJarMods().size(), 1);
     }
 
     // The library's MD5 travels in its download record and is checked whenever it is fetched.
