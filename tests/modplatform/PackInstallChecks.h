@@ -8,9 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSignalSpy>
+
 #include <functional>
 
 #include "core/FileSystem.h"
+#include "game/ComponentUpdateTask.h"
+#include "game/LaunchProfile.h"
+#include "game/PackProfile.h"
+#include "game/ProfileTestSupport.h"
 #include "support/TestFiles.h"
 
 // What a pack install left in the instances folder, read the way the install tests compare it.
@@ -51,6 +57,38 @@ inline QStringList components(const QString &root, const std::function<QString(c
         const QString version = c.value("version").toString();
         out << (c.value("important").toBool() ? "*" : "") + uid + (version.isEmpty() && shownUid ? "" : "=" + version);
     }
+    return out;
+}
+
+// The launch profile the instance's components resolve to against the meta-data server; null
+// when it cannot be made. `error` receives why the resolution failed, empty when it did not.
+inline LaunchProfile::Ptr resolvedProfile(const QString &root, QString &error)
+{
+    TestListOwner owner(root);
+    PackProfile profile(&owner);
+    const auto loaded = profile.load();
+    if (!loaded.success) {
+        error = loaded.error;
+        return nullptr;
+    }
+    profile.resolve(Net::Mode::Online);
+    if (auto task = profile.getCurrentTask()) {
+        QSignalSpy finished(task.get(), &Task::finished);
+        if (!finished.wait(60000)) {
+            error = QStringLiteral("the resolution did not end");
+            return nullptr;
+        }
+    }
+    error = profile.lastResolveError();
+    return profile.getProfile();
+}
+
+// The names of the profile's libraries.
+inline QStringList libraryNames(const LaunchProfile &profile)
+{
+    QStringList out;
+    for (const auto &library : profile.getLibraries())
+        out << library->rawName().toString();
     return out;
 }
 

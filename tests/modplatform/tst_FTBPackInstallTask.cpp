@@ -320,22 +320,13 @@ private slots:
         serveManifest(manifest());
         QCOMPARE(install(Mode::Unattended).state, Task::State::Succeeded);
 
-        TestListOwner owner(onlyInstance());
-        PackProfile profile(&owner);
-        QVERIFY(profile.load().success);
-        profile.resolve(Net::Mode::Online);
-        if (auto task = profile.getCurrentTask()) {
-            QSignalSpy finished(task.get(), &Task::finished);
-            QVERIFY(finished.wait(60000));
-        }
-        QCOMPARE(profile.lastResolveError(), QString());
-        const auto launch = profile.getProfile();
+        QString error;
+        const auto launch = PackInstallChecks::resolvedProfile(onlyInstance(), error);
+        QCOMPARE(error, QString());
         QVERIFY(launch);
         QCOMPARE(launch->getMinecraftVersion(), QString("1.20.1"));
         QCOMPARE(launch->getMainClass(), QString("net.minecraft.client.main.Main"));
-        QStringList libraries;
-        for (const auto &library : launch->getLibraries())
-            libraries << library->rawName().toString();
+        const QStringList libraries = PackInstallChecks::libraryNames(*launch);
         QVERIFY2(libraries.contains("net.minecraftforge:forge:1.20.1-47.2.0"), qPrintable(libraries.join(", ")));
         QVERIFY(server->requests("GET", "/v1/net.minecraftforge/47.2.0.json").size() == 1);
     }

@@ -369,23 +369,14 @@ private slots:
     {
         publish();
         QCOMPARE(install().state, Task::State::Succeeded);
-        TestListOwner owner(onlyInstance());
-        PackProfile profile(&owner);
-        QVERIFY(profile.load().success);
-        profile.resolve(Net::Mode::Online);
-        if (auto task = profile.getCurrentTask()) {
-            QSignalSpy finished(task.get(), &Task::finished);
-            QVERIFY(finished.wait(60000));
-        }
-        QCOMPARE(profile.lastResolveError(), QString());
-        const auto launch = profile.getProfile();
+        QString error;
+        const auto launch = PackInstallChecks::resolvedProfile(onlyInstance(), error);
+        QCOMPARE(error, QString());
         QVERIFY(launch);
         QCOMPARE(launch->getMainClass(), QString("net.minecraft.launchwrapper.Launch"));
         QVERIFY2(launch->getTweakers().contains("optifine.OptiFineTweaker"), qPrintable(launch->getTweakers().join(", ")));
         QVERIFY(launch->getTweakers().contains("com.mumfrey.liteloader.launch.LiteLoaderTweaker"));
-        QStringList libraries;
-        for (const auto &library : launch->getLibraries())
-            libraries << library->rawName().toString();
+        const QStringList libraries = PackInstallChecks::libraryNames(*launch);
         QVERIFY2(libraries.contains("org.lwjgl:lwjgl:2.9.4"), qPrintable(libraries.join(", ")));
         QCOMPARE(launch->getJarMods().size(), 1);
     }
