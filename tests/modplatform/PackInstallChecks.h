@@ -6,11 +6,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QSignalSpy>
 #include <QStringList>
 
 #include <functional>
 
 #include "core/FileSystem.h"
+#include "game/ComponentUpdateTask.h"
+#include "game/LaunchProfile.h"
+#include "game/PackProfile.h"
+#include "game/ProfileTestSupport.h"
 #include "core/Task.h"
 #include "instances/InstanceTask.h"
 #include "instances/TestInstanceFixtures.h"
@@ -21,19 +26,22 @@
 namespace PackInstallChecks {
 
 // The components of the instance's "kvl-pack.json" as uid=version, important ones with a
-// leading "*"; a jar mod (its uid is random) reads "jarmod".
-inline QStringList components(const QString &root)
+// leading "*". Without `shownUid` a jar mod (its uid is random) reads "jarmod"; with it, each uid
+// is shown as it answers, and an empty version is left out.
+inline QStringList components(const QString &root, const std::function<QString(const QString &)> &shownUid = {})
 {
     const auto document = QJsonDocument::fromJson(TestFiles::read(FS::PathCombine(root, "kvl-pack.json")));
     QStringList out;
     for (const auto &value : document.object().value("components").toArray()) {
         const auto c = value.toObject();
-        const QString uid = c.value("uid").toString();
-        if (uid.startsWith("custom.jarmod.")) {
+        const QString rawUid = c.value("uid").toString();
+        const QString version = c.value("version").toString();
+        if (!shownUid && rawUid.startsWith("custom.jarmod.")) {
             out << "jarmod";
             continue;
         }
-        out << (c.value("important").toBool() ? "*" : "") + uid + "=" + c.value("version").toString();
+        const QString uid = shownUid ? shownUid(rawUid) : rawUid;
+        out << (c.value("important").toBool() ? "*" : "") + uid + (version.isEmpty() && shownUid ? "" : "=" + version);
     }
     return out;
 }
@@ -109,6 +117,48 @@ inline QStringList escapedFiles(const QString &root, const QString &instancesDir
         if (!path.startsWith(instancesDir + "/"))
             out << path;
     }
+    return out;
+}
+
+// Files matching `pattern` anywhere below `folder`, hidden ones included.
+inline QStringList filesNamed(const QString &folder, const QString &pattern)
+{
+    QStringList out;
+    QDirIterator it(folder, { pattern }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    return out;
+}
+
+// The launch profile the instance's components resolve to against the meta-data server; null
+// when it cannot be made. `error` receives why the resolution failed, empty when it did not.
+inline LaunchProfile::Ptr resolvedProfile(const QString &root, QString &error)
+{
+    TestListOwner owner(root);
+    PackProfile profile(&owner);
+    const auto loaded = profile.load();
+    if (!loaded.success) {
+        error = loaded.error;
+        return nullptr;
+    }
+    profile.resolve(Net::Mode::Online);
+    if (auto task = profile.getCurrentTask()) {
+        QSignalSpy finished(task.get(), &Task::finished);
+        if (!finished.wait(60000)) {
+            error = QStringLiteral("the resolution did not end");
+            return nullptr;
+        }
+    }
+    error = profile.lastResolveError();
+    return profile.getProfile();
+}
+
+// The names of the profile's libraries.
+inline QStringList libraryNames(const LaunchProfile &profile)
+{
+    QStringList out;
+    for (const auto &library : profile.getLibraries())
+        out << library->rawName().toString();
     return out;
 }
 
