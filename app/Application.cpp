@@ -33,6 +33,9 @@
 #include "game/meta/Index.h"
 #include "instances/InstanceList.h"
 #include "instances/PackImporters.h"
+#include "modplatform/ftb/FTBFlameResolverStep.h"
+#include "modplatform/ftb/FTBPackInstallTask.h"
+#include "modplatform/technic/TechnicInstall.h"
 #include "java/JavaInstallList.h"
 #include "core/SettingsObject.h"
 #include "game/MinecraftInstance.h"
@@ -161,6 +164,18 @@ QString tr(const char *text)
     return QCoreApplication::translate("Application", text);
 }
 
+
+// The pack installers that reach other platforms: CurseForge for FTB's hosted files, and the
+// Technic processor for imported Technic zips.
+void installPackInstallers()
+{
+    FTB::PackInstallTask::setCurseForgeStepFactory([] { return std::make_unique<FTB::FlameResolverStep>(); });
+    PackImporters::setTechnicProcessor([](const TechnicImportRequest &request, std::function<void()> succeeded,
+                                          std::function<void(const QString &)> failed) {
+        TechnicInstall::runProcessor(request, QString(), false, succeeded, failed);
+    });
+}
+
 }  // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -188,6 +203,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     initInstances();
     initAccounts();
     initMetaCache();
+    installPackInstallers();
     initTranslations();
     initExternalTools();
     connectApplicationSignals();

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QByteArray>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+
+#include <QRandomGenerator>
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +27,24 @@ inline double bestOf(int runs, const std::function<void()> &work)
         timer.start();
         work();
         const double ms = timer.nsecsElapsed() / 1e6;
+        if (best < 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
+// Like bestOf, for work that fills a fresh folder: each run gets `prefix` with its number, which
+// is removed after the run, outside the timing. `ok` turns false when a run reports failure.
+inline double bestOfInFolder(int runs, const std::function<bool(const QString &)> &work, const QString &prefix, bool &ok)
+{
+    double best = -1;
+    for (int i = 0; i < runs; ++i) {
+        const QString target = prefix + QString::number(i);
+        QElapsedTimer timer;
+        timer.start();
+        ok = work(target) && ok;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        QDir(target).removeRecursively();
         if (best < 0 || ms < best)
             best = ms;
     }
@@ -48,6 +70,18 @@ inline QByteArray noise(QRandomGenerator &random, int size)
         const quint32 word = random.generate();
         std::memcpy(data.data() + i, &word, 4);
     }
+    return data;
+}
+
+// `size` bytes, at random either `text` repeated (compressible) or noise, as jars, configs and
+// textures mix in real packs.
+inline QByteArray mixedPayload(QRandomGenerator &random, int size, const QByteArray &text)
+{
+    if (random.bounded(2) != 0)
+        return noise(random, size);
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = text[i % text.size()];
     return data;
 }
 

@@ -19,13 +19,7 @@ namespace {
 // Half compressible text, half noise, as jars, configs and textures mix in real packs.
 QByteArray payload(QRandomGenerator &random, int size)
 {
-    if (random.bounded(2) != 0)
-        return Bench::noise(random, size);
-    QByteArray data(size, Qt::Uninitialized);
-    static const QByteArray text = "public final class Example { int value = 42; String name = \"block\"; }\n";
-    for (int i = 0; i < size; ++i)
-        data[i] = text[i % text.size()];
-    return data;
+    return Bench::mixedPayload(random, size, QByteArrayLiteral("public final class Example { int value = 42; String name = \"block\"; }\n"));
 }
 
 }  // namespace
@@ -57,22 +51,8 @@ int main(int argc, char *argv[])
     }
 
     // Only the extraction is timed: removing the tree afterwards measures neither side.
-    const auto bestOf = [](int runs, const std::function<bool(const QString &)> &work, const QString &prefix, bool &ok) {
-        double best = -1;
-        for (int i = 0; i < runs; ++i) {
-            const QString target = prefix + QString::number(i);
-            QElapsedTimer timer;
-            timer.start();
-            ok = work(target) && ok;
-            const double ms = timer.nsecsElapsed() / 1e6;
-            QDir(target).removeRecursively();
-            if (best < 0 || ms < best)
-                best = ms;
-        }
-        return best;
-    };
     bool oursOk = true;
-    const double ours = bestOf(
+    const double ours = Bench::bestOfInFolder(
         5,
         [&](const QString &target) {
             const auto extracted = KVLZip::extractDir(zip, target);
@@ -80,7 +60,7 @@ int main(int argc, char *argv[])
         },
         dir.filePath(QStringLiteral("ours")), oursOk);
     bool toolOk = true;
-    const double tool = bestOf(
+    const double tool = Bench::bestOfInFolder(
         5,
         [&](const QString &target) {
             QDir().mkpath(target);

@@ -150,7 +150,7 @@ QList<Net::NetRequest::Ptr> Library::getDownloads(const RuntimeContext &context,
     const bool stale = isAlwaysStale();
     const bool local = isLocal();
 
-    auto addDownload = [&](const QString &storage, const QString &url, const QString &sha1) {
+    auto addDownload = [&](const QString &storage, const QString &url, const QString &sha1, const QString &md5 = QString()) {
         if (storage.isEmpty()) {
             qWarning() << "Library" << m_name.toString() << "has an unusable storage path, not downloading it";
             return;
@@ -176,6 +176,10 @@ QList<Net::NetRequest::Ptr> Library::getDownloads(const RuntimeContext &context,
             request->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, sha1));
             qDebug() << "Checksummed Download for:" << m_name.toString() << "storage:" << storage << "url:" << url
                      << "expected sha1:" << sha1;
+        } else if (!md5.isEmpty()) {
+            request->addValidator(new Net::ChecksumValidator(QCryptographicHash::Md5, md5));
+            qDebug() << "Checksummed Download for:" << m_name.toString() << "storage:" << storage << "url:" << url
+                     << "expected md5:" << md5;
         } else {
             qDebug() << "Download for:" << m_name.toString() << "storage:" << storage << "url:" << url;
         }
@@ -186,7 +190,8 @@ QList<Net::NetRequest::Ptr> Library::getDownloads(const RuntimeContext &context,
     if (m_vendorDownloads) {
         if (!isNative()) {
             if (m_vendorDownloads->artifact) {
-                addDownload(raw, m_vendorDownloads->artifact->url, m_vendorDownloads->artifact->sha1);
+                addDownload(raw, m_vendorDownloads->artifact->url, m_vendorDownloads->artifact->sha1,
+                            m_vendorDownloads->artifact->md5);
             } else {
                 qDebug() << "Ignoring java library" << m_name.toString() << "because it has no artifact";
             }

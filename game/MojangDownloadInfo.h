@@ -12,5 +12,7 @@ struct MojangDownloadInfo {
     QString path;  // null when the JSON had none
     QString url;
     QString sha1;
+    // Packs that give only an MD5 digest for a file; checked when sha1 is empty.
+    QString md5;
     int size = 0;
 };

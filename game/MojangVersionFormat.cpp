@@ -26,6 +26,7 @@ void readDownloadInfo(MojangDownloadInfo &out, const QJsonObject &in)
     out.sha1 = Json::requireIsType<QString>(in, QStringLiteral("sha1"));
     out.url = Json::requireIsType<QString>(in, QStringLiteral("url"));
     out.size = Json::requireIsType<int>(in, QStringLiteral("size"));
+    readStringIfPresent(in, QStringLiteral("md5"), out.md5);
 }
 
 MojangDownloadInfo::Ptr downloadInfoFromJson(const QJsonObject &in)
@@ -43,6 +44,8 @@ QJsonObject downloadInfoToJson(const MojangDownloadInfo &info)
     out.insert(QStringLiteral("sha1"), info.sha1);
     out.insert(QStringLiteral("size"), info.size);
     out.insert(QStringLiteral("url"), info.url);
+    if (!info.md5.isEmpty())
+        out.insert(QStringLiteral("md5"), info.md5);
     return out;
 }
 

@@ -41,3 +41,8 @@ bool PackFilePrompts::supplyBlockedFiles(QObject *parent, const QString &title, 
     qCWarning(packPromptsC) << "Nobody to supply" << files.size() << "files that must be fetched by hand - cancelling.";
     return false;
 }
+
+bool PackFilePrompts::canSupplyBlockedFiles()
+{
+    return bool(installedHandlers().supplyBlockedFiles);
+}

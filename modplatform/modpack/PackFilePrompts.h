@@ -49,4 +49,7 @@ public:
     static std::optional<QStringList> chooseOptionalFiles(QObject *parent, const QStringList &entries);
     static bool supplyBlockedFiles(QObject *parent, const QString &title, const QString &text, QList<BlockedMod> &files,
                                    const QString &hashAlgorithm);
+    // Whether anybody can be asked for files fetched by hand; without, an install that needs
+    // such files fails naming them instead of ending as if the player had cancelled.
+    static bool canSupplyBlockedFiles();
 };

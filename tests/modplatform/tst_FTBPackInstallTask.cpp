@@ -10,6 +10,7 @@
 
 #include "game/ProfileTestSupport.h"
 #include "instances/TestInstanceFixtures.h"
+#include "modplatform/PackInstallChecks.h"
 #include "support/FakeWebService.h"
 #include "support/InstanceStagingFixture.h"
 #include "support/TestFiles.h"
@@ -187,11 +188,7 @@ class FTBPackInstallTaskTest : public QObject {
         return { wrapper->getState(), wrapper->failReason() };
     }
 
-    // The instance folders, without the staging area.
-    QStringList instanceFolders() const
-    {
-        return QDir(instancesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    }
+    QStringList instanceFolders() const { return PackInstallChecks::instanceFolders(instancesDir()); }
 
     QStringList stagingLeft() const { return staging->staged(); }
 
@@ -204,14 +201,7 @@ class FTBPackInstallTaskTest : public QObject {
     }
 
     // Files named "escaped*" anywhere in the test's data folder.
-    QStringList escapedFiles() const
-    {
-        QStringList out;
-        QDirIterator it(env->path(), { "escaped*" }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            out << it.next();
-        return out;
-    }
+    QStringList escapedFiles() const { return PackInstallChecks::filesNamed(env->path(), "escaped*"); }
 
     void verifyNothingLeft()
     {
@@ -219,18 +209,9 @@ class FTBPackInstallTaskTest : public QObject {
         QCOMPARE(stagingLeft(), QStringList());
     }
 
-    // uid=version of each component in the committed instance's "kvl-pack.json"; a leading
-    // "*" marks an important one.
-    static QStringList components(const QString &root)
-    {
-        return TestInstances::storedComponents(root);
-    }
+    static QStringList components(const QString &root) { return PackInstallChecks::components(root); }
 
-    QString onlyInstance() const
-    {
-        const auto folders = instanceFolders();
-        return folders.size() == 1 ? FS::PathCombine(instancesDir(), folders.first()) : QString();
-    }
+    QString onlyInstance() const { return PackInstallChecks::onlyInstance(instancesDir()); }
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
@@ -339,22 +320,13 @@ private slots:
         serveManifest(manifest());
         QCOMPARE(install(Mode::Unattended).state, Task::State::Succeeded);
 
-        TestListOwner owner(onlyInstance());
-        PackProfile profile(&owner);
-        QVERIFY(profile.load().success);
-        profile.resolve(Net::Mode::Online);
-        if (auto task = profile.getCurrentTask()) {
-            QSignalSpy finished(task.get(), &Task::finished);
-            QVERIFY(finished.wait(60000));
-        }
-        QCOMPARE(profile.lastResolveError(), QString());
-        const auto launch = profile.getProfile();
+        QString error;
+        const auto launch = PackInstallChecks::resolvedProfile(onlyInstance(), error);
+        QCOMPARE(error, QString());
         QVERIFY(launch);
         QCOMPARE(launch->getMinecraftVersion(), QString("1.20.1"));
         QCOMPARE(launch->getMainClass(), QString("net.minecraft.client.main.Main"));
-        QStringList libraries;
-        for (const auto &library : launch->getLibraries())
-            libraries << library->rawName().toString();
+        const QStringList libraries = PackInstallChecks::libraryNames(*launch);
         QVERIFY2(libraries.contains("net.minecraftforge:forge:1.20.1-47.2.0"), qPrintable(libraries.join(", ")));
         QVERIFY(server->requests("GET", "/v1/net.minecraftforge/47.2.0.json").size() == 1);
     }
