@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include "BenchUtil.h"
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // One debug line per icon would measure the terminal.
+    QLoggingCategory::setFilterRules(QStringLiteral("launcher.icons.debug=false"));
     QTemporaryDir dir;
     const QString icons = dir.filePath(QStringLiteral("icons"));
     QImage picture(32, 32, QImage::Format_ARGB32);

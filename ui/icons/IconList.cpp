@@ -251,6 +251,7 @@ void IconList::scan()
             removeFileVariant(path);
     }
 
+    QStringList toWatch;
     for (const QString &path : onDisk) {
         if (known.contains(path))
             continue;
@@ -268,10 +269,13 @@ void IconList::scan()
         if (addIcon(key, formatName(path), path, FromFile)) {
             if (!previous.isEmpty())
                 m_watcher->removePath(previous);
-            m_watcher->addPath(path);
+            toWatch.append(path);
             emit iconUpdated(key);
         }
     }
+    // One call for all: each single addition rebuilds the watcher's own bookkeeping.
+    if (!toWatch.isEmpty())
+        m_watcher->addPaths(toWatch);
     sortIconList();
 }
 
