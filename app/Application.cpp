@@ -285,6 +285,11 @@ void Application::initIcons()
     qInfo() << "<> Instance icons initialized.";
 }
 
+QIcon Application::instanceIcon(const QString &key) const
+{
+    return m_icons ? m_icons->getIcon(key) : QIcon();
+}
+
 void Application::initInstances()
 {
     MinecraftInstance::registerWithInstanceList();

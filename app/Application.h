@@ -105,6 +105,7 @@ public:
     QString managedJavaFolder() const override;
     bool launchInstance(BaseInstance *instance, LaunchMode mode) override { return launch(instance, mode); }
     QMargins mainWindowFrameMargins() const override;
+    QIcon instanceIcon(const QString &key) const override;
     MCEditTool *mcedit() const { return m_mcedit.get(); }
     IconList *icons() const { return m_icons.get(); }
     ThemeManager *themeManager() const { return m_themeManager.get(); }

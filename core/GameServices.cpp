@@ -26,6 +26,11 @@ bool GameServices::launchInstance(BaseInstance *instance, LaunchMode mode)
     return false;
 }
 
+QIcon GameServices::instanceIcon(const QString &) const
+{
+    return QIcon();
+}
+
 GameServices *GameServices::instance()
 {
     return g_services;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QMargins>
 #include <QString>
 
@@ -46,6 +47,9 @@ public:
     // The frame the desktop draws around the launcher's main window, which a maximised game
     // window leaves free; none when there is no such window.
     virtual QMargins mainWindowFrameMargins() const { return {}; }
+    // The picture the instance icon library shows for the key, the "grass" icon for a key it
+    // does not know; a null icon without an application.
+    virtual QIcon instanceIcon(const QString &key) const;
 
     // Null until something has registered.
     static GameServices *instance();

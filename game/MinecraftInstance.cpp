@@ -784,13 +784,18 @@ void MinecraftInstance::writeLaunchIcon()
     // The launch script names this file; the game shows it as its window icon.
     QDir().mkpath(gameRoot());
     const QString path = FS::PathCombine(gameRoot(), QStringLiteral("icon.png"));
-    QImage icon(128, 128, QImage::Format_ARGB32);
-    const QIcon appIcon = QGuiApplication::windowIcon();
-    if (!appIcon.isNull() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        icon = appIcon.pixmap(128, 128).toImage().scaled(128, 128);
-    else
-        icon.fill(QColor(0x5d, 0x9c, 0x3b));
-    icon.save(path, "PNG");
+    QIcon icon;
+    // Drawing an icon needs a GUI application; a plain core application gets the stand-in.
+    if (GameServices::instance() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        icon = GameServices::instance()->instanceIcon(iconKey());
+    if (!icon.isNull()) {
+        // An icon gives no picture larger than its own; the game wants this size.
+        icon.pixmap(QSize(128, 128), QIcon::Normal, QIcon::Off).scaled(128, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path, "PNG");
+        return;
+    }
+    QImage standIn(128, 128, QImage::Format_ARGB32);
+    standIn.fill(QColor(0x5d, 0x9c, 0x3b));
+    standIn.save(path, "PNG");
 }
 
 void MinecraftInstance::populateLaunchMenu(QMenu *menu)

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
@@ -12,6 +11,7 @@
 #include "core/Config.h"
 #include "core/DesktopShortcut.h"
 #include "core/FileSystem.h"
+#include "core/GameServices.h"
 #include "instances/BaseInstance.h"
 
 namespace ShortcutUtils {
@@ -45,13 +45,17 @@ void showInfo(const Shortcut &shortcut, const QString &text)
     QMessageBox::information(shortcut.parentWidget, title(), text, QMessageBox::Ok);
 }
 
-// Instance icons come from the icon list once the launcher has one; until then the shortcut
-// carries the program's own icon, or a plain grass-green square.
-QPixmap shortcutPixmap()
+// The instance's icon from the icon library ("grass" for a key it does not know), at the size
+// the desktop asks of a shortcut icon; without a library, a plain grass-green square.
+QPixmap shortcutPixmap(const Shortcut &shortcut)
 {
-    const QIcon icon = QGuiApplication::windowIcon();
-    if (!icon.isNull())
-        return icon.pixmap(1024, 1024, QIcon::Normal, QIcon::Off);
+    const QString key = shortcut.iconKey.isEmpty() ? shortcut.instance->iconKey() : shortcut.iconKey;
+    const QIcon icon = GameServices::instance() ? GameServices::instance()->instanceIcon(key) : QIcon();
+    if (!icon.isNull()) {
+        const QPixmap picture = icon.pixmap(QSize(1024, 1024), QIcon::Normal, QIcon::Off);
+        // Pixel pictures stay crisp when they are enlarged to the shortcut's size.
+        return picture.size() == QSize(1024, 1024) ? picture : picture.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
     QPixmap grass(1024, 1024);
     grass.fill(QColor(0x5d, 0x9c, 0x3b));
     return grass;
@@ -80,7 +84,7 @@ bool createInstanceShortcut(const Shortcut &shortcut, const QString &filePath)
         showError(shortcut, tr("Failed to create icon for application: %1").arg(iconFile.errorString()));
         return false;
     }
-    const bool saved = shortcutPixmap().save(&iconFile, kIconFormat);
+    const bool saved = shortcutPixmap(shortcut).save(&iconFile, kIconFormat);
     iconFile.close();
     if (!saved) {
         iconFile.remove();

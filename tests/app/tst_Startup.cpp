@@ -199,14 +199,17 @@ private slots:
         QVERIFY2(!errors.contains(rotationFault) && !errors.contains(QLatin1String("Failed to move file")), qPrintable(errors));
         const QString log = currentLog(data);
         // The test's closed address fails the translation download, sooner or later: that is the
-        // network task's report, not a first-start fault.
+        // network task's report and the translations' note of it, not a first-start fault.
         QStringList faults;
         for (const QString &line : log.split(QLatin1Char('\n'))) {
-            if (line.contains(QLatin1String(" Critical: ")) && !line.contains(QLatin1String("[launcher.task")))
+            if (line.contains(QLatin1String(" Critical: ")) && !line.contains(QLatin1String("[launcher.task"))
+                && !line.contains(QLatin1String("Translations Index Download Failed:")))
                 faults << line;
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QVERIFY(log.contains(QLatin1String(" Info: No account list file accounts.json yet; starting without accounts.")));
+        // A fresh data folder speaks Russian.
+        QVERIFY2(log.contains(QLatin1String("Your language is \"ru\"")), qPrintable(log));
         // What the program wrote, for its owner only.
         const auto others = [](const QString &path) { return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser); };
         QCOMPARE(others(data + QStringLiteral("/logs")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

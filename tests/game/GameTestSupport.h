@@ -81,6 +81,15 @@ public:
         return m_index.get();
     }
 
+    // The instance icon library's answer: `iconPicture` for every key, and each key asked noted.
+    QIcon instanceIcon(const QString &key) const override
+    {
+        iconKeysAsked << key;
+        return iconPicture;
+    }
+    QIcon iconPicture;
+    mutable QStringList iconKeysAsked;
+
 private:
     QTemporaryDir m_dir;
     QString m_previousDir;

@@ -518,6 +518,33 @@ private slots:
 
     }
 
+    // The game's window icon is the instance's picture from the icon library, at the size the
+    // launch script expects; without a picture it is the plain stand-in.
+    void launchIcon_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("from the icon library") << true << QColor(Qt::red);
+        QTest::newRow("stand-in") << false << QColor(0x5d, 0x9c, 0x3b);
+    }
+    void launchIcon()
+    {
+        QFETCH(bool, picture);
+        QFETCH(QColor, colour);
+        if (picture) {
+            QImage small(16, 16, QImage::Format_ARGB32);
+            small.fill(Qt::red);
+            env->iconPicture = QIcon(QPixmap::fromImage(small));
+        }
+        auto inst = makeInstance();
+        inst->setIconKey(QStringLiteral("tnt"));
+        QVERIFY(inst->createLaunchTask(GameInstanceTests::onlineSession(), nullptr));
+        const QImage written(inst->gameRoot() + "/icon.png");
+        QCOMPARE(written.size(), QSize(128, 128));
+        QCOMPARE(written.pixelColor(64, 64), colour);
+        QCOMPARE(env->iconKeysAsked, QStringList{QStringLiteral("tnt")});
+    }
+
     void aSecondLaunchTaskReplacesTheFirst()
     {
         auto inst = makeInstance();

@@ -1,23 +1,31 @@
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
+#include <memory>
+
+#include "support/TrashInTempDir.h"
+#include "support/ui/IconThemeInTempDir.h"
 #include "ui/icons/IconList.h"
-#include "ui/icons/IconUtils.h"
 
-// The instance icon library over a built-in folder and a watched icons folder, with pictures
-// written by the test.
+// The instance icon library over a built-in folder, a theme that draws it and a watched icons
+// folder, with pictures written by the test. Built-in pictures are blue, so a file's can be told
+// from them.
 namespace {
 
-bool writeImage(const QString &path, const QColor &colour)
+bool writeImage(const QString &path, const QColor &colour, const char *format = "PNG")
 {
     QDir().mkpath(QFileInfo(path).path());
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(colour);
-    return image.save(path, "PNG");
+    return image.save(path, format);
 }
 
 QColor centreOf(const QIcon &icon)
@@ -25,119 +33,378 @@ QColor centreOf(const QIcon &icon)
     return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
 }
 
+QStringList keysOf(const IconList &icons)
+{
+    QStringList keys;
+    for (int row = 0; row < icons.rowCount(); ++row)
+        keys << icons.data(icons.index(row), Qt::UserRole).toString();
+    return keys;
+}
+
+const QStringList builtinKeys = {
+    "bee", "bee_legacy", "brick", "brick_legacy", "chicken", "chicken_legacy", "creeper", "creeper_legacy", "diamond", "diamond_legacy",
+    "dirt", "dirt_legacy", "enderman", "enderman_legacy", "enderpearl", "enderpearl_legacy", "fabricmc", "flame", "flame_legacy", "forge",
+    "fox", "fox_legacy", "ftb_glow", "ftb_logo", "ftb_logo_legacy", "gear", "gear_legacy", "gold", "gold_legacy", "grass", "grass_legacy",
+    "herobrine", "herobrine_legacy", "iron", "iron_legacy", "liteloader", "magitech", "magitech_legacy", "meat", "meat_legacy", "modrinth",
+    "neoforged", "netherstar", "netherstar_legacy", "planks", "planks_legacy", "quarnlauncher", "quiltmc", "skeleton", "skeleton_legacy",
+    "squarecreeper", "squarecreeper_legacy", "steve", "steve_legacy", "stone", "stone_legacy", "tnt", "tnt_legacy"};
+
 }  // namespace
 
 class IconListTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<IconThemeInTempDir> m_theme;
     QString m_builtin;
     QString m_icons;
 
+    std::unique_ptr<IconList> makeList()
+    {
+        auto icons = std::make_unique<IconList>(QStringList{m_builtin}, m_icons);
+        new QAbstractItemModelTester(icons.get(), QAbstractItemModelTester::FailureReportingMode::QtTest, icons.get());
+        return icons;
+    }
+
+    QString iconFile(const QString &name) const { return m_icons + u'/' + name; }
+
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        m_builtin = m_dir.filePath(QStringLiteral("builtin"));
-        m_icons = m_dir.filePath(QStringLiteral("icons"));
-        QDir(m_icons).removeRecursively();
-        // Where a refused copy would land: a row that fails must not fail the ones after it.
-        QFile::remove(m_dir.filePath(QStringLiteral("outside.png")));
-        QVERIFY(writeImage(m_builtin + QStringLiteral("/grass.png"), Qt::green));
-    }
-
-    void findBestIcon_data()
-    {
-        QTest::addColumn<QStringList>("files");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("found");
-        QTest::newRow("base name") << QStringList{"pack.png"} << "pack" << "pack.png";
-        QTest::newRow("whole name") << QStringList{"icon.png"} << "icon.png" << "icon.png";
-        QTest::newRow("not an icon suffix") << QStringList{"pack.txt"} << "pack" << "";
-        QTest::newRow("other name") << QStringList{"other.png"} << "pack" << "";
-        QTest::newRow("upper-case suffix") << QStringList{"pack.PNG"} << "pack" << "pack.PNG";
-    }
-    void findBestIcon()
-    {
-        QFETCH(QStringList, files);
-        QFETCH(QString, name);
-        QFETCH(QString, found);
-        QTemporaryDir folder;
-        for (const QString &file : files) {
-            QFile out(folder.filePath(file));
-            QVERIFY(out.open(QIODevice::WriteOnly));
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_theme = std::make_unique<IconThemeInTempDir>(QStringLiteral("test"), QStringList{QStringLiteral("16x16/apps")});
+        m_builtin = m_dir->filePath(QStringLiteral("builtin"));
+        m_icons = m_dir->filePath(QStringLiteral("icons"));
+        // The built-in folder names the pictures; the theme draws them.
+        for (const char *name : {"grass", "stone"}) {
+            QVERIFY(writeImage(m_builtin + u'/' + QLatin1String(name) + QStringLiteral(".png"), Qt::black));
+            QVERIFY(m_theme->addIcon(QStringLiteral("16x16/apps"), QString::fromLatin1(name), Qt::blue));
         }
-        const QString result = IconUtils::findBestIconIn(folder.path(), name);
-        QCOMPARE(result, found.isEmpty() ? QString() : folder.filePath(found));
     }
-
-    // A file of the same key shows in place of the built-in picture; deleting it brings the
-    // built-in one back.
-    void folderIconReplacesBuiltin()
+    void cleanup()
     {
-        IconList icons({m_builtin}, m_icons);
-        QVERIFY(QDir(m_icons).exists());
-        QCOMPARE(centreOf(icons.icon(QStringLiteral("grass"))), QColor(Qt::green));
-        QVERIFY(!icons.iconFileExists(QStringLiteral("grass")));
-
-        const QString picked = m_dir.filePath(QStringLiteral("picked.png"));
-        QVERIFY(writeImage(picked, Qt::red));
-        QVERIFY(icons.installIcon(picked, QStringLiteral("grass.png")));
-        QVERIFY(icons.iconFileExists(QStringLiteral("grass")));
-        QCOMPARE(centreOf(icons.icon(QStringLiteral("grass"))), QColor(Qt::red));
-
-        QVERIFY(icons.deleteIcon(QStringLiteral("grass")));
-        QVERIFY(!QFile::exists(m_icons + QStringLiteral("/grass.png")));
-        QCOMPARE(centreOf(icons.icon(QStringLiteral("grass"))), QColor(Qt::green));
-        QVERIFY(icons.icon(QStringLiteral("missing")).isNull());
+        m_theme.reset();
+        m_dir.reset();
     }
 
-    void installRefusesWhatIsNoIconOrLeavesTheFolder_data()
+    // Every built-in key of the program's own resources is listed and drawn.
+    void builtinResources()
     {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("target");
-        QTest::newRow("text file") << "notes.txt" << "notes.txt";
-        QTest::newRow("target climbs out") << "picked.png" << "../outside.png";
-        // Absolute, inside the test's folder, where a refused copy would land.
-        QTest::newRow("absolute target") << "picked.png" << "%DIR%/outside.png";
-        QTest::newRow("target in a sub-folder") << "picked.png" << "sub/inside.png";
-        QTest::newRow("hidden target") << "picked.png" << ".png";
-        QTest::newRow("missing source") << "absent.png" << "absent.png";
+        const QString base = QStringLiteral(":/icons/ostrevo/");
+        const QStringList sizes = {QStringLiteral("32x32/instances"), QStringLiteral("50x50/instances"), QStringLiteral("128x128/instances")};
+        // The pictures are the theme's; this index lays the instance folders over the resources.
+        IconThemeInTempDir ostrevo(QStringLiteral("ostrevo"), sizes, {QStringLiteral(":/icons")});
+        QStringList folders;
+        for (const QString &size : sizes)
+            folders << base + size + u'/';
+        folders << base + QStringLiteral("scalable/instances/");
+        IconList icons(folders, m_icons);
+        QAbstractItemModelTester tester(&icons, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(keysOf(icons), builtinKeys);
+        for (const QString &key : builtinKeys) {
+            const KVLIcon *entry = icons.icon(key);
+            QVERIFY(entry);
+            QVERIFY(entry->isBuiltIn());
+            QCOMPARE(icons.data(icons.index(icons.getIconIndex(key)), Qt::DisplayRole).toString(), key);
+            for (int size : {32, 50, 128}) {
+                const QPixmap picture = icons.getIcon(key).pixmap(size, size);
+                QVERIFY2(!picture.isNull() && picture.width() == size, qPrintable(key));
+                // Drawn, not blank: most of the tile is covered.
+                const QImage image = picture.toImage();
+                int covered = 0;
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x)
+                        covered += image.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+                QVERIFY2(covered > size * size / 4, qPrintable(key));
+            }
+        }
     }
-    void installRefusesWhatIsNoIconOrLeavesTheFolder()
+
+    void roles()
+    {
+        auto icons = makeList();
+        const QModelIndex grass = icons->index(icons->getIconIndex(QStringLiteral("grass")));
+        QCOMPARE(icons->data(grass, Qt::DisplayRole).toString(), QStringLiteral("grass"));
+        QCOMPARE(icons->data(grass, Qt::UserRole).toString(), QStringLiteral("grass"));
+        QCOMPARE(centreOf(icons->data(grass, Qt::DecorationRole).value<QIcon>()), QColor(Qt::blue));
+        QVERIFY(!icons->data(grass, Qt::ToolTipRole).isValid());
+        QVERIFY(!icons->data(icons->index(99), Qt::DisplayRole).isValid());
+        QVERIFY(icons->flags(grass) & Qt::ItemIsDropEnabled);
+        QCOMPARE(icons->mimeTypes(), QStringList{QStringLiteral("text/uri-list")});
+        QCOMPARE(icons->supportedDropActions(), Qt::CopyAction);
+    }
+
+    void lookups()
+    {
+        QVERIFY(writeImage(iconFile(QStringLiteral("sub/default.png")), Qt::red));
+        auto icons = makeList();
+        // Old instances say "default" for the grass picture; only the row lookup maps the name.
+        QCOMPARE(icons->getIconIndex(QStringLiteral("default")), icons->getIconIndex(QStringLiteral("grass")));
+        QVERIFY(icons->getIconIndex(QStringLiteral("grass")) >= 0);
+        QCOMPARE(centreOf(icons->getIcon(QStringLiteral("default"))), QColor(Qt::blue));
+        QCOMPARE(icons->iconDirectory(QStringLiteral("default")), QDir(m_icons).absoluteFilePath(QStringLiteral("sub")));
+        QCOMPARE(icons->iconDirectory(QStringLiteral("grass")), QDir(m_icons).absolutePath());
+        QCOMPARE(icons->getIconIndex(QStringLiteral("nothing")), -1);
+        QVERIFY(!icons->icon(QStringLiteral("nothing")));
+        QCOMPARE(centreOf(icons->getIcon(QStringLiteral("nothing"))), QColor(Qt::blue));
+        QCOMPARE(icons->getDirectory(), QDir(m_icons).absolutePath());
+        QVERIFY(!icons->iconFileExists(QStringLiteral("stone")));
+    }
+
+    void withoutGrass()
+    {
+        QFile::remove(m_builtin + QStringLiteral("/grass.png"));
+        auto icons = makeList();
+        QVERIFY(icons->getIcon(QStringLiteral("nothing")).isNull());
+    }
+
+    // A file named like a built-in picture covers it in the same row; deleting the file uncovers it.
+    void fileCoversBuiltin()
+    {
+        auto icons = makeList();
+        const int rows = icons->rowCount();
+        QSignalSpy updated(icons.get(), &IconList::iconUpdated);
+        QVERIFY(writeImage(iconFile(QStringLiteral("grass.png")), Qt::red));
+        QTRY_VERIFY_WITH_TIMEOUT(icons->iconFileExists(QStringLiteral("grass")), 10000);
+        QCOMPARE(icons->rowCount(), rows);
+        QCOMPARE(centreOf(icons->getIcon(QStringLiteral("grass"))), QColor(Qt::red));
+        QCOMPARE(icons->data(icons->index(icons->getIconIndex(QStringLiteral("grass"))), Qt::DisplayRole).toString(), QStringLiteral("grass"));
+        QVERIFY(updated.contains(QVariantList{QStringLiteral("grass")}));
+
+        QVERIFY(icons->deleteIcon(QStringLiteral("grass")));
+        QTRY_VERIFY_WITH_TIMEOUT(!icons->iconFileExists(QStringLiteral("grass")), 10000);
+        QCOMPARE(icons->rowCount(), rows);
+        QCOMPARE(centreOf(icons->getIcon(QStringLiteral("grass"))), QColor(Qt::blue));
+        // Nothing left to delete.
+        QVERIFY(!icons->deleteIcon(QStringLiteral("grass")));
+        QVERIFY(!icons->trashIcon(QStringLiteral("grass")));
+        QVERIFY(!icons->deleteIcon(QStringLiteral("nothing")));
+    }
+
+    void fileIcons_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("key");  // empty: no row
+        QTest::addColumn<QString>("name");
+        QTest::newRow("top folder") << "foo.png" << "foo" << "foo";
+        QTest::newRow("sub-folder") << "sub/bar.png" << "bar" << "sub » bar";
+        QTest::newRow("two folders down") << "a/b/pic.png" << "pic" << "a » b » pic";
+        QTest::newRow("dots in the name") << "archive.tar.png" << "archive.tar" << "archive.tar";
+        QTest::newRow("jpeg") << "photo.jpg" << "photo" << "photo";
+        QTest::newRow("gif") << "anim.gif" << "anim" << "anim";
+        QTest::newRow("not an image") << "notes.txt" << "" << "";
+        QTest::newRow("image data, unknown suffix") << "odd.bin" << "odd" << "odd";
+    }
+    // Files present at start-up become rows, and a deleted file takes its row along.
+    void fileIcons()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        // Qt writes no GIF; the reader finds the PNG data behind the suffix.
+        const char *format = file.endsWith(QLatin1String(".jpg")) ? "JPG" : "PNG";
+        if (file.endsWith(QLatin1String(".txt"))) {
+            QFile text(iconFile(file));
+            QDir().mkpath(m_icons);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("not a picture");
+        } else {
+            QVERIFY(writeImage(iconFile(file), Qt::red, format));
+        }
+        auto icons = makeList();
+        if (key.isEmpty()) {
+            QCOMPARE(keysOf(*icons), (QStringList{QStringLiteral("grass"), QStringLiteral("stone")}));
+            return;
+        }
+        const int row = icons->getIconIndex(key);
+        QVERIFY(row >= 0);
+        QCOMPARE(icons->data(icons->index(row), Qt::DisplayRole).toString(), name);
+        QVERIFY(icons->iconFileExists(key));
+        QCOMPARE(icons->iconDirectory(key), QFileInfo(iconFile(file)).absolutePath());
+        QVERIFY(qAbs(centreOf(icons->getIcon(key)).red() - 255) < 8);
+
+        QVERIFY(QFile::remove(iconFile(file)));
+        QTRY_COMPARE_WITH_TIMEOUT(icons->getIconIndex(key), -1, 10000);
+    }
+
+    // Of two files with one key, the later in the walk shows, and stays shown after rescans.
+    void twoFilesOneKey()
+    {
+        QVERIFY(writeImage(iconFile(QStringLiteral("foo.png")), Qt::red));
+        QVERIFY(writeImage(iconFile(QStringLiteral("sub/foo.gif")), Qt::green));
+        auto icons = makeList();
+        QCOMPARE(centreOf(icons->getIcon(QStringLiteral("foo"))), QColor(Qt::green));
+        for (const char *trigger : {"x1.png", "x2.png"}) {
+            QVERIFY(writeImage(iconFile(QLatin1String(trigger)), Qt::black));
+            QTRY_VERIFY_WITH_TIMEOUT(icons->getIconIndex(QLatin1String(QByteArray(trigger).chopped(4))) >= 0, 10000);
+            QCOMPARE(centreOf(icons->getIcon(QStringLiteral("foo"))), QColor(Qt::green));
+            QCOMPARE(icons->icon(QStringLiteral("foo"))->getFilePath(), QFileInfo(iconFile(QStringLiteral("sub/foo.gif"))).absoluteFilePath());
+        }
+        // The later file gone, the earlier one takes over.
+        QVERIFY(QFile::remove(iconFile(QStringLiteral("sub/foo.gif"))));
+        QTRY_COMPARE_WITH_TIMEOUT(centreOf(icons->getIcon(QStringLiteral("foo"))), QColor(Qt::red), 10000);
+    }
+
+    void install_data()
+    {
+        QTest::addColumn<QString>("source");  // written by the test
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");  // the file that appears in the icons folder; empty: none
+        QTest::newRow("own name") << "pic.png" << "" << "pic.png";
+        QTest::newRow("given name") << "pic.png" << "renamed.png" << "renamed.png";
+        QTest::newRow("upper-case suffix") << "pic.PNG" << "" << "";
+        QTest::newRow("not an icon suffix") << "pic.txt" << "" << "";
+        QTest::newRow("name with a folder") << "pic.png" << "sub/pic.png" << "";
+        QTest::newRow("name out of the folder") << "pic.png" << "../outside.png" << "";
+        QTest::newRow("name with a backslash") << "pic.png" << "..\\outside.png" << "";
+        QTest::newRow("dot dot") << "pic.png" << ".." << "";
+    }
+    void install()
     {
         QFETCH(QString, source);
-        QFETCH(QString, target);
-        target.replace(QStringLiteral("%DIR%"), m_dir.path());
-        QVERIFY(writeImage(m_dir.filePath(QStringLiteral("picked.png")), Qt::red));
-        QFile notes(m_dir.filePath(QStringLiteral("notes.txt")));
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.close();
-        IconList icons({m_builtin}, m_icons);
-        QVERIFY(!icons.installIcon(m_dir.filePath(source), target));
-        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("outside.png"))));
-        QCOMPARE(QDir(m_icons).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        auto icons = makeList();
+        const QString from = m_dir->filePath(QStringLiteral("source/") + source);
+        QVERIFY(writeImage(from, Qt::red));
+        icons->installIcon(from, name);
+        if (expected.isEmpty()) {
+            QCOMPARE(QDir(m_icons).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+            QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("outside.png"))));
+            return;
+        }
+        QVERIFY(QFile::exists(iconFile(expected)));
+        const QString key = QFileInfo(expected).completeBaseName();
+        // The copy leaves the rows to the watcher's rescan.
+        QTRY_VERIFY_WITH_TIMEOUT(icons->iconFileExists(key), 10000);
     }
 
-    // Icons dropped into the folder by hand, or into a folder chosen later, appear by themselves.
-    void watchedFolder()
+    void installKeepsAnExistingFile()
     {
-        IconList icons({m_builtin}, m_icons);
-        QSignalSpy changed(&icons, &IconList::iconsChanged);
-        QVERIFY(writeImage(m_icons + QStringLiteral("/dropped.png"), Qt::blue));
-        QTRY_VERIFY_WITH_TIMEOUT(icons.iconFileExists(QStringLiteral("dropped")), 10000);
-        QVERIFY(icons.keys().contains(QStringLiteral("dropped")));
+        QVERIFY(writeImage(iconFile(QStringLiteral("pic.png")), Qt::red));
+        auto icons = makeList();
+        const QString from = m_dir->filePath(QStringLiteral("pic.png"));
+        QVERIFY(writeImage(from, Qt::green));
+        icons->installIcons({from});
+        QCOMPARE(QImage(iconFile(QStringLiteral("pic.png"))).pixelColor(8, 8), QColor(Qt::red));
+    }
 
-        const QString other = m_dir.filePath(QStringLiteral("other-icons"));
-        QVERIFY(writeImage(other + QStringLiteral("/moved.png"), Qt::blue));
-        icons.directoryChanged(other);
-        QVERIFY(icons.iconFileExists(QStringLiteral("moved")));
-        QVERIFY(!icons.iconFileExists(QStringLiteral("dropped")));
+    void trash()
+    {
+        TrashInTempDir trashFolder;
+        QVERIFY(writeImage(iconFile(QStringLiteral("foo.png")), Qt::red));
+        auto icons = makeList();
+        QVERIFY(icons->trashIcon(QStringLiteral("foo")));
+        QVERIFY(!QFile::exists(iconFile(QStringLiteral("foo.png"))));
+        QCOMPARE(trashFolder.trashed(), QStringList{QStringLiteral("foo.png")});
+        QTRY_COMPARE_WITH_TIMEOUT(icons->getIconIndex(QStringLiteral("foo")), -1, 10000);
+    }
 
-        const QString saved = m_dir.filePath(QStringLiteral("icon.png"));
-        QVERIFY(icons.saveIcon(QStringLiteral("moved"), saved, "PNG"));
-        QCOMPARE(QImage(saved).size(), QSize(128, 128));
-        QVERIFY(!icons.saveIcon(QStringLiteral("missing"), saved + QStringLiteral(".2"), "PNG"));
+    void drops_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("local file") << "local" << int(Qt::CopyAction) << true << true;
+        QTest::newRow("web address") << "web" << int(Qt::CopyAction) << true << false;
+        QTest::newRow("ignore") << "local" << int(Qt::IgnoreAction) << true << false;
+        QTest::newRow("move is not offered") << "local" << int(Qt::MoveAction) << false << false;
+        QTest::newRow("text without addresses") << "text" << int(Qt::CopyAction) << false << false;
+        QTest::newRow("no data") << "none" << int(Qt::CopyAction) << false << false;
+    }
+    void drops()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, action);
+        QFETCH(bool, result);
+        QFETCH(bool, installed);
+        auto icons = makeList();
+        const QString from = m_dir->filePath(QStringLiteral("dropped.png"));
+        QVERIFY(writeImage(from, Qt::red));
+        QMimeData data;
+        if (kind == QLatin1String("local"))
+            data.setUrls({QUrl::fromLocalFile(from)});
+        else if (kind == QLatin1String("web"))
+            data.setUrls({QUrl(QStringLiteral("https://127.0.0.1:9/dropped.png"))});
+        else
+            data.setText(from);
+        QCOMPARE(icons->dropMimeData(kind == QLatin1String("none") ? nullptr : &data, Qt::DropAction(action), -1, -1, QModelIndex()), result);
+        QCOMPARE(QFile::exists(iconFile(QStringLiteral("dropped.png"))), installed);
+    }
+
+    // A change in a sub-folder rescans the whole icons folder and keeps it the icons folder.
+    void changeInSubFolder()
+    {
+        QDir().mkpath(iconFile(QStringLiteral("sub")));
+        auto icons = makeList();
+        QVERIFY(writeImage(iconFile(QStringLiteral("sub/deep.png")), Qt::red));
+        QTRY_VERIFY_WITH_TIMEOUT(icons->getIconIndex(QStringLiteral("deep")) >= 0, 10000);
+        QCOMPARE(icons->getDirectory(), QDir(m_icons).absolutePath());
+    }
+
+    void editInPlace()
+    {
+        QVERIFY(writeImage(iconFile(QStringLiteral("foo.png")), Qt::red));
+        auto icons = makeList();
+        QSignalSpy updated(icons.get(), &IconList::iconUpdated);
+        QSignalSpy changed(icons.get(), &QAbstractItemModel::dataChanged);
+        QVERIFY(writeImage(iconFile(QStringLiteral("foo.png")), Qt::green));
+        QTRY_COMPARE_WITH_TIMEOUT(centreOf(icons->getIcon(QStringLiteral("foo"))), QColor(Qt::green), 10000);
+        QVERIFY(updated.contains(QVariantList{QStringLiteral("foo")}));
+        QVERIFY(!changed.isEmpty());
+    }
+
+    // After a scan the keys ascend in the locale's order, and each key has been announced.
+    void sortedAndAnnounced()
+    {
+        for (const char *name : {"Zeta.png", "alpha.png", "Beta.png", "sub/gamma.png"})
+            QVERIFY(writeImage(iconFile(QLatin1String(name)), Qt::red));
+        auto icons = std::make_unique<IconList>(QStringList{m_builtin}, m_icons);
+        QSignalSpy updated(icons.get(), &IconList::iconUpdated);
+        QVERIFY(writeImage(iconFile(QStringLiteral("delta.png")), Qt::red));
+        QTRY_VERIFY_WITH_TIMEOUT(icons->getIconIndex(QStringLiteral("delta")) >= 0, 10000);
+        const QStringList keys = keysOf(*icons);
+        QStringList sorted = keys;
+        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+        QCOMPARE(keys, sorted);
+        QCOMPARE(keys.size(), 7);
+        for (const QString &key : keys)
+            QVERIFY2(updated.contains(QVariantList{key}), qPrintable(key));
+    }
+
+    // A new icons folder turns the old folder's files into removals and the new one's into rows.
+    void movedFolder()
+    {
+        QVERIFY(writeImage(iconFile(QStringLiteral("old.png")), Qt::red));
+        const QString other = m_dir->filePath(QStringLiteral("other"));
+        QVERIFY(writeImage(other + QStringLiteral("/new.png"), Qt::green));
+        auto icons = makeList();
+        QVERIFY(icons->getIconIndex(QStringLiteral("old")) >= 0);
+        icons->directoryChanged(other);
+        QCOMPARE(icons->getIconIndex(QStringLiteral("old")), -1);
+        QVERIFY(icons->getIconIndex(QStringLiteral("new")) >= 0);
+        QCOMPARE(icons->getDirectory(), QDir(other).absolutePath());
+        // The new folder is the one watched now.
+        QVERIFY(writeImage(other + QStringLiteral("/newer.png"), Qt::green));
+        QTRY_VERIFY_WITH_TIMEOUT(icons->getIconIndex(QStringLiteral("newer")) >= 0, 10000);
+    }
+
+    void saveIcon()
+    {
+        QVERIFY(writeImage(iconFile(QStringLiteral("foo.png")), Qt::red));
+        auto icons = makeList();
+        const QString saved = m_dir->filePath(QStringLiteral("saved.png"));
+        icons->saveIcon(QStringLiteral("foo"), saved, "PNG");
+        const QImage image(saved);
+        QCOMPARE(image.size(), QSize(128, 128));
+        QCOMPARE(image.pixelColor(64, 64), QColor(Qt::red));
+        // An unknown key writes the grass picture.
+        icons->saveIcon(QStringLiteral("nothing"), saved, "PNG");
+        QCOMPARE(QImage(saved).pixelColor(64, 64), QColor(Qt::blue));
     }
 };
 

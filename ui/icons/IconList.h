@@ -1,45 +1,87 @@
 #pragma once
 
-#include <QFileSystemWatcher>
-#include <QIcon>
+#include <QAbstractListModel>
+#include <QDir>
+#include <QList>
 #include <QMap>
-#include <QObject>
 #include <QStringList>
 
-// The instance icons: the built-in pictures and the image files of the user's icons folder, by
-// key (the file name without its suffix). A file in the folder named like a built-in icon shows
-// in its place; deleting the file brings the built-in picture back. The folder is watched, so
-// icons dropped in by hand appear without a restart.
-class IconList final : public QObject {
+#include "KVLIcon.h"
+#include "core/QObjectPtr.h"
+
+class QFileSystemWatcher;
+class Setting;
+
+// The instance icons, one row per key: the built-in pictures, drawn by the current icon theme,
+// and the image files of the user's icons folder and every folder below it. A file named like a
+// built-in icon shows in its place; deleting the file brings the built-in picture back. The
+// folder is watched, so icons copied in by hand appear without a restart.
+//
+// The key of a file is its name without its last suffix, whatever folder it lies in: instances
+// store keys, so this rule is part of their data.
+class IconList final : public QAbstractListModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(IconList)
 
 public:
-    // `builtinFolders` are resource folders, most preferred size last.
-    IconList(const QStringList &builtinFolders, const QString &iconsFolder, QObject *parent = nullptr);
+    // `builtinPaths` are folders (resources) whose file names are icon names of the theme.
+    IconList(const QStringList &builtinPaths, const QString &path, QObject *parent = nullptr);
+    ~IconList() override;
 
-    QString iconsFolder() const { return m_folder; }
-    QStringList keys() const;
-    // Null when there is no icon of that key.
-    QIcon icon(const QString &key) const;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent) override;
+
+    // -1 when the key is unknown; "default" is the name old instances use for "grass".
+    int getIconIndex(const QString &key) const;
+    // Null when the key is unknown. Valid only until the list next changes.
+    const KVLIcon *icon(const QString &key) const;
+    // The "grass" picture for an unknown key; an empty icon when that is missing too.
+    QIcon getIcon(const QString &key) const;
     bool iconFileExists(const QString &key) const;
-    // Copies an icon file into the icons folder under `targetName` (which keeps its suffix).
-    bool installIcon(const QString &file, const QString &targetName);
-    bool deleteIcon(const QString &key);
-    // Writes the key's icon as a 128 by 128 image; false when there is none or it can't be written.
-    bool saveIcon(const QString &key, const QString &path, const char *format) const;
+    // The folder of the key's icon file; the icons folder when it has none.
+    QString iconDirectory(const QString &key) const;
+    QString getDirectory() const;
 
-public slots:
-    void directoryChanged(const QString &folder);
+    // Copies an image file into the icons folder, under `name` when one is given, and never over
+    // a file that is there. The watcher's notice brings it into the list.
+    void installIcon(const QString &file, const QString &name);
+    void installIcons(const QStringList &files);
+    // False when the key has no icon file; the rescan that follows drops the picture.
+    bool deleteIcon(const QString &key);
+    bool trashIcon(const QString &key);
+    // The key's picture at 128 by 128 pixels.
+    void saveIcon(const QString &key, const QString &path, const char *format) const;
 
 signals:
-    void iconsChanged();
+    // The picture shown for the key may have changed; an empty key once the list is built.
+    void iconUpdated(QString key);
+
+public slots:
+    void directoryChanged(const QString &path);
+    void fileChanged(const QString &path);
+    void SettingChanged(const Setting &setting, QVariant value);
 
 private:
-    void rescanFolder();
+    void scan();
+    QStringList getIconFilePaths() const;
+    QString keyOf(const QString &path) const;
+    QString formatName(const QString &path) const;
+    void addThemeIcon(const QString &name);
+    bool addIcon(const QString &key, const QString &name, const QString &path, IconType type);
+    void removeFileVariant(const QString &path);
+    void sortIconList();
+    void reindex();
+    void startWatching();
+    void stopWatching();
+    bool addPathRecursively(const QString &path);
 
-    QString m_folder;
-    QMap<QString, QIcon> m_builtin;
-    QMap<QString, QString> m_files;
-    QFileSystemWatcher m_watcher;
+    shared_qobject_ptr<QFileSystemWatcher> m_watcher;
+    bool m_watching = false;
+    QMap<QString, int> m_nameIndex;
+    QList<KVLIcon> m_icons;
+    QDir m_dir;
 };

@@ -1,6 +1,6 @@
 #include "IconUtils.h"
 
-#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace IconUtils {
@@ -14,14 +14,20 @@ const QStringList &validIconSuffixes()
 
 bool isIconSuffix(const QString &suffix)
 {
-    return validIconSuffixes().contains(suffix.toLower());
+    return validIconSuffixes().contains(suffix, Qt::CaseSensitive);
 }
 
-QString findBestIconIn(const QString &folder, const QString &name)
+QString getIconFilter()
 {
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable);
-    for (const QFileInfo &file : files) {
-        if ((file.completeBaseName() == name || file.fileName() == name) && isIconSuffix(file.suffix()))
+    return QStringLiteral("(*.") + validIconSuffixes().join(QStringLiteral(" *.")) + u')';
+}
+
+QString findBestIconIn(const QString &folder, const QString &key)
+{
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        if ((file.completeBaseName() == key || file.fileName() == key) && isIconSuffix(file.suffix()))
             return file.absoluteFilePath();
     }
     return QString();

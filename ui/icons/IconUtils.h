@@ -3,14 +3,19 @@
 #include <QString>
 #include <QStringList>
 
-// What counts as an icon file, for the instance icon library and the imports that bring icons.
+// What counts as an icon file, for the instance icon library, the icon picker and the imports
+// that bring an icon along.
 namespace IconUtils {
 
-// In order of preference.
+// The suffixes, in the order the file dialog lists them.
 const QStringList &validIconSuffixes();
+// Exact and case-sensitive: "PNG" is no icon suffix.
 bool isIconSuffix(const QString &suffix);
-// The absolute path of the first file directly in `folder` whose base name or whole name is
-// `name` and whose suffix is an icon suffix; empty when there is none.
-QString findBestIconIn(const QString &folder, const QString &name);
+// The name filter of a file dialog for icon files: "(*.svg *.png ...)".
+QString getIconFilter();
+// The absolute path of the first file directly in `folder` (hidden files and sub-folders not
+// seen) whose name without its last suffix, or whole name, is `key` and that has an icon
+// suffix; empty when there is none.
+QString findBestIconIn(const QString &folder, const QString &key);
 
 }  // namespace IconUtils

@@ -1,48 +1,59 @@
 #pragma once
 
-#include <QFileSystemWatcher>
-#include <QObject>
+#include <QAbstractListModel>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
-#include <vector>
+#include <optional>
 
-#include "core/QObjectPtr.h"
+#include "LanguageEntry.h"
 
-class QTranslator;
-class NetJob;
-
-// The interface languages and the translators installed for the chosen one. "en_US" is the
-// language the texts are written in and needs none; "ru" comes with the program; any other
-// comes from a compiled translation file in the translations folder.
-class TranslationsModel final : public QObject {
+// The interface languages, in two columns (language and completeness), and the translators
+// installed for the chosen one. "en_US" is the language the texts are written in and needs none;
+// "ru" comes with the program; the others come from the translation index and the files that
+// are downloaded into, or dropped in, the translations folder, which is watched.
+class TranslationsModel final : public QAbstractListModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TranslationsModel)
 
 public:
-    explicit TranslationsModel(const QString &folder, QObject *parent = nullptr);
+    TranslationsModel(const QString &path, QObject *parent = nullptr);
     ~TranslationsModel() override;
 
-    QStringList languages() const { return m_languages; }
-    // Installs the key's translators in place of the previous ones; a key that is not
-    // available selects "en_US". True when the selection is "en_US" or a translator was installed.
-    bool selectLanguage(const QString &key);
-    QString selectedLanguage() const { return m_selected; }
-    // Fetches the translation index into the cache, for the language settings to offer.
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Installs the key's translators in place of the previous ones; a key that is not listed
+    // selects "en_US". True when the selection is "en_US" or a translator was installed.
+    bool selectLanguage(QString key);
+    QString selectedLanguage() const;
+    // Invalid when the selected key has no row.
+    QModelIndex selectedIndex() const;
+    // Asks for a fresh translation file of a listed language.
+    void updateLanguage(QString key);
+    void setUseSystemLocale(bool useSystemLocale);
+    void reloadLocalFiles();
+    std::optional<LanguageEntry> findLanguageAsOptional(const QString &key) const;
+
     void downloadIndex();
+    void downloadTranslation(QString key);
+    void downloadNext();
+
+    // Where Qt's own translations are looked for; Qt's installed folder unless a caller (a test,
+    // a bundle with its own copy) says otherwise.
+    void setQtTranslationsPath(const QString &path);
+    QString qtTranslationsPath() const;
 
 private slots:
-    void reloadLocalFiles();
+    void indexReceived();
+    void indexFailed(QString reason);
+    void dlFailed(QString reason);
+    void dlGood();
+    void translationDirChanged(const QString &path);
 
 private:
-    void removeTranslators();
-    bool installTranslator(const QString &file);
-
-    QString m_folder;
-    QString m_selected = QStringLiteral("en_US");
-    QStringList m_languages;
-    std::vector<std::unique_ptr<QTranslator>> m_translators;
-    QFileSystemWatcher m_watcher;
-    shared_qobject_ptr<NetJob> m_indexJob;
+    struct Private;
+    std::unique_ptr<Private> d;
 };

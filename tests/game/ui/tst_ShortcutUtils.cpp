@@ -2,12 +2,33 @@
 #include "instances/TestInstanceFixtures.h"
 #include "support/ui/ModalAnswerer.h"
 
+#include "core/GameServices.h"
 #include "core/INISettingsObject.h"
 #include "game/ui/ShortcutUtils.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The icon library as the shortcut code reaches it: one red picture, and the keys asked for.
+class IconServices final : public GameServices {
+public:
+    IconServices() { GameServices::setInstance(this); }
+    ~IconServices() override { GameServices::setInstance(nullptr); }
+    Meta::Index *metadataIndex() override { return nullptr; }
+    QIcon instanceIcon(const QString &key) const override
+    {
+        asked << key;
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        return QIcon(QPixmap::fromImage(picture));
+    }
+    mutable QStringList asked;
+};
+
+}  // namespace
 
 class ShortcutUtilsTest : public QObject {
     Q_OBJECT
@@ -50,6 +71,28 @@ private slots:
         QVERIFY(!ShortcutUtils::createInstanceShortcutInApplications(shortcut));
         QVERIFY(!ShortcutUtils::createInstanceShortcutInOther(shortcut));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files).size(), 0);
+    }
+
+    void iconFromTheLibrary_data()
+    {
+        QTest::addColumn<QString>("recordKey");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("the instance's own") << "" << "creeper";
+        QTest::newRow("the record's") << "tnt" << "tnt";
+    }
+    void iconFromTheLibrary()
+    {
+        QFETCH(QString, recordKey);
+        QFETCH(QString, asked);
+        IconServices services;
+        instance->setIconKey(QStringLiteral("creeper"));
+        ShortcutUtils::Shortcut shortcut = request();
+        shortcut.iconKey = recordKey;
+        QVERIFY(ShortcutUtils::createInstanceShortcut(shortcut, dir->filePath("shortcuts/icon")));
+        QCOMPARE(services.asked, QStringList{asked});
+        const QImage icon(instance->instanceRoot() + "/Icon.png");
+        QCOMPARE(icon.size(), QSize(1024, 1024));
+        QCOMPARE(icon.pixelColor(512, 512), QColor(Qt::red));
     }
 
     void shortcutLaunchesTheInstanceAndIsRegisteredOnce()

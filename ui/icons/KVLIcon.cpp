@@ -1,0 +1,79 @@
+#include "KVLIcon.h"
+
+IconType operator--(IconType &type, int)
+{
+    const IconType before = type;
+    switch (type) {
+    case FromFile: type = Intermediate; break;
+    case Intermediate: type = BuiltIn; break;
+    case BuiltIn: type = NoIcon; break;
+    default: break;
+    }
+    return before;
+}
+
+QString KVLIcon::name() const
+{
+    return displayName.isEmpty() ? key : displayName;
+}
+
+bool KVLIcon::has(IconType type) const
+{
+    if (type >= TypeCount)
+        return false;
+    return variants[type].present();
+}
+
+QIcon KVLIcon::icon() const
+{
+    if (currentType == NoIcon)
+        return QIcon();
+    const IconVariant &current = variants[currentType];
+    if (current.icon.isNull())
+        return QIcon::fromTheme(current.themeName);
+    return current.icon;
+}
+
+void KVLIcon::raiseTo(IconType type)
+{
+    if (currentType == NoIcon || currentType < type)
+        currentType = type;
+}
+
+void KVLIcon::replace(IconType type, const QIcon &icon, const QString &path)
+{
+    if (type >= TypeCount)
+        return;
+    variants[type] = IconVariant{icon, QString(), path};
+    raiseTo(type);
+}
+
+void KVLIcon::replace(IconType type, const QString &themeName)
+{
+    if (type >= TypeCount)
+        return;
+    variants[type] = IconVariant{QIcon(), themeName, QString()};
+    raiseTo(type);
+}
+
+void KVLIcon::remove(IconType type)
+{
+    if (type >= TypeCount)
+        return;
+    variants[type].icon = QIcon();
+    variants[type].filePath.clear();
+    for (IconType rank = type; rank != NoIcon; rank--) {
+        if (variants[rank].present()) {
+            currentType = rank;
+            return;
+        }
+    }
+    currentType = NoIcon;
+}
+
+QString KVLIcon::getFilePath() const
+{
+    if (currentType == NoIcon)
+        return QString();
+    return variants[currentType].filePath;
+}

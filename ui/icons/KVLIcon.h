@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+// The ranks of an icon's picture sources; a higher rank shows in place of a lower one.
+enum IconType : quint32 {
+    BuiltIn = 0,       // looked up by name in the current icon theme
+    Intermediate = 1,  // a slot between the two; nothing fills it yet
+    FromFile = 2,      // an image file of the icons folder
+    TypeCount = 3,     // the number of slots
+    NoIcon = 4,        // no source at all
+};
+
+// Steps to the next lower rank (FromFile, Intermediate, BuiltIn, then NoIcon) and returns the
+// rank it had; the values that are no slot stay as they are.
+IconType operator--(IconType &type, int);
+
+// One picture source of an icon.
+struct IconVariant {
+    QIcon icon;         // null for a theme variant
+    QString themeName;  // empty for a file variant
+    QString filePath;   // empty for a theme variant
+
+    bool present() const { return !icon.isNull() || !themeName.isEmpty(); }
+};
+
+// One instance icon: its key and up to three ranked pictures, of which the highest present one
+// shows, so a file named like a built-in icon covers it and deleting the file uncovers it.
+struct KVLIcon {
+    QString key;
+    QString displayName;
+    std::array<IconVariant, TypeCount> variants;
+    IconType currentType = NoIcon;
+
+    IconType type() const { return currentType; }
+    // The display name, or the key when there is none.
+    QString name() const;
+    // `type` is one of the three slots.
+    bool has(IconType type) const;
+    // A theme picture is looked up at every call, so it follows a change of the icon theme.
+    QIcon icon() const;
+    void replace(IconType type, const QIcon &icon, const QString &path = QString());
+    void replace(IconType type, const QString &themeName);
+    // Drops the picture of a slot; a theme name stays, so a built-in picture survives.
+    void remove(IconType type);
+    // Empty for a theme picture and when there is none.
+    QString getFilePath() const;
+    bool isBuiltIn() const { return currentType == BuiltIn; }
+
+private:
+    void raiseTo(IconType type);
+};

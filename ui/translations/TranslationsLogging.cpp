@@ -1,0 +1,3 @@
+#include "TranslationsLogging.h"
+
+Q_LOGGING_CATEGORY(translationsLogC, "launcher.translations")
