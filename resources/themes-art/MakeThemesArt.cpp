@@ -2,6 +2,9 @@
 // eleven looks, and four cat packs with their seasonal pictures. Run by make-themes-art.sh; the
 // outputs are committed under resources/iconthemes and resources/backgrounds, so a normal build
 // does not need it. Every shape is built from a 64-unit grid so all sizes come from one drawing.
+// The few letters on the icons are outlines of DejaVu Sans Bold (Debian's fonts-dejavu-core,
+// Bitstream Vera licence, which allows any use of pictures made with the font); everything else
+// is drawn here.
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>

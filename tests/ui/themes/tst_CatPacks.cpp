@@ -1,4 +1,7 @@
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +13,7 @@
 
 #include "ThemeTestSupport.h"
 #include "core/Json.h"
+#include "support/ui/UiShots.h"
 #include "ui/themes/BasicCatPack.h"
 #include "ui/themes/CatPainter.h"
 #include "ui/themes/FileCatPack.h"
@@ -24,6 +28,26 @@ void writePicture(const QString &path, const QSize &size, const QColor &colour)
     image.fill(colour);
     QVERIFY(image.save(path, "PNG"));
 }
+
+// A view with the cat behind it, painted the way the instance view does.
+class CatView : public QWidget {
+public:
+    CatView(const QString &path, QWidget *parent) : QWidget(parent), m_cat(new CatPainter(path, this))
+    {
+        setFixedSize(180, 180);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        m_cat->paint(&p, rect());
+    }
+
+private:
+    CatPainter *m_cat;
+};
 
 }  // namespace
 
@@ -74,6 +98,23 @@ private slots:
             // Every built-in picture is in the resources and reads as a picture.
             QVERIFY2(!QImage(path).isNull(), qPrintable(path));
         }
+    }
+
+    void builtInPicturesAsAPlayerSeesThem()
+    {
+        ThemeSettingsApp app;
+        QWidget sheet;
+        auto *layout = new QGridLayout(&sheet);
+        const char *packs[] = {"kitteh", "brisol", "brisol-flat", "quillet"};
+        const char *seasons[] = {"", "-xmas", "-spooky", "-bday"};
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const QString path = QStringLiteral(":/backgrounds/") + QLatin1String(packs[row]) + QLatin1String(seasons[column]);
+                QVERIFY2(QImage(path).size() == QSize(512, 512), qPrintable(path));
+                layout->addWidget(new CatView(path, &sheet), row, column);
+            }
+        }
+        QVERIFY(UiShots::save(&sheet, QStringLiteral("themes"), QStringLiteral("cat-packs")));
     }
 
     void datedVariants_data()

@@ -279,6 +279,16 @@ private slots:
         QVERIFY(theme.searchPaths().isEmpty());
     }
 
+    void plainThemeWhoseFolderCannotBeMade()
+    {
+        writeFile(QStringLiteral("themes/blocker"), "a file where a folder should be");
+        ThemeLogCapture log;
+        CustomTheme theme(&m_base, QFileInfo(QStringLiteral("themes/blocker/Sea.qss")), false);
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("W [Theme] Sea: Theme file path doesn't exist!")});
+        QCOMPARE(theme.appStyleSheet(), m_base.appStyleSheet());
+        QCOMPARE(theme.colorScheme(), m_base.colorScheme());
+    }
+
     void unreadablePlainThemeFallsBackToTheBaseSheet()
     {
         QVERIFY(QDir().mkpath(QStringLiteral("themes/misc/broken.qss")));
