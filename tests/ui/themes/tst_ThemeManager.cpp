@@ -223,6 +223,7 @@ private slots:
         QTest::newRow("bright") << "bright";
         QTest::newRow("custom") << "ocean";
         QTest::newRow("Windows") << "Windows";
+        QTest::newRow("Fusion") << "Fusion";
     }
     void appliedThemesSetHintsAndAreDrawn()
     {
