@@ -2,7 +2,7 @@
 // the player or downloaded with a pack (first byte picks).
 #include <QGuiApplication>
 
-#include "FuzzSupport.h"
+#include "../FuzzSupport.h"
 #include "core/Exception.h"
 #include "ui/themes/CustomTheme.h"
 #include "ui/themes/DarkTheme.h"
