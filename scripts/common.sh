@@ -11,7 +11,7 @@ TH_PACKAGES=(
     libarchive-dev libarchive-tools zlib1g-dev libcmark-dev libqrencode-dev libtomlplusplus-dev
     libsecret-1-dev libssl-dev libgl-dev libxkbcommon-dev
     default-jdk-headless
-    fonts-inter qt6-translations-l10n gettext
+    fonts-inter fonts-dejavu-core qt6-translations-l10n gettext
     xvfb xauth libgl1-mesa-dri libglx-mesa0
     openssl
 )

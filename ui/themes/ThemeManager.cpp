@@ -1,63 +1,323 @@
 #include "ThemeManager.h"
 
 #include <QApplication>
-#include <QDebug>
-#include <QDir>
+#include <QDirIterator>
 #include <QIcon>
+#include <QStyle>
 #include <QStyleFactory>
 
+#include "BasicCatPack.h"
+#include "BrightTheme.h"
+#include "CustomTheme.h"
+#include "DarkTheme.h"
+#include "FileCatPack.h"
+#include "JsonCatPack.h"
+#include "SystemTheme.h"
+#include "ThemeLog.h"
 #include "core/ApplicationServices.h"
+#include "core/Exception.h"
 #include "core/SettingsObject.h"
 
 namespace {
 
-QStringList subfolders(const QString &folder)
+QString stringSetting(const QString &id)
 {
-    QDir().mkpath(folder);
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const auto *application = ApplicationServices::instance();
+    if (!application || !application->settings())
+        return {};
+    return application->settings()->get(id).toString();
+}
+
+template <typename Map>
+auto valuesOf(Map &map)
+{
+    QList<decltype(&*map.begin()->second)> result;
+    for (auto &[id, value] : map)
+        result.append(&*value);
+    return result;
 }
 
 }  // namespace
 
-ThemeManager::ThemeManager() : m_iconThemesFolder(QDir(QStringLiteral("iconthemes")).absolutePath())
+ThemeManager::ThemeManager()
+    : m_iconThemeFolder(QStringLiteral("iconthemes")),
+      m_applicationThemeFolder(QStringLiteral("themes")),
+      m_catPacksFolder(QStringLiteral("catpacks"))
 {
-    for (const QString &theme : subfolders(m_iconThemesFolder)) {
-        if (QFileInfo::exists(QDir(m_iconThemesFolder).filePath(theme + QStringLiteral("/index.theme"))))
-            m_iconThemes << theme;
+    m_builtinIcons = {QStringLiteral("rv_colored"),   QStringLiteral("rv_light"),   QStringLiteral("rv_dark"),
+                      QStringLiteral("rv_blue"),      QStringLiteral("breeze_light"), QStringLiteral("breeze_dark"),
+                      QStringLiteral("OSX"),          QStringLiteral("iOS"),        QStringLiteral("flat"),
+                      QStringLiteral("flat_white"),   QStringLiteral("ostrevo")};
+    // The platform's own icon theme answers for names no launcher theme has.
+    QIcon::setFallbackThemeName(QIcon::themeName());
+    const QString userIconThemes = m_iconThemeFolder.path();
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    if (!searchPaths.contains(userIconThemes))
+        QIcon::setThemeSearchPaths(searchPaths << userIconThemes);
+
+    ThemeLog::debug() << "Determining System Widget Theme...";
+    m_defaultStyle = QApplication::style()->objectName();
+    ThemeLog::debug() << "System theme seems to be:" << m_defaultStyle;
+    m_defaultPalette = QGuiApplication::palette();
+
+    initializeIcons();
+    initializeWidgets();
+    initializeCatPacks();
+}
+
+ThemeManager::~ThemeManager()
+{
+    stopSettingNewWindowColorsOnMac();
+}
+
+QList<ITheme *> ThemeManager::getValidApplicationThemes()
+{
+    return valuesOf(m_themes);
+}
+
+QList<IconTheme *> ThemeManager::getValidIconThemes()
+{
+    QList<IconTheme *> result;
+    for (auto &[id, theme] : m_icons)
+        result.append(&theme);
+    return result;
+}
+
+QList<CatPack *> ThemeManager::getValidCatPacks()
+{
+    return valuesOf(m_catPacks);
+}
+
+bool ThemeManager::isValidApplicationTheme(const QString &id) const
+{
+    return !id.isEmpty() && m_themes.count(id) > 0;
+}
+
+bool ThemeManager::isValidIconTheme(const QString &id) const
+{
+    return !id.isEmpty() && m_icons.count(id) > 0;
+}
+
+ITheme *ThemeManager::getTheme(const QString &id)
+{
+    const auto found = m_themes.find(id);
+    return found == m_themes.end() ? nullptr : found->second.get();
+}
+
+QString ThemeManager::addTheme(std::unique_ptr<ITheme> theme)
+{
+    const QString id = theme->id();
+    if (m_themes.count(id)) {
+        ThemeLog::warning() << "Theme(" << id << ") not added to prevent id duplication";
+        return id;
     }
-    m_widgetThemes << QStringLiteral("system") << QStyleFactory::keys();
-    for (const QString &theme : subfolders(QStringLiteral("themes"))) {
-        if (!m_widgetThemes.contains(theme, Qt::CaseInsensitive))
-            m_widgetThemes << theme;
+    m_themes.emplace(id, std::move(theme));
+    return id;
+}
+
+QString ThemeManager::addIconTheme(IconTheme theme)
+{
+    const QString id = theme.id();
+    if (m_icons.count(id)) {
+        ThemeLog::warning() << "IconTheme(" << id << ") not added to prevent id duplication";
+        return id;
     }
-    m_catPacks = subfolders(QStringLiteral("catpacks"));
-    qDebug() << "Themes found: icon" << m_iconThemes << "widget" << m_widgetThemes << "cat packs" << m_catPacks;
+    m_icons.emplace(id, std::move(theme));
+    return id;
+}
+
+QString ThemeManager::addCatPack(std::unique_ptr<CatPack> pack)
+{
+    const QString id = pack->id();
+    if (m_catPacks.count(id)) {
+        ThemeLog::warning() << "CatPack(" << id << ") not added to prevent id duplication";
+        return id;
+    }
+    m_catPacks.emplace(id, std::move(pack));
+    return id;
+}
+
+void ThemeManager::initializeThemes()
+{
+    initializeIcons();
+    initializeWidgets();
+}
+
+void ThemeManager::initializeIcons()
+{
+    ThemeLog::debug() << "<> Initializing Icon Themes";
+    for (const QString &id : std::as_const(m_builtinIcons)) {
+        IconTheme theme(id, QStringLiteral(":/icons/%1").arg(id));
+        if (theme.load()) {
+            addIconTheme(theme);
+            ThemeLog::debug() << "Loaded Built-In Icon Theme" << id;
+        } else {
+            ThemeLog::warning() << "Couldn't load built-in icon theme" << id;
+        }
+    }
+
+    if (!m_iconThemeFolder.mkpath(QStringLiteral(".")))
+        ThemeLog::warning() << "Couldn't create icon theme folder";
+    ThemeLog::debug() << "Icon Theme Folder Path:" << m_iconThemeFolder.absolutePath();
+
+    QDirIterator it(m_iconThemeFolder.path(), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        IconTheme theme(it.fileName(), it.filePath());
+        if (theme.load()) {
+            addIconTheme(theme);
+            ThemeLog::debug() << "Loaded Custom Icon Theme from" << it.filePath();
+        }
+    }
+    ThemeLog::debug() << "<> Icon themes initialized.";
+}
+
+void ThemeManager::initializeWidgets()
+{
+    ThemeLog::debug() << "<> Initializing Widget Themes";
+    ThemeLog::debug() << "Loading Built-in Theme:" << addTheme(std::make_unique<SystemTheme>(m_defaultStyle, m_defaultPalette, true));
+    const QString baseId = addTheme(std::make_unique<DarkTheme>());
+    ThemeLog::debug() << "Loading Built-in Theme:" << baseId;
+    ThemeLog::debug() << "Loading Built-in Theme:" << addTheme(std::make_unique<BrightTheme>());
+
+    ThemeLog::debug() << "<> Initializing System Widget Themes";
+    for (const QString &key : QStyleFactory::keys()) {
+        ThemeLog::debug() << "Loading System Theme:" << key;
+        addTheme(std::make_unique<SystemTheme>(key, m_defaultPalette, false));
+    }
+
+    if (!m_applicationThemeFolder.mkpath(QStringLiteral(".")))
+        ThemeLog::warning() << "Couldn't create theme folder";
+    ThemeLog::debug() << "Theme Folder Path:" << m_applicationThemeFolder.absolutePath();
+
+    ITheme *base = getTheme(baseId);
+    QDirIterator it(m_applicationThemeFolder.path(), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QDir folder(it.filePath());
+        const QFileInfo manifest(folder.filePath(QStringLiteral("theme.json")));
+        if (manifest.exists()) {
+            ThemeLog::debug() << "Loading JSON Theme from:" << manifest.absoluteFilePath();
+            addTheme(std::make_unique<CustomTheme>(base, manifest, true));
+            continue;
+        }
+        const QFileInfoList sheets =
+            folder.entryInfoList({QStringLiteral("*.qss"), QStringLiteral("*.css")}, QDir::Files);
+        for (const QFileInfo &sheet : sheets) {
+            ThemeLog::debug() << "Loading QSS Theme from:" << sheet.absoluteFilePath();
+            addTheme(std::make_unique<CustomTheme>(base, sheet, false));
+        }
+    }
+    ThemeLog::debug() << "<> Widget themes initialized.";
+}
+
+void ThemeManager::addLooseCatPictures(const QDir &folder, const QStringList &filters)
+{
+    for (const QFileInfo &picture : folder.entryInfoList(filters, QDir::Files)) {
+        ThemeLog::debug() << "Loading CatPack from:" << picture.absoluteFilePath();
+        addCatPack(std::make_unique<FileCatPack>(picture.baseName(), picture.baseName(), picture.absoluteFilePath()));
+    }
+}
+
+void ThemeManager::initializeCatPacks()
+{
+    const std::pair<const char *, const char *> builtins[] = {
+        {"kitteh", QT_TRANSLATE_NOOP("QObject", "Background Cat (from Ostrevo)")},
+        {"brisol", QT_TRANSLATE_NOOP("QObject", "Brisol ID 11 (drawn by Venmar)")},
+        {"brisol-flat", QT_TRANSLATE_NOOP("QObject", "Brisol ID 11 (flat edition, drawn by Venmar)")},
+        {"quillet", QT_TRANSLATE_NOOP("QObject", "Quillet (drawn by Orlathe)")},
+    };
+    for (const auto &[id, title] : builtins)
+        addCatPack(std::make_unique<BasicCatPack>(QLatin1String(id), QObject::tr(title)));
+
+    if (!m_catPacksFolder.mkpath(QStringLiteral(".")))
+        ThemeLog::warning() << "Couldn't create catpacks folder";
+    ThemeLog::debug() << "CatPacks Folder Path:" << m_catPacksFolder.absolutePath();
+
+    const QStringList filters = JsonCatPack::pictureNameFilters();
+    addLooseCatPictures(m_catPacksFolder, filters);
+    QDirIterator it(m_catPacksFolder.path(), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QDir folder(it.filePath());
+        const QFileInfo manifest(folder.absoluteFilePath(QStringLiteral("catpack.json")));
+        if (!manifest.isFile()) {
+            addLooseCatPictures(folder, filters);
+            continue;
+        }
+        ThemeLog::debug() << "Loading background manifest from:" << manifest.absoluteFilePath();
+        try {
+            addCatPack(std::make_unique<JsonCatPack>(manifest));
+        } catch (const Exception &e) {
+            ThemeLog::warning() << "Couldn't load catpack json:" << e.cause();
+        }
+    }
+}
+
+void ThemeManager::setIconTheme(const QString &id)
+{
+    if (!m_icons.count(id)) {
+        ThemeLog::warning() << "Tried to set invalid icon theme:" << id;
+        return;
+    }
+    QIcon::setThemeName(id);
+}
+
+void ThemeManager::setApplicationTheme(const QString &id, bool initial)
+{
+    const auto found = m_themes.find(id);
+    if (found == m_themes.end()) {
+        ThemeLog::warning() << "Tried to set invalid theme:" << id;
+        return;
+    }
+    ITheme *theme = found->second.get();
+    ThemeLog::debug() << "applying theme" << theme->name();
+    theme->apply(initial);
+    setTitlebarColorOfAllWindowsOnMac(QGuiApplication::palette().color(QPalette::Window));
+    m_currentLogColors = theme->logColorScheme();
 }
 
 void ThemeManager::applyCurrentlySelectedTheme(bool initial)
 {
-    Q_UNUSED(initial)
-    auto *application = ApplicationServices::instance();
-    if (!application || !application->settings())
-        return;
-    const auto settings = application->settings();
+    setIconTheme(stringSetting(QStringLiteral("IconTheme")));
+    ThemeLog::debug() << "<> Icon theme set.";
+    // No choice yet means the platform's look: the "system" theme carries it. The platform
+    // style's object name is no theme id (Fusion's is "fusion"), so it cannot stand in.
+    QString id = stringSetting(QStringLiteral("ApplicationTheme"));
+    if (id.isEmpty())
+        id = QStringLiteral("system");
+    setApplicationTheme(id, initial);
+    ThemeLog::debug() << "<> Application theme set.";
+}
 
-    const QString iconTheme = settings->get(QStringLiteral("IconTheme")).toString();
-    if (m_iconThemes.contains(iconTheme)) {
-        QStringList paths = QIcon::themeSearchPaths();
-        if (!paths.contains(m_iconThemesFolder))
-            QIcon::setThemeSearchPaths(paths << m_iconThemesFolder);
-        QIcon::setThemeName(iconTheme);
-    } else if (!iconTheme.isEmpty()) {
-        qWarning() << "Icon theme not available:" << iconTheme;
+QString ThemeManager::getCatPack(const QString &id)
+{
+    const QString wanted = id.isEmpty() ? stringSetting(QStringLiteral("BackgroundCat")) : id;
+    const auto found = m_catPacks.find(wanted);
+    if (found != m_catPacks.end()) {
+        ThemeLog::debug() << "applying catpack" << found->second->id();
+        return found->second->path();
     }
+    ThemeLog::warning() << "Tried to get invalid catPack:" << id;
+    return m_catPacks.begin()->second->path();
+}
 
-    const QString widgetTheme = settings->get(QStringLiteral("ApplicationTheme")).toString();
-    // The system's style is the one the program started with.
-    if (widgetTheme.isEmpty() || widgetTheme == QLatin1String("system"))
-        return;
-    if (QStyleFactory::keys().contains(widgetTheme, Qt::CaseInsensitive))
-        QApplication::setStyle(QStyleFactory::create(widgetTheme));
-    else
-        qWarning() << "Widget theme not available:" << widgetTheme;
+void ThemeManager::refresh()
+{
+    m_themes.clear();
+    m_icons.clear();
+    m_catPacks.clear();
+    initializeIcons();
+    initializeWidgets();
+    initializeCatPacks();
+}
+
+// Title bars take the theme's colours only on macOS, through the native window calls; other
+// platforms let the window manager draw them.
+void ThemeManager::setTitlebarColorOfAllWindowsOnMac(const QColor &)
+{
+}
+
+void ThemeManager::stopSettingNewWindowColorsOnMac()
+{
 }

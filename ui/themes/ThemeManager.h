@@ -1,28 +1,82 @@
 #pragma once
 
+#include <QDir>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 
-class SettingsObject;
+#include <map>
+#include <memory>
 
-// What changes the launcher's look: the icon themes in "iconthemes", the widget themes (Qt's
-// own styles, and the theme folders in "themes") and the background cat packs in "catpacks",
-// all inside the data folder. The branded window keeps its own look whatever is applied here.
+#include "IconTheme.h"
+#include "LogColors.h"
+
+class CatPack;
+class ITheme;
+class QColor;
+
+// The one registry of what changes the launcher's look: widget themes, icon themes and background
+// cat packs, from the resources and from the folders "themes", "iconthemes" and "catpacks" of the
+// current directory (the data folder). Every list it hands out is ordered by id, upper case first.
 class ThemeManager {
 public:
+    // Needs a running QApplication; reads the settings through ApplicationServices when applying.
     ThemeManager();
+    ~ThemeManager();
+    ThemeManager(const ThemeManager &) = delete;
+    ThemeManager &operator=(const ThemeManager &) = delete;
 
-    QStringList iconThemes() const { return m_iconThemes; }
-    QStringList widgetThemes() const { return m_widgetThemes; }
-    QStringList catPacks() const { return m_catPacks; }
+    // The pointers stay owned here and die at the next refresh().
+    QList<ITheme *> getValidApplicationThemes();
+    QList<IconTheme *> getValidIconThemes();
+    QList<CatPack *> getValidCatPacks();
 
-    // Applies the icon theme of "IconTheme", then the widget theme of "ApplicationTheme"; a name
-    // that is not available leaves the current one. `initial` is true for the start-up's call.
+    bool isValidApplicationTheme(const QString &id) const;
+    bool isValidIconTheme(const QString &id) const;
+
+    QDir getApplicationThemesFolder() const { return m_applicationThemeFolder; }
+    QDir getIconThemesFolder() const { return m_iconThemeFolder; }
+    QDir getCatPacksFolder() const { return m_catPacksFolder; }
+
+    // Null when no theme has the id.
+    ITheme *getTheme(const QString &id);
+
+    void setApplicationTheme(const QString &id, bool initial = false);
+    void setIconTheme(const QString &id);
+    // The icon theme of "IconTheme", then the widget theme of "ApplicationTheme".
     void applyCurrentlySelectedTheme(bool initial = false);
 
+    // The picture of the pack `id`, or of "BackgroundCat" when `id` is empty; an unknown id gives
+    // the picture of the first pack.
+    QString getCatPack(const QString &id = QString());
+
+    // The log colours of the widget theme applied last; empty before the first apply.
+    const LogColors &getLogColors() const { return m_currentLogColors; }
+
+    // Forgets every theme and pack and finds them again; nothing is re-applied.
+    void refresh();
+    void initializeThemes();
+
 private:
-    QString m_iconThemesFolder;
-    QStringList m_iconThemes;
-    QStringList m_widgetThemes;
-    QStringList m_catPacks;
+    void initializeIcons();
+    void initializeWidgets();
+    void initializeCatPacks();
+    QString addTheme(std::unique_ptr<ITheme> theme);
+    QString addIconTheme(IconTheme theme);
+    QString addCatPack(std::unique_ptr<CatPack> pack);
+    void addLooseCatPictures(const QDir &folder, const QStringList &filters);
+
+    void setTitlebarColorOfAllWindowsOnMac(const QColor &color);
+    void stopSettingNewWindowColorsOnMac();
+
+    std::map<QString, std::unique_ptr<ITheme>> m_themes;
+    std::map<QString, IconTheme> m_icons;
+    QDir m_iconThemeFolder;
+    QDir m_applicationThemeFolder;
+    QDir m_catPacksFolder;
+    std::map<QString, std::unique_ptr<CatPack>> m_catPacks;
+    QPalette m_defaultPalette;
+    QString m_defaultStyle;
+    LogColors m_currentLogColors;
+    QStringList m_builtinIcons;
 };
