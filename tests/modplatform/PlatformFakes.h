@@ -12,6 +12,7 @@
 #include "core/Config.h"
 #include "content/ModFolderModel.h"
 #include "content/Resource.h"
+#include "modplatform/ftb/FTBPackManifest.h"
 #include "core/Task.h"
 #include "modplatform/packwiz/Packwiz.h"
 #include "net/NetTestSupport.h"
@@ -182,6 +183,54 @@ struct InstalledResources {
 inline QJsonObject modrinthProject(const QString &id, const QString &title, const QString &slug)
 {
     return QJsonObject{{"id", id}, {"title", title}, {"slug", slug}, {"project_type", "mod"}};
+}
+
+// A CurseForge mod project (class 6) whose page lies below the mods address by its slug.
+inline QJsonObject flameModProject(int id, const QString &slug)
+{
+    QJsonObject p = flameProject(id, slug, slug, "https://www.curseforge.com/minecraft/mc-mods/" + slug);
+    p.insert("classId", 6);
+    return p;
+}
+
+// The FTB pack 23 "Torvella Base" with its one version 99 "3.1.0", as the install is handed it.
+inline FTB::Modpack ftbPack()
+{
+    FTB::Modpack p;
+    p.id = 23;
+    p.name = QStringLiteral("Torvella Base");
+    FTB::VersionEntry entry;
+    entry.id = 99;
+    entry.name = QStringLiteral("3.1.0");
+    p.versions = { entry };
+    return p;
+}
+
+// Where the FTB API answers with the manifest of that version.
+inline const QString ftbManifestPath = QStringLiteral("/v1/modpacks/public/modpack/23/99");
+
+// A file entry of an FTB manifest; one with a CurseForge project and file has its address
+// resolved through CurseForge.
+inline QJsonObject ftbFile(const QString &path, const QString &name, const QString &url, const QString &hash, int project = 0,
+                           int file = 0)
+{
+    QJsonObject entry{ { "id", 1 },        { "type", "mod" },        { "path", path },         { "name", name },
+                       { "version", "1" }, { "url", url },           { "sha1", hash },         { "size", 1 },
+                       { "clientonly", false }, { "serveronly", false }, { "optional", false }, { "updated", 1 } };
+    if (project > 0)
+        entry.insert("curseforge", QJsonObject{ { "project", project }, { "file", file } });
+    return entry;
+}
+
+// The manifest of ftbPack()'s version with the files, for the game 1.20.1 and the extra targets.
+inline QJsonObject ftbManifest(const QJsonArray &files, const QJsonArray &extraTargets = {})
+{
+    QJsonArray targets{ QJsonObject{ { "id", 1 }, { "type", "game" }, { "name", "minecraft" }, { "version", "1.20.1" }, { "updated", 1 } } };
+    for (const auto &target : extraTargets)
+        targets.append(target);
+    return { { "id", 99 },      { "parent", 23 },  { "name", "3.1.0" }, { "type", "release" }, { "installs", 1 },
+             { "plays", 1 },    { "updated", 1 },  { "specs", QJsonObject{ { "id", 1 }, { "minimum", 1024 }, { "recommended", 4096 } } },
+             { "targets", targets }, { "files", files } };
 }
 
 }  // namespace PlatformFakes

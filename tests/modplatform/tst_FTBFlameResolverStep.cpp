@@ -21,48 +21,9 @@ using namespace PlatformFakes;
 
 namespace {
 
-const QString manifestPath = QStringLiteral("/v1/modpacks/public/modpack/23/99");
-
 QString sha1(const QByteArray &data)
 {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
-}
-
-QJsonObject ftbFile(const QString &path, const QString &name, const QString &url, const QString &hash, int project = 0, int file = 0)
-{
-    QJsonObject entry{ { "id", 1 },        { "type", "mod" },        { "path", path },         { "name", name },
-                       { "version", "1" }, { "url", url },           { "sha1", hash },         { "size", 1 },
-                       { "clientonly", false }, { "serveronly", false }, { "optional", false }, { "updated", 1 } };
-    if (project > 0)
-        entry.insert("curseforge", QJsonObject{ { "project", project }, { "file", file } });
-    return entry;
-}
-
-QJsonObject manifest(const QJsonArray &files)
-{
-    const QJsonArray targets{ QJsonObject{ { "id", 1 }, { "type", "game" }, { "name", "minecraft" }, { "version", "1.20.1" }, { "updated", 1 } } };
-    return { { "id", 99 },      { "parent", 23 },  { "name", "3.1.0" }, { "type", "release" }, { "installs", 1 },
-             { "plays", 1 },    { "updated", 1 },  { "specs", QJsonObject{ { "id", 1 }, { "minimum", 1024 }, { "recommended", 4096 } } },
-             { "targets", targets }, { "files", files } };
-}
-
-FTB::Modpack pack()
-{
-    FTB::Modpack p;
-    p.id = 23;
-    p.name = QStringLiteral("Torvella Base");
-    FTB::VersionEntry entry;
-    entry.id = 99;
-    entry.name = QStringLiteral("3.1.0");
-    p.versions = { entry };
-    return p;
-}
-
-QJsonObject project(int id, const QString &slug)
-{
-    QJsonObject p = flameProject(id, slug, slug, "https://www.curseforge.com/minecraft/mc-mods/" + slug);
-    p.insert("classId", 6);
-    return p;
 }
 
 }  // namespace
@@ -94,7 +55,7 @@ class FTBFlameResolverStepTest : public QObject {
 
     Task::State install(QString *reason = nullptr)
     {
-        auto *task = new FTB::PackInstallTask(pack(), "3.1.0", nullptr, FTB::PackInstallTask::Interactive, &services->network);
+        auto *task = new FTB::PackInstallTask(ftbPack(), "3.1.0", nullptr, FTB::PackInstallTask::Interactive, &services->network);
         task->setName(InstanceName("Torvella Base", "3.1.0"));
         const std::unique_ptr<Task> wrapper = staging->wrap(task);
         statuses.clear();
@@ -132,12 +93,12 @@ class FTBFlameResolverStepTest : public QObject {
         const QByteArray free = "free bytes";
         const QByteArray hosted = "hosted bytes";
         const QString hostedUrl = serve("/cdn/hosted.jar", hosted);
-        ftb->route("GET", manifestPath,
-                   FakeReply::json(QJsonDocument(manifest({ ftbFile("mods", "free.jar", serve("/files/free.jar", free), sha1(free)),
-                                                            ftbFile("mods/cf", "hosted.jar", "", sha1(hosted), 10, 100),
-                                                            ftbFile("mods/again", "hosted-copy.jar", "", sha1(hosted), 10, 100),
-                                                            ftbFile("mods", "withheld-b.jar", "", "", 20, 200),
-                                                            ftbFile("mods", "withheld-c.jar", "", "", 30, 300) }))));
+        ftb->route("GET", ftbManifestPath,
+                   FakeReply::json(QJsonDocument(ftbManifest({ ftbFile("mods", "free.jar", serve("/files/free.jar", free), sha1(free)),
+                                                               ftbFile("mods/cf", "hosted.jar", "", sha1(hosted), 10, 100),
+                                                               ftbFile("mods/again", "hosted-copy.jar", "", sha1(hosted), 10, 100),
+                                                               ftbFile("mods", "withheld-b.jar", "", "", 20, 200),
+                                                               ftbFile("mods", "withheld-c.jar", "", "", 30, 300) }))));
         services->curseForge.route("POST", "/v1/mods/files",
                                    FakeReply::json(QJsonDocument(QJsonObject{ { "data", QJsonArray{
             flameFile(10, 100, "hosted.jar", "2024-01-01T00:00:00Z", { "1.20.1" }, sha1(hosted), hostedUrl),
@@ -145,7 +106,7 @@ class FTBFlameResolverStepTest : public QObject {
             flameFile(30, 300, "withheld-c.jar", "2024-01-01T00:00:00Z", { "1.20.1" }, sha1("c"), {}) } } })));
         services->curseForge.route("POST", "/v1/mods",
                                    FakeReply::json(QJsonDocument(QJsonObject{ { "data", QJsonArray{
-            project(10, "hosted"), project(20, "bee"), project(30, "sea") } } })));
+            flameModProject(10, "hosted"), flameModProject(20, "bee"), flameModProject(30, "sea") } } })));
     }
 
 private slots:
@@ -244,8 +205,8 @@ private slots:
     // Every file has its address: the resolver asks nothing and the install goes on.
     void nothingToResolve()
     {
-        ftb->route("GET", manifestPath,
-                   FakeReply::json(QJsonDocument(manifest({ ftbFile("mods", "free.jar", serve("/files/free.jar", "f"), sha1("f")) }))));
+        ftb->route("GET", ftbManifestPath,
+                   FakeReply::json(QJsonDocument(ftbManifest({ ftbFile("mods", "free.jar", serve("/files/free.jar", "f"), sha1("f")) }))));
         QCOMPARE(install(), Task::State::Succeeded);
         QCOMPARE(services->curseForge.requestCount(), 0);
         QCOMPARE(asked.size(), 0);
@@ -253,7 +214,7 @@ private slots:
 
     void resolverFailureIsTheReason()
     {
-        ftb->route("GET", manifestPath, FakeReply::json(QJsonDocument(manifest({ ftbFile("mods", "x.jar", "", "", 10, 100) }))));
+        ftb->route("GET", ftbManifestPath, FakeReply::json(QJsonDocument(ftbManifest({ ftbFile("mods", "x.jar", "", "", 10, 100) }))));
         services->curseForge.route("POST", "/v1/mods/files", FakeReply::statusOnly(500));
         QString reason;
         QCOMPARE(install(&reason), Task::State::Failed);
