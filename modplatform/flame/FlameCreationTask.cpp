@@ -213,16 +213,7 @@ bool FlameCreationTask::updateInstance()
         if (m_abort)
             return false;
     } else {
-        UserQuestion question;
-        question.parent = m_parent;
-        question.icon = UserQuestion::Icon::Warning;
-        question.title = tr("No index file.");
-        question.text = tr("We couldn't find a suitable index file for the older version. This may cause some of the "
-                           "files to be duplicated. Do you want to continue?");
-        question.buttons = UserQuestion::Ok | UserQuestion::Cancel;
-        question.defaultButton = UserQuestion::NoButton;
-        question.safeAnswer.button = UserQuestion::Cancel;
-        if (UserQuestion::ask(question).button != UserQuestion::Ok) {
+        if (!PackFiles::continueWithoutOldIndex(m_parent)) {
             m_abort = true;
             return false;
         }

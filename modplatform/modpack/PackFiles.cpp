@@ -1,5 +1,6 @@
 #include "PackFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 
 #include "content/ResourceUtils.h"
 #include "core/FileSystem.h"
+#include "core/UserQuestion.h"
 #include "modplatform/modpack/PackPaths.h"
 #include "worlds/World.h"
 
@@ -97,6 +99,21 @@ Placement placeByKind(const QString &gameFolder, const QString &fileName, const 
             qCDebug(packFilesC) << "World at" << placement.path << "is not valid, skipping install.";
     }
     return placement;
+}
+
+bool continueWithoutOldIndex(QObject *parent)
+{
+    UserQuestion question;
+    question.parent = parent;
+    question.icon = UserQuestion::Icon::Warning;
+    question.title = QCoreApplication::translate("PackFiles", "No index file.");
+    question.text = QCoreApplication::translate("PackFiles",
+                                                "We couldn't find a suitable index file for the older version. This may "
+                                                "cause some of the files to be duplicated. Do you want to continue?");
+    question.buttons = UserQuestion::Ok | UserQuestion::Cancel;
+    question.defaultButton = UserQuestion::NoButton;
+    question.safeAnswer.button = UserQuestion::Cancel;
+    return UserQuestion::ask(question).button == UserQuestion::Ok;
 }
 
 }  // namespace PackFiles

@@ -8,6 +8,8 @@
 
 #include "modplatform/ModIndex.h"
 
+class QObject;
+
 // What CurseForge and Modrinth pack installs do alike with the files a pack brings.
 namespace PackFiles {
 
@@ -34,5 +36,9 @@ struct Placement {
 // stays where it is. A world save is also installed as a world folder under "saves", next to
 // its archive.
 Placement placeByKind(const QString &gameFolder, const QString &fileName, const QString &targetFolder);
+
+// Asks over `parent` whether an update may go on without the older version's index, which
+// would have told what that version brought; true when the player continues.
+bool continueWithoutOldIndex(QObject *parent);
 
 }  // namespace PackFiles

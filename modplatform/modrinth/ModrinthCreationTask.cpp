@@ -28,6 +28,7 @@
 #include "modplatform/ModIndex.h"
 #include "modplatform/modpack/Override.h"
 #include "modplatform/modpack/PackFilePrompts.h"
+#include "modplatform/modpack/PackFiles.h"
 #include "modplatform/modpack/PackPaths.h"
 #include "net/ApiDownload.h"
 #include "net/ChecksumValidator.h"
@@ -304,15 +305,7 @@ bool ModrinthCreationTask::updateInstance()
                 scheduleToDelete(m_parent, oldGame, entry, false);
         }
     } else {
-        UserQuestion question;
-        question.parent = m_parent;
-        question.icon = UserQuestion::Icon::Warning;
-        question.title = tr("No index file.");
-        question.text = tr("We couldn't find a suitable index file for the older version. This may cause some of the "
-                           "files to be duplicated. Do you want to continue?");
-        question.buttons = UserQuestion::Ok | UserQuestion::Cancel;
-        question.safeAnswer.button = UserQuestion::Cancel;
-        if (UserQuestion::ask(question).button != UserQuestion::Ok) {
+        if (!PackFiles::continueWithoutOldIndex(m_parent)) {
             m_abort = true;
             return false;
         }

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,7 @@
 
 #include "core/Config.h"
 #include "core/FileSystem.h"
+#include "game/MinecraftInstance.h"
 #include "instances/InstanceImportTask.h"
 #include "instances/InstanceList.h"
 #include "instances/PackImporters.h"
@@ -86,6 +88,8 @@ public:
         bool required = true;
         bool blocked = false;     // CurseForge gives no address
         bool onModrinth = false;  // a blocked file Modrinth hosts
+        QByteArray served;        // what the host sends instead of `bytes`, when set
+        QString website;          // the project's page; a CurseForge one when empty
     };
 
     struct Outcome {
@@ -247,13 +251,16 @@ public:
     void publish(const PackFile &file)
     {
         const QString url = fileUrl(file);
-        files->route("GET", QUrl(url).path(), FakeReply::text(file.bytes, 200, "application/octet-stream"));
+        files->route("GET", QUrl(url).path(),
+                     FakeReply::text(file.served.isNull() ? file.bytes : file.served, 200, "application/octet-stream"));
         QJsonObject record = PlatformFakes::flameFile(file.projectId, file.fileId, file.name, "2024-01-01T00:00:00Z", {"1.20.1"},
                                                       sha1(file.bytes), file.blocked ? QString() : url);
         cfFiles.insert(file.fileId, record);
         QJsonObject project = PlatformFakes::flameProject(file.projectId, "Project " + QString::number(file.projectId),
                                                           "project-" + QString::number(file.projectId),
-                                                          "https://www.curseforge.com/minecraft/mc-mods/p" + QString::number(file.projectId));
+                                                          file.website.isEmpty()
+                                                              ? "https://www.curseforge.com/minecraft/mc-mods/p" + QString::number(file.projectId)
+                                                              : file.website);
         project.insert("classId", file.classId);
         cfProjects.insert(file.projectId, project);
         if (file.blocked && file.onModrinth)
@@ -290,6 +297,13 @@ public:
                            {"author", "Someone"},
                            {"files", fileArray},
                            {"overrides", "overrides"}};
+    }
+
+    // A pack whose manifest is the text given, for manifests no writer would make.
+    QString writePack(const QByteArray &manifestText)
+    {
+        const QString zip = env->path("packs/raw.zip");
+        return ZipFixture::write(zip, {{"manifest.json", manifestText}}) ? zip : QString();
     }
 
     QString writePack(const QJsonObject &manifestObject, const ZipFixture::Entries &overrides = {},

@@ -1,29 +1,14 @@
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "game/InstanceTestSupport.h"
-#include "game/ProfileTestSupport.h"
-#include "instances/TestInstanceFixtures.h"
-#include "modplatform/PlatformFakes.h"
-#include "support/FakeWebService.h"
-#include "support/InstanceStagingFixture.h"
-#include "support/TestFiles.h"
-#include "support/ZipFixture.h"
-#include "worlds/LevelDatFixture.h"
-
-#include "core/Config.h"
-#include "instances/InstanceImportTask.h"
-#include "instances/InstanceList.h"
-#include "instances/PackImporters.h"
-#include "modplatform/flame/FlameCreationTask.h"
-#include "modplatform/modpack/PackFilePrompts.h"
+#include "modplatform/PackImportFixture.h"
 
 using ZipFixture::Entries;
+using PackFile = PackImportFixture::PackFile;
+using Outcome = PackImportFixture::Outcome;
 
 namespace {
 
@@ -31,181 +16,15 @@ const QString filesPath = QStringLiteral("/v1/mods/files");
 const QString projectsPath = QStringLiteral("/v1/mods");
 const QString modrinthPath = QStringLiteral("/v2/version_files");
 
-QString sha1(const QByteArray &data)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
-}
-
-QString sha512(const QByteArray &data)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha512).toHex());
-}
-
-// The ids of a CurseForge POST body, which sends them as texts.
-QStringList idsOf(const RecordedRequest &request, const QString &key)
-{
-    QStringList ids;
-    for (const QJsonValue &value : QJsonDocument::fromJson(request.body).object().value(key).toArray())
-        ids.append(value.isString() ? value.toString() : QString::number(value.toInt()));
-    return ids;
-}
-
-QByteArray worldZip(const std::string &levelName)
-{
-    QTemporaryDir dir;
-    const QString zip = dir.filePath("world.zip");
-    const QByteArray level = fixture::gzipped(fixture::nbtBytes(nbt::tag_compound{{"Data", fixture::levelData(levelName)}}));
-    if (!ZipFixture::write(zip, {{QString::fromStdString(levelName) + "/level.dat", level}}))
-        return {};
-    return TestFiles::read(zip);
-}
-
-QByteArray resourcePackZip()
-{
-    QTemporaryDir dir;
-    const QString zip = dir.filePath("pack.zip");
-    if (!ZipFixture::write(zip, {{"pack.mcmeta", R"({"pack":{"pack_format":15,"description":"Looks"}})"}}))
-        return {};
-    return TestFiles::read(zip);
-}
-
-// One file of a pack as CurseForge knows it.
-struct PackFile {
-    int projectId = 0;
-    int fileId = 0;
-    QString name;
-    QByteArray bytes;
-    int classId = 6;
-    bool required = true;
-    bool blocked = false;     // CurseForge gives no address
-    bool onModrinth = false;  // a blocked file Modrinth hosts
-    QByteArray served;        // what the host sends instead of `bytes`, when set
-    QString website;          // the project's page; a CurseForge one when empty
-};
-
-struct Outcome {
-    Task::State state = Task::State::Inactive;
-    QString reason;
-    QStringList warnings;
-};
-
 }  // namespace
 
-class FlameCreationTaskTest : public QObject {
+class FlameCreationTaskTest : public QObject, public PackImportFixture {
     Q_OBJECT
-
-    std::unique_ptr<GameTestEnvironment> env;
-    std::unique_ptr<FakeWebService> curseForge;
-    std::unique_ptr<FakeWebService> modrinth;
-    std::unique_ptr<FakeWebService> files;
-    std::unique_ptr<FakeWebService> metaHost;
-    std::unique_ptr<FakeMetaServer> meta;
-    std::unique_ptr<InstanceStagingFixture> staging;
-
-    QMap<int, QJsonObject> cfFiles;
-    QMap<int, QJsonObject> cfProjects;
-    QMap<QString, QJsonObject> mrVersions;
-
-    // What the prompts were shown, and how they answer.
-    QList<QStringList> untrustedShown;
-    bool acceptUntrusted = true;
-    QList<QStringList> optionalShown;
-    std::optional<QStringList> optionalAnswer;
-    bool useOptionalAnswer = false;
-    QList<QStringList> blockedShown;
-    std::function<bool(QList<BlockedMod> &)> supplyBlocked;
-
-    QString instancesDir() const { return env->path("instances"); }
-
-    QStringList instanceFolders() const { return QDir(instancesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
-
-    QString onlyInstance() const
-    {
-        const auto folders = instanceFolders();
-        return folders.size() == 1 ? FS::PathCombine(instancesDir(), folders.first()) : QString();
-    }
 
     void verifyNothingLeft()
     {
         QCOMPARE(instanceFolders(), QStringList());
         QCOMPARE(staging->staged(), QStringList());
-    }
-
-    // The file, its project and, for a blocked file that Modrinth hosts, Modrinth's version.
-    void publish(const PackFile &file)
-    {
-        const QString path = "/files/" + QString::number(file.fileId) + "/" + file.name;
-        files->route("GET", path, FakeReply::text(file.served.isNull() ? file.bytes : file.served, 200, "application/octet-stream"));
-        const QString url = files->baseUrl() + path;
-        QJsonObject record = PlatformFakes::flameFile(file.projectId, file.fileId, file.name, "2024-01-01T00:00:00Z", {"1.20.1"},
-                                                      sha1(file.bytes), file.blocked ? QString() : url);
-        cfFiles.insert(file.fileId, record);
-        QJsonObject project = PlatformFakes::flameProject(file.projectId, "Project " + QString::number(file.projectId),
-                                                          "project-" + QString::number(file.projectId),
-                                                          file.website.isEmpty()
-                                                              ? "https://www.curseforge.com/minecraft/mc-mods/p" + QString::number(file.projectId)
-                                                              : file.website);
-        project.insert("classId", file.classId);
-        cfProjects.insert(file.projectId, project);
-        if (file.blocked && file.onModrinth)
-            mrVersions.insert(sha1(file.bytes),
-                              PlatformFakes::modrinthVersion("mr" + QString::number(file.projectId), "v" + QString::number(file.fileId), "1",
-                                                             {{file.name, url, sha512(file.bytes)}}, {"forge"}, {"1.20.1"}));
-    }
-
-    static QJsonObject manifest(const QList<PackFile> &packFiles, const QStringList &loaders = {"forge-recommended"},
-                                const QString &name = QStringLiteral("Pack"), const QString &version = QStringLiteral("1.0"),
-                                int recommendedRam = 0, const QString &game = QStringLiteral("1.20.1"))
-    {
-        QJsonArray modLoaders;
-        for (const QString &id : loaders)
-            modLoaders.append(QJsonObject{{"id", id}, {"primary", true}});
-        QJsonObject minecraft{{"version", game}, {"modLoaders", modLoaders}};
-        if (recommendedRam > 0)
-            minecraft.insert("recommendedRam", recommendedRam);
-        QJsonArray fileArray;
-        for (const PackFile &file : packFiles)
-            fileArray.append(QJsonObject{{"projectID", file.projectId}, {"fileID", file.fileId}, {"required", file.required}});
-        return QJsonObject{{"manifestType", "minecraftModpack"},
-                           {"manifestVersion", 1},
-                           {"minecraft", minecraft},
-                           {"name", name},
-                           {"version", version},
-                           {"author", "Someone"},
-                           {"files", fileArray},
-                           {"overrides", "overrides"}};
-    }
-
-    QString writePack(const QJsonObject &manifestObject, const Entries &overrides = {}, const QString &fileName = QStringLiteral("pack.zip"))
-    {
-        Entries entries{{"manifest.json", QJsonDocument(manifestObject).toJson()}};
-        for (const auto &[path, data] : overrides)
-            entries.append({"overrides/" + path, data});
-        const QString zip = env->path("packs/" + fileName);
-        if (!ZipFixture::write(zip, entries))
-            return {};
-        return zip;
-    }
-
-    QString writePack(const QByteArray &manifestText)
-    {
-        const QString zip = env->path("packs/raw.zip");
-        return ZipFixture::write(zip, {{"manifest.json", manifestText}}) ? zip : QString();
-    }
-
-    // Imports the archive through the instance import inside the registry's staging wrapper.
-    Outcome import(const QString &zip, QMap<QString, QString> extra = {}, const QString &name = QStringLiteral("Pack"),
-                   const QString &version = QStringLiteral("1.0"), const QString &iconKey = QStringLiteral("default"),
-                   const std::function<void(Task &)> &whileRunning = {})
-    {
-        auto *task = new InstanceImportTask(QUrl::fromLocalFile(zip), false, nullptr, std::move(extra));
-        task->setName(InstanceName(name, version));
-        task->setIconKey(iconKey);
-        task->setAskBeforeUpdate(false);
-        const std::unique_ptr<Task> wrapper = staging->wrap(task);
-        if (!InstanceStagingFixture::run(*wrapper, 60000, whileRunning))
-            return {};
-        return {wrapper->getState(), wrapper->failReason(), wrapper->warnings()};
     }
 
     Outcome importPack(const QList<PackFile> &packFiles, const Entries &overrides = {}, QMap<QString, QString> extra = {})
@@ -215,146 +34,14 @@ class FlameCreationTaskTest : public QObject {
         return import(writePack(manifest(packFiles), overrides), std::move(extra));
     }
 
-    // uid=version of each component; a leading "*" marks an important one.
-    static QStringList components(const QString &root)
-    {
-        return TestInstances::storedComponents(root);
-    }
-
-    // Every file below `root`, relative to it, sorted.
-    static QStringList filesBelow(const QString &root)
-    {
-        QStringList out;
-        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            out << QDir(root).relativeFilePath(it.next());
-        out.sort();
-        return out;
-    }
-
-    int fileRequests(const QString &name) const
-    {
-        int count = 0;
-        for (const auto &request : files->requests())
-            count += request.path.endsWith("/" + name) ? 1 : 0;
-        return count;
-    }
-
-    QString cfg(const QString &root, const char *key) const
-    {
-        return TestInstances::storedValue(FS::PathCombine(root, "instance.cfg"), QString::fromLatin1(key)).toString();
-    }
-
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
         MinecraftInstance::registerWithInstanceList();
     }
-
-    void init()
-    {
-        env = std::make_unique<GameTestEnvironment>();
-        GameInstanceTests::registerGameSettings(*env->settings());
-        env->settings()->registerSetting("NumberOfConcurrentTasks", 4);
-        env->settings()->registerSetting("FallbackMRBlockedMods", true);
-        env->set("ModMetadataDisabled", false);
-        TestInstances::answerQuestionsFromTheQueue();
-
-        curseForge = std::make_unique<FakeWebService>();
-        modrinth = std::make_unique<FakeWebService>();
-        files = std::make_unique<FakeWebService>();
-        metaHost = std::make_unique<FakeWebService>();
-        QVERIFY(curseForge->start() && modrinth->start() && files->start() && metaHost->start());
-        qputenv("TORVELLAHOLD_CURSE_FORGE_API_URL", (curseForge->baseUrl() + "/v1").toUtf8());
-        qputenv("TORVELLAHOLD_MODRINTH_API_URL", (modrinth->baseUrl() + "/v2").toUtf8());
-        Config::reloadOverrides();
-        env->set("MetaURLOverride", metaHost->baseUrl() + "/v1/");
-
-        cfFiles.clear();
-        cfProjects.clear();
-        mrVersions.clear();
-        curseForge->route("POST", filesPath, [this](const RecordedRequest &request) {
-            QJsonArray data;
-            for (const QString &id : idsOf(request, "fileIds")) {
-                if (cfFiles.contains(id.toInt()))
-                    data.append(cfFiles.value(id.toInt()));
-            }
-            return FakeReply::json(QJsonDocument(QJsonObject{{"data", data}}));
-        });
-        curseForge->route("POST", projectsPath, [this](const RecordedRequest &request) {
-            QJsonArray data;
-            QSet<int> seen;
-            for (const QString &id : idsOf(request, "modIds")) {
-                if (cfProjects.contains(id.toInt()) && !seen.contains(id.toInt())) {
-                    seen.insert(id.toInt());
-                    data.append(cfProjects.value(id.toInt()));
-                }
-            }
-            return FakeReply::json(QJsonDocument(QJsonObject{{"data", data}}));
-        });
-        modrinth->route("POST", modrinthPath, [this](const RecordedRequest &request) {
-            QJsonObject out;
-            for (const QJsonValue &hash : QJsonDocument::fromJson(request.body).object().value("hashes").toArray()) {
-                if (mrVersions.contains(hash.toString()))
-                    out.insert(hash.toString(), mrVersions.value(hash.toString()));
-            }
-            return FakeReply::json(QJsonDocument(out));
-        });
-
-        serveGameData();
-
-        untrustedShown.clear();
-        acceptUntrusted = true;
-        optionalShown.clear();
-        optionalAnswer.reset();
-        useOptionalAnswer = false;
-        blockedShown.clear();
-        supplyBlocked = {};
-        PackFilePrompts::Handlers handlers;
-        handlers.confirmUntrustedFiles = [this](QObject *, const QStringList &list) {
-            untrustedShown.append(list);
-            return acceptUntrusted;
-        };
-        handlers.chooseOptionalFiles = [this](QObject *, const QStringList &entries) -> std::optional<QStringList> {
-            optionalShown.append(entries);
-            return useOptionalAnswer ? optionalAnswer : std::optional<QStringList>(entries);
-        };
-        handlers.supplyBlockedFiles = [this](QObject *, const QString &, const QString &, QList<BlockedMod> &list, const QString &) {
-            QStringList names;
-            for (const BlockedMod &blocked : list)
-                names << blocked.name + "|" + blocked.websiteUrl + "|" + blocked.targetFolder + (blocked.disabled ? "|disabled" : "");
-            blockedShown.append(names);
-            return supplyBlocked ? supplyBlocked(list) : false;
-        };
-        PackFilePrompts::setHandlers(handlers);
-
-        staging = std::make_unique<InstanceStagingFixture>(instancesDir(), env->settings());
-        PackImporters::setFlameFactory([this](const PackImportRequest &request) -> InstanceCreationTask * {
-            auto *task = new FlameCreationTask(request.stagingFolder, request.trustedSource, request.globalSettings, request.parent,
-                                               request.projectId, request.versionId, request.originalInstanceId, &staging->list());
-            task->setSystemRamMiB(16384);
-            return task;
-        });
-    }
-
-    void cleanup()
-    {
-        PackImporters::setFlameFactory({});
-        PackFilePrompts::setHandlers({});
-        UserQuestion::setAsker({});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        staging.reset();
-        meta.reset();
-        env.reset();
-        curseForge.reset();
-        modrinth.reset();
-        files.reset();
-        metaHost.reset();
-        qunsetenv("TORVELLAHOLD_CURSE_FORGE_API_URL");
-        qunsetenv("TORVELLAHOLD_MODRINTH_API_URL");
-        Config::reloadOverrides();
-    }
+    void init() { QVERIFY(setUp()); }
+    void cleanup() { tearDown(); }
 
     void importsACompletePack();
     void manifestDecisions_data();
@@ -388,40 +75,6 @@ private:
                                                  {{"config/old.cfg", "old"}, {"config/both.cfg", "first"}}, "v1.zip"),
                                        {{"pack_id", "77"}, {"pack_version_id", "1001"}});
         return outcome.state == Task::State::Succeeded ? onlyInstance() : QString();
-    }
-
-    // The game and the loaders the packs name, on the meta-data server.
-    void serveGameData()
-    {
-        const QByteArray assets = R"({"objects":{}})";
-        const QByteArray clientJar = "not really a jar";
-        metaHost->route("GET", "/client.jar", FakeReply::text(clientJar));
-        metaHost->route("GET", "/assets/5.json", FakeReply::json(assets));
-        meta = std::make_unique<FakeMetaServer>(*metaHost);
-        meta->addVersion("net.minecraft",
-                         {{"version", "1.20.1"},
-                          {"name", "Minecraft"},
-                          {"mainClass", "net.minecraft.client.main.Main"},
-                          {"mainJar", QJsonObject{{"name", "com.mojang:minecraft:1.20.1:client"},
-                                                  {"downloads", QJsonObject{{"artifact", QJsonObject{{"url", metaHost->baseUrl() + "/client.jar"},
-                                                                                                     {"sha1", sha1(clientJar)},
-                                                                                                     {"size", clientJar.size()}}}}}}},
-                          {"assetIndex", QJsonObject{{"id", "5"},
-                                                     {"sha1", sha1(assets)},
-                                                     {"size", assets.size()},
-                                                     {"totalSize", 0},
-                                                     {"url", metaHost->baseUrl() + "/assets/5.json"}}}},
-                         true);
-        // The newest recommended Forge is for another game version: "recommended" must skip it.
-        meta->addVersion("net.minecraftforge", {{"version", "48.0.1"}, {"requires", FakeMetaServer::reqs({{"net.minecraft", "1.20.2", ""}})}}, true);
-        meta->addVersion("net.minecraftforge", {{"version", "47.2.0"}, {"requires", FakeMetaServer::reqs({{"net.minecraft", "1.20.1", ""}})}}, true);
-        meta->addVersion("net.minecraftforge", {{"version", "47.1.0"}, {"requires", FakeMetaServer::reqs({{"net.minecraft", "1.20.1", ""}})}});
-        meta->addVersion("net.neoforged", {{"version", "47.1.100"}});
-        meta->addVersion("net.neoforged", {{"version", "20.4.80"}});
-        meta->addVersion("net.fabricmc.fabric-loader", {{"version", "0.15.0"}}, true);
-        meta->addVersion("net.fabricmc.fabric-loader", {{"version", "0.14.0"}});
-        meta->addVersion("org.quiltmc.quilt-loader", {{"version", "0.20.0"}});
-        meta->publish();
     }
 };
 
