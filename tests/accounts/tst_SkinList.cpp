@@ -58,7 +58,7 @@ MinecraftAccount::Ptr accountWithSkin(const QString &name, const QString &url, c
     profile.skin.variant = variant;
     profile.cape = cape;
     if (!cape.isEmpty())
-        profile.capes.insert(cape, ProfileCape{cape, "https://t/cape", "Cape", {}});
+        profile.capes.insert(cape, ProfileCape{cape, "https://skins.example.invalid/cape", "Cape", {}});
     return account;
 }
 
@@ -114,7 +114,7 @@ private slots:
     {
         QVERIFY(addSkin("one.png"));
         QVERIFY(addSkin("two.png"));
-        QJsonArray entries{QJsonObject{{"name", "two"}, {"capeId", "c2"}, {"url", "https://t/2"}, {"model", "SLIM"}},
+        QJsonArray entries{QJsonObject{{"name", "two"}, {"capeId", "c2"}, {"url", "https://skins.example.invalid/2"}, {"model", "SLIM"}},
                            QJsonObject{{"name", "gone"}, {"capeId", "c3"}},
                            QJsonObject{{"name", "../one"}},
                            "not an object"};
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(two);
         QCOMPARE(two->getModel(), SkinModel::SLIM);
         QCOMPARE(two->getCapeId(), QString("c2"));
-        QCOMPARE(two->getURL(), QString("https://t/2"));
+        QCOMPARE(two->getURL(), QString("https://skins.example.invalid/2"));
         // "one" came in as a loose file, so the index was written again without the dropped entries.
         QCOMPARE(indexNames(m_folder), (QStringList{"one", "two"}));
         QCOMPARE(indexEntries(m_folder).at(1).toObject().value("model").toString(), QString("SLIM"));
@@ -304,9 +304,9 @@ private slots:
     void accountSkinMatchedByUrl()
     {
         QVERIFY(addSkin("mine.png"));
-        QJsonArray entries{QJsonObject{{"name", "mine"}, {"url", "https://t/texture/abc"}, {"model", "CLASSIC"}}};
+        QJsonArray entries{QJsonObject{{"name", "mine"}, {"url", "https://skins.example.invalid/texture/abc"}, {"model", "CLASSIC"}}};
         QVERIFY(TestFiles::write(file("index.json"), QJsonDocument(QJsonObject{{"skins", entries}}).toJson()));
-        auto account = accountWithSkin("Alex", "https://t/texture/abc", png(regionSkin()), "slim", "c1");
+        auto account = accountWithSkin("Alex", "https://skins.example.invalid/texture/abc", png(regionSkin()), "slim", "c1");
         SkinList list(nullptr, m_folder, account);
         QCOMPARE(names(list), QStringList{"mine"});
         QCOMPARE(list.getSelectedAccountSkin(), 0);
@@ -329,7 +329,7 @@ private slots:
         QFETCH(QString, written);
         for (const QString &name : present)
             QVERIFY(addSkin(name, 0xff000042));
-        auto account = accountWithSkin("Alex", "https://t/texture/abc", png(regionSkin()), "SLIM", "c1");
+        auto account = accountWithSkin("Alex", "https://skins.example.invalid/texture/abc", png(regionSkin()), "SLIM", "c1");
         SkinList list(nullptr, m_folder, account);
         const int row = list.getSelectedAccountSkin();
         QVERIFY(row >= 0);
@@ -350,10 +350,10 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QByteArray>("data");
-        QTest::newRow("no bytes") << "https://t/texture/abc" << QByteArray();
+        QTest::newRow("no bytes") << "https://skins.example.invalid/texture/abc" << QByteArray();
         QTest::newRow("no url") << "" << png(regionSkin());
-        QTest::newRow("not an image") << "https://t/texture/abc" << QByteArray("nonsense");
-        QTest::newRow("wrong size") << "https://t/texture/abc" << png(blank(32, 32, 0xff000000));
+        QTest::newRow("not an image") << "https://skins.example.invalid/texture/abc" << QByteArray("nonsense");
+        QTest::newRow("wrong size") << "https://skins.example.invalid/texture/abc" << png(blank(32, 32, 0xff000000));
     }
     void accountSkinNotUsable()
     {
@@ -373,12 +373,12 @@ private slots:
         SkinModel same(file("one.png"));
         same.setModel(SkinModel::SLIM);
         same.setCapeId("c");
-        same.setURL("https://t/1");
+        same.setURL("https://skins.example.invalid/1");
         list.updateSkin(&same);
         QCOMPARE(list.rowCount(), 1);
         QCOMPARE(list.skin("one")->getModel(), SkinModel::SLIM);
         QCOMPARE(list.skin("one")->getPreview(), renderSkinPreview(list.skin("one")->getTexture(), true));
-        QCOMPARE(indexEntries(m_folder).at(0).toObject().value("url").toString(), QString("https://t/1"));
+        QCOMPARE(indexEntries(m_folder).at(0).toObject().value("url").toString(), QString("https://skins.example.invalid/1"));
 
         QVERIFY(save(regionSkin(), m_dir->filePath("elsewhere.png")));
         SkinModel other(m_dir->filePath("elsewhere.png"));
