@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "modplatform/modpack/PackPaths.h"
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
 #include "core/FileSystem.h"
@@ -78,12 +79,6 @@ const VersionEntry *versionEntry(const Modpack &pack, const QString &name)
 }
 
 // True when `target` is a path below `folder` (both cleaned), never the folder itself.
-bool liesInside(const QString &folder, const QString &target)
-{
-    const QString prefix = QDir::cleanPath(folder) + QLatin1Char('/');
-    return QDir::cleanPath(target).startsWith(prefix);
-}
-
 }  // namespace
 
 PackInstallTask::PackInstallTask(Modpack pack, QString version, QObject *parent, Mode mode, QNetworkAccessManager *network)
@@ -376,7 +371,7 @@ void PackInstallTask::downloadPack()
         const QString target = FS::PathCombine(game, file.path, file.name);
         // A manifest names paths from outside: whatever the mode, nothing lands outside the
         // game folder, nor on the game folder itself.
-        if (!liesInside(game, target)) {
+        if (!PackPaths::liesInside(game, target)) {
             qCWarning(ftbInstallC) << "Refusing FTB file entry" << file.name << "in" << file.path << "outside the game folder";
             emitFailed(tr("Invalid FTB download entry: %1").arg(file.name));
             return;
