@@ -6,12 +6,25 @@
 
 #include "PathFilter.h"
 
-// Ready-made path predicates for the tree operations.
+// Ready-made predicates on one text: a path of the tree operations, or the text of a model role
+// for the version lists' role filters.
 namespace Filters {
 
 inline PathFilter equals(QString pattern)
 {
     return [pattern = std::move(pattern)](const QString &path) { return path == pattern; };
+}
+
+// An empty text passes too: a version that names no parent version fits every parent.
+inline PathFilter equalsOrEmpty(QString pattern)
+{
+    return [pattern = std::move(pattern)](const QString &text) { return text.isEmpty() || text == pattern; };
+}
+
+// Case-sensitive.
+inline PathFilter contains(QString pattern)
+{
+    return [pattern = std::move(pattern)](const QString &text) { return text.contains(pattern); };
 }
 
 inline PathFilter startsWith(QString pattern)

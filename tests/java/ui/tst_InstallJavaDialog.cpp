@@ -84,6 +84,16 @@ class InstallJavaDialogTest : public QObject {
         const QJsonObject file{{"formatVersion", 1}, {"uid", "net.adoptium.java"}, {"version", "java17"},
                                {"name", "Java 17"}, {"releaseTime", "2024-01-01T00:00:00+00:00"},
                                {"runtimes", QJsonArray{runtime}}};
+        // Every listed major has its file, so the majors the pages preselect load without a
+        // failure box; only Adoptium's Java 17 has a runtime.
+        for (const auto &[uid, major] : QList<std::pair<QString, QString>>{{"net.minecraft.java", "java8"},
+                                                                           {"net.minecraft.java", "java17"},
+                                                                           {"net.adoptium.java", "java8"},
+                                                                           {"net.adoptium.java", "java21"}}) {
+            const QJsonObject none{{"formatVersion", 1}, {"uid", uid}, {"version", major}, {"name", major},
+                                   {"releaseTime", "2024-01-01T00:00:00+00:00"}, {"runtimes", QJsonArray()}};
+            server->route("GET", QStringLiteral("/v1/%1/%2.json").arg(uid, major), FakeReply::json(QJsonDocument(none)));
+        }
         server->route("GET", "/v1/net.adoptium.java/java17.json", FakeReply::json(QJsonDocument(file)));
         server->route("GET", "/jdk.tar.gz", FakeReply::text(archive));
     }

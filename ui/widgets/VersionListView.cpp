@@ -1,0 +1,115 @@
+#include "VersionListView.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+
+VersionListView::VersionListView(QWidget *parent) : QTreeView(parent), m_emptyText(tr("No versions are currently available."))
+{
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+void VersionListView::setModel(QAbstractItemModel *model)
+{
+    m_itemCount = model ? model->rowCount() : 0;
+    updateEmptyViewPort();
+    QTreeView::setModel(model);
+}
+
+void VersionListView::reset()
+{
+    m_itemCount = model() ? model()->rowCount() : 0;
+    updateEmptyViewPort();
+    QTreeView::reset();
+}
+
+void VersionListView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    // Only the top level counts: nothing nests in a version list, and rows below would not
+    // make the list non-empty.
+    if (!parent.isValid())
+        m_itemCount += end - start + 1;
+    updateEmptyViewPort();
+    QTreeView::rowsInserted(parent, start, end);
+}
+
+void VersionListView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    if (!parent.isValid())
+        m_itemCount -= end - start + 1;
+    updateEmptyViewPort();
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void VersionListView::setEmptyString(const QString &emptyString)
+{
+    m_emptyText = emptyString;
+    updateEmptyViewPort();
+}
+
+void VersionListView::setEmptyErrorString(const QString &emptyErrorString)
+{
+    m_emptyErrorText = emptyErrorString;
+    updateEmptyViewPort();
+}
+
+void VersionListView::setEmptyMode(EmptyMode mode)
+{
+    m_emptyMode = mode;
+    updateEmptyViewPort();
+}
+
+QString VersionListView::currentEmptyString() const
+{
+    return m_emptyMode == LoadError ? m_emptyErrorText : m_emptyText;
+}
+
+void VersionListView::updateEmptyViewPort()
+{
+    setAccessibleDescription(currentEmptyString());
+    if (m_itemCount == 0)
+        viewport()->update();
+}
+
+void VersionListView::paintEvent(QPaintEvent *event)
+{
+    if (m_itemCount != 0)
+        QTreeView::paintEvent(event);
+    else
+        paintInfoLabel(event);
+}
+
+void VersionListView::paintInfoLabel(QPaintEvent *event) const
+{
+    const QString text = currentEmptyString();
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QFont font(QStringLiteral("sans"));
+    font.setPointSize(20);
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+
+    QRect bounds = viewport()->geometry();
+    bounds.moveTop(0);
+    const QRect inner = bounds.adjusted(10, 10, -10, -10);
+
+    const QPalette palette = QApplication::palette();
+    const QColor background = palette.color(QPalette::WindowText);
+    QColor foreground = palette.color(QPalette::Base);
+    foreground.setAlpha(190);
+
+    const QFontMetrics metrics(font);
+    QRect textRect = metrics.boundingRect(inner, Qt::AlignHCenter | Qt::TextWordWrap, text);
+    textRect.moveCenter(bounds.center());
+    const QRect frame = textRect.adjusted(-10, -10, 10, 10);
+    if (!event->rect().intersects(frame))
+        return;
+
+    painter.setBrush(QBrush(background));
+    painter.setPen(foreground);
+    painter.drawRoundedRect(frame, 5.0, 5.0);
+    painter.setPen(foreground);
+    painter.setFont(font);
+    painter.drawText(textRect, Qt::AlignHCenter | Qt::TextWordWrap, text);
+}
