@@ -7,6 +7,7 @@
 #include "instances/TestInstanceFixtures.h"
 #include "launch/LaunchTask.h"
 #include "launch/LogModel.h"
+#include "support/ui/UiShots.h"
 #include "ui/instancewindow/InstanceWindow.h"
 #include "ui/instancewindow/ViewLogWindow.h"
 #include "ui/pages/BasePage.h"
@@ -97,6 +98,8 @@ private slots:
         QVERIFY(console->pageOpen);
         QCOMPARE(window->getPage(QStringLiteral("console")), console);
         QVERIFY(window->findChild<PageContainer *>()->isAncestorOf(window->findChild<LogView *>()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+        QVERIFY(UiShots::save(window.data(), QStringLiteral("dialogs"), QStringLiteral("InstanceWindow-console")));
         QVERIFY(console->ownerContainer->requestClose());
         QCOMPARE(closing.size(), 1);
         QTRY_VERIFY(window.isNull());

@@ -1,0 +1,435 @@
+#include "ModFilterWidget.h"
+#include "ui_ModFilterWidget.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include "core/Filter.h"
+#include "core/GameServices.h"
+#include "core/Json.h"
+#include "core/SettingsObject.h"
+#include "game/BaseVersionList.h"
+#include "game/MinecraftInstance.h"
+#include "game/PackProfile.h"
+#include "game/VersionProxyModel.h"
+#include "game/meta/Index.h"
+#include "game/meta/VersionList.h"
+
+namespace {
+
+const QString allVersions = QStringLiteral("all");
+
+}  // namespace
+
+QVariant VersionBasicModel::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole || role == Qt::UserRole)
+        return QIdentityProxyModel::data(index, BaseVersionList::VersionIdRole);
+    return {};
+}
+
+void AllVersionProxyModel::setSourceModel(QAbstractItemModel *model)
+{
+    beginResetModel();
+    if (sourceModel())
+        disconnect(sourceModel(), nullptr, this, nullptr);
+    QAbstractProxyModel::setSourceModel(model);
+    if (model) {
+        // Every source row sits one row lower, behind the "All Versions" row.
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &AllVersionProxyModel::beginResetModel);
+        connect(model, &QAbstractItemModel::modelReset, this, &AllVersionProxyModel::endResetModel);
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex &parent, int first, int last) {
+                    if (!parent.isValid())
+                        beginInsertRows({}, first + 1, last + 1);
+                });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent) {
+            if (!parent.isValid())
+                endInsertRows();
+        });
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex &parent, int first, int last) {
+                    if (!parent.isValid())
+                        beginRemoveRows({}, first + 1, last + 1);
+                });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent) {
+            if (!parent.isValid())
+                endRemoveRows();
+        });
+        // Moves and column changes are rare in a version list; they start the rows afresh.
+        connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, &AllVersionProxyModel::beginResetModel);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &AllVersionProxyModel::endResetModel);
+        connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this, &AllVersionProxyModel::beginResetModel);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &AllVersionProxyModel::endResetModel);
+        connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, &AllVersionProxyModel::beginResetModel);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, &AllVersionProxyModel::endResetModel);
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                    if (topLeft.column() == 0)
+                        emit dataChanged(index(topLeft.row() + 1, 0), index(bottomRight.row() + 1, 0), roles);
+                });
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+            emit layoutAboutToBeChanged();
+            m_layoutProxies = persistentIndexList();
+            m_layoutSources.clear();
+            for (const QModelIndex &proxy : std::as_const(m_layoutProxies))
+                m_layoutSources << QPersistentModelIndex(mapToSource(proxy));
+        });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+            QModelIndexList moved;
+            for (int i = 0; i < m_layoutProxies.size(); ++i) {
+                // The "All Versions" row has no source and stays where it is.
+                moved << (m_layoutProxies.at(i).row() == 0 ? m_layoutProxies.at(i) : mapFromSource(m_layoutSources.at(i)));
+            }
+            changePersistentIndexList(m_layoutProxies, moved);
+            m_layoutProxies.clear();
+            m_layoutSources.clear();
+            emit layoutChanged();
+        });
+    }
+    endResetModel();
+}
+
+int AllVersionProxyModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return (sourceModel() ? sourceModel()->rowCount() : 0) + 1;
+}
+
+int AllVersionProxyModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QModelIndex AllVersionProxyModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (!hasIndex(row, column, parent))
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex AllVersionProxyModel::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+QModelIndex AllVersionProxyModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || proxyIndex.row() == 0 || !sourceModel())
+        return {};
+    return sourceModel()->index(proxyIndex.row() - 1, 0);
+}
+
+QModelIndex AllVersionProxyModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.column() != 0)
+        return {};
+    return index(sourceIndex.row() + 1, 0);
+}
+
+QVariant AllVersionProxyModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    if (index.row() == 0) {
+        if (role == Qt::DisplayRole)
+            return tr("All Versions");
+        if (role == Qt::UserRole)
+            return allVersions;
+        return {};
+    }
+    return mapToSource(index).data(role);
+}
+
+Qt::ItemFlags AllVersionProxyModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (index.row() == 0)
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return mapToSource(index).flags();
+}
+
+bool ModFilterWidget::Filter::matchesAnyVersion(const QStringList &gameVersions) const
+{
+    if (versions.empty())
+        return true;
+    for (const Version &version : versions) {
+        if (gameVersions.contains(version.toString()))
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<ModFilterWidget> ModFilterWidget::create(MinecraftInstance *instance, bool extended)
+{
+    return std::unique_ptr<ModFilterWidget>(new ModFilterWidget(instance, extended));
+}
+
+ModFilterWidget::ModFilterWidget(MinecraftInstance *instance, bool extended)
+    : ui(new Ui::ModFilterWidget), m_instance(instance), m_filter(std::make_shared<Filter>())
+{
+    ui->setupUi(this);
+
+    m_versionsProxy = new VersionProxyModel(this);
+    m_versionsProxy->setFilter(BaseVersionList::TypeRole, Filters::equals(QStringLiteral("release")));
+    auto *basicModel = new VersionBasicModel(this);
+    basicModel->setSourceModel(m_versionsProxy);
+
+    if (extended) {
+        if (!m_instance)
+            ui->environmentGroup->hide();
+        ui->versions->setSourceModel(basicModel);
+        ui->versions->setSeparator(QStringLiteral(", "));
+        ui->versions->setDefaultText(tr("All Versions"));
+        ui->version->hide();
+    } else {
+        auto *allModel = new AllVersionProxyModel(this);
+        allModel->setSourceModel(basicModel);
+        ui->version->setModel(allModel);
+        ui->versions->hide();
+        ui->showAllVersions->hide();
+        ui->environmentGroup->hide();
+        ui->openSource->hide();
+    }
+    ui->versions->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+    ui->version->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+
+    connect(ui->showAllVersions, &QCheckBox::stateChanged, this, &ModFilterWidget::onShowAllVersionsChanged);
+    connect(ui->versions, &QComboBox::currentIndexChanged, this, &ModFilterWidget::onVersionFilterChanged);
+    connect(ui->versions, &CheckComboBox::checkedItemsChanged, this, [this] { onVersionFilterChanged(0); });
+    connect(ui->version, &QComboBox::currentTextChanged, this, &ModFilterWidget::onVersionFilterTextChanged);
+    for (const auto &[box, flag] : loaderBoxes())
+        connect(box, &QCheckBox::stateChanged, this, &ModFilterWidget::onLoadersFilterChanged);
+    connect(ui->showMoreButton, &QPushButton::clicked, this, &ModFilterWidget::onShowMoreClicked);
+
+    if (extended) {
+        connect(ui->clientSide, &QCheckBox::stateChanged, this, &ModFilterWidget::onSideFilterChanged);
+        connect(ui->serverSide, &QCheckBox::stateChanged, this, &ModFilterWidget::onSideFilterChanged);
+    } else {
+        ui->showMoreButton->hide();
+        ui->extendedModLoadersWidget->hide();
+    }
+
+    connect(ui->hideInstalled, &QCheckBox::stateChanged, this, &ModFilterWidget::onHideInstalledFilterChanged);
+    connect(ui->openSource, &QCheckBox::stateChanged, this, &ModFilterWidget::onOpenSourceFilterChanged);
+    for (QCheckBox *box : {ui->releaseCb, ui->betaCb, ui->alphaCb, ui->unknownCb})
+        connect(box, &QCheckBox::stateChanged, this, &ModFilterWidget::onReleaseFilterChanged);
+
+    hide();
+    loadVersionList();
+    prepareBasicFilter();
+}
+
+ModFilterWidget::~ModFilterWidget()
+{
+    delete ui;
+}
+
+QList<std::pair<QCheckBox *, ModPlatform::ModLoaderType>> ModFilterWidget::loaderBoxes() const
+{
+    return {
+        {ui->neoForge, ModPlatform::NeoForge},     {ui->forge, ModPlatform::Forge},
+        {ui->fabric, ModPlatform::Fabric},         {ui->quilt, ModPlatform::Quilt},
+        {ui->liteLoader, ModPlatform::LiteLoader}, {ui->babric, ModPlatform::Babric},
+        {ui->btaBabric, ModPlatform::BTA},         {ui->legacyFabric, ModPlatform::LegacyFabric},
+        {ui->ornithe, ModPlatform::Ornithe},       {ui->rift, ModPlatform::Rift},
+    };
+}
+
+std::shared_ptr<ModFilterWidget::Filter> ModFilterWidget::getFilter()
+{
+    changedSinceRead = false;
+    return m_filter;
+}
+
+template <typename T>
+void ModFilterWidget::setField(T &field, T value)
+{
+    const bool changed = !(value == field);
+    field = std::move(value);
+    noteChange(changed);
+    if (changed)
+        emit filterChanged();
+}
+
+void ModFilterWidget::noteChange(bool changed)
+{
+    // Only a search that reads the record may clear this; an unchanged control must not undo an
+    // earlier change nobody has read yet.
+    if (changed)
+        changedSinceRead = true;
+}
+
+void ModFilterWidget::loadVersionList()
+{
+    GameServices *services = GameServices::instance();
+    Meta::Index *index = services ? services->metadataIndex() : nullptr;
+    if (!index)
+        return;
+    m_versionList = index->get(QStringLiteral("net.minecraft"));
+    if (!m_versionList->isLoaded()) {
+        // The owner's page is being built; it may wait this long for the versions to offer.
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        timeout.setTimerType(Qt::CoarseTimer);
+        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        if (const Task::Ptr task = m_versionList->getLoadTask()) {
+            connect(task.get(), &Task::failed, this, [this] {
+                ui->versions->setEnabled(false);
+                ui->showAllVersions->setEnabled(false);
+            });
+            connect(task.get(), &Task::finished, &loop, &QEventLoop::quit);
+            if (!task->isRunning())
+                task->start();
+            if (!task->isFinished()) {
+                timeout.start(4000);
+                loop.exec();
+            }
+        }
+        timeout.stop();
+    }
+    m_versionsProxy->setSourceModel(m_versionList.get());
+}
+
+void ModFilterWidget::prepareBasicFilter()
+{
+    m_filter->openSource = false;
+    if (!m_instance) {
+        ui->hideInstalled->hide();
+        return;
+    }
+    m_filter->side = ModPlatform::NoSide;
+    m_filter->hideInstalled = false;
+
+    ModPlatform::ModLoaderTypes loaders;
+    const SettingsObjectPtr settings = m_instance->settings();
+    PackProfile *profile = m_instance->getPackProfile();
+    if (settings && settings->get(QStringLiteral("OverrideModDownloadLoaders")).toBool()) {
+        for (const QString &name : Json::toStringList(settings->get(QStringLiteral("ModDownloadLoaders")).toString()))
+            loaders |= ModPlatform::getModLoaderFromString(name);
+    } else if (profile) {
+        loaders = profile->getSupportedModLoaders().value_or(ModPlatform::ModLoaderTypes());
+    }
+    for (const auto &[box, flag] : loaderBoxes())
+        box->setChecked(loaders.testFlag(flag));
+    // Loaders without a box of their own still narrow the search.
+    m_filter->loaders = loaders;
+
+    const QString gameVersion = profile ? profile->getComponentVersion(QStringLiteral("net.minecraft")) : QString();
+    m_filter->versions.push_back(Version(gameVersion));
+    ui->versions->setCheckedItems({gameVersion});
+    ui->version->setCurrentIndex(ui->version->findText(gameVersion, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void ModFilterWidget::onVersionFilterChanged(int)
+{
+    QStringList checked = ui->versions->checkedItems();
+    checked.sort(Qt::CaseSensitive);
+    std::vector<Version> versions;
+    versions.reserve(checked.size());
+    for (const QString &text : std::as_const(checked))
+        versions.emplace_back(text);
+    setField(m_filter->versions, std::move(versions));
+}
+
+void ModFilterWidget::onVersionFilterTextChanged(const QString &version)
+{
+    m_filter->versions.clear();
+    if (ui->version->currentData(Qt::UserRole).toString() != allVersions)
+        m_filter->versions.emplace_back(version);
+    noteChange(true);
+    emit filterChanged();
+}
+
+void ModFilterWidget::onLoadersFilterChanged()
+{
+    ModPlatform::ModLoaderTypes loaders;
+    for (const auto &[box, flag] : loaderBoxes()) {
+        if (box->isChecked())
+            loaders |= flag;
+    }
+    setField(m_filter->loaders, loaders);
+}
+
+void ModFilterWidget::onSideFilterChanged()
+{
+    const bool client = ui->clientSide->isChecked();
+    const bool server = ui->serverSide->isChecked();
+    ModPlatform::Side side = ModPlatform::NoSide;
+    if (client && server)
+        side = ModPlatform::UniversalSide;
+    else if (client)
+        side = ModPlatform::ClientSide;
+    else if (server)
+        side = ModPlatform::ServerSide;
+    setField(m_filter->side, side);
+}
+
+void ModFilterWidget::onHideInstalledFilterChanged()
+{
+    setField(m_filter->hideInstalled, ui->hideInstalled->isChecked());
+}
+
+void ModFilterWidget::onOpenSourceFilterChanged()
+{
+    setField(m_filter->openSource, ui->openSource->isChecked());
+}
+
+void ModFilterWidget::onReleaseFilterChanged()
+{
+    using Type = ModPlatform::IndexedVersionType::VersionType;
+    std::vector<ModPlatform::IndexedVersionType> releases;
+    const std::pair<QCheckBox *, Type> boxes[] = {
+        {ui->releaseCb, Type::Release}, {ui->betaCb, Type::Beta}, {ui->alphaCb, Type::Alpha}, {ui->unknownCb, Type::Unknown}};
+    for (const auto &[box, type] : boxes) {
+        if (box->isChecked())
+            releases.push_back(ModPlatform::IndexedVersionType{type});
+    }
+    setField(m_filter->releases, std::move(releases));
+}
+
+void ModFilterWidget::onShowAllVersionsChanged()
+{
+    if (ui->showAllVersions->isChecked())
+        m_versionsProxy->clearFilters();
+    else
+        m_versionsProxy->setFilter(BaseVersionList::TypeRole, Filters::equals(QStringLiteral("release")));
+}
+
+void ModFilterWidget::onShowMoreClicked()
+{
+    ui->extendedModLoadersWidget->show();
+    ui->showMoreButton->hide();
+}
+
+void ModFilterWidget::setCategories(const QList<ModPlatform::Category> &categories)
+{
+    m_categories = categories;
+    // The boxes of an earlier list go with its layout, so only the latest categories are offered.
+    qDeleteAll(ui->categoryGroup->findChildren<QCheckBox *>(Qt::FindDirectChildrenOnly));
+    delete ui->categoryGroup->layout();
+    auto *layout = new QVBoxLayout(ui->categoryGroup);
+
+    for (const ModPlatform::Category &category : categories) {
+        QString name = category.name;
+        name.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto *box = new QCheckBox(name, ui->categoryGroup);
+        QFont font = box->font();
+        font.setCapitalization(QFont::Capitalize);
+        box->setFont(font);
+        // A category still wanted from the earlier list shows as it counts.
+        box->setChecked(m_filter->categoryIds.contains(category.id));
+        layout->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, [this, id = category.id](bool checked) {
+            if (checked)
+                m_filter->categoryIds.append(id);
+            else
+                m_filter->categoryIds.removeOne(id);
+            noteChange(true);
+            emit filterChanged();
+        });
+    }
+}
