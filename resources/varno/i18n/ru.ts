@@ -826,6 +826,10 @@ Proceed with truncation?</source>
         <source>Console</source>
         <translation>Консоль</translation>
     </message>
+    <message>
+        <source>Minecraft Log</source>
+        <translation>Журнал Minecraft</translation>
+    </message>
 </context>
 <context>
     <name>JProfiler</name>
