@@ -13,8 +13,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // The version pickers' world: a data folder, the meta-data server on 127.0.0.1 and the icon
@@ -34,6 +37,18 @@ public:
             if (qobject_cast<QMessageBox *>(widget))
                 widget->close();
         }
+        // Answers still on their way are read into this fixture's meta-data index: let them
+        // arrive while it lives.
+        const bool settled = QTest::qWaitFor(
+            [this] {
+                const auto replies = env.network()->findChildren<QNetworkReply *>();
+                return std::ranges::all_of(replies, [](QNetworkReply *reply) { return reply->isFinished(); });
+            },
+            20000);
+        if (!settled)
+            qWarning() << "requests to the fake meta-data server still running at the end of the test";
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QIcon::setThemeSearchPaths(m_oldPaths);
         QIcon::setThemeName(m_oldTheme);
     }

@@ -109,11 +109,22 @@ bool VersionSelectWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The header has no section for a column the list does not show (yet).
+void setResizeMode(QHeaderView *header, int column, QHeaderView::ResizeMode mode)
+{
+    if (column >= 0 && column < header->count())
+        header->setSectionResizeMode(column, mode);
+}
+
+}  // namespace
+
 void VersionSelectWidget::setResizeOn(int column)
 {
-    listView->header()->setSectionResizeMode(resizeOnColumn, QHeaderView::ResizeToContents);
+    setResizeMode(listView->header(), resizeOnColumn, QHeaderView::ResizeToContents);
     resizeOnColumn = column;
-    listView->header()->setSectionResizeMode(resizeOnColumn, QHeaderView::Stretch);
+    setResizeMode(listView->header(), resizeOnColumn, QHeaderView::Stretch);
 }
 
 void VersionSelectWidget::initialize(BaseVersionList *vlist, bool forceLoad)
@@ -124,7 +135,7 @@ void VersionSelectWidget::initialize(BaseVersionList *vlist, bool forceLoad)
     proxy->setSourceModel(vlist);
     replacingList = false;
     listView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    listView->header()->setSectionResizeMode(resizeOnColumn, QHeaderView::Stretch);
+    setResizeMode(listView->header(), resizeOnColumn, QHeaderView::Stretch);
     if (!vlist)
         return;
     if (forceLoad || !vlist->isLoaded()) {

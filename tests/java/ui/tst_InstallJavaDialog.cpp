@@ -18,11 +18,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -171,6 +175,13 @@ private slots:
     {
         closeMessageBoxes();
         JavaUtils::setStandaloneLocations({}, {});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Lists the pages preselected may still be downloading; their answers are read into the
+        // meta-data index of this test, so they must arrive before it goes.
+        QTRY_VERIFY_WITH_TIMEOUT(std::ranges::all_of(env->network()->findChildren<QNetworkReply *>(),
+                                                     [](QNetworkReply *reply) { return reply->isFinished(); }),
+                                 20000);
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         server.reset();
         env.reset();
