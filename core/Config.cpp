@@ -58,7 +58,7 @@ Config::Config()
     gitRefspec = QStringLiteral(TH_GIT_REFSPEC);
 
     helpUrl = siteUrl + QStringLiteral("/wiki");
-    helpPageUrlTemplate = siteUrl + QStringLiteral("/wiki/%1");
+    helpPageUrlTemplate = siteUrl + QStringLiteral("/wiki/help-pages/%1");
     newsPageUrl = siteUrl + QStringLiteral("/news");
     bugTrackerUrl = sourceRepositoryUrl + QStringLiteral("/issues");
     translationsProjectUrl = QStringLiteral("https://translate.torvellavarno.example/projects/torvellahold/");

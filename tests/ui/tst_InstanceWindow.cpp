@@ -9,6 +9,8 @@
 #include "launch/LogModel.h"
 #include "ui/instancewindow/InstanceWindow.h"
 #include "ui/instancewindow/ViewLogWindow.h"
+#include "ui/pages/BasePage.h"
+#include "ui/widgets/PageContainer.h"
 #include "ui/widgets/LogView.h"
 
 namespace {
@@ -81,6 +83,23 @@ private slots:
         QCOMPARE(shownLines(*window), QStringList{QStringLiteral("second game")});
         QVERIFY(window->saveAll());
         delete window;
+    }
+
+    // The console is a page of the window's container; a page's close request closes the window.
+    void consoleIsAPage()
+    {
+        QPointer<InstanceWindow> window = new InstanceWindow(m_instance.get());
+        QSignalSpy closing(window.data(), &InstanceWindow::isClosing);
+        QVERIFY(window->selectPage(QStringLiteral("no-such-page")));
+        BasePage *console = window->selectedPage();
+        QVERIFY(console);
+        QCOMPARE(console->id(), QStringLiteral("console"));
+        QVERIFY(console->pageOpen);
+        QCOMPARE(window->getPage(QStringLiteral("console")), console);
+        QVERIFY(window->findChild<PageContainer *>()->isAncestorOf(window->findChild<LogView *>()));
+        QVERIFY(console->ownerContainer->requestClose());
+        QCOMPARE(closing.size(), 1);
+        QTRY_VERIFY(window.isNull());
     }
 
     void closingAnnouncesAndDeletes()

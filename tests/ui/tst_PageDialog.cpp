@@ -1,9 +1,16 @@
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "app/GenericPageProvider.h"
+#include "core/Config.h"
 #include "net/NetTestSupport.h"
+#include "support/ui/FakeBrowser.h"
+#include "support/ui/UiShots.h"
 #include "ui/pagedialog/PageDialog.h"
 #include "ui/widgets/PageContainer.h"
 
@@ -19,10 +26,15 @@ PageLog *g_log = nullptr;
 
 class TestPage : public QLabel, public BasePage {
 public:
-    TestPage(QString id) : m_id(std::move(id)) { ++g_log->created; }
+    TestPage(QString id) : m_id(std::move(id))
+    {
+        ++g_log->created;
+        setText(QStringLiteral("Options of %1").arg(m_id));
+    }
     QString id() const override { return m_id; }
     QString displayName() const override { return m_id; }
     QIcon icon() const override { return {}; }
+    QString helpPage() const override { return m_id == u"java-settings" ? QStringLiteral("Java-settings") : QString(); }
     bool apply() override
     {
         if (g_log->refusing.contains(m_id))
@@ -46,6 +58,12 @@ struct ProxyPage final : TestPage {
 
 enum class Close { Ok, Cancel, Window };
 
+QPushButton *boxButton(PageDialog &dialog, QDialogButtonBox::StandardButton which)
+{
+    auto *box = dialog.findChild<QDialogButtonBox *>();
+    return box ? box->button(which) : nullptr;
+}
+
 }  // namespace
 
 class PageDialogTest : public QObject {
@@ -58,6 +76,7 @@ class PageDialogTest : public QObject {
 private slots:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true);
         g_log = &m_log;
         m_provider.addPage<GeneralPage>();
         m_provider.addPage<JavaPage>();
@@ -87,8 +106,9 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
         QVERIFY(dialog.container()->selectedPage());
         QCOMPARE(dialog.container()->selectedPage()->id(), shown);
-        QCOMPARE(dialog.container()->selectPage(QStringLiteral("no-such-page")), false);
-        QCOMPARE(dialog.container()->selectedPage()->id(), shown);
+        // An id of no page falls back to the first listed one.
+        QCOMPARE(dialog.container()->selectPage(QStringLiteral("no-such-page")), true);
+        QCOMPARE(dialog.container()->selectedPage()->id(), QStringLiteral("launcher-settings"));
     }
 
     void closing_data()
@@ -146,6 +166,88 @@ private slots:
         }
         PageDialog again(&m_provider, QString());
         QCOMPARE(again.size(), QSize(640, 410));
+    }
+
+    // What exec answers for each way of ending the dialog, driven as a person does.
+    void execResult_data()
+    {
+        QTest::addColumn<Close>("how");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("appliedSignals");
+        QTest::newRow("ok button") << Close::Ok << int(QDialog::Accepted) << 1;
+        QTest::newRow("cancel button") << Close::Cancel << int(QDialog::Rejected) << 0;
+        QTest::newRow("closing the window applies yet rejects") << Close::Window << int(QDialog::Rejected) << 1;
+    }
+    void execResult()
+    {
+        QFETCH(Close, how);
+        QFETCH(int, result);
+        QFETCH(int, appliedSignals);
+        PageDialog dialog(&m_provider, QStringLiteral("java-settings"));
+        QSignalSpy appliedSpy(&dialog, &PageDialog::applied);
+        QTimer::singleShot(0, &dialog, [&dialog, how] {
+            switch (how) {
+            case Close::Ok:
+                QTest::mouseClick(boxButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+                break;
+            case Close::Cancel:
+                QTest::mouseClick(boxButton(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+                break;
+            case Close::Window:
+                dialog.close();
+                break;
+            }
+        });
+        QCOMPARE(dialog.exec(), result);
+        QCOMPARE(appliedSpy.count(), appliedSignals);
+        QCOMPARE(m_log.applied.size(), appliedSignals ? 3 : 0);
+    }
+
+    // Escape is a cancel: nothing applied, nothing stored. Return does not press OK.
+    void keysApplyNothing()
+    {
+        PageDialog dialog(&m_provider, QString());
+        QSignalSpy appliedSpy(&dialog, &PageDialog::applied);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(appliedSpy.count(), 0);
+        QVERIFY(m_log.applied.isEmpty());
+        QVERIFY(m_app->settings()->get(QStringLiteral("PagedGeometry")).toString().isEmpty());
+    }
+
+    // The buttons carry the program's own texts; Help opens the shown page's help page.
+    void buttons()
+    {
+        FakeBrowser browser;
+        PageDialog dialog(&m_provider, QStringLiteral("java-settings"));
+        dialog.resize(700, 420);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(boxButton(dialog, QDialogButtonBox::Ok)->text(), QStringLiteral("&OK"));
+        QCOMPARE(boxButton(dialog, QDialogButtonBox::Cancel)->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(boxButton(dialog, QDialogButtonBox::Help)->text(), QStringLiteral("Help"));
+        QVERIFY(UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("PageDialog")));
+        QTest::mouseClick(boxButton(dialog, QDialogButtonBox::Help), Qt::LeftButton);
+        // The launcher page has no help page: Help there opens nothing.
+        dialog.container()->selectPage(QStringLiteral("launcher-settings"));
+        QTest::mouseClick(boxButton(dialog, QDialogButtonBox::Help), Qt::LeftButton);
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(BuildConfig.siteUrl + QStringLiteral("/wiki/help-pages/Java-settings"))});
+        QVERIFY(dialog.isVisible());
+        QVERIFY(m_log.applied.isEmpty());
+    }
+
+    // A bad stored geometry is ignored rather than shrinking the window to nothing.
+    void badGeometryKeepsTheDefault()
+    {
+        const QSize defaultSize = PageDialog(&m_provider, QString()).size();
+        m_app->settings()->set(QStringLiteral("PagedGeometry"), QStringLiteral("not base64 of anything"));
+        PageDialog dialog(&m_provider, QString());
+        QCOMPARE(dialog.size(), defaultSize);
     }
 
     void everyOpeningMakesNewPages()

@@ -1,10 +1,32 @@
 #include "InstanceWindow.h"
 
 #include <QCloseEvent>
+#include <QVBoxLayout>
 
 #include "instances/BaseInstance.h"
 #include "launch/LaunchTask.h"
+#include "ui/pages/BasePage.h"
 #include "ui/widgets/LogView.h"
+#include "ui/widgets/PageContainer.h"
+
+namespace {
+
+// The live log of the instance's game.
+class ConsolePage final : public QWidget, public BasePage {
+public:
+    explicit ConsolePage(LogView *view)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+    }
+    QString id() const override { return QStringLiteral("console"); }
+    QString displayName() const override { return InstanceWindow::tr("Minecraft Log"); }
+    QIcon icon() const override { return QIcon::fromTheme(QStringLiteral("log")); }
+    QString helpPage() const override { return QStringLiteral("Minecraft-Logs"); }
+};
+
+}  // namespace
 
 InstanceWindow::InstanceWindow(BaseInstance *instance, QWidget *parent)
     : QMainWindow(parent), m_instance(instance), m_instanceId(instance ? instance->id() : QString())
@@ -12,8 +34,10 @@ InstanceWindow::InstanceWindow(BaseInstance *instance, QWidget *parent)
     setObjectName(QStringLiteral("instanceWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(instance ? tr("%1 — Console").arg(instance->name()) : tr("Console"));
-    m_console = new LogView(this);
-    setCentralWidget(m_console);
+    m_console = new LogView;
+    m_container = new PageContainer(this, QStringLiteral("console"), this);
+    m_container->setParentContainer(this);
+    setCentralWidget(m_container);
     if (instance) {
         connect(instance, &BaseInstance::launchTaskChanged, this, &InstanceWindow::followLaunch);
         followLaunch(instance->getLaunchTask());
@@ -24,15 +48,44 @@ InstanceWindow::InstanceWindow(BaseInstance *instance, QWidget *parent)
 
 InstanceWindow::~InstanceWindow() = default;
 
-bool InstanceWindow::saveAll()
+QList<BasePage *> InstanceWindow::getPages()
 {
-    // The console has nothing to apply.
-    return true;
+    return {new ConsolePage(m_console)};
 }
 
-void InstanceWindow::selectPage(const QString &pageId)
+QString InstanceWindow::dialogTitle()
 {
-    Q_UNUSED(pageId)
+    return windowTitle();
+}
+
+bool InstanceWindow::saveAll()
+{
+    return m_container->saveAll();
+}
+
+bool InstanceWindow::selectPage(const QString &pageId)
+{
+    return m_container->selectPage(pageId);
+}
+
+BasePage *InstanceWindow::selectedPage() const
+{
+    return m_container->selectedPage();
+}
+
+BasePage *InstanceWindow::getPage(const QString &pageId)
+{
+    return m_container->getPage(pageId);
+}
+
+void InstanceWindow::refreshContainer()
+{
+    m_container->refreshContainer();
+}
+
+bool InstanceWindow::requestClose()
+{
+    return close();
 }
 
 void InstanceWindow::followLaunch(LaunchTask *task)
@@ -46,6 +99,11 @@ void InstanceWindow::followLaunch(LaunchTask *task)
 
 void InstanceWindow::closeEvent(QCloseEvent *event)
 {
+    // A page that refuses to apply keeps the window open; it says why itself.
+    if (!m_container->prepareToClose()) {
+        event->ignore();
+        return;
+    }
     emit isClosing();
     event->accept();
 }

@@ -4,16 +4,20 @@
 #include <QPointer>
 
 #include "core/QObjectPtr.h"
+#include "ui/pages/BasePageContainer.h"
+#include "ui/pages/BasePageProvider.h"
 
 class BaseInstance;
 class LaunchTask;
 class LogModel;
 class LogView;
+class PageContainer;
 class QCloseEvent;
 
-// An instance's own window. For now it holds one page, the game console, which follows the
-// log of the instance's current launch. It shows itself and is deleted when closed.
-class InstanceWindow final : public QMainWindow {
+// An instance's own window, a page container whose pages sit in an inner one. For now it
+// holds one page, the game console, which follows the log of the instance's current launch.
+// It shows itself and is deleted when closed.
+class InstanceWindow final : public QMainWindow, public BasePageContainer, public BasePageProvider {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(InstanceWindow)
 
@@ -23,9 +27,16 @@ public:
 
     // Applies each page in order; false when one refuses.
     bool saveAll();
-    // Unknown page ids leave the current page.
-    void selectPage(const QString &pageId);
+    // An unknown page id shows the first page.
+    bool selectPage(const QString &pageId) override;
+    BasePage *selectedPage() const override;
+    BasePage *getPage(const QString &pageId) override;
+    void refreshContainer() override;
+    bool requestClose() override;
     QString instanceId() const { return m_instanceId; }
+
+    QList<BasePage *> getPages() override;
+    QString dialogTitle() override;
 
 signals:
     void isClosing();
@@ -39,6 +50,7 @@ private:
     QPointer<BaseInstance> m_instance;
     const QString m_instanceId;
     LogView *m_console = nullptr;
+    PageContainer *m_container = nullptr;
     // Kept so the console still shows the last game's log after its launch is gone.
     shared_qobject_ptr<LogModel> m_log;
 };

@@ -13,36 +13,46 @@
 
 namespace {
 
-SettingsObjectPtr globalSettings()
+const QString geometryKey = QStringLiteral("PagedGeometry");
+
+// Null without an application or when the key was never registered.
+SettingsObjectPtr geometrySettings()
 {
     ApplicationServices *application = ApplicationServices::instance();
-    return application ? application->settings() : nullptr;
+    const SettingsObjectPtr settings = application ? application->settings() : nullptr;
+    return settings && settings->contains(geometryKey) ? settings : nullptr;
 }
 
 }  // namespace
 
-PageDialog::PageDialog(BasePageProvider *pageProvider, QString defaultId, QWidget *parent) : QDialog(parent)
+PageDialog::PageDialog(BasePageProvider *pageProvider, const QString &defaultId, QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(pageProvider->dialogTitle());
-    m_container = new PageContainer(pageProvider, std::move(defaultId), this);
+    setWindowTitle(pageProvider ? pageProvider->dialogTitle() : QString());
+    m_container = new PageContainer(pageProvider, defaultId, this);
 
     auto *layout = new QVBoxLayout(this);
+    // Return lands on this hidden default button instead of pressing OK from inside a page.
+    auto *swallowReturn = new QPushButton(this);
+    swallowReturn->setDefault(true);
+    swallowReturn->hide();
+    layout->addWidget(swallowReturn);
     layout->addWidget(m_container);
+    layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Help | QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
     buttons->button(QDialogButtonBox::Help)->setText(tr("Help"));
-    buttons->setContentsMargins(6, 0, 6, 6);
-    layout->addWidget(buttons);
+    buttons->setContentsMargins(0, 0, 6, 6);
+    m_container->addButtons(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &PageDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PageDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, m_container, &PageContainer::help);
+    connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &PageDialog::accept);
+    connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, m_container, &PageContainer::help);
 
-    if (const SettingsObjectPtr settings = globalSettings(); settings && settings->contains(QStringLiteral("PagedGeometry")))
-        restoreGeometry(QByteArray::fromBase64(settings->get(QStringLiteral("PagedGeometry")).toByteArray()));
+    if (const SettingsObjectPtr settings = geometrySettings())
+        restoreGeometry(QByteArray::fromBase64(settings->get(geometryKey).toString().toUtf8()));
 }
 
 PageDialog::~PageDialog() = default;
@@ -55,12 +65,10 @@ void PageDialog::accept()
 
 void PageDialog::closeEvent(QCloseEvent *event)
 {
-    if (handleClose()) {
-        event->accept();
+    if (handleClose())
         QDialog::closeEvent(event);
-    } else {
+    else
         event->ignore();
-    }
 }
 
 bool PageDialog::handleClose()
@@ -69,8 +77,9 @@ bool PageDialog::handleClose()
     if (!m_container->prepareToClose())
         return false;
     qDebug() << "Paged dialog close approved";
-    if (const SettingsObjectPtr settings = globalSettings(); settings && settings->contains(QStringLiteral("PagedGeometry")))
-        settings->set(QStringLiteral("PagedGeometry"), QString::fromLatin1(saveGeometry().toBase64()));
+    if (const SettingsObjectPtr settings = geometrySettings())
+        settings->set(geometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    qDebug() << "Paged dialog geometry saved";
     emit applied();
     return true;
 }

@@ -5,14 +5,15 @@
 class BasePageProvider;
 class PageContainer;
 
-// A dialog over a provider's pages with OK, Cancel and Help. OK and closing the window ask
-// every page to apply first; a page that refuses keeps the dialog open.
+// A modal dialog over a provider's pages with OK, Cancel and Help. OK and closing the window
+// apply every page first; a page that refuses keeps the dialog open. Cancel and Escape apply
+// nothing.
 class PageDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PageDialog)
 
 public:
-    explicit PageDialog(BasePageProvider *pageProvider, QString defaultId = QString(), QWidget *parent = nullptr);
+    explicit PageDialog(BasePageProvider *pageProvider, const QString &defaultId = QString(), QWidget *parent = nullptr);
     ~PageDialog() override;
 
     PageContainer *container() const { return m_container; }
@@ -21,7 +22,7 @@ public slots:
     void accept() override;
 
 signals:
-    // Every page accepted a close request and applied its values.
+    // The pages were applied and the dialog is about to close.
     void applied();
 
 protected:

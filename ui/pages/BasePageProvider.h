@@ -5,10 +5,13 @@
 #include <QList>
 #include <QString>
 
-// A source of pages for a page container; the container owns the pages it gets.
+// A source of pages for a page container.
 class BasePageProvider {
 public:
-    virtual ~BasePageProvider() = default;
+    // New pages without a parent, in the order they are listed; the container that asks for
+    // them takes them over.
     virtual QList<BasePage *> getPages() = 0;
+    // The window title of a page dialog over these pages.
     virtual QString dialogTitle() = 0;
+    virtual ~BasePageProvider() = default;
 };

@@ -3,46 +3,75 @@
 #include "ui/pages/BasePageContainer.h"
 #include "ui/pages/BasePageProvider.h"
 
+#include <QModelIndex>
 #include <QWidget>
 
+class QGridLayout;
+class QLabel;
 class QLayout;
-class QListWidget;
-class QStackedWidget;
-class QVBoxLayout;
+class QStackedLayout;
+class PageEntryFilterModel;
+class PageModel;
+class PageView;
 
-// Shows a provider's pages with a side list of their names and icons.
+// Shows a provider's pages: a side list of titles and icons, a header with the shown page's
+// title above the page area, and a row below for the owner's buttons. Pages whose
+// shouldDisplay is false stay in the container but are not listed.
 class PageContainer final : public QWidget, public BasePageContainer {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PageContainer)
 
 public:
-    explicit PageContainer(BasePageProvider *pageProvider, QString defaultId = QString(), QWidget *parent = nullptr);
+    explicit PageContainer(BasePageProvider *pageProvider, const QString &defaultId = QString(), QWidget *parent = nullptr);
     ~PageContainer() override;
 
+    bool requestClose() override;
+    // An unknown or unlisted id shows the first listed page; false only when nothing is listed.
     bool selectPage(const QString &pageId) override;
-    void refreshContainer() override {}
-    // Null when no page is shown.
-    BasePage *selectedPage() const { return m_currentPage; }
-    QList<BasePage *> getPages() const { return m_pages; }
-    // Places the layout under the pages.
+    BasePage *selectedPage() const override { return m_currentPage; }
+    BasePage *getPage(const QString &pageId) override;
+    void refreshContainer() override;
+    void setParentContainer(BasePageContainer *container) { m_parentContainer = container; }
+
+    // Every page, listed or not, in the provider's order.
+    QList<BasePage *> getPages() const;
+    // Place the owner's buttons under the page area.
+    void addButtons(QWidget *buttons);
     void addButtons(QLayout *buttons);
-    // Asks every page to apply, in order; false at the first refusal. The shown page is told
-    // it closes only when all accepted.
+    void useSidebarStyle(bool use);
+
+    // Every page applies in order; at the first refusal nothing more is asked and the shown page
+    // stays open. When all agree the shown page is closed.
     bool prepareToClose();
+    // Every page applies in order; false at the first refusal. Closes nothing.
+    bool saveAll();
+    void retranslate();
 
 public slots:
-    // Opens the help of the shown page in the browser; nothing without a page or help page.
+    // Opens the shown page's help page; nothing when it has none.
     void help();
+    void currentChanged(const QModelIndex &current);
+    // -1 shows no page.
+    void showPage(int row);
 
 signals:
     void selectedPageChanged(BasePage *previous, BasePage *selected);
 
-private:
-    void showPage(int row);
+protected:
+    void changeEvent(QEvent *event) override;
 
-    QList<BasePage *> m_pages;
+private:
+    void createUI();
+    QModelIndex listedIndexOf(BasePage *page) const;
+
+    BasePageContainer *m_parentContainer = nullptr;
     BasePage *m_currentPage = nullptr;
-    QListWidget *m_pageList = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QVBoxLayout *m_layout = nullptr;
+    PageEntryFilterModel *m_proxyModel = nullptr;
+    PageModel *m_model = nullptr;
+    QStackedLayout *m_pageStack = nullptr;
+    PageView *m_pageList = nullptr;
+    QLabel *m_header = nullptr;
+    QGridLayout *m_layout = nullptr;
+    // Set while the list is refiltered, so the rows that move meanwhile switch no page.
+    bool m_refreshing = false;
 };
