@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,12 +132,11 @@ NewInstanceDialog::NewInstanceDialog(const QString &initialGroup, const QString 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     m_buttons->setObjectName(QStringLiteral("buttonBox"));
     m_container = new PageContainer(this, QString(), this);
+    m_container->useSidebarStyle(false);
     m_container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_container->layout()->setContentsMargins(0, 0, 0, 0);
     layout->insertWidget(2, m_container);
-    auto *buttonRow = new QHBoxLayout();
-    buttonRow->addWidget(m_buttons);
-    m_container->addButtons(buttonRow);
+    m_container->addButtons(m_buttons);
     connect(m_container, &PageContainer::selectedPageChanged, this,
             [this](BasePage *, BasePage *) { setOkEnabled(m_creationTask && !instName().isEmpty()); });
 
@@ -171,11 +169,11 @@ NewInstanceDialog::NewInstanceDialog(const QString &initialGroup, const QString 
 
     updateDialogState();
 
+    // Nothing stored yet (the setting's default is empty) or nothing usable: the form alone
+    // would leave the pages a sliver, so the dialog takes most of the screen's height.
     const SettingsObjectPtr settings = globalSettings();
     const QVariant geometry = settings ? settings->get(geometrySetting) : QVariant();
-    if (geometry.isValid()) {
-        restoreGeometry(QByteArray::fromBase64(geometry.toString().toUtf8()));
-    } else {
+    if (!geometry.isValid() || !restoreGeometry(QByteArray::fromBase64(geometry.toString().toUtf8()))) {
         QScreen *screen = parentWidget() ? parentWidget()->window()->screen() : this->screen();
         const int available = screen ? screen->availableGeometry().height() : 760;
         resize(width(), qMin(available, 760) - 50);

@@ -192,6 +192,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, shown);
         IconPickerDialog dialog(nullptr, icons());
+        QAbstractItemModelTester tester(gridOf(dialog)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         whileModal(
             dialog,
             [&] {

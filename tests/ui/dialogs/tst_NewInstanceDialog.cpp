@@ -463,6 +463,55 @@ private slots:
         QVERIFY(QFile::exists(QDir(m_library->iconsDir()).filePath(QStringLiteral("flame_42.png"))));
     }
 
+    void aSuggestedKeyIsTheIconShownAndGiven_data()
+    {
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("default changes nothing") << "default" << "flame_1";
+        QTest::newRow("a key of the library") << "tnt" << "tnt";
+        QTest::newRow("no plain name") << "../tnt" << "flame_1";
+    }
+    void aSuggestedKeyIsTheIconShownAndGiven()
+    {
+        QFETCH(QString, suggested);
+        QFETCH(QString, key);
+        const QString source = m_library->path(QStringLiteral("download/icon.png"));
+        QVERIFY(IconLibraryFixture::writePicture(source, QColor(12, 200, 150)));
+        auto dialog = makeDialog();
+        dialog->setSuggestedPack(QStringLiteral("Pack"), new StubTask);
+        dialog->setSuggestedIconFromFile(source, QStringLiteral("flame_1.png"));
+        dialog->setSuggestedIcon(suggested);
+        whileModal(*dialog, [&] { QTest::mouseClick(button(*dialog, QDialogButtonBox::Ok), Qt::LeftButton); }, [&] { return dialog->exec(); });
+        std::unique_ptr<InstanceTask> task(dialog->extractTask());
+        QCOMPARE(task->iconKey(), key);
+        // The file import went ahead only where no other key was suggested.
+        QCOMPARE(QFile::exists(QDir(m_library->iconsDir()).filePath(QStringLiteral("flame_1.png"))), key == QLatin1String("flame_1"));
+        if (key == QLatin1String("tnt"))
+            QCOMPARE(pictureOf(child<QToolButton>(*dialog, "iconButton")->icon()), pictureOf(m_library->icons->getIcon(key)));
+    }
+
+    void keyboardReachesTheForm()
+    {
+        auto dialog = makeDialog(QStringLiteral("Modded"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QApplication::setActiveWindow(dialog.get());
+        auto *icon = child<QToolButton>(*dialog, "iconButton");
+        auto *name = child<QLineEdit>(*dialog, "instNameTextBox");
+        auto *group = child<QComboBox>(*dialog, "groupBox");
+        icon->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() == group || QApplication::focusWidget() == group->lineEdit());
+        // The labels' mnemonics reach their fields.
+        QTest::keyClick(dialog.get(), Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClick(dialog.get(), Qt::Key_G, Qt::AltModifier);
+        QVERIFY(QApplication::focusWidget() == group || QApplication::focusWidget() == group->lineEdit());
+        QCOMPARE(name->maxLength(), 128);
+    }
+
     void theSearchTravelsBetweenPackPages()
     {
         auto dialog = makeDialog();
@@ -531,10 +580,24 @@ private slots:
         QCOMPARE(dialog->size(), stored);
     }
 
-    void withoutTheSettingTheHeightFitsTheScreen()
+    void withoutAStoredGeometryTheHeightFitsTheScreen_data()
     {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no setting") << false << QString();
+        QTest::newRow("nothing stored yet") << true << QString();
+        QTest::newRow("not a geometry") << true << QStringLiteral("bm90IGEgZ2VvbWV0cnk=");
+    }
+    void withoutAStoredGeometryTheHeightFitsTheScreen()
+    {
+        QFETCH(bool, registered);
+        QFETCH(QString, stored);
         m_app.reset();
         m_app = std::make_unique<TestApplication>();
+        if (registered) {
+            m_app->settings()->registerSetting(QStringLiteral("NewInstanceGeometry"), QString());
+            m_app->settings()->set(QStringLiteral("NewInstanceGeometry"), stored);
+        }
         auto dialog = makeDialog();
         const int available = QGuiApplication::primaryScreen()->availableGeometry().height();
         QCOMPARE(dialog->height(), qMin(available, 760) - 50);
