@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QStyledItemDelegate>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
@@ -41,6 +40,7 @@
 #include "net/SecureAddress.h"
 #include "ui/dialogs/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
+#include "ui/instanceview/ListViewDelegate.h"
 
 Q_LOGGING_CATEGORY(skinDialogLogC, "launcher.skins.dialog")
 
@@ -281,7 +281,7 @@ SkinManageDialog::SkinManageDialog(QWidget *parent, MinecraftAccount::Ptr accoun
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->installEventFilter(this);
-    view->setItemDelegate(new QStyledItemDelegate(this));
+    view->setItemDelegate(new ListViewDelegate(this));
     view->setAcceptDrops(true);
     view->viewport()->setAcceptDrops(true);
     view->setDropIndicatorShown(true);

@@ -1,0 +1,54 @@
+#include "ApplicationLists.h"
+
+#include <QPointer>
+
+#include "app/Application.h"
+#include "instances/InstanceList.h"
+#include "ui/icons/IconList.h"
+
+namespace {
+
+QPointer<IconList> &installedIcons()
+{
+    static QPointer<IconList> icons;
+    return icons;
+}
+
+QPointer<InstanceList> &installedInstances()
+{
+    static QPointer<InstanceList> instances;
+    return instances;
+}
+
+Application *launcherApplication()
+{
+    return qobject_cast<Application *>(QCoreApplication::instance());
+}
+
+}  // namespace
+
+namespace ApplicationLists {
+
+IconList *icons()
+{
+    if (installedIcons())
+        return installedIcons();
+    Application *application = launcherApplication();
+    return application ? application->icons() : nullptr;
+}
+
+InstanceList *instances()
+{
+    if (installedInstances())
+        return installedInstances();
+    Application *application = launcherApplication();
+    return application ? application->instances() : nullptr;
+}
+
+void install(IconList *icons, InstanceList *instances)
+{
+    installedIcons() = icons;
+    installedInstances() = instances;
+}
+
+}  // namespace ApplicationLists

@@ -1,0 +1,123 @@
+#include "ImportResourceDialog.h"
+
+#include <QCollator>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QVBoxLayout>
+
+#include "instances/InstanceList.h"
+#include "ui/ApplicationLists.h"
+#include "ui/icons/IconList.h"
+#include "ui/instanceview/ListViewDelegate.h"
+
+namespace {
+
+// The instances as tiles want them: ordered by group, then by name, each with the picture of
+// its icon key.
+class InstanceTileModel final : public QSortFilterProxyModel {
+public:
+    InstanceTileModel(IconList *icons, QObject *parent) : QSortFilterProxyModel(parent), m_icons(icons)
+    {
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+        m_collator.setNumericMode(true);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QVariant value = QSortFilterProxyModel::data(index, role);
+        if (role == Qt::DecorationRole && m_icons)
+            return m_icons->getIcon(value.toString());
+        return value;
+    }
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        const int group = m_collator.compare(left.data(InstanceList::GroupRole).toString(), right.data(InstanceList::GroupRole).toString());
+        if (group != 0)
+            return group < 0;
+        const int name = m_collator.compare(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString());
+        if (name != 0)
+            return name < 0;
+        return left.data(InstanceList::InstanceIDRole).toString() < right.data(InstanceList::InstanceIDRole).toString();
+    }
+
+private:
+    QPointer<IconList> m_icons;
+    QCollator m_collator;
+};
+
+}  // namespace
+
+ImportResourceDialog::ImportResourceDialog(QString file_path, ModPlatform::ResourceType type, QWidget *parent,
+                                           InstanceList *instances, IconList *icons)
+    : QDialog(parent), m_filePath(std::move(file_path)), m_resourceType(type)
+{
+    setWindowTitle(tr("Choose instance to import to"));
+    resize(676, 555);
+    setWindowModality(Qt::WindowModal);
+
+    auto *layout = new QVBoxLayout(this);
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("label"));
+    m_label->setText(tr("Choose the instance you would like to import this %1 to.").arg(ModPlatform::ResourceTypeUtils::getName(type)));
+    layout->addWidget(m_label);
+    m_filePathLabel = new QLabel(this);
+    m_filePathLabel->setObjectName(QStringLiteral("label_file_path"));
+    m_filePathLabel->setTextFormat(Qt::PlainText);
+    m_filePathLabel->setText(tr("File: %1").arg(m_filePath));
+    layout->addWidget(m_filePathLabel);
+    m_instanceView = new QListView(this);
+    m_instanceView->setObjectName(QStringLiteral("instanceView"));
+    layout->addWidget(m_instanceView);
+    m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    m_buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    layout->addWidget(m_buttonBox);
+    connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    m_proxyModel = new InstanceTileModel(icons ? icons : ApplicationLists::icons(), this);
+    m_proxyModel->setSourceModel(instances ? instances : ApplicationLists::instances());
+    m_proxyModel->sort(0, Qt::AscendingOrder);
+
+    m_instanceView->setViewMode(QListView::ListMode);
+    m_instanceView->setFlow(QListView::LeftToRight);
+    m_instanceView->setIconSize(QSize(48, 48));
+    m_instanceView->setMovement(QListView::Static);
+    m_instanceView->setResizeMode(QListView::Adjust);
+    m_instanceView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_instanceView->setSpacing(5);
+    m_instanceView->setWordWrap(true);
+    m_instanceView->setWrapping(true);
+    m_instanceView->setUniformItemSizes(false);
+    m_instanceView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_instanceView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_instanceView->setItemDelegate(new ListViewDelegate(m_instanceView));
+    m_instanceView->setModel(m_proxyModel);
+
+    connect(m_instanceView, &QListView::doubleClicked, this, &ImportResourceDialog::activated);
+    connect(m_instanceView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ImportResourceDialog::selectionChanged);
+}
+
+ImportResourceDialog::~ImportResourceDialog() = default;
+
+void ImportResourceDialog::activated(QModelIndex index)
+{
+    pickedInstanceId = index.data(InstanceList::InstanceIDRole).toString();
+    accept();
+}
+
+void ImportResourceDialog::selectionChanged(QItemSelection selected, QItemSelection)
+{
+    if (selected.empty())
+        return;
+    const QString id = selected.indexes().first().data(InstanceList::InstanceIDRole).toString();
+    if (!id.isEmpty())
+        pickedInstanceId = id;
+}
