@@ -1,0 +1,107 @@
+#include <QAbstractItemModelTester>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "content/ModFolderModel.h"
+#include "support/ZipFixture.h"
+#include "support/ui/UiShots.h"
+#include "ui/widgets/ModListView.h"
+
+using Modes = QList<QHeaderView::ResizeMode>;
+
+namespace {
+
+Modes modesOf(const QHeaderView *header)
+{
+    Modes modes;
+    for (int section = 0; section < header->count(); ++section)
+        modes << header->sectionResizeMode(section);
+    return modes;
+}
+
+}  // namespace
+
+// The resource tree view: which column takes the free width, from the model's first header.
+class ModListViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void stretchesTheNameColumn_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<Modes>("modes");
+        using M = QHeaderView::ResizeMode;
+        QTest::newRow("name first") << QStringList{"Name", "Version", "Size"} << Modes{M::Stretch, M::Interactive, M::Interactive};
+        QTest::newRow("check box column first") << QStringList{"", "Name", "Version", "Date"}
+                                                << Modes{M::Interactive, M::Stretch, M::Interactive, M::Interactive};
+        QTest::newRow("one empty column") << QStringList{""} << Modes{M::Interactive};
+        QTest::newRow("one named column") << QStringList{"Name"} << Modes{M::Stretch};
+    }
+    void stretchesTheNameColumn()
+    {
+        QFETCH(QStringList, titles);
+        QStandardItemModel model(2, int(titles.size()));
+        model.setHorizontalHeaderLabels(titles);
+        ModListView view;
+        view.setModel(&model);
+        QVERIFY(!view.header()->stretchLastSection());
+        QTEST(modesOf(view.header()), "modes");
+    }
+
+    void keepsColumnsPastTheGivenModes()
+    {
+        QStandardItemModel model(1, 4);
+        model.setHorizontalHeaderLabels({"Name", "A", "B", "C"});
+        ModListView view;
+        view.setModel(&model);
+        using M = QHeaderView::ResizeMode;
+        view.setResizeModes({M::Interactive, M::ResizeToContents});
+        QCOMPARE(modesOf(view.header()), (Modes{M::Interactive, M::ResizeToContents, M::Interactive, M::Interactive}));
+        // More modes than columns change the columns there are.
+        view.setResizeModes({M::Fixed, M::Fixed, M::Fixed, M::Fixed, M::Stretch});
+        QCOMPARE(modesOf(view.header()), (Modes{M::Fixed, M::Fixed, M::Fixed, M::Fixed}));
+    }
+
+    void showsAModsFolder()
+    {
+        QTemporaryDir dir;
+        for (const auto &[file, name] : {std::pair{"alpha.jar", "Alpha"}, std::pair{"beta.jar", "Beta Tools"}}) {
+            const QJsonObject info{{"schemaVersion", 1}, {"id", QString::fromLatin1(file).section('.', 0, 0)}, {"name", name},
+                                   {"version", "1.0"}};
+            QVERIFY(ZipFixture::write(dir.filePath(QString::fromLatin1(file)), {{"fabric.mod.json", QJsonDocument(info).toJson()}}));
+        }
+        ModFolderModel model(QDir(dir.path()), nullptr, false, false);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy updated(&model, &ResourceFolderModel::updateFinished);
+        QVERIFY(model.update());
+        QVERIFY(updated.wait(30000));
+        QVERIFY(QTest::qWaitFor([&] { return !model.hasPendingParseTasks(); }, 30000));
+        QCOMPARE(model.rowCount(), 2);
+
+        ModListView view;
+        view.resize(700, 200);
+        view.setModel(&model);
+        using M = QHeaderView::ResizeMode;
+        QCOMPARE(view.header()->sectionResizeMode(0), M::Stretch);
+        Modes pageModes;
+        for (const auto mode : model.columnResizeModes())
+            pageModes << M(int(mode));
+        view.setResizeModes(pageModes);
+        const Modes modes = modesOf(view.header());
+        QCOMPARE(modes.count(M::Stretch), 1);
+        QCOMPARE(modes.indexOf(M::Stretch), 2);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        UiShots::save(&view, QStringLiteral("dialogs"), QStringLiteral("ModListView-mods"));
+    }
+};
+
+QTEST_MAIN(ModListViewTest)
+#include "tst_ModListView.moc"
