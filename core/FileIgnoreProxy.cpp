@@ -111,10 +111,17 @@ QStringList FileIgnoreProxy::PathTree::allEntries() const
     return entries;
 }
 
-FileIgnoreProxy::FileIgnoreProxy(QString rootPath, QObject *parent) : QSortFilterProxyModel(parent), root(std::move(rootPath)) {}
+FileIgnoreProxy::FileIgnoreProxy(QString rootPath, QObject *parent)
+    : QSortFilterProxyModel(parent), root(std::move(rootPath)), cleanRoot(QDir::cleanPath(QFileInfo(root).absoluteFilePath()))
+{}
 
 QString FileIgnoreProxy::relPath(const QString &path) const
 {
+    // The export asks for every file of the folder: a clean path below the root needs no QDir.
+    const qsizetype prefix = cleanRoot.size() + 1;
+    if (path.size() > prefix && path.startsWith(cleanRoot) && path.at(prefix - 1) == u'/' && !path.contains(QStringLiteral("/.")) &&
+        !path.contains(QStringLiteral("//")) && !path.endsWith(u'/'))
+        return path.mid(prefix);
     return QDir(root).relativeFilePath(path);
 }
 
@@ -288,7 +295,7 @@ bool FileIgnoreProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
     // The file system model spans the whole disk: only the root, the folders on the way to it
     // and what lies below it are offered, so that nothing walks the rest of the disk.
     const QString path = QDir::cleanPath(file.absoluteFilePath());
-    const QString rootPath = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString &rootPath = cleanRoot;
     const auto contains = [](const QString &folder, const QString &inner) {
         return inner == folder || inner.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
     };

@@ -83,5 +83,6 @@ private:
     void notifyCheckStates(const QModelIndex &index);
 
     QString root;
+    QString cleanRoot;
     PathTree blocked;
 };

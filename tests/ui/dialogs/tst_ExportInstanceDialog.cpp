@@ -141,6 +141,7 @@ private slots:
         for (const char *hidden : {"logs", "crash-reports", ".fabric", ".cache", "Thumbs.db", "thumbs.db"})
             QVERIFY2(!ModelRows::child(*tree.model, tree.row("minecraft"), QString::fromLatin1(hidden)).isValid(), hidden);
         QVERIFY(tree.row("minecraft/saves/THUMBS.DB").isValid());
+        QCoreApplication::sendPostedEvents();
         UiShots::save(&dialog, "dialogs", "ExportInstanceDialog");
 
         FileDialogAnswerer files(output());
@@ -186,6 +187,7 @@ private slots:
         QCOMPARE(tree.state("minecraft"), Qt::PartiallyChecked);
         QCOMPARE(tree.state("minecraft/config"), Qt::Unchecked);
         QCOMPARE(tree.state("minecraft/options.txt"), Qt::Checked);
+        QCoreApplication::sendPostedEvents();
         UiShots::save(&again, "dialogs", "ExportInstanceDialog-remembered");
     }
 

@@ -124,6 +124,8 @@ private slots:
         QCOMPARE(widget<QSpinBox>(dialog, "recommendedMemory")->isEnabled(), checked);
         QCOMPARE(dialog.windowTitle(), QString("Export CurseForge Pack"));
         QVERIFY(!widget<QPlainTextEdit>(dialog, "summary")->isVisible());
+        QVERIFY(row(dialog, "config/kept.cfg").isValid());
+        QCoreApplication::sendPostedEvents();
         UiShots::save(&dialog, "dialogs", "ExportPackDialog-CurseForge");
     }
 
@@ -140,6 +142,7 @@ private slots:
         QVERIFY(!ok(modrinth)->isEnabled());
         QTest::keyClicks(widget<QLineEdit>(modrinth, "version"), "2");
         QVERIFY(ok(modrinth)->isEnabled());
+        QCoreApplication::sendPostedEvents();
         UiShots::save(&modrinth, "dialogs", "ExportPackDialog-Modrinth");
 
         ExportPackDialog curseForgeDialog(instance(), nullptr, Provider::FLAME);

@@ -108,6 +108,7 @@ private slots:
         }
         for (const char *name : {"versionButton", "authorsButton", "urlButton", "filenameButton"})
             QVERIFY(!widget<QPushButton>(name)->isVisible());
+        QCoreApplication::sendPostedEvents();
         UiShots::save(m_dialog.get(), "dialogs", "ExportToModListDialog");
     }
 
@@ -139,6 +140,7 @@ private slots:
         QCOMPARE(int(IncludeVersion | IncludeUrl), 6);
         QCOMPARE(finalText(), exportToModList(m_mods, Formats(index), OptionalData(6)));
         QVERIFY(finalText() != exportToModList(m_mods, Formats(index), {}));
+        QCoreApplication::sendPostedEvents();
         UiShots::save(m_dialog.get(), "dialogs", QStringLiteral("ExportToModListDialog-%1").arg(index));
     }
 
@@ -177,6 +179,7 @@ private slots:
         QTest::mouseClick(widget<QPushButton>("urlButton"), Qt::LeftButton);
         QCOMPARE(templateText(), QString("<{url}>"));
         QCOMPARE(finalText(), QString("<https://alpha.example/>\n<https://beta.example/>"));
+        QCoreApplication::sendPostedEvents();
         UiShots::save(m_dialog.get(), "dialogs", "ExportToModListDialog-custom");
     }
 

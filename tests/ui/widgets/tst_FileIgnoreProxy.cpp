@@ -1,5 +1,6 @@
 #include <QAbstractItemModelTester>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,7 +83,9 @@ private slots:
         m_model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs | QDir::Hidden);
         m_model->setRootPath(m_dir->path());
         m_view->setRootIndex(m_proxy->mapFromSource(m_model->index(m_dir->path())));
-        m_view->resize(500, 600);
+        m_view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        m_view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        m_view->resize(500, 400);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         QTRY_COMPARE_WITH_TIMEOUT(m_proxy->rowCount(m_view->rootIndex()), 9, 10000);
@@ -112,6 +115,7 @@ private slots:
         QVERIFY(!m_proxy->filterFile(QFileInfo(path("a/bc/f2"))));
         QVERIFY(m_proxy->shouldExpand(row("a")));
         QVERIFY(!m_proxy->shouldExpand(row("a/b")));
+        QCoreApplication::sendPostedEvents();
         UiShots::save(m_view.get(), "dialogs", "FileIgnoreProxy");
 
         click("a/b");
