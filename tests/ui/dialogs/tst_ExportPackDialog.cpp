@@ -281,6 +281,27 @@ private slots:
         QVERIFY(archiveContent(out("x.mrpack")).contains("modrinth.index.json"));
     }
 
+    // A failed export tells why and leaves the dialog open with what was typed.
+    void failedExportTellsWhy()
+    {
+        curseForge->route("POST", "/v1/fingerprints", FakeReply::text("<html>busy</html>"));
+        ExportPackDialog dialog(instance(), nullptr, Provider::FLAME);
+        dialog.show();
+        retype(widget<QLineEdit>(dialog, "author"), "Me");
+        FileDialogAnswerer files(out("pack.zip"));
+        press(dialog, QDialogButtonBox::Ok);
+        QVERIFY(files.answered);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.findChildren<QMessageBox *>().isEmpty(), 30000);
+        const QMessageBox *box = dialog.findChildren<QMessageBox *>().first();
+        QCOMPARE(box->windowTitle(), QString("Error"));
+        QVERIFY(!box->text().isEmpty());
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(widget<QLineEdit>(dialog, "author")->text(), QString("Me"));
+        QCOMPARE(setting("ExportAuthor"), QString("Me"));
+        QVERIFY(!QFile::exists(out("pack.zip")));
+    }
+
     // An export aborted while it asks the platform keeps the older pack and the dialog open.
     void abortedExportKeepsTheOlderPack()
     {
