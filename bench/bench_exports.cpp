@@ -1,0 +1,173 @@
+// The two hot paths of the export dialogs. The file filter: FileIgnoreProxy::filterFile over
+// 10^5 files with 500 blocked paths, alone and while walking the folder, against find with the
+// same exclusions pruned. The instance zip: collecting and zipping an instance folder with the
+// filter, against bsdtar -a -cf of the same folder.
+//
+//   bench_exports [--zip-mb N]   (N megabytes of instance files, 200 by default; 2048 for the full run)
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "BenchUtil.h"
+#include "core/FileIgnoreProxy.h"
+#include "core/archive/ExportToZipTask.h"
+#include "core/archive/KVLZip.h"
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QFile::WriteOnly) && file.write(data) == data.size();
+}
+
+// 100 folders of 1000 empty files below `root`.
+bool makeFileTree(const QString &root)
+{
+    for (int folder = 0; folder < 100; ++folder) {
+        const QString path = QStringLiteral("%1/d%2").arg(root).arg(folder);
+        if (!QDir().mkpath(path))
+            return false;
+        for (int file = 0; file < 1000; ++file) {
+            if (!writeFile(QStringLiteral("%1/f%2.txt").arg(path).arg(file), QByteArray()))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Five whole folders and 495 single files, spread over the tree.
+QStringList blockedPaths()
+{
+    QStringList paths;
+    for (int folder = 0; folder < 5; ++folder)
+        paths << QStringLiteral("d%1").arg(folder * 20 + 3);
+    for (int i = 0; i < 495; ++i)
+        paths << QStringLiteral("d%1/f%2.txt").arg((i * 7) % 100).arg((i * 131) % 1000);
+    return paths;
+}
+
+void configure(FileIgnoreProxy &proxy, const QStringList &blocked)
+{
+    proxy.ignoredNames << QStringLiteral(".DS_Store") << QStringLiteral("thumbs.db") << QStringLiteral("Thumbs.db");
+    for (const char *path : {"logs", "crash-reports", ".cache", ".fabric", ".quilt"})
+        proxy.ignoredPaths.insert(QString::fromLatin1(path));
+    proxy.setBlockedPaths(blocked);
+}
+
+bool runTask(Task &task)
+{
+    QEventLoop loop;
+    QObject::connect(&task, &Task::finished, &loop, &QEventLoop::quit);
+    task.start();
+    if (!task.isFinished())
+        loop.exec();
+    return task.wasSuccessful();
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
+    qint64 zipMegabytes = 200;
+    const QStringList args = app.arguments();
+    const qsizetype sizeArg = args.indexOf(QStringLiteral("--zip-mb"));
+    if (sizeArg >= 0 && sizeArg + 1 < args.size())
+        zipMegabytes = args.at(sizeArg + 1).toLongLong();
+
+    QTemporaryDir dir;
+    const QString tree = dir.filePath("tree");
+    if (!makeFileTree(tree)) {
+        std::printf("could not make the file tree\n");
+        return 1;
+    }
+    const QStringList blocked = blockedPaths();
+    FileIgnoreProxy proxy(tree);
+    configure(proxy, blocked);
+
+    QList<QFileInfo> all;
+    if (!KVLZip::collectFileListRecursively(tree, QString(), &all, {}) || all.size() != 100000) {
+        std::printf("could not list the file tree\n");
+        return 1;
+    }
+    int left = 0;
+    const double filterOnly = Bench::bestOf(5, [&] {
+        left = 0;
+        for (const QFileInfo &file : std::as_const(all))
+            left += proxy.filterFile(file) ? 1 : 0;
+    });
+    QList<QFileInfo> kept;
+    const double walked = Bench::bestOf(3, [&] {
+        kept.clear();
+        KVLZip::collectFileListRecursively(tree, QString(), &kept, [&](const QFileInfo &file) { return proxy.filterFile(file); });
+    });
+    QStringList findArgs{tree, QStringLiteral("(")};
+    for (qsizetype i = 0; i < blocked.size(); ++i) {
+        if (i > 0)
+            findArgs << QStringLiteral("-o");
+        findArgs << QStringLiteral("-path") << tree + u'/' + blocked.at(i);
+    }
+    findArgs << QStringLiteral(")") << QStringLiteral("-prune") << QStringLiteral("-o") << QStringLiteral("-type") << QStringLiteral("f")
+             << QStringLiteral("-print");
+    bool findOk = true;
+    const double find = Bench::bestOf(3, [&] { findOk = Bench::runTool(QStringLiteral("find"), findArgs) && findOk; });
+    if (!findOk || kept.size() + left != all.size()) {
+        std::printf("filter results disagree or find failed\n");
+        return 1;
+    }
+    Bench::print("filterfile_100k_ms", filterOnly, "ms");
+    Bench::print("filterfile_left_out", left, "files");
+    Bench::print("filterfile_walk_ms", walked, "ms");
+    Bench::print("filterfile_find_ms", find, "ms");
+    Bench::print("filterfile_ratio_find", walked / find, "x");
+
+    // An instance folder of about `zipMegabytes`: jars and textures (noise) beside configs (text).
+    const QString instance = dir.filePath("instance");
+    QRandomGenerator random(2026);
+    qint64 written = 0;
+    int count = 0;
+    while (written < zipMegabytes * 1024 * 1024) {
+        const QString folder = QStringLiteral("%1/minecraft/f%2").arg(instance).arg(count / 200);
+        QDir().mkpath(folder);
+        const int size = 4096 + int(random.bounded(2 * 1024 * 1024));
+        if (!writeFile(QStringLiteral("%1/file%2.bin").arg(folder).arg(count), Bench::mixedPayload(random, size, "key=value\n"))) {
+            std::printf("could not write the instance\n");
+            return 1;
+        }
+        written += size;
+        ++count;
+    }
+    FileIgnoreProxy instanceProxy(instance);
+    configure(instanceProxy, {});
+    bool zipOk = true;
+    const double ours = Bench::bestOf(2, [&] {
+        QList<QFileInfo> files;
+        zipOk = KVLZip::collectFileListRecursively(instance, QString(), &files,
+                                                   [&](const QFileInfo &file) { return instanceProxy.filterFile(file); }) &&
+                zipOk;
+        KVLZip::ExportToZipTask task(dir.filePath("ours.zip"), QDir(instance), files, QString(), true);
+        zipOk = runTask(task) && zipOk;
+        QFile::remove(dir.filePath("ours.zip"));
+    });
+    const double tool = Bench::bestOf(2, [&] {
+        zipOk = Bench::runTool(QStringLiteral("bsdtar"), {QStringLiteral("-a"), QStringLiteral("-cf"), dir.filePath("bsdtar.zip"),
+                                                          QStringLiteral("-C"), instance, QStringLiteral(".")}) &&
+                zipOk;
+        QFile::remove(dir.filePath("bsdtar.zip"));
+    });
+    if (!zipOk) {
+        std::printf("instance zip or bsdtar failed\n");
+        return 1;
+    }
+    Bench::print("instance_zip_mb", double(written) / (1024 * 1024), "MB");
+    Bench::print("instance_zip_ms", ours, "ms");
+    Bench::print("instance_zip_bsdtar_ms", tool, "ms");
+    Bench::print("instance_zip_ratio_bsdtar", ours / tool, "x");
+    return 0;
+}
