@@ -1,6 +1,7 @@
 #include "InstanceWindow.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 
 #include "instances/BaseInstance.h"
 #include "launch/LaunchTask.h"
@@ -13,6 +14,8 @@ InstanceWindow::InstanceWindow(BaseInstance *instance, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(instance ? tr("%1 — Console").arg(instance->name()) : tr("Console"));
     m_console = new LogView(this);
+    m_console->setReadOnly(true);
+    m_console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setCentralWidget(m_console);
     if (instance) {
         connect(instance, &BaseInstance::launchTaskChanged, this, &InstanceWindow::followLaunch);
@@ -41,7 +44,7 @@ void InstanceWindow::followLaunch(LaunchTask *task)
     if (!task)
         return;
     m_log = task->getLogModel();
-    m_console->setLogModel(m_log.get());
+    m_console->setModel(m_log.get());
 }
 
 void InstanceWindow::closeEvent(QCloseEvent *event)
