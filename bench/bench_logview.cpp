@@ -82,25 +82,15 @@ Figures runPlainText()
     return feed(edit, [&](int i) { edit.appendPlainText(lineAt(i)); }, [&] { return edit.document()->blockCount(); });
 }
 
-Figures best(const std::function<Figures()> &run)
-{
-    Figures chosen;
-    for (int i = 0; i < 2; ++i) {
-        const Figures figures = run();
-        if (i == 0 || figures.ms < chosen.ms)
-            chosen = figures;
-    }
-    return chosen;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Figures ours = best(runLogView);
-    const Figures plain = best(runPlainText);
+    // One run each: a run takes tens of seconds, and both see the same machine.
+    const Figures ours = runLogView();
+    const Figures plain = runPlainText();
     Bench::print("logview_100k_lines", ours.ms, "ms");
     Bench::print("logview_worst_stall_ms", ours.worstStallMs, "ms");
     Bench::print("logview_blocks_kept", ours.blocks, "blocks");

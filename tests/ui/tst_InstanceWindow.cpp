@@ -7,6 +7,7 @@
 #include "instances/TestInstanceFixtures.h"
 #include "launch/LaunchTask.h"
 #include "launch/LogModel.h"
+#include "support/ui/UiShots.h"
 #include "ui/instancewindow/InstanceWindow.h"
 #include "ui/instancewindow/ViewLogWindow.h"
 #include "ui/widgets/LogView.h"
@@ -81,6 +82,7 @@ private slots:
 
         m_instance->dropLaunch();
         QCOMPARE(shownLines(*window), QStringList{QStringLiteral("second game")});
+        UiShots::save(window, QStringLiteral("dialogs"), QStringLiteral("InstanceWindow-console"));
         QVERIFY(window->saveAll());
         delete window;
     }

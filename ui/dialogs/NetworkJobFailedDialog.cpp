@@ -86,6 +86,9 @@ void NetworkJobFailedDialog::addFailedRequest(const QUrl &url, const QString &er
 {
     const bool noneSelected = m_detailsTable->selectedItems().isEmpty();
     auto *item = new QTreeWidgetItem(m_detailsTable, {url.toString(), error});
+    // A long error leaves little room for the address: both are readable in full on hover.
+    item->setToolTip(0, url.toString());
+    item->setToolTip(1, error);
     if (noneSelected)
         m_detailsTable->setCurrentItem(item);
 }

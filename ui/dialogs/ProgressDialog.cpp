@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -18,6 +19,9 @@
 #include "ui/widgets/SubTaskProgressBar.h"
 
 namespace {
+
+// How long step reports gather before their rows are updated: about a frame.
+constexpr int stepFrameMs = 25;
 
 Q_LOGGING_CATEGORY(progressDialogLog, "launcher.ui.progress")
 
@@ -84,6 +88,12 @@ ProgressDialog::ProgressDialog(QWidget *parent) : QDialog(parent)
     // Rows are added at the top; the stretch keeps them there while the area is taller.
     m_taskProgressLayout->addStretch(1);
     m_taskProgressScrollArea->setWidget(m_taskProgressContainer);
+    // Steps can come by the thousand within a second; their rows are brought up to date
+    // once a frame, not once per report, or painting them would take longer than the work.
+    m_stepTimer = new QTimer(this);
+    m_stepTimer->setSingleShot(true);
+    m_stepTimer->setInterval(stepFrameMs);
+    connect(m_stepTimer, &QTimer::timeout, this, &ProgressDialog::applyPendingSteps);
 
     m_skipButton = new QPushButton(tr("Skip"), this);
     m_skipButton->setObjectName(QStringLiteral("skipButton"));
@@ -154,7 +164,7 @@ int ProgressDialog::execWithTask(Task *task)
                       << connect(task, &Task::details, this, &ProgressDialog::changeStatus)
                       << connect(task, &Task::stepProgress, this, &ProgressDialog::changeStepProgress)
                       << connect(task, &Task::progress, this, &ProgressDialog::changeProgress)
-                      << connect(task, &Task::aborted, this, &QWidget::hide)
+                      << connect(task, &Task::aborted, this, &ProgressDialog::onTaskAborted)
                       << connect(task, &Task::abortStatusChanged, m_skipButton, &QWidget::setEnabled)
                       << connect(task, &Task::abortButtonTextChanged, m_skipButton, &QAbstractButton::setText);
 
@@ -183,12 +193,20 @@ void ProgressDialog::onTaskStarted() {}
 void ProgressDialog::onTaskFailed(QString failure)
 {
     Q_UNUSED(failure)
+    applyPendingSteps();
     reject();
+    hide();
+}
+
+void ProgressDialog::onTaskAborted()
+{
+    applyPendingSteps();
     hide();
 }
 
 void ProgressDialog::onTaskSucceeded()
 {
+    applyPendingSteps();
     accept();
     hide();
 }
@@ -224,17 +242,32 @@ void ProgressDialog::changeStepProgress(const TaskStepProgress &progress)
         m_taskProgressScrollArea->setHidden(false);
         updateSize();
     }
-    if (!m_taskBars.contains(progress.uid))
-        addTaskProgress(progress);
-    SubTaskProgressBar *row = m_taskBars.value(progress.uid);
-    if (progress.total < 1)
-        row->setRange(0, 0);
-    else
-        row->setRange(0, INT_MAX);
-    row->setValue(stepValue(progress.current, progress.total));
-    row->setStatus(progress.status);
-    row->setDetails(progress.details);
-    row->setHidden(progress.isDone());
+    if (!m_pendingSteps.contains(progress.uid))
+        m_pendingOrder.append(progress.uid);
+    m_pendingSteps.insert(progress.uid, progress);
+    if (!m_stepTimer->isActive())
+        m_stepTimer->start();
+}
+
+void ProgressDialog::applyPendingSteps()
+{
+    m_stepTimer->stop();
+    for (const QUuid &uid : std::as_const(m_pendingOrder)) {
+        const TaskStepProgress progress = m_pendingSteps.value(uid);
+        if (!m_taskBars.contains(uid))
+            addTaskProgress(progress);
+        SubTaskProgressBar *row = m_taskBars.value(uid);
+        if (progress.total < 1)
+            row->setRange(0, 0);
+        else
+            row->setRange(0, INT_MAX);
+        row->setValue(stepValue(progress.current, progress.total));
+        row->setStatus(progress.status);
+        row->setDetails(progress.details);
+        row->setHidden(progress.isDone());
+    }
+    m_pendingOrder.clear();
+    m_pendingSteps.clear();
 }
 
 void ProgressDialog::updateSize(bool recenterParent)

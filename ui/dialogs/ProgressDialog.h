@@ -16,6 +16,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 class SubTaskProgressBar;
 
@@ -69,10 +70,17 @@ private:
     static bool isPlainTab(const QKeyEvent *event);
     void focusSkipButton();
     void abortTask();
+    void onTaskAborted();
+    // Brings the rows up to date with the reports gathered since the last time.
+    void applyPendingSteps();
 
     Task *m_task = nullptr;
     QList<QMetaObject::Connection> m_taskConnections;
     QHash<QUuid, SubTaskProgressBar *> m_taskBars;
+    // The latest report of each step since the rows were last updated, in arrival order.
+    QHash<QUuid, TaskStepProgress> m_pendingSteps;
+    QList<QUuid> m_pendingOrder;
+    QTimer *m_stepTimer = nullptr;
 
     QVBoxLayout *m_verticalLayout = nullptr;
     QLabel *m_globalStatusLabel = nullptr;

@@ -14,7 +14,6 @@ InstanceWindow::InstanceWindow(BaseInstance *instance, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(instance ? tr("%1 — Console").arg(instance->name()) : tr("Console"));
     m_console = new LogView(this);
-    m_console->setReadOnly(true);
     m_console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setCentralWidget(m_console);
     if (instance) {

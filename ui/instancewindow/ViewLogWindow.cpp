@@ -13,7 +13,6 @@ ViewLogWindow::ViewLogWindow(QWidget *parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Launcher log"));
     auto *view = new LogView(this);
-    view->setReadOnly(true);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto *application = qobject_cast<Application *>(QCoreApplication::instance());
     view->setModel(application ? application->logModel() : nullptr);

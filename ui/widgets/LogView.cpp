@@ -9,6 +9,8 @@
 LogView::LogView(QWidget *parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("logView"));
+    // Typed text would put lines in the document that no row stands for.
+    setReadOnly(true);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_defaultFormat = currentCharFormat();
     // A log is never edited: an undo history would only hold every line twice.

@@ -18,6 +18,8 @@ SubTaskProgressBar::SubTaskProgressBar(QWidget *parent) : QWidget(parent)
     auto *verticalLayout = new QVBoxLayout(this);
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     verticalLayout->setSpacing(0);
+    // Rows sit close together in the dialog's scrolling area.
+    verticalLayout->setContentsMargins(0, 2, 0, 2);
     auto *horizontalLayout = new QHBoxLayout();
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     horizontalLayout->setSpacing(8);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QMenu>
+#include <QStyle>
 
 #include "ActionButton.h"
 
@@ -129,7 +130,13 @@ void WideBar::rebuildVisibilityMenu()
     m_menuItems.clear();
     m_barMenu->clear();
     m_barMenu->addActions(m_contextMenuActions);
-    m_barMenu->addSeparator()->setText(tr("Customize toolbar actions"));
+    const QString heading = tr("Customize toolbar actions");
+    m_barMenu->addSeparator()->setText(heading);
+    // Styles that draw a separator's text leave it out of the menu's width.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, m_barMenu)
+                             + style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, m_barMenu))
+                        + m_barMenu->fontMetrics().height() * 2;
+    m_barMenu->setMinimumWidth(m_barMenu->fontMetrics().horizontalAdvance(heading) + margins);
     for (const BarEntry &entry : std::as_const(m_entries)) {
         if (entry.type != BarEntry::Type::Action || !entry.menuAction)
             continue;

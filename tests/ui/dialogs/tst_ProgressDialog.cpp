@@ -150,17 +150,18 @@ private slots:
             steps[1]->setProgress(1, 4);
             steps[1]->setDetails(QStringLiteral("1 of 4"));
             SubTaskProgressBar *assets = rowShowing(shown, QStringLiteral("Downloading assets"));
+            QTRY_COMPARE(assets->findChild<QLabel *>(QStringLiteral("statusDetailsLabel"))->text(), QStringLiteral("1 of 4"));
             QCOMPARE(barOf(assets)->maximum(), INT_MAX);
             QCOMPARE(barOf(assets)->value(), INT_MAX / 4);
-            QCOMPARE(assets->findChild<QLabel *>(QStringLiteral("statusDetailsLabel"))->text(), QStringLiteral("1 of 4"));
             // A step that has not reported a total yet is busy.
             SubTaskProgressBar *libraries = rowShowing(shown, QStringLiteral("Downloading libraries"));
             QCOMPARE(barOf(libraries)->maximum(), 0);
+            QCoreApplication::processEvents();
             UiShots::save(shown, QStringLiteral("dialogs"), QStringLiteral("ProgressDialog-steps"));
 
             steps[0]->succeed();
             QTRY_VERIFY(rowShowing(shown, QStringLiteral("Extracting natives")) != nullptr);
-            QVERIFY(libraries->isHidden());
+            QTRY_VERIFY(libraries->isHidden());
             QCOMPARE(rowsOf(shown).size(), 3);
             QCOMPARE(shown->findChild<QProgressBar *>(QStringLiteral("globalProgressBar"))->maximum(), 3);
         });
@@ -204,7 +205,7 @@ private slots:
             task->reportStep(step);
             QVERIFY(!area->isHidden());
             QVERIFY(shown->minimumHeight() > heightBefore);
-            QCOMPARE(rowsOf(shown).size(), 1);
+            QTRY_COMPARE(rowsOf(shown).size(), 1);
             QProgressBar *bar = barOf(rowsOf(shown).first());
             QCOMPARE(bar->maximum(), maximum);
             if (maximum > 0)
@@ -213,11 +214,11 @@ private slots:
             // The same step again updates the one row; its end hides it, running shows it again.
             step.state = TaskStepState::Succeeded;
             task->reportStep(step);
+            QTRY_VERIFY(rowsOf(shown).first()->isHidden());
             QCOMPARE(rowsOf(shown).size(), 1);
-            QVERIFY(rowsOf(shown).first()->isHidden());
             step.state = TaskStepState::Running;
             task->reportStep(step);
-            QVERIFY(!rowsOf(shown).first()->isHidden());
+            QTRY_VERIFY(!rowsOf(shown).first()->isHidden());
         });
         QCOMPARE(dialog.execWithTask(task.get()), 1);
     }
@@ -236,6 +237,7 @@ private slots:
             QTRY_VERIFY(steps[0]->isRunning());
             QCOMPARE(skip->text(), QStringLiteral("Abort"));
             QVERIFY(skip->isVisible());
+            QCoreApplication::processEvents();
             UiShots::save(shown, QStringLiteral("dialogs"), QStringLiteral("ProgressDialog-skip"));
             QTest::mouseClick(skip, Qt::LeftButton);
         });
@@ -282,6 +284,7 @@ private slots:
                     auto *skip = shown->findChild<QPushButton *>(QStringLiteral("skipButton"));
                     QCOMPARE(shown->focusWidget(), skip);
                     QVERIFY(skip->isDefault());
+                    QCoreApplication::processEvents();
                     UiShots::save(shown, QStringLiteral("dialogs"), QStringLiteral("ProgressDialog-tab"));
                 }
             }
@@ -346,6 +349,7 @@ private slots:
             task->setProgress(qint64(3) << 32, qint64(4) << 32);
             QCOMPARE(double(bar->value()) / bar->maximum(), 0.75);
             QCOMPARE(shown->windowTitle(), QStringLiteral("Please wait..."));
+            QCoreApplication::processEvents();
             UiShots::save(shown, QStringLiteral("dialogs"), QStringLiteral("ProgressDialog-single"));
         });
         QCOMPARE(dialog.execWithTask(task.get()), 1);

@@ -85,6 +85,9 @@ private slots:
         QCOMPARE(view.document()->blockCount(), 4);
         QCOMPARE(view.document()->findBlockByNumber(2).text(), QStringLiteral("Done"));
         QVERIFY(!view.document()->isUndoRedoEnabled());
+        // Typing would add lines that no row stands for.
+        QTest::keyClicks(&view, QStringLiteral("typed"));
+        QCOMPARE(view.document()->blockCount(), 4);
         log.clear();
         QCOMPARE(view.toPlainText(), QString());
         QCOMPARE(view.model(), &log);

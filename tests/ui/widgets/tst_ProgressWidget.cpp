@@ -63,6 +63,7 @@ private slots:
         layout->addWidget(widget);
         widget->setHideWhenInactive(hideWhenInactive);
         widget->hide();
+        page.resize(400, 90);
         page.show();
 
         SearchJob job;
@@ -74,6 +75,7 @@ private slots:
         QCOMPARE(barOf(*widget)->maximum(), 8);
         QCOMPARE(barOf(*widget)->value(), 2);
         QCOMPARE(labelOf(*widget)->text(), QStringLiteral("Searching..."));
+        QCoreApplication::processEvents();
         if (ending == 0 && !hideWhenInactive)
             UiShots::save(&page, QStringLiteral("dialogs"), QStringLiteral("ProgressWidget"));
 
@@ -85,6 +87,7 @@ private slots:
             QVERIFY(job.abort());
         QCOMPARE(widget->isHidden(), hideWhenInactive);
         QCOMPARE(labelOf(*widget)->text(), label);
+        QCoreApplication::processEvents();
         if (ending == 1 && !hideWhenInactive)
             UiShots::save(&page, QStringLiteral("dialogs"), QStringLiteral("ProgressWidget-failed"));
     }

@@ -112,11 +112,13 @@ private slots:
         QCOMPARE(items[2]->text(), QStringLiteral("Add"));
         QCOMPARE(items[3]->toolTip(), QStringLiteral("Remove tip"));
         QVERIFY(items[2]->isChecked() && items[3]->isChecked());
+        QCoreApplication::processEvents();
         UiShots::save(menu, QStringLiteral("dialogs"), QStringLiteral("WideBar-menu"));
 
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(items[3]).center());
         QTRY_VERIFY(buttonOf(page.bar, page.actions[1])->isHidden());
         QVERIFY(buttonOf(page.bar, page.actions[0])->isVisible());
+        QCoreApplication::processEvents();
         UiShots::save(&page.window, QStringLiteral("dialogs"), QStringLiteral("WideBar"));
 
         menu = page.openMenu();
@@ -205,6 +207,7 @@ private slots:
         QCOMPARE(page.bar->getVisibilityState(),
                  QByteArray("1111,") + hashOf({QStringLiteral("First"), QStringLiteral("Launch"), QStringLiteral("Kill"), QStringLiteral("Last")}));
         menu->close();
+        QCoreApplication::processEvents();
         UiShots::save(&page.window, QStringLiteral("dialogs"), QStringLiteral("WideBar-spacer"));
     }
 
