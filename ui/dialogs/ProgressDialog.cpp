@@ -62,9 +62,12 @@ ProgressDialog::ProgressDialog(QWidget *parent) : QDialog(parent)
     m_globalStatusLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_globalStatusLabel->setMinimumHeight(15);
     m_globalStatusLabel->setWordWrap(true);
+    // Task texts carry names from packs and servers: shown as they are, never as markup.
+    m_globalStatusLabel->setTextFormat(Qt::PlainText);
     m_globalStatusDetailsLabel = new QLabel(tr("Global Status Details..."), this);
     m_globalStatusDetailsLabel->setObjectName(QStringLiteral("globalStatusDetailsLabel"));
     m_globalStatusDetailsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_globalStatusDetailsLabel->setTextFormat(Qt::PlainText);
     horizontalLayout->addWidget(m_globalStatusLabel, 1);
     horizontalLayout->addWidget(m_globalStatusDetailsLabel);
 

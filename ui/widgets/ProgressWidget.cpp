@@ -14,6 +14,8 @@ ProgressWidget::ProgressWidget(QWidget *parent, bool show_label) : QWidget(paren
     if (show_label) {
         m_label = new QLabel(this);
         m_label->setWordWrap(true);
+        // Status and failure texts carry names from servers: never read as markup.
+        m_label->setTextFormat(Qt::PlainText);
         layout->addWidget(m_label);
     }
     m_bar = new QProgressBar(this);

@@ -24,7 +24,7 @@ SubTaskProgressBar::SubTaskProgressBar(QWidget *parent) : QWidget(parent)
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     horizontalLayout->setSpacing(8);
 
-    // Steps may carry links (a download's address); they can be selected and opened.
+    // A step's text (a download's address) can be selected and copied.
     const auto interaction = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse
                              | Qt::LinksAccessibleByKeyboard;
     m_statusLabel = new QLabel(tr("Sub Task Status..."), this);
@@ -34,6 +34,8 @@ SubTaskProgressBar::SubTaskProgressBar(QWidget *parent) : QWidget(parent)
     m_statusLabel->setSizePolicy(statusPolicy);
     m_statusLabel->setWordWrap(true);
     m_statusLabel->setTextInteractionFlags(interaction);
+    // Step texts carry names from packs and servers: shown as they are, never as markup.
+    m_statusLabel->setTextFormat(Qt::PlainText);
     m_statusLabel->setFont(small);
 
     m_statusDetailsLabel = new QLabel(tr("Status Details"), this);
@@ -41,6 +43,7 @@ SubTaskProgressBar::SubTaskProgressBar(QWidget *parent) : QWidget(parent)
     m_statusDetailsLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_statusDetailsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_statusDetailsLabel->setTextInteractionFlags(interaction);
+    m_statusDetailsLabel->setTextFormat(Qt::PlainText);
     m_statusDetailsLabel->setFont(small);
 
     horizontalLayout->addWidget(m_statusLabel, 1);

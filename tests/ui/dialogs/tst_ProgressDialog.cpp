@@ -153,6 +153,10 @@ private slots:
             QTRY_COMPARE(assets->findChild<QLabel *>(QStringLiteral("statusDetailsLabel"))->text(), QStringLiteral("1 of 4"));
             QCOMPARE(barOf(assets)->maximum(), INT_MAX);
             QCOMPARE(barOf(assets)->value(), INT_MAX / 4);
+            // Names from packs and servers are never read as markup.
+            for (auto *label : assets->findChildren<QLabel *>())
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("globalStatusLabel"))->textFormat(), Qt::PlainText);
             // A step that has not reported a total yet is busy.
             SubTaskProgressBar *libraries = rowShowing(shown, QStringLiteral("Downloading libraries"));
             QCOMPARE(barOf(libraries)->maximum(), 0);

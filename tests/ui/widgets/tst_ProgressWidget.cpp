@@ -87,6 +87,7 @@ private slots:
             QVERIFY(job.abort());
         QCOMPARE(widget->isHidden(), hideWhenInactive);
         QCOMPARE(labelOf(*widget)->text(), label);
+        QCOMPARE(labelOf(*widget)->textFormat(), Qt::PlainText);
         QCoreApplication::processEvents();
         if (ending == 1 && !hideWhenInactive)
             UiShots::save(&page, QStringLiteral("dialogs"), QStringLiteral("ProgressWidget-failed"));
