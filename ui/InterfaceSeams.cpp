@@ -3,15 +3,33 @@
 #include "content/ResourceColumnView.h"
 #include "core/MenuEntry.h"
 #include "core/UserQuestion.h"
+#include "net/NetJob.h"
+#include "ui/dialogs/NetworkJobFailedDialog.h"
 #include "ui/dialogs/QuestionBox.h"
 #include "ui/widgets/EntryMenu.h"
 #include "ui/widgets/TreeColumnView.h"
+
+namespace {
+
+// The batch goes on waiting while the dialog is open; its answer comes when the dialog ends.
+void askNetworkRetry(const NetJob::RetryQuestion &question, NetJob::RetryAnswer answer)
+{
+    auto *dialog = new NetworkJobFailedDialog(question.jobName, question.attempts, question.requests, question.failed);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto &[url, error] : question.failedRequests)
+        dialog->addFailedRequest(url, error);
+    QObject::connect(dialog, &QDialog::finished, dialog, [answer = std::move(answer)](int result) { answer(result == QDialog::Accepted); });
+    dialog->open();
+}
+
+}  // namespace
 
 void InterfaceSeams::install()
 {
     UserQuestion::setAsker(&QuestionBox::ask);
     MenuEntry::setBuilders(&EntryMenu::fill, &EntryMenu::make);
     ResourceColumnView::setAdapter([](QTreeView *tree) { return std::make_shared<TreeColumnView>(tree); });
+    NetJob::setRetryPrompt(&askNetworkRetry);
 }
 
 void InterfaceSeams::remove()
@@ -19,4 +37,5 @@ void InterfaceSeams::remove()
     UserQuestion::setAsker({});
     MenuEntry::setBuilders({}, {});
     ResourceColumnView::setAdapter({});
+    NetJob::setRetryPrompt({});
 }

@@ -31,14 +31,16 @@ public:
     void dropLaunch() { setLaunchTask({}); }
 };
 
+// The lines as the console shows them: each row of its log model is one line of text.
 QStringList shownLines(const InstanceWindow &window)
 {
-    QStringList lines;
     const auto *view = window.findChild<LogView *>();
     if (!view || !view->model())
-        return lines;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        lines << view->model()->index(row, 0).data().toString();
+        return {};
+    QStringList lines = view->toPlainText().split(QLatin1Char('\n'));
+    // Every line ends with a line break, so the text ends with an empty line.
+    if (lines.last().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
@@ -82,6 +84,7 @@ private slots:
 
         m_instance->dropLaunch();
         QCOMPARE(shownLines(*window), QStringList{QStringLiteral("second game")});
+        UiShots::save(window, QStringLiteral("dialogs"), QStringLiteral("InstanceWindow-console"));
         QVERIFY(window->saveAll());
         delete window;
     }

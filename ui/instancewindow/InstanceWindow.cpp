@@ -1,6 +1,7 @@
 #include "InstanceWindow.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QVBoxLayout>
 
 #include "instances/BaseInstance.h"
@@ -35,6 +36,7 @@ InstanceWindow::InstanceWindow(BaseInstance *instance, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(instance ? tr("%1 — Console").arg(instance->name()) : tr("Console"));
     m_console = new LogView;
+    m_console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_container = new PageContainer(this, QStringLiteral("console"), this);
     m_container->setParentContainer(this);
     setCentralWidget(m_container);
@@ -94,7 +96,7 @@ void InstanceWindow::followLaunch(LaunchTask *task)
     if (!task)
         return;
     m_log = task->getLogModel();
-    m_console->setLogModel(m_log.get());
+    m_console->setModel(m_log.get());
 }
 
 void InstanceWindow::closeEvent(QCloseEvent *event)

@@ -1,12 +1,16 @@
 #pragma once
 
-#include <QListView>
+#include <QModelIndex>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCharFormat>
 
-class LogModel;
+class QAbstractItemModel;
 
-// A read-only view of a log model that keeps the newest line in sight while the reader has not
-// scrolled away from the end.
-class LogView final : public QListView {
+// Shows the rows of a list model as the lines of a text view, each with the font and colours
+// the model gives it, and keeps following the newest line while the reader stays at the
+// bottom. Rows the model drops (a full log ring drops its oldest) leave the view too.
+class LogView final : public QPlainTextEdit {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LogView)
 
@@ -15,10 +19,26 @@ public:
     ~LogView() override;
 
     // The model may be null (nothing to show); it is not owned.
-    void setLogModel(LogModel *model);
+    virtual void setModel(QAbstractItemModel *model);
+    // May be null.
+    QAbstractItemModel *model() const { return m_model; }
+
+public slots:
+    void setWordWrap(bool wrapping);
+    void setColorLines(bool colorLines);
+    void findNext(const QString &what, bool reverse);
+    void scrollToBottom();
+    void repopulate();
+    void rowsInserted(const QModelIndex &parent, int first, int last);
+    void rowsAboutToBeInserted(const QModelIndex &parent, int first, int last);
+    void rowsRemoved(const QModelIndex &parent, int first, int last);
+    void modelDestroyed(QObject *model);
 
 private:
-    void rowsAdded();
-
-    bool m_followEnd = true;
+    QPointer<QAbstractItemModel> m_model;
+    QList<QMetaObject::Connection> m_modelConnections;
+    QTextCharFormat m_defaultFormat;
+    bool m_followBottom = false;
+    bool m_scrollPending = false;
+    bool m_colorLines = true;
 };

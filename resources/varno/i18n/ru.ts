@@ -2107,8 +2107,89 @@ Reason:
 <context>
     <name>ProgressDialog</name>
     <message>
+        <source>Please wait...</source>
+        <translation>Подождите...</translation>
+    </message>
+    <message>
+        <source>Global Task Status...</source>
+        <translation>Состояние задачи...</translation>
+    </message>
+    <message>
+        <source>Global Status Details...</source>
+        <translation>Подробности...</translation>
+    </message>
+    <message>
         <source>Skip</source>
         <translation>Пропустить</translation>
+    </message>
+</context>
+<context>
+    <name>SubTaskProgressBar</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Sub Task Status...</source>
+        <translation>Состояние шага...</translation>
+    </message>
+    <message>
+        <source>Status Details</source>
+        <translation>Подробности</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkJobFailedDialog</name>
+    <message>
+        <source>Network error</source>
+        <translation>Ошибка сети</translation>
+    </message>
+    <message>
+        <source>A network operation has failed: %1</source>
+        <translation>Сетевая операция не удалась: %1</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>What would you like to do?</source>
+        <translation>Что сделать?</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Прервать</translation>
+    </message>
+    <message>
+        <source>Copy URL</source>
+        <translation>Копировать адрес</translation>
+    </message>
+    <message>
+        <source>All %1 requests have failed after %2 attempts</source>
+        <translation>Все запросы (%1) не удались после попыток: %2</translation>
+    </message>
+    <message>
+        <source>Out of %1 requests, %2 have failed after %3 attempts</source>
+        <translation>Из запросов (%1) не удались %2 после попыток: %3</translation>
+    </message>
+    <message>
+        <source>Out of %1 requests, only %2 succeeded after %3 attempts</source>
+        <translation>Из запросов (%1) удались только %2 после попыток: %3</translation>
+    </message>
+</context>
+<context>
+    <name>WideBar</name>
+    <message>
+        <source>Customize toolbar actions</source>
+        <translation>Настроить кнопки панели</translation>
     </message>
 </context>
 <context>
