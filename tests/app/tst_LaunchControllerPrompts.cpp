@@ -131,6 +131,8 @@ private slots:
             title = dialog->windowTitle();
             message = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
             QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("usernameTextBox")), typed);
+            if (ok)
+                QVERIFY(UiShots::save(dialog, QStringLiteral("dialogs"), QStringLiteral("ChooseOfflineNameDialog-new-account")));
             QTest::mouseClick(standardButton(dialog, ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
         });
         auto controller = makeController();

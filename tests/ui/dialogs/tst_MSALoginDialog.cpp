@@ -158,12 +158,16 @@ private slots:
         m_services->web.route("POST", devicePath, FakeReply::json(deviceCodeReply("https://www.microsoft.com/link", "ABCD123")));
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_browser, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("javascript"), &m_browser, "open");
         QApplication::clipboard()->clear();
     }
     void cleanup()
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("javascript"));
         qunsetenv("TORVELLAHOLD_MSA_REDIRECT");
         m_services.reset();
         m_app.reset();
@@ -279,6 +283,31 @@ private slots:
         QCOMPARE(part<QLabel>(&dialog, "code")->text(), code);
         QCOMPARE(decodeQr(part<QLabel>(&dialog, "qr")->pixmap().toImage()), inQr);
         QCOMPARE(part<QLabel>(&dialog, "qrMessage")->text(), message);
+    }
+
+    // The message's link goes to the browser only when it is a secure page.
+    void onlySecureLinksOpen_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << "https://www.microsoft.com/link" << true;
+        QTest::newRow("http") << "http://www.microsoft.com/link" << false;
+        QTest::newRow("a local file") << "file:///etc/passwd" << false;
+        QTest::newRow("another scheme") << "javascript:alert(1)" << false;
+        QTest::newRow("https without a host") << "https:///link" << false;
+    }
+    void onlySecureLinksOpen()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opened);
+        MSALoginDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.authorizeWithBrowserWithExtra(link, QStringLiteral("XY12"), 900);
+        auto *message = part<QLabel>(&dialog, "qrMessage");
+        QVERIFY(!message->openExternalLinks());
+        emit message->linkActivated(link);
+        QCOMPARE(m_browser.opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
     }
 
     // A reason line by line: each in red, an empty line a bare break.
