@@ -126,8 +126,12 @@ bool AuthFlow::changeState(AccountTaskState newState, QString message)
 
 bool AuthFlow::abort()
 {
-    if (m_currentStep)
+    if (m_currentStep) {
+        // A step may answer its abort with a failure of its own (the device code reports one);
+        // the flow ends as aborted and leaves the account's state to whoever else signs it in.
+        disconnect(m_currentStep.get(), &AuthStep::finished, this, &AuthFlow::stepFinished);
         m_currentStep->abort();
+    }
     emitAborted();
     return true;
 }

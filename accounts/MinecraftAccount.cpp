@@ -119,7 +119,10 @@ void MinecraftAccount::authFailed(QString reason)
         return;
     switch (m_currentTask->taskState()) {
     case AccountTaskState::Working:
-        data.state = AccountState::Unchecked;
+        // Only the flow's own mark is taken back: another flow over the same data (the
+        // device-code sign-in beside the browser one) may have finished the sign-in meanwhile.
+        if (data.state == AccountState::Working)
+            data.state = AccountState::Unchecked;
         break;
     case AccountTaskState::FailedHard:
         if (data.type == AccountKind::MSA) {

@@ -1,8 +1,6 @@
 #include "LaunchController.h"
 
-#include <QInputDialog>
 #include <QMessageBox>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -17,7 +15,11 @@
 #include "launch/TextPrint.h"
 #include "launch/tools/BaseProfilerFactory.h"
 #include "net/Logging.h"
+#include "ui/dialogs/ChooseOfflineNameDialog.h"
 #include "ui/dialogs/CustomMessageBox.h"
+#include "ui/dialogs/MSALoginDialog.h"
+#include "ui/dialogs/ProfileSelectDialog.h"
+#include "ui/dialogs/ProfileSetupDialog.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/instancewindow/InstanceWindow.h"
 
@@ -29,29 +31,19 @@ const QStringList onlineServiceHosts = {QStringLiteral("login.microsoftonline.co
 
 std::optional<QString> defaultChooseOfflineName(const QString &title, const QString &message, const QString &suggestion, QWidget *parent)
 {
-    static const QRegularExpression validName(QStringLiteral("^[A-Za-z0-9_]{3,16}$"));
-    QString name = suggestion;
-    while (true) {
-        bool ok = false;
-        name = QInputDialog::getText(parent, title, message, QLineEdit::Normal, name, &ok);
-        if (!ok)
-            return std::nullopt;
-        if (validName.match(name).hasMatch())
-            return name;
-    }
+    ChooseOfflineNameDialog dialog(message, parent);
+    dialog.setWindowTitle(title);
+    dialog.setUsername(suggestion);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.getUsername();
 }
 
 std::pair<MinecraftAccount::Ptr, bool> defaultSelectAccount(AccountList *accounts, const QString &message, QWidget *parent)
 {
-    QStringList names;
-    for (int row = 0; row < accounts->count(); ++row)
-        names << accounts->at(row)->profileName();
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, LaunchController::tr("Select account"), message, names, 0, false, &ok);
-    if (!ok)
-        return {nullptr, false};
-    const qsizetype row = names.indexOf(chosen);
-    return {row < 0 ? nullptr : accounts->at(int(row)), false};
+    ProfileSelectDialog dialog(message, ProfileSelectDialog::ShowGlobalDefault, parent, accounts);
+    dialog.exec();
+    return {dialog.selectedAccount(), dialog.useAsGlobalDefault()};
 }
 
 }  // namespace
@@ -62,15 +54,15 @@ LaunchController::Prompts LaunchController::defaultPrompts()
     prompts.checkJvmArgs = &JavaCommon::checkJVMArgs;
     prompts.chooseOfflineName = &defaultChooseOfflineName;
     prompts.selectAccount = &defaultSelectAccount;
-    prompts.setupProfile = [](const MinecraftAccount::Ptr &, QWidget *parent) {
-        QMessageBox::warning(parent, tr("No game profile"), tr("This account has no game profile yet. Set one up on the game's web site first."));
-        return false;
+    prompts.setupProfile = [](const MinecraftAccount::Ptr &account, QWidget *parent) {
+        ProfileSetupDialog dialog(account, parent);
+        return dialog.exec() == QDialog::Accepted;
     };
     prompts.askReauthenticate = [](const QString &reason, QWidget *parent) {
         return QMessageBox::warning(parent, tr("Account refresh failed"), tr("%1. Do you want to reauthenticate this account?").arg(reason),
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
     };
-    prompts.newMicrosoftAccount = [](QWidget *) { return MinecraftAccount::Ptr(); };
+    prompts.newMicrosoftAccount = &MSALoginDialog::newAccount;
     prompts.waitForTask = [](Task *task, QWidget *parent) {
         ProgressDialog progress(parent);
         progress.setSkipButton(true, tr("Abort"));

@@ -622,6 +622,49 @@ private slots:
         QCOMPARE(internalId.size(), 32);
     }
 
+    // An abort while the device code waits for the player ends the flow as aborted: the step's
+    // own report of the abort is no failure of the sign-in, and the account keeps its state.
+    void abortedDeviceCodeIsNoFailure()
+    {
+        m_services->web.route("POST", "/consumers/oauth2/v2.0/devicecode",
+                              FakeReply::json(QByteArray(R"({"device_code":"dev-code-secret","user_code":"U",)"
+                                                         R"( "verification_uri":"https:\/\/example.invalid","expires_in":900,"interval":1})")));
+        m_services->web.route("POST", "/consumers/oauth2/v2.0/token",
+                              FakeReply::json(QByteArray(R"({"error":"authorization_pending"})"), 400));
+        auto account = MinecraftAccount::createBlankMSA();
+        auto flow = account->login(true);
+        QSignalSpy shown(flow.get(), &AuthFlow::authorizeWithBrowserWithExtra);
+        QSignalSpy failed(flow.get(), &Task::failed);
+        flow->start();
+        QVERIFY(shown.wait(10000));
+        QVERIFY(flow->abort());
+        QCOMPARE(flow->getState(), Task::State::AbortedByUser);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(account->accountState(), AccountState::Unchecked);
+        QVERIFY(account->lastError().isEmpty());
+        QVERIFY(!account->isActive());
+    }
+
+    // A second flow over the same data that signed the account in is not undone when the
+    // account's own flow is aborted afterwards.
+    void abortAfterAnotherFlowSignedIn()
+    {
+        qputenv("TORVELLAHOLD_MSA_REDIRECT", "scheme");
+        auto account = MinecraftAccount::createBlankMSA();
+        auto browserFlow = account->login(false);
+        QSignalSpy browser(browserFlow.get(), &AuthFlow::authorizeWithBrowser);
+        browserFlow->start();
+        QVERIFY(browser.count() == 1 || browser.wait(10000));
+        auto other = makeShared<AuthFlow>(account->accountDataForSignIn(), AuthFlow::Action::Refresh);
+        account->accountDataForSignIn()->microsoftToken.refreshToken = "msa-refresh-secret";
+        QVERIFY(runToEnd(other));
+        QVERIFY2(other->wasSuccessful(), qPrintable(other->failReason()));
+        QCOMPARE(account->accountState(), AccountState::Ready);
+        QVERIFY(browserFlow->abort());
+        QCOMPARE(account->accountState(), AccountState::Ready);
+        QVERIFY(!account->isActive());
+    }
+
     void unknownTaskState()
     {
         qputenv("TORVELLAHOLD_MSA_REDIRECT", "scheme");

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QFile>
+
 #include "accounts/AuthSession.h"
+#include "accounts/MinecraftAccount.h"
+#include "core/INISettingsObject.h"
 #include "instances/TestInstanceFixtures.h"
 #include "launch/LaunchTask.h"
 #include "launch/MinecraftTarget.h"
@@ -63,5 +67,32 @@ public:
     }
     FakeLaunchTask *fakeTask() const { return static_cast<FakeLaunchTask *>(getLaunchTask()); }
 };
+
+// The stand-in instance in `folder`, over an empty instance.cfg and global settings of its own
+// (handed back in `globalSettings`); null when the folder cannot be written.
+std::unique_ptr<FakeInstance> makeFakeInstance(const QString &folder, std::shared_ptr<SettingsObject> &globalSettings)
+{
+    QFile cfg(folder + QStringLiteral("/instance.cfg"));
+    if (!cfg.open(QIODevice::WriteOnly))
+        return nullptr;
+    cfg.close();
+    globalSettings = TestInstances::makeGlobalSettings(folder + QStringLiteral("/global.cfg"));
+    auto settings = std::make_unique<INISettingsObject>(folder + QStringLiteral("/instance.cfg"));
+    settings->registerSetting(QStringLiteral("InstanceAccountId"), QString());
+    return std::make_unique<FakeInstance>(globalSettings, std::move(settings), folder + QStringLiteral("/Test Instance"));
+}
+
+// A Microsoft account in `state` with nothing stored to refresh: the controller decides from
+// the state alone.
+MinecraftAccount::Ptr microsoftAccount(const QString &name, AccountState state)
+{
+    auto account = MinecraftAccount::createBlankMSA();
+    AccountData *data = account->accountDataForSignIn();
+    data->profile.id = name + QStringLiteral("-id");
+    data->profile.name = name;
+    data->state = state;
+    data->certainty = Certainty::Absent;
+    return account;
+}
 
 }  // namespace

@@ -68,18 +68,6 @@ private:
     ProfilerAnswer m_answer;
 };
 
-MinecraftAccount::Ptr microsoftAccount(const QString &name, AccountState state)
-{
-    auto account = MinecraftAccount::createBlankMSA();
-    AccountData *data = account->accountDataForSignIn();
-    data->profile.id = name + QStringLiteral("-id");
-    data->profile.name = name;
-    data->state = state;
-    // Nothing stored to refresh: the controller decides from the state alone.
-    data->certainty = Certainty::Absent;
-    return account;
-}
-
 struct NameQuestion {
     QString title;
     QString message;
@@ -134,13 +122,8 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        QFile cfg(m_dir.filePath(QStringLiteral("instance.cfg")));
-        QVERIFY(cfg.open(QIODevice::WriteOnly));
-        cfg.close();
-        m_globalSettings = TestInstances::makeGlobalSettings(m_dir.filePath(QStringLiteral("global.cfg")));
-        auto settings = std::make_unique<INISettingsObject>(m_dir.filePath(QStringLiteral("instance.cfg")));
-        settings->registerSetting(QStringLiteral("InstanceAccountId"), QString());
-        m_instance = std::make_unique<FakeInstance>(m_globalSettings, std::move(settings), m_dir.filePath(QStringLiteral("Test Instance")));
+        m_instance = makeFakeInstance(m_dir.path(), m_globalSettings);
+        QVERIFY(m_instance);
         m_settings = m_instance->settings();
         m_accounts = std::make_unique<AccountList>();
         m_nameQuestions.clear();
