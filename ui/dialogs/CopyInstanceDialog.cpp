@@ -104,6 +104,9 @@ struct CopyInstanceDialog::Form {
         groupBox->setEditable(true);
         groupBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         groupDropdownLayout->addWidget(groupBox, 0, 1, 1, 2);
+        // The label keeps its own width; the box takes the rest.
+        groupDropdownLayout->setColumnStretch(1, 1);
+        groupDropdownLayout->setColumnStretch(2, 1);
         labelVersion_3->setBuddy(groupBox);
         verticalLayout->addLayout(groupDropdownLayout);
 
