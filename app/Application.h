@@ -101,6 +101,7 @@ public:
     // --- services of the logic ---
     JavaInstallList *javaInstallList() override { return javalist(); }
     AccountList *accountList() const override { return m_accounts; }
+    InstanceList *instanceList() const override { return m_instances.get(); }
     QString jarPath(const QString &jarFile) const override { return getJarPath(jarFile); }
     QString managedJavaFolder() const override;
     bool launchInstance(BaseInstance *instance, LaunchMode mode) override { return launch(instance, mode); }

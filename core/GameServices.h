@@ -11,6 +11,7 @@ class AccountList;
 class BaseInstance;
 class BaseProfilerFactory;
 class HttpMetaCache;
+class InstanceList;
 class JavaInstallList;
 class QNetworkAccessManager;
 enum class LaunchMode : int;
@@ -37,6 +38,8 @@ public:
     virtual JavaInstallList *javaInstallList() { return nullptr; }
     // Null without an application.
     virtual AccountList *accountList() const { return nullptr; }
+    // Null without an application.
+    virtual InstanceList *instanceList() const { return nullptr; }
     virtual const ProfilerMap &profilers() const;
     // The full path of one of the launcher's jars; empty when it is in none of the jars folders.
     virtual QString jarPath(const QString &jarFile) const;

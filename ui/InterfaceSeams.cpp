@@ -3,8 +3,12 @@
 #include "content/ResourceColumnView.h"
 #include "core/MenuEntry.h"
 #include "core/UserQuestion.h"
+#include "modplatform/modpack/PackFilePrompts.h"
 #include "net/NetJob.h"
+#include "ui/dialogs/IconPickerDialog.h"
+#include "ui/dialogs/IconPicking.h"
 #include "ui/dialogs/NetworkJobFailedDialog.h"
+#include "ui/dialogs/OptionalModDialog.h"
 #include "ui/dialogs/QuestionBox.h"
 #include "ui/widgets/EntryMenu.h"
 #include "ui/widgets/TreeColumnView.h"
@@ -22,6 +26,22 @@ void askNetworkRetry(const NetJob::RetryQuestion &question, NetJob::RetryAnswer 
     dialog->open();
 }
 
+// Only the optional-files question: the other pack questions have handlers of their own.
+void setOptionalFilesHandler(decltype(PackFilePrompts::Handlers::chooseOptionalFiles) handler)
+{
+    PackFilePrompts::Handlers handlers = PackFilePrompts::handlers();
+    handlers.chooseOptionalFiles = std::move(handler);
+    PackFilePrompts::setHandlers(std::move(handlers));
+}
+
+std::optional<QString> pickIcon(QWidget *parent, const QString &currentKey)
+{
+    IconPickerDialog dialog(parent);
+    if (dialog.execWithSelection(currentKey) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.pickedIconKey;
+}
+
 }  // namespace
 
 void InterfaceSeams::install()
@@ -30,6 +50,8 @@ void InterfaceSeams::install()
     MenuEntry::setBuilders(&EntryMenu::fill, &EntryMenu::make);
     ResourceColumnView::setAdapter([](QTreeView *tree) { return std::make_shared<TreeColumnView>(tree); });
     NetJob::setRetryPrompt(&askNetworkRetry);
+    setOptionalFilesHandler(&OptionalModDialog::choose);
+    IconPicking::setPicker(&pickIcon);
 }
 
 void InterfaceSeams::remove()
@@ -38,4 +60,6 @@ void InterfaceSeams::remove()
     MenuEntry::setBuilders({}, {});
     ResourceColumnView::setAdapter({});
     NetJob::setRetryPrompt({});
+    setOptionalFilesHandler({});
+    IconPicking::setPicker({});
 }

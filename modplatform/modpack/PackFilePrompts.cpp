@@ -17,6 +17,11 @@ void PackFilePrompts::setHandlers(Handlers handlers)
     installedHandlers() = std::move(handlers);
 }
 
+PackFilePrompts::Handlers PackFilePrompts::handlers()
+{
+    return installedHandlers();
+}
+
 bool PackFilePrompts::confirmUntrustedFiles(QObject *parent, const QStringList &files)
 {
     if (const auto &handler = installedHandlers().confirmUntrustedFiles)

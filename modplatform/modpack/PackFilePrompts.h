@@ -44,6 +44,8 @@ public:
 
     // The handlers answer from now on; empty ones take the safe answer again.
     static void setHandlers(Handlers handlers);
+    // The handlers installed now, so that one of them can be replaced alone.
+    static Handlers handlers();
 
     static bool confirmUntrustedFiles(QObject *parent, const QStringList &files);
     static std::optional<QStringList> chooseOptionalFiles(QObject *parent, const QStringList &entries);

@@ -1,0 +1,260 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "app/Markdown.h"
+#include "core/Config.h"
+#include "support/ui/UiShots.h"
+#include "support/ui/WhenModal.h"
+#include "ui/dialogs/AboutDialog.h"
+
+namespace {
+
+QString resourceText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QLabel *label(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QLabel *>(QString::fromLatin1(name));
+}
+
+// The second-level headings of the licence document.
+QStringList licenceHeadings()
+{
+    QStringList headings;
+    for (const QString &line : resourceText(QStringLiteral(":/documents/COPYING.md")).split(u'\n')) {
+        if (line.startsWith(QLatin1String("## ")))
+            headings << line.mid(3);
+    }
+    return headings;
+}
+
+// The shared libraries this process has loaded: the interface library and what it links.
+QString loadedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString();
+}
+
+}  // namespace
+
+// The about window: build facts (empty ones take no room), the credits of this repository's
+// contributors, and the licence notices of everything the launcher links and ships.
+class AboutDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
+    }
+
+    void buildFacts_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("all") << "linux-x86_64" << "2026-12-17" << "9c5c363aa0" << "develop" << "AboutDialog";
+        QTest::newRow("no commit, no channel") << "linux-x86_64" << "2026-12-17" << "" << "" << "AboutDialog-no-commit";
+        QTest::newRow("no platform") << "" << "2026-12-17" << "9c5c363aa0" << "stable" << "";
+        QTest::newRow("none") << "" << "" << "" << "" << "AboutDialog-no-facts";
+    }
+    void buildFacts()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, date);
+        QFETCH(QString, commit);
+        QFETCH(QString, channel);
+        QFETCH(QString, shot);
+        Config config = BuildConfig;
+        config.buildPlatform = platform;
+        config.buildDate = date;
+        config.gitCommit = commit;
+        config.versionChannel = channel;
+
+        AboutDialog dialog(config, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QList<std::tuple<const char *, QString, QString>> facts{
+            {"platformLabel", platform, "Platform: " + platform},
+            {"buildDateLabel", date, "Build date: " + date},
+            {"commitLabel", commit, "Commit: " + commit},
+            {"channelLabel", channel, "Channel: " + channel},
+        };
+        for (const auto &[name, value, text] : facts) {
+            QLabel *fact = label(&dialog, name);
+            QCOMPARE(fact->isVisible(), !value.isEmpty());
+            if (!value.isEmpty())
+                QCOMPARE(fact->text(), text);
+        }
+        // Hidden labels take no room: the facts that are shown follow each other directly.
+        QList<QLabel *> shown;
+        for (const auto &[name, value, text] : facts)
+            if (!value.isEmpty())
+                shown << label(&dialog, name);
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QVERIFY(shown[i]->geometry().top() - shown[i - 1]->geometry().bottom() < 20);
+
+        QCOMPARE(dialog.windowTitle(), "About " + config.productDisplayName);
+        QCOMPARE(label(&dialog, "title")->text(), config.productDisplayName);
+        QCOMPARE(label(&dialog, "versionLabel")->text(), config.printableVersionString());
+        QVERIFY(label(&dialog, "versionLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(label(&dialog, "copyLabel")->text(), config.legalNotice);
+        QVERIFY(!label(&dialog, "icon")->pixmap().isNull());
+        QCOMPARE(dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->currentIndex(), 0);
+        if (!shot.isEmpty())
+            UiShots::save(&dialog, QStringLiteral("dialogs"), shot);
+    }
+
+    void repositoryLinkOpensInTheBrowser()
+    {
+        AboutDialog dialog;
+        QLabel *url = label(&dialog, "urlLabel");
+        QVERIFY(url->openExternalLinks());
+        QVERIFY(url->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+        QTextDocument document;
+        document.setHtml(url->text());
+        QCOMPARE(document.toPlainText().trimmed(), BuildConfig.sourceRepositoryUrl);
+        QVERIFY(url->text().contains("href=\"" + BuildConfig.sourceRepositoryUrl + "\""));
+    }
+
+    void creditsNameThisRepositorysContributors()
+    {
+        const QString raw = resourceText(QStringLiteral(":/documents/credits.html"));
+        const QRegularExpression heading(QStringLiteral("<h3>([^<]*)</h3>"));
+        QStringList headings;
+        for (const auto &match : heading.globalMatch(raw))
+            headings << match.captured(1);
+        QCOMPARE(headings, QStringList({"%1", "%2", "%3"}));
+
+        AboutDialog dialog;
+        dialog.show();
+        auto *tabs = dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        tabs->setCurrentIndex(1);
+        auto *credits = dialog.findChild<QTextBrowser *>(QStringLiteral("creditsText"));
+        QVERIFY(credits->openExternalLinks());
+        const QString text = credits->toPlainText();
+        const qsizetype ours = text.indexOf(BuildConfig.productDisplayName + " Developers");
+        const qsizetype family = text.indexOf("Ostrevo Developers");
+        const qsizetype thanks = text.indexOf("With special thanks to");
+        QVERIFY2(ours >= 0 && ours < family && family < thanks, qPrintable(text));
+
+        QProcess git;
+        git.start(QStringLiteral("git"), {"-C", TH_SOURCE_DIR, "log", "--format=%an"});
+        if (!git.waitForFinished(60000) || git.exitCode() != 0)
+            QSKIP("no git history to read the contributors from");
+        const QStringList authors = QString::fromUtf8(git.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!authors.isEmpty());
+        for (const QString &author : authors)
+            QVERIFY2(text.indexOf(author) > ours && text.indexOf(author) < family, qPrintable(author));
+        UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("AboutDialog-credits"));
+    }
+
+    void licencesOfWhatIsLinked_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("Qt") << "/libQt6Core.so" << "Qt 6";
+        QTest::newRow("Qt Network Authorization") << "/libQt6NetworkAuth.so" << "Qt 6";
+        QTest::newRow("libarchive") << "/libarchive.so" << "libarchive";
+        QTest::newRow("zlib") << "/libz.so" << "zlib";
+        QTest::newRow("cmark") << "/libcmark.so" << "cmark";
+        QTest::newRow("libcrypto") << "/libcrypto.so" << "OpenSSL libcrypto";
+        QTest::newRow("libsecret") << "/libsecret-1.so" << "libsecret";
+    }
+    void licencesOfWhatIsLinked()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, heading);
+        QVERIFY2(loadedLibraries().contains(library), qPrintable(library + " is no longer linked: drop its notice"));
+        QVERIFY2(licenceHeadings().contains(heading), qPrintable(heading));
+    }
+
+    // What the build names without this process loading it: a header-only library, a library
+    // that nothing calls yet, the art and the fonts.
+    void licencesOfWhatIsShipped_data()
+    {
+        QTest::addColumn<QString>("evidence");
+        QTest::addColumn<QString>("saying");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("toml++ headers") << "CMakeLists.txt" << "find_package(tomlplusplus" << "toml++ (tomlplusplus)";
+        // Linked only once something draws a QR code, so the linker may leave it out until then.
+        QTest::newRow("libqrencode") << "CMakeLists.txt" << "IMPORTED_TARGET libqrencode" << "libqrencode";
+        QTest::newRow("icons and art") << "resources/iconthemes.qrc" << "" << "Icons, icon themes, backgrounds and the server art";
+        QTest::newRow("letters on the icons")
+            << "resources/themes-art/MakeThemesArt.cpp" << "DejaVu Sans Bold" << "DejaVu Sans Bold (letters on the icons)";
+        QTest::newRow("font pack") << "resources/varno/tools/make-art.sh" << "fonts-inter" << "Inter (the smooth font pack)";
+        QTest::newRow("stand-in jars") << "resources/varno/standin/SkinPort-LICENSE.txt" << "stand-in"
+                                       << "Skin mod and authentication agent stand-ins";
+        QTest::newRow("translation") << "resources/varno/i18n/ru.ts" << "" << "Russian translation";
+    }
+    void licencesOfWhatIsShipped()
+    {
+        QFETCH(QString, evidence);
+        QFETCH(QString, saying);
+        QFETCH(QString, heading);
+        QFile file(QDir(TH_SOURCE_DIR).filePath(evidence));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(evidence));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(saying));
+        QVERIFY2(licenceHeadings().contains(heading), qPrintable(heading));
+    }
+
+    void licenceDocumentHasNoRawHtml()
+    {
+        const QString markdown = resourceText(QStringLiteral(":/documents/COPYING.md"));
+        QVERIFY(!markdown.isEmpty());
+        // The renderer turns raw HTML into a comment saying so; the document needs none.
+        QVERIFY(!markdownToHTML(markdown).contains("raw HTML omitted"));
+        QCOMPARE(licenceHeadings().first(), QString("Torvella Hold"));
+
+        AboutDialog dialog;
+        dialog.show();
+        dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(2);
+        auto *licence = dialog.findChild<QTextEdit *>(QStringLiteral("licenseText"));
+        QVERIFY(licence->isReadOnly());
+        const QString text = licence->toPlainText();
+        for (const QString &heading : licenceHeadings())
+            QVERIFY2(text.contains(heading), qPrintable(heading));
+        QVERIFY(text.contains("Permission is hereby granted"));
+        UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("AboutDialog-license"));
+    }
+
+    void closeEndsTheDialogAndAboutQtShowsQtsBox()
+    {
+        AboutDialog dialog;
+        QString qtBoxTitle;
+        whenModal<AboutDialog>(this, [&](AboutDialog *shown) {
+            whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+                qtBoxTitle = box->windowTitle();
+                box->close();
+                QTimer::singleShot(0, shown, [shown] {
+                    QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+                });
+            });
+            QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("aboutQt")), Qt::LeftButton);
+        });
+        dialog.exec();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(qtBoxTitle, QString("About Qt"));
+    }
+};
+
+QTEST_MAIN(AboutDialogTest)
+#include "tst_AboutDialog.moc"

@@ -1,0 +1,136 @@
+#include "OptionalModDialog.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+struct OptionalModDialog::Form {
+    QGridLayout *gridLayout_2;
+    QVBoxLayout *verticalLayout;
+    QListWidget *list;
+    QHBoxLayout *horizontalLayout;
+    QPushButton *selectAllButton;
+    QPushButton *clearAllButton;
+    QLabel *label;
+    QDialogButtonBox *buttonBox;
+
+    void setupUi(QDialog *dialog)
+    {
+        dialog->setObjectName(QStringLiteral("OptionalModDialog"));
+        dialog->resize(550, 310);
+        gridLayout_2 = new QGridLayout(dialog);
+        gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
+        verticalLayout = new QVBoxLayout();
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+
+        list = new QListWidget(dialog);
+        list->setObjectName(QStringLiteral("list"));
+        list->setAlternatingRowColors(true);
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        list->setDefaultDropAction(Qt::IgnoreAction);
+        verticalLayout->addWidget(list);
+
+        horizontalLayout = new QHBoxLayout();
+        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+        selectAllButton = new QPushButton(dialog);
+        selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
+        horizontalLayout->addWidget(selectAllButton);
+        clearAllButton = new QPushButton(dialog);
+        clearAllButton->setObjectName(QStringLiteral("clearAllButton"));
+        horizontalLayout->addWidget(clearAllButton);
+        horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        label = new QLabel(dialog);
+        label->setObjectName(QStringLiteral("label"));
+        horizontalLayout->addWidget(label);
+        verticalLayout->addLayout(horizontalLayout);
+
+        buttonBox = new QDialogButtonBox(dialog);
+        buttonBox->setObjectName(QStringLiteral("buttonBox"));
+        buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        verticalLayout->addWidget(buttonBox);
+        gridLayout_2->addLayout(verticalLayout, 0, 0);
+
+        retranslateUi(dialog);
+        QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+        QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    }
+
+    void retranslateUi(QDialog *dialog)
+    {
+        dialog->setWindowTitle(OptionalModDialog::tr("Select Optional Mods"));
+        selectAllButton->setText(OptionalModDialog::tr("Select All"));
+        clearAllButton->setText(OptionalModDialog::tr("Deselect All"));
+        label->setText(OptionalModDialog::tr("Unchecked mods will be disabled."));
+    }
+};
+
+namespace {
+
+// The window a question about `object` belongs over: the object itself when it is a widget,
+// else the nearest widget among its parents.
+QWidget *windowOf(QObject *object)
+{
+    for (; object; object = object->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(object))
+            return widget->window();
+    }
+    return nullptr;
+}
+
+void setAll(QListWidget *list, Qt::CheckState state)
+{
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setCheckState(state);
+}
+
+}  // namespace
+
+OptionalModDialog::OptionalModDialog(QWidget *parent, const QStringList &fileNames) : QDialog(parent), m_ui(new Form)
+{
+    m_ui->setupUi(this);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    m_ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+
+    for (const QString &name : fileNames) {
+        auto *item = new QListWidgetItem(name, m_ui->list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        // What the installer gets back, whatever the row shows.
+        item->setData(Qt::UserRole, name);
+    }
+
+    connect(m_ui->selectAllButton, &QPushButton::clicked, this, [this] { setAll(m_ui->list, Qt::Checked); });
+    connect(m_ui->clearAllButton, &QPushButton::clicked, this, [this] { setAll(m_ui->list, Qt::Unchecked); });
+    connect(m_ui->list, &QListWidget::itemActivated, this, [](QListWidgetItem *item) {
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+}
+
+OptionalModDialog::~OptionalModDialog()
+{
+    delete m_ui;
+}
+
+QStringList OptionalModDialog::getResult() const
+{
+    QStringList result;
+    for (int row = 0; row < m_ui->list->count(); ++row) {
+        const QListWidgetItem *item = m_ui->list->item(row);
+        if (item->checkState() == Qt::Checked)
+            result << item->data(Qt::UserRole).toString();
+    }
+    return result;
+}
+
+std::optional<QStringList> OptionalModDialog::choose(QObject *parent, const QStringList &fileNames)
+{
+    OptionalModDialog dialog(windowOf(parent), fileNames);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.getResult();
+}
