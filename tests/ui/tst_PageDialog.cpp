@@ -9,7 +9,7 @@
 #include "app/GenericPageProvider.h"
 #include "core/Config.h"
 #include "net/NetTestSupport.h"
-#include "support/ui/FakeBrowser.h"
+#include "support/ui/LinkRecorder.h"
 #include "support/ui/UiShots.h"
 #include "ui/pagedialog/PageDialog.h"
 #include "ui/widgets/PageContainer.h"
@@ -223,7 +223,7 @@ private slots:
     // The buttons carry the program's own texts; Help opens the shown page's help page.
     void buttons()
     {
-        FakeBrowser browser;
+        LinkRecorder browser({QStringLiteral("http"), QStringLiteral("https")});
         PageDialog dialog(&m_provider, QStringLiteral("java-settings"));
         dialog.resize(700, 420);
         dialog.show();

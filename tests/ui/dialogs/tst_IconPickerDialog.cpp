@@ -15,7 +15,7 @@
 #include "IconLibraryFixture.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/UiShots.h"
-#include "support/ui/UrlCatcher.h"
+#include "support/ui/LinkRecorder.h"
 #include "ui/dialogs/IconPickerDialog.h"
 
 // The icon picker over the launcher's icon library: preselection, picking by mouse, search,
@@ -325,7 +325,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, folder);
         QVERIFY(m_library->addIcon(QStringLiteral("sub/deep.png"), QColor(10, 200, 10)));
-        UrlCatcher catcher(QStringLiteral("file"));
+        LinkRecorder catcher({QStringLiteral("file")});
         IconPickerDialog dialog(nullptr, icons());
         whileModal(
             dialog,
@@ -335,8 +335,8 @@ private slots:
             },
             [&] { return dialog.execWithSelection(key); });
         const QString expected = QDir::cleanPath(folder.isEmpty() ? m_library->iconsDir() : QDir(m_library->iconsDir()).filePath(folder));
-        QCOMPARE(catcher.urls.size(), 1);
-        QCOMPARE(QDir::cleanPath(catcher.urls.first().toLocalFile()), expected);
+        QCOMPARE(catcher.opened.size(), 1);
+        QCOMPARE(QDir::cleanPath(catcher.opened.first().toLocalFile()), expected);
     }
 
     void droppedFilesJoinTheLibrary()

@@ -20,6 +20,7 @@
 #include "accounts/AuthFixture.h"
 #include "accounts/MinecraftAccount.h"
 #include "support/ui/BuiltInIconTheme.h"
+#include "support/ui/LinkRecorder.h"
 #include "support/ui/UiShots.h"
 #include "ui/dialogs/MSALoginDialog.h"
 
@@ -28,15 +29,6 @@ namespace {
 const QString devicePath = QStringLiteral("/consumers/oauth2/v2.0/devicecode");
 const QString tokenPath = QStringLiteral("/consumers/oauth2/v2.0/token");
 const QByteArray deviceGrant = "urn:ietf:params:oauth:grant-type:device_code";
-
-// Stands in for the desktop's browser: notes every address handed to it.
-class FakeBrowser final : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 QByteArray deviceCodeReply(const QString &verificationUri, const QString &userCode)
 {
@@ -79,7 +71,7 @@ class MSALoginDialogTest : public QObject {
 
     std::unique_ptr<TestApplication> m_app;
     std::unique_ptr<FakeAuthServices> m_services;
-    FakeBrowser m_browser;
+    std::unique_ptr<LinkRecorder> m_browser;
     bool m_deviceSignedIn = false;
     std::unique_ptr<BuiltInIconTheme> m_iconTheme;
 
@@ -153,21 +145,14 @@ private slots:
         QVERIFY(m_services->start());
         qputenv("TORVELLAHOLD_MSA_REDIRECT", "local");
         m_deviceSignedIn = false;
-        m_browser.opened.clear();
         routeTokens();
         m_services->web.route("POST", devicePath, FakeReply::json(deviceCodeReply("https://www.microsoft.com/link", "ABCD123")));
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_browser, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("javascript"), &m_browser, "open");
+        m_browser = std::make_unique<LinkRecorder>(QStringList{"http", "https", "file", "javascript"});
         QApplication::clipboard()->clear();
     }
     void cleanup()
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("javascript"));
+        m_browser.reset();
         qunsetenv("TORVELLAHOLD_MSA_REDIRECT");
         m_services.reset();
         m_app.reset();
@@ -189,9 +174,9 @@ private slots:
             QTest::mouseClick(login, Qt::LeftButton);
             const QUrl address(QApplication::clipboard()->text());
             QCOMPARE(address.path(), QStringLiteral("/consumers/oauth2/v2.0/authorize"));
-            QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "open");
+            QDesktopServices::setUrlHandler(QStringLiteral("http"), m_browser.get(), "open");
             QTest::mouseClick(login, Qt::LeftButton);
-            QCOMPARE(m_browser.opened, QList<QUrl>{address});
+            QCOMPARE(m_browser->opened, QList<QUrl>{address});
 
             // The player signs in in the browser, which comes back to the local listener.
             const QUrlQuery query(address);
@@ -307,7 +292,7 @@ private slots:
         auto *message = part<QLabel>(&dialog, "qrMessage");
         QVERIFY(!message->openExternalLinks());
         emit message->linkActivated(link);
-        QCOMPARE(m_browser.opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
+        QCOMPARE(m_browser->opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
     }
 
     // A reason line by line: each in red, an empty line a bare break.
@@ -408,7 +393,7 @@ private slots:
         QCOMPARE(part<QStackedWidget>(&dialog, "stackedWidget2")->currentIndex(), 1);
         QCOMPARE(part<QStackedWidget>(&dialog, "stackedWidget")->currentIndex(), 1);
         QTest::mouseClick(part<QPushButton>(&dialog, "loginButton"), Qt::LeftButton);
-        QVERIFY(m_browser.opened.isEmpty());
+        QVERIFY(m_browser->opened.isEmpty());
         QVERIFY(QApplication::clipboard()->text().isEmpty());
         QTest::mouseClick(part<QPushButton>(&dialog, "copyCode"), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("CODE"));

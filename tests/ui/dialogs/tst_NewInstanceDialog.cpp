@@ -19,7 +19,7 @@
 #include "instances/TestInstanceFixtures.h"
 #include "net/NetTestSupport.h"
 #include "support/ui/UiShots.h"
-#include "support/ui/UrlCatcher.h"
+#include "support/ui/LinkRecorder.h"
 #include "ui/dialogs/IconPickerDialog.h"
 #include "ui/dialogs/NewInstanceDialog.h"
 #include "ui/pages/modplatform/ImportPage.h"
@@ -608,13 +608,13 @@ private slots:
         if (BuildConfig.helpPageUrlTemplate.isEmpty())
             QSKIP("this build has no help site");
         const QString scheme = QUrl(BuildConfig.helpPageUrlTemplate).scheme();
-        UrlCatcher catcher(scheme);
+        LinkRecorder catcher({scheme});
         auto dialog = makeDialog();
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QVERIFY(clickPage(*dialog, QStringLiteral("FTB")));
         QTest::mouseClick(button(*dialog, QDialogButtonBox::Help), Qt::LeftButton);
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(BuildConfig.helpPageUrlTemplate.arg(QStringLiteral("Help-ftb")))});
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(BuildConfig.helpPageUrlTemplate.arg(QStringLiteral("Help-ftb")))});
         QVERIFY(dialog->isVisible());
     }
 };

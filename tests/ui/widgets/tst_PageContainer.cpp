@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "core/Config.h"
-#include "support/ui/FakeBrowser.h"
+#include "support/ui/LinkRecorder.h"
 #include "support/ui/UiShots.h"
 #include "ui/widgets/PageContainer.h"
 #include "ui/widgets/PageContainer_p.h"
@@ -316,7 +316,7 @@ private slots:
     {
         QFETCH(QString, helpPage);
         QFETCH(QString, opened);
-        FakeBrowser browser;
+        LinkRecorder browser({QStringLiteral("http"), QStringLiteral("https")});
         StubProvider provider({StubSpec{"a", true, true, helpPage}}, &m_events);
         PageContainer container(&provider);
         container.help();
