@@ -24,10 +24,14 @@ QByteArray sessionProfile(const QString &id, const QJsonObject &textures, bool w
 class ParsersTest : public QObject {
     Q_OBJECT
 
-    static inline const QString classicUrl = "https://textures.minecraft.net/texture/1a4af718455d4aab528e7a61f86fa25e6a369d1768dcb13f7df319a713eb810b";
-    static inline const QString slimUrl = "https://textures.minecraft.net/texture/83cee5ca6afcdb171285aa00e8049c297b2dbeba0efb8ff970a5677a1b644032";
+    static inline const QString classicUrl = "https://textures.example.invalid/texture/1a4af718455d4aab528e7a61f86fa25e6a369d1768dcb13f7df319a713eb810b";
+    static inline const QString slimUrl = "https://textures.example.invalid/texture/83cee5ca6afcdb171285aa00e8049c297b2dbeba0efb8ff970a5677a1b644032";
 
 private slots:
+    // The texture addresses here are only parsed; a reserved host name keeps it that way.
+    void initTestCase() { qputenv("TORVELLAHOLD_TEXTURE_HOST", "textures.example.invalid"); }
+    void cleanupTestCase() { qunsetenv("TORVELLAHOLD_TEXTURE_HOST"); }
+
     void numbers()
     {
         qint64 whole = 0;
@@ -115,12 +119,12 @@ private slots:
         profile.capes.insert("c2", {"c2", "u", "Old", "stale"});
         QByteArray reply = R"({"id":"p","name":"Steve",
             "skins":[{"id":"s0","state":"ACTIVE","url":"u"},
-                     {"id":"s1","state":"ACTIVE","url":"http:\/\/textures.minecraft.net/t/1","variant":"SLIM"},
+                     {"id":"s1","state":"ACTIVE","url":"http:\/\/textures.example.invalid/t/1","variant":"SLIM"},
                      {"id":"s2","state":"ACTIVE","url":"u2","variant":"CLASSIC"}],
             "capes":[{"id":"c1","state":"ACTIVE"},{"id":"c2","state":"INACTIVE","url":"u","alias":"New"}]})";
         QVERIFY(Parsers::parseMinecraftProfile(reply, profile));
         QCOMPARE(profile.skin.id, "s1");
-        QCOMPARE(profile.skin.url, "https://textures.minecraft.net/t/1");
+        QCOMPARE(profile.skin.url, "https://textures.example.invalid/t/1");
         QVERIFY(profile.skin.data.isEmpty());
         QCOMPARE(profile.cape, "c1");  // worn, but without an address it is not listed
         QCOMPARE(profile.capes.keys(), (QStringList{"c2", "kept"}));
@@ -161,11 +165,11 @@ private slots:
         MinecraftProfile profile;
         profile.capes.insert("old", {});
         QByteArray reply = sessionProfile(QString(32, '0'),
-            QJsonObject{{"SKIN", QJsonObject{{"url", "http://textures.minecraft.net/texture/x"},
+            QJsonObject{{"SKIN", QJsonObject{{"url", "http://textures.example.invalid/texture/x"},
                                              {"metadata", QJsonObject{{"model", "slim"}}}}},
                         {"CAPE", QJsonObject{{"url", "http://example.invalid/cape"}}}});
         QVERIFY(Parsers::parseMinecraftProfileMojang(reply, profile));
-        QCOMPARE(profile.skin.url, "https://textures.minecraft.net/texture/x");
+        QCOMPARE(profile.skin.url, "https://textures.example.invalid/texture/x");
         QCOMPARE(profile.skin.variant, "slim");
         QCOMPARE(profile.capes.keys(), QStringList{"cape"});
         QCOMPARE(profile.capes.value("cape").url, "http://example.invalid/cape");

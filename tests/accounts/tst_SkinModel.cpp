@@ -239,8 +239,8 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("capeId");
         QTest::addColumn<QString>("url");
-        QTest::newRow("full") << QJsonObject{{"name", "one"}, {"capeId", "c"}, {"url", "https://t/x"}, {"model", "SLIM"}}
-                              << true << "SLIM" << "c" << "https://t/x";
+        QTest::newRow("full") << QJsonObject{{"name", "one"}, {"capeId", "c"}, {"url", "https://skins.example.invalid/x"}, {"model", "SLIM"}}
+                              << true << "SLIM" << "c" << "https://skins.example.invalid/x";
         QTest::newRow("lower-case slim") << QJsonObject{{"name", "one"}, {"model", "slim"}} << true << "CLASSIC" << "" << "";
         QTest::newRow("members of other types") << QJsonObject{{"name", "one"}, {"capeId", 3}, {"url", true}, {"model", 1}}
                                                 << true << "CLASSIC" << "" << "";
