@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app/Application.h"
+#include "core/GameServices.h"
 #include "instances/InstanceList.h"
 #include "ui/icons/IconList.h"
 
@@ -41,8 +42,7 @@ InstanceList *instances()
 {
     if (installedInstances())
         return installedInstances();
-    Application *application = launcherApplication();
-    return application ? application->instances() : nullptr;
+    return GameServices::instance() ? GameServices::instance()->instanceList() : nullptr;
 }
 
 void install(IconList *icons, InstanceList *instances)

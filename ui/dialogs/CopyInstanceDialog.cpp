@@ -20,7 +20,7 @@
 #include "IconPicking.h"
 #include "app/DesktopServices.h"
 #include "core/Config.h"
-#include "core/GameServices.h"
+#include "ui/ApplicationLists.h"
 #include "instances/BaseInstance.h"
 #include "instances/InstanceList.h"
 
@@ -277,7 +277,7 @@ CopyInstanceDialog::CopyInstanceDialog(BaseInstance *original, FS::FilesystemTyp
     m_ui->instNameTextBox->setText(m_original->name());
     m_ui->instNameTextBox->setFocus();
 
-    InstanceList *instances = GameServices::instance() ? GameServices::instance()->instanceList() : nullptr;
+    InstanceList *instances = ApplicationLists::instances();
     QStringList groups = instances ? QStringList(instances->getGroups()) : QStringList();
     groups.prepend(QString());
     m_ui->groupBox->addItems(groups);
