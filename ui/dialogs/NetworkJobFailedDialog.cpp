@@ -89,6 +89,9 @@ void NetworkJobFailedDialog::addFailedRequest(const QUrl &url, const QString &er
     // A long error leaves little room for the address: both are readable in full on hover.
     item->setToolTip(0, url.toString());
     item->setToolTip(1, error);
+    // The address is what the player acts on (Copy URL), so it is shown whole; the error,
+    // which often repeats it, takes what is left.
+    m_detailsTable->resizeColumnToContents(0);
     if (noneSelected)
         m_detailsTable->setCurrentItem(item);
 }

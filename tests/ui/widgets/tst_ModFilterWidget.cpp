@@ -298,8 +298,11 @@ private slots:
         QCOMPARE(filter->hideInstalled, hideInstalled);
         QCOMPARE(changed.size(), announced);
         QCOMPARE(widget->hasChanged(), announced > 0);
-        if (clicks.first() == u"showMoreButton")
+        if (clicks.first() == u"showMoreButton") {
+            // The boxes the button showed are laid out on the next turn of the event loop.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QVERIFY(UiShots::save(widget.get(), QStringLiteral("dialogs"), QStringLiteral("ModFilterWidget-more-loaders")));
+        }
     }
 
     // A change nobody has read stays a change, even when a later control ends unchanged.
