@@ -61,7 +61,11 @@ ProfileSetupDialog::ProfileSetupDialog(MinecraftAccount::Ptr account, QWidget *p
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setTextInteractionFlags(selectable);
+    m_errorLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(m_errorLabel, 3, 0);
+    // Room the dialog has beyond its rows goes under the field, whether or not an error shows,
+    // so the text and the field stay together at the top.
+    grid->setRowStretch(3, 1);
 
     m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
