@@ -28,9 +28,9 @@
 #include "DataMigration.h"
 #include "accounts/AccountList.h"
 #include "accounts/OAuthRedirects.h"
-#include "app/GenericPageProvider.h"
-#include "ui/pagedialog/PageDialog.h"
-#include "game/meta/Index.h"
+#include "ui/pages/GenericPageProvider.h"
+#include "ui/pages/PageDialog.h"
+#include "versions/meta/Index.h"
 #include "instances/InstanceList.h"
 #include "instances/PackImporters.h"
 #include "modplatform/ftb/FTBFlameResolverStep.h"
@@ -40,7 +40,7 @@
 #include "core/SettingsObject.h"
 #include "game/MinecraftInstance.h"
 #include "instances/BaseInstance.h"
-#include "DesktopServices.h"
+#include "ui/desktop/DesktopServices.h"
 #include "FirstPaintMark.h"
 #include "GlobalSettings.h"
 #include "GlobalSettingsRegistry.h"
@@ -48,7 +48,8 @@
 #include "MacAppUpdater.h"
 #include "ToolTipFilter.h"
 #include "UpdateMarkers.h"
-#include "branded/ui/VarnoWindow.h"
+#include "ApplicationVarnoHost.h"
+#include "ui/branded/VarnoWindow.h"
 #include "core/Config.h"
 #include "core/FileSystem.h"
 #include "core/Json.h"
@@ -70,7 +71,7 @@
 #include "launch/tools/JProfilerFactory.h"
 #include "launch/tools/JVisualVMFactory.h"
 #include "launch/tools/MCEditTool.h"
-#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/messagebox/CustomMessageBox.h"
 #include "ui/InterfaceSeams.h"
 #include "launch/LauncherPartLaunch.h"
 #include "LaunchRegistry.h"
@@ -196,6 +197,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
     ApplicationServices::setInstance(this);
     GameServices::setInstance(this);
+    InterfaceServices::setInstance(this);
     initGlobalSettings();
     initNetwork();
     initIcons();
@@ -439,6 +441,7 @@ Application::~Application()
         logTargets().model = nullptr;
         logTargets().pending.clear();
     }
+    InterfaceServices::setInstance(nullptr);
     GameServices::setInstance(nullptr);
     ApplicationServices::setInstance(nullptr);
     m_profilers.clear();
@@ -794,7 +797,8 @@ void Application::showMainWindow()
         m_mainWindow->activateWindow();
         return;
     }
-    m_mainWindow = new VarnoWindow();
+    // The program's window, on the application and the site sign-in client.
+    m_mainWindow = new VarnoWindow(new ApplicationVarnoHost);
     if (m_launches)
         m_launches->setMainWindow(m_mainWindow);
     connect(m_mainWindow, &VarnoWindow::isClosing, this, &Application::on_windowClose);

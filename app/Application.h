@@ -11,10 +11,11 @@
 
 #include <memory>
 
-#include "launch/LaunchMode.h"
+#include "instances/LaunchMode.h"
 #include "core/ApplicationServices.h"
 #include "core/QObjectPtr.h"
 #include "core/GameServices.h"
+#include "ui/InterfaceServices.h"
 
 class QFile;
 class GlobalSettings;
@@ -50,7 +51,7 @@ struct CommandLineOptions;
 // The launcher's application object, one per process: the shell that owns the registries for
 // the whole run. Its constructor does the whole start-up before the event loop runs, one step
 // after the other; main reads the status it leaves to decide what happens next.
-class Application final : public QApplication, public ApplicationServices, public GameServices {
+class Application final : public QApplication, public ApplicationServices, public GameServices, public InterfaceServices {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Application)
 
@@ -88,7 +89,7 @@ public:
     void updateProxySettings(QString proxyTypeStr, QString addr, int port, QString user, QString password);
     QString javaPath();
 
-    LogModel *logModel() const { return m_logModel; }
+    LogModel *logModel() const override { return m_logModel; }
     AccountList *accounts() const { return m_accounts; }
     InstanceList *instances() const { return m_instances.get(); }
     // Both are made on first use and live until the application ends.
@@ -108,7 +109,7 @@ public:
     QMargins mainWindowFrameMargins() const override;
     QIcon instanceIcon(const QString &key) const override;
     MCEditTool *mcedit() const { return m_mcedit.get(); }
-    IconList *icons() const { return m_icons.get(); }
+    IconList *icons() const override { return m_icons.get(); }
     ThemeManager *themeManager() const { return m_themeManager.get(); }
     TranslationsModel *translations() const { return m_translations.get(); }
 
@@ -124,7 +125,7 @@ public:
     // Empty when the jar is in none of the jars folders.
     QString getJarPath(const QString &jarFile) const;
     bool openJsonEditor(const QString &filename);
-    QIcon logo() const;
+    QIcon logo() const override;
     void addQSavePath(const QString &path) { ApplicationServices::addQSavePath(path); }
     void removeQSavePath(const QString &path) { ApplicationServices::removeQSavePath(path); }
     bool checkQSavePath(const QString &path) { return ApplicationServices::checkQSavePath(path); }

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/messagebox/CustomMessageBox.h"
 
 namespace JavaCommon {
 

@@ -16,7 +16,7 @@
 #include "launch/tools/BaseProfilerFactory.h"
 #include "net/Logging.h"
 #include "ui/dialogs/ChooseOfflineNameDialog.h"
-#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/messagebox/CustomMessageBox.h"
 #include "ui/dialogs/MSALoginDialog.h"
 #include "ui/dialogs/ProfileSelectDialog.h"
 #include "ui/dialogs/ProfileSetupDialog.h"

@@ -6,11 +6,11 @@
 #include <functional>
 #include <optional>
 
-#include "launch/LaunchMode.h"
+#include "instances/LaunchMode.h"
 #include "accounts/AuthSession.h"
 #include "accounts/MinecraftAccount.h"
 #include "core/Task.h"
-#include "launch/MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 
 class AccountList;
 class BaseInstance;

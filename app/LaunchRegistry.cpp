@@ -7,7 +7,7 @@
 #include "accounts/MinecraftAccount.h"
 #include "core/SettingsObject.h"
 #include "instances/BaseInstance.h"
-#include "launch/MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 #include "ui/instancewindow/InstanceWindow.h"
 
 LaunchRegistry::LaunchRegistry(const GameServices::ProfilerMap &profilers, QObject *parent) : QObject(parent), m_profilers(profilers) {}

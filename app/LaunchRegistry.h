@@ -10,7 +10,7 @@
 
 #include "core/GameServices.h"
 #include "core/QObjectPtr.h"
-#include "launch/LaunchMode.h"
+#include "instances/LaunchMode.h"
 
 class BaseInstance;
 class InstanceWindow;

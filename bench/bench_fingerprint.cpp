@@ -13,7 +13,7 @@
 
 #include "BenchUtil.h"
 #include "core/ConcurrentTask.h"
-#include "modplatform/Hashing.h"
+#include "modindex/Hashing.h"
 
 #include <unistd.h>
 

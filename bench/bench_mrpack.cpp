@@ -28,7 +28,7 @@
 #include "core/INISettingsObject.h"
 #include "core/archive/ArchiveWriter.h"
 #include "game/MinecraftInstance.h"
-#include "game/meta/Index.h"
+#include "versions/meta/Index.h"
 #include "instances/InstanceImportTask.h"
 #include "instances/InstanceList.h"
 #include "instances/PackImporters.h"

@@ -20,7 +20,7 @@
 #include "game/InstanceTestSupport.h"
 #include "game/MinecraftInstance.h"
 #include "modplatform/modrinth/ModrinthPackExportTask.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 
 namespace {
 

@@ -13,4 +13,4 @@ add_compile_options(-O1 ${TH_SANITIZERS} -fsanitize=fuzzer-no-link)
 add_link_options(${TH_SANITIZERS})
 # toml++'s parser is compiled into the TOML reader from its headers here, instead of taken from
 # the system's library, so that the sanitizers and toml++'s assertions see inside it.
-set_source_files_properties("${CMAKE_SOURCE_DIR}/content/Toml.cpp" PROPERTIES COMPILE_DEFINITIONS TH_TOML_FROM_HEADERS)
+set_source_files_properties("${CMAKE_SOURCE_DIR}/core/Toml.cpp" PROPERTIES COMPILE_DEFINITIONS TH_TOML_FROM_HEADERS)

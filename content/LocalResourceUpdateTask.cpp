@@ -1,7 +1,7 @@
 #include "LocalResourceUpdateTask.h"
 
 #include "core/FileSystem.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 
 LocalResourceUpdateTask::LocalResourceUpdateTask(QDir indexDir, ModPlatform::IndexedPack project,
                                                  ModPlatform::IndexedVersion version)

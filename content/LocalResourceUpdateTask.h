@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "core/Task.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 // Writes or rewrites the metadata file of one platform project in an index folder, and tells
 // which file of the project the index knew before.

@@ -8,7 +8,7 @@
 
 #include "Mod.h"
 #include "ResourceFiles.h"
-#include "Toml.h"
+#include "core/Toml.h"
 #include "core/Exception.h"
 #include "core/FileSystem.h"
 #include "core/INIFile.h"

@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "core/QObjectPtr.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 
 class ResourceOwner;
 

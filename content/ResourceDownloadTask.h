@@ -4,7 +4,7 @@
 
 #include "LocalResourceUpdateTask.h"
 #include "core/SequentialTask.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 #include "net/NetJob.h"
 
 class QNetworkAccessManager;

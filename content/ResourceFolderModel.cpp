@@ -25,8 +25,6 @@
 #include "core/SequentialTask.h"
 #include "core/Setting.h"
 #include "core/SettingsObject.h"
-#include "modplatform/flame/FlameAPI.h"
-#include "modplatform/flame/FlameMod.h"
 
 namespace {
 
@@ -422,65 +420,20 @@ bool ResourceFolderModel::copyIntoFolder(QString originalPath)
     return true;
 }
 
-void ResourceFolderModel::installResourceWithFlameMetadata(QString path, ModPlatform::IndexedVersion &vers)
+bool ResourceFolderModel::installResourceWithMetadata(const QString &path, const ModPlatform::IndexedPack &pack,
+                                                      const ModPlatform::IndexedVersion &version)
 {
-    if (!vers.addonId.isValid()) {
-        installResource(path);
-        return;
-    }
-
-    auto pack = std::make_shared<ModPlatform::IndexedPack>();
-    pack->addonId = vers.addonId;
-    pack->provider = ModPlatform::ResourceProvider::FLAME;
-    const ModPlatform::IndexedVersion version = vers;
-
-    auto [job, response] = FlameAPI().getProject(vers.addonId.toString());
-    if (!job) {
-        installResource(path);
-        return;
-    }
-
-    // The job keeps itself alive through this handler until it has finished; the handler then
-    // lets go of it.
-    auto keepAlive = std::make_shared<Task::Ptr>(job);
-    connect(job.get(), &Task::finished, this, [this, path, pack, version, response = response, keepAlive] {
-        const bool succeeded = (*keepAlive)->wasSuccessful();
-        keepAlive->reset();
-        if (!succeeded) {
-            installResource(path);
-            return;
-        }
-
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(*response, &error);
-        if (error.error != QJsonParseError::NoError) {
-            qWarning() << "Error while parsing JSON response for mod info at" << error.offset
-                       << "reason:" << error.errorString();
-            qDebug() << *response;
-            // Nothing can be said about the project: the file goes in without metadata.
-            installResource(path);
-            return;
-        }
-        try {
-            const QJsonObject data = Json::requireIsType<QJsonObject>(Json::requireObject(document), QStringLiteral("data"));
-            FlameMod::loadIndexedPack(*pack, data);
-        } catch (const Json::JsonException &e) {
-            qDebug() << document;
-            qWarning() << "Error while reading mod info:" << e.cause();
-        }
-
-        // The file first: metadata that names a file which never arrived would stand for a
-        // resource that is not there, and would take the record of an older file of the
-        // project with it. The scan comes after both, so that it sees the file with its
-        // metadata (a later scan keeps an unchanged file's row as it is).
-        if (!copyIntoFolder(path))
-            return;
-        Task::Ptr metadata(new LocalResourceUpdateTask(indexDir(), *pack, version));
-        metadata->start();
-        if (!m_watching)
-            update();
-    });
-    job->start();
+    // The file first: metadata that names a file which never arrived would stand for a
+    // resource that is not there, and would take the record of an older file of the project
+    // with it. The scan comes after both, so that it sees the file with its metadata (a later
+    // scan keeps an unchanged file's row as it is).
+    if (!copyIntoFolder(path))
+        return false;
+    Task::Ptr metadata(new LocalResourceUpdateTask(indexDir(), pack, version));
+    metadata->start();
+    if (!m_watching)
+        update();
+    return true;
 }
 
 bool ResourceFolderModel::uninstallResource(const QString &fileName, bool preserveMetadata)

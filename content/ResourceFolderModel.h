@@ -14,7 +14,7 @@
 #include "Resource.h"
 #include "core/ConcurrentTask.h"
 #include "core/MenuEntry.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 class QFileSystemWatcher;
 class QMenu;
@@ -55,9 +55,9 @@ public:
     virtual QDir indexDir() const { return QDir(QStringLiteral("%1/.index").arg(m_dir.absolutePath())); }
 
     virtual bool installResource(QString path);
-    // Asks CurseForge for the version's project first and writes its metadata; without a
-    // project id, or when the request fails, the file is installed without metadata.
-    virtual void installResourceWithFlameMetadata(QString path, ModPlatform::IndexedVersion &version);
+    // Installs the file and then writes the platform metadata of its project and version
+    // beside it; false when the file could not be copied (then no metadata is written).
+    bool installResourceWithMetadata(const QString &path, const ModPlatform::IndexedPack &pack, const ModPlatform::IndexedVersion &version);
     virtual bool uninstallResource(const QString &fileName, bool preserveMetadata = false);
     virtual bool deleteResources(const QModelIndexList &indexes);
     virtual void deleteMetadata(const QModelIndexList &indexes);

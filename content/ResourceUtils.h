@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 // Tells which kind of game content a single file is, so that it can go into the right folder.
 namespace ResourceUtils {

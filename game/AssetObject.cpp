@@ -1,7 +1,7 @@
 #include "AssetObject.h"
 
 #include "AssetUpdateTask.h"
-#include "GamePaths.h"
+#include "versions/GamePaths.h"
 
 #include "net/ChecksumValidator.h"
 #include "net/ApiDownload.h"

@@ -1,6 +1,6 @@
 #include "AssetsUtils.h"
 
-#include "GamePaths.h"
+#include "versions/GamePaths.h"
 
 #include "core/FileSystem.h"
 #include "core/Digest.h"

@@ -1,11 +1,11 @@
 #include "Component.h"
 
 #include "core/GameServices.h"
-#include "LaunchProfile.h"
-#include "OneSixVersionFormat.h"
+#include "versions/LaunchProfile.h"
+#include "versions/OneSixVersionFormat.h"
 #include "PackProfile.h"
-#include "meta/Index.h"
-#include "meta/VersionList.h"
+#include "versions/meta/Index.h"
+#include "versions/meta/VersionList.h"
 
 #include "core/Exception.h"
 #include "core/FileSystem.h"

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ProblemProvider.h"
-#include "VersionFile.h"
-#include "meta/Require.h"
-#include "meta/Version.h"
-#include "meta/VersionList.h"
+#include "versions/ProblemProvider.h"
+#include "versions/VersionFile.h"
+#include "versions/meta/Require.h"
+#include "versions/meta/Version.h"
+#include "versions/meta/VersionList.h"
 
 #include "core/QObjectPtr.h"
 
-#include "modplatform/ModPlatform.h"
+#include "modindex/ModPlatform.h"
 
 #include <QDateTime>
 #include <QList>

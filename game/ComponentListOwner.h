@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RuntimeContext.h"
+#include "versions/RuntimeContext.h"
 
 #include <QString>
 

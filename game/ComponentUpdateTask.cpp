@@ -2,12 +2,12 @@
 
 #include "Component.h"
 #include "core/GameServices.h"
-#include "OneSixVersionFormat.h"
+#include "versions/OneSixVersionFormat.h"
 #include "PackProfile.h"
 #include "ProfileLogging.h"
 #include "ProfileUtils.h"
-#include "meta/Index.h"
-#include "meta/VersionList.h"
+#include "versions/meta/Index.h"
+#include "versions/meta/VersionList.h"
 
 #include "core/Version.h"
 

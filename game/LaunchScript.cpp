@@ -1,8 +1,8 @@
 #include "LaunchScript.h"
 
-#include "LaunchProfile.h"
+#include "versions/LaunchProfile.h"
 
-#include "launch/MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 
 #include <QRegularExpression>
 

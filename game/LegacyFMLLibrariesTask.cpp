@@ -1,6 +1,6 @@
 #include "LegacyFMLLibrariesTask.h"
 
-#include "GamePaths.h"
+#include "versions/GamePaths.h"
 #include "core/GameServices.h"
 #include "core/Config.h"
 #include "UpdateTarget.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ComponentListOwner.h"
-#include "RuntimeContext.h"
+#include "versions/RuntimeContext.h"
 #include "UpdateTarget.h"
 
 #include "content/ResourceOwner.h"

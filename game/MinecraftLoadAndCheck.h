@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NetMode.h"
+#include "versions/NetMode.h"
 
 #include "core/QObjectPtr.h"
 #include "core/Task.h"

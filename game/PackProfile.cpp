@@ -1,11 +1,11 @@
 #include "PackProfile.h"
 
 #include "ComponentUpdateTask.h"
-#include "OneSixVersionFormat.h"
+#include "versions/OneSixVersionFormat.h"
 #include "ProfileLogging.h"
 #include "ProfileUtils.h"
-#include "GamePaths.h"
-#include "meta/JsonFormat.h"
+#include "versions/GamePaths.h"
+#include "versions/meta/JsonFormat.h"
 
 #include "core/Exception.h"
 #include "core/FileSystem.h"

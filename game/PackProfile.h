@@ -2,12 +2,12 @@
 
 #include "Component.h"
 #include "ComponentListOwner.h"
-#include "LaunchProfile.h"
-#include "NetMode.h"
+#include "versions/LaunchProfile.h"
+#include "versions/NetMode.h"
 
 #include "core/QObjectPtr.h"
 
-#include "modplatform/ModPlatform.h"
+#include "modindex/ModPlatform.h"
 
 #include <QAbstractListModel>
 #include <QList>

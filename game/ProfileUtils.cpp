@@ -1,6 +1,6 @@
 #include "ProfileUtils.h"
 
-#include "OneSixVersionFormat.h"
+#include "versions/OneSixVersionFormat.h"
 #include "VersionFilterData.h"
 
 #include "core/Exception.h"

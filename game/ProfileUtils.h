@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VersionFile.h"
+#include "versions/VersionFile.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RuntimeContext.h"
-#include "UpdateProfile.h"
+#include "versions/RuntimeContext.h"
+#include "versions/UpdateProfile.h"
 
 #include <QString>
 

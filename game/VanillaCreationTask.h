@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseVersion.h"
+#include "versions/BaseVersion.h"
 
 #include "instances/InstanceCreationTask.h"
 

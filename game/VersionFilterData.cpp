@@ -1,6 +1,6 @@
 #include "VersionFilterData.h"
 
-#include "MojangVersionFormat.h"
+#include "versions/MojangVersionFormat.h"
 
 VersionFilterData::VersionFilterData()
 {

@@ -1,6 +1,6 @@
 #include "VersionProxyModel.h"
 
-#include "game/meta/VersionList.h"
+#include "versions/meta/VersionList.h"
 
 #include <QIcon>
 #include <QPixmap>

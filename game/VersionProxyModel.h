@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/PathFilter.h"
-#include "game/BaseVersionList.h"
+#include "versions/BaseVersionList.h"
 
 #include <QAbstractProxyModel>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/BaseVersion.h"
+#include "versions/BaseVersion.h"
 #include "java/JavaVersion.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/QObjectPtr.h"
-#include "game/BaseVersionList.h"
+#include "versions/BaseVersionList.h"
 
 class JavaListLoadTask;
 

@@ -2,7 +2,7 @@
 
 #include "core/Json.h"
 #include "core/StringUtils.h"
-#include "game/MojangVersionFormat.h"
+#include "versions/MojangVersionFormat.h"
 
 namespace Java {
 

@@ -2,8 +2,8 @@
 
 #include "core/SysInfo.h"
 #include "core/Json.h"
-#include "game/VersionFile.h"
-#include "game/meta/VersionList.h"
+#include "versions/VersionFile.h"
+#include "versions/meta/VersionList.h"
 #include "java/JavaLogging.h"
 #include "java/JavaMetadata.h"
 #include "java/RuntimeRowData.h"

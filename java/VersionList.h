@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/BaseVersionList.h"
-#include "game/meta/Version.h"
+#include "versions/BaseVersionList.h"
+#include "versions/meta/Version.h"
 
 namespace Java {
 

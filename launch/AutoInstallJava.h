@@ -2,7 +2,7 @@
 
 #include "LaunchStep.h"
 #include "core/QObjectPtr.h"
-#include "game/meta/Version.h"
+#include "versions/meta/Version.h"
 
 class MinecraftInstance;
 

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "game/LaunchProfile.h"
+#include "versions/LaunchProfile.h"
 #include "game/PackProfile.h"
 #include "game/MinecraftInstance.h"
 

@@ -4,7 +4,7 @@
 
 #include "LaunchStep.h"
 #include "LoggedProcess.h"
-#include "MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 #include "accounts/AuthSession.h"
 
 class MinecraftInstance;

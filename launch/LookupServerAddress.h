@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "LaunchStep.h"
-#include "MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 
 // Resolves the server's DNS service record and writes the host and port it names into the join
 // target, before the launch script is written.

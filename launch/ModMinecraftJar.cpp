@@ -9,7 +9,7 @@
 #include "content/Mod.h"
 #include "content/ModdedJar.h"
 #include "core/FileSystem.h"
-#include "game/LaunchProfile.h"
+#include "versions/LaunchProfile.h"
 #include "game/PackProfile.h"
 #include "game/MinecraftInstance.h"
 

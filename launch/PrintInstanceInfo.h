@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "LaunchStep.h"
-#include "MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 #include "accounts/AuthSession.h"
 
 // Writes a block of system information and the instance's own description into the launch log.

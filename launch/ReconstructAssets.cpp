@@ -2,8 +2,8 @@
 
 #include "LaunchTask.h"
 #include "game/AssetsUtils.h"
-#include "game/LaunchProfile.h"
-#include "game/MojangAssetIndexInfo.h"
+#include "versions/LaunchProfile.h"
+#include "versions/MojangAssetIndexInfo.h"
 #include "game/PackProfile.h"
 #include "game/MinecraftInstance.h"
 

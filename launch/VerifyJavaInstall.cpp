@@ -1,7 +1,7 @@
 #include "VerifyJavaInstall.h"
 
 #include "LaunchTask.h"
-#include "game/LaunchProfile.h"
+#include "versions/LaunchProfile.h"
 #include "game/PackProfile.h"
 #include "java/JavaVersion.h"
 #include "game/MinecraftInstance.h"

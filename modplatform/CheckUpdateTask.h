@@ -12,7 +12,7 @@
 #include "core/Task.h"
 #include "core/Version.h"
 #include "modplatform/GetModDependenciesTask.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 class Resource;
 

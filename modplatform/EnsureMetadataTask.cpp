@@ -9,13 +9,13 @@
 #include "content/Resource.h"
 #include "core/ConcurrentTask.h"
 #include "core/Json.h"
-#include "modplatform/Hashing.h"
+#include "modindex/Hashing.h"
 #include "modplatform/PlatformTasks.h"
 #include "modplatform/flame/FlameAPI.h"
 #include "modplatform/flame/FlameMod.h"
 #include "modplatform/modrinth/ModrinthAPI.h"
 #include "modplatform/modrinth/ModrinthPackIndex.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 
 namespace {
 

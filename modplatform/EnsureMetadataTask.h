@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "core/Task.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 class Resource;
 

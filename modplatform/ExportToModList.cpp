@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "content/Mod.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 #include "net/SecureAddress.h"
 
 namespace ExportToModList {

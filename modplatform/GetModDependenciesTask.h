@@ -10,10 +10,10 @@
 
 #include "core/SequentialTask.h"
 #include "core/Version.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 #include "modplatform/flame/FlameAPI.h"
 #include "modplatform/modrinth/ModrinthAPI.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 
 class BaseInstance;
 class ModFolderModel;

@@ -15,7 +15,7 @@
 
 #include "core/Task.h"
 #include "core/Version.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 // The request layer that the platform clients share. Each request operation turns a request
 // record into a job that downloads one JSON document and, when the job ends, reads the reply

@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
-#include "app/Application.h"
 #include "core/GameServices.h"
 #include "instances/InstanceList.h"
+#include "ui/InterfaceServices.h"
 #include "ui/icons/IconList.h"
 
 namespace {
@@ -21,11 +21,6 @@ QPointer<InstanceList> &installedInstances()
     return instances;
 }
 
-Application *launcherApplication()
-{
-    return qobject_cast<Application *>(QCoreApplication::instance());
-}
-
 }  // namespace
 
 namespace ApplicationLists {
@@ -34,8 +29,7 @@ IconList *icons()
 {
     if (installedIcons())
         return installedIcons();
-    Application *application = launcherApplication();
-    return application ? application->icons() : nullptr;
+    return InterfaceServices::instance() ? InterfaceServices::instance()->icons() : nullptr;
 }
 
 InstanceList *instances()

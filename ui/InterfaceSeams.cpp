@@ -6,10 +6,10 @@
 #include "modplatform/modpack/PackFilePrompts.h"
 #include "net/NetJob.h"
 #include "ui/dialogs/IconPickerDialog.h"
-#include "ui/dialogs/IconPicking.h"
+#include "ui/icons/IconPicking.h"
 #include "ui/dialogs/NetworkJobFailedDialog.h"
 #include "ui/dialogs/OptionalModDialog.h"
-#include "ui/dialogs/QuestionBox.h"
+#include "ui/messagebox/QuestionBox.h"
 #include "ui/widgets/EntryMenu.h"
 #include "ui/widgets/TreeColumnView.h"
 

@@ -1,7 +1,7 @@
 #include "MinecraftServers.h"
 
 #include "core/FileSystem.h"
-#include "launch/MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 #include "worlds/nbt/io/stream_reader.h"
 #include "worlds/nbt/io/stream_writer.h"
 #include "worlds/nbt/nbt_tags.h"

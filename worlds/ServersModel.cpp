@@ -3,7 +3,7 @@
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
 #include "core/SettingsObject.h"
-#include "launch/MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 #include "worlds/MinecraftServers.h"
 #include "worlds/ServerPingTask.h"
 #include "worlds/nbt/nbt_tags.h"

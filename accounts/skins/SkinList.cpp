@@ -13,7 +13,7 @@
 #include "core/Exception.h"
 #include "core/FileSystem.h"
 #include "core/Json.h"
-#include "modplatform/modpack/PackPaths.h"
+#include "core/PackPaths.h"
 
 Q_LOGGING_CATEGORY(skinListLogC, "launcher.skins.list")
 

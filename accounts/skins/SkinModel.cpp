@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "core/FileSystem.h"
-#include "modplatform/modpack/PackPaths.h"
+#include "core/PackPaths.h"
 
 namespace {
 

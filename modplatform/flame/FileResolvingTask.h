@@ -8,7 +8,7 @@
 #include "core/QObjectPtr.h"
 #include "core/Task.h"
 #include "core/TaskStepProgress.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 #include "modplatform/flame/FlamePackIndex.h"
 
 namespace Flame {

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 #include "modplatform/ResourceAPI.h"
 
 // The CurseForge client. Every address is BuildConfig.curseForgeApiUrl with a path appended;

@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 // CurseForge project and file objects into the platform records. Required keys are read with
 // the Json require helpers and throw Json::JsonException, which leaves the reader at once; every

@@ -14,12 +14,12 @@
 #include "core/Json.h"
 #include "core/archive/ExportToZipTask.h"
 #include "game/MinecraftInstance.h"
-#include "modplatform/Hashing.h"
+#include "modindex/Hashing.h"
 #include "modplatform/PlatformTasks.h"
 #include "modplatform/flame/FlameMod.h"
 #include "modplatform/flame/FlamePackIndex.h"
 #include "modplatform/modpack/PackExport.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 
 const QString FlamePackExportTask::TEMPLATE = QStringLiteral("<li><a href=\"{url}\">{name}{authors}</a></li>\n");
 const QStringList FlamePackExportTask::FILE_EXTENSIONS = {QStringLiteral("jar"), QStringLiteral("zip")};

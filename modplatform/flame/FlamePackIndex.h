@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QString>
 
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 class PackProfile;
 

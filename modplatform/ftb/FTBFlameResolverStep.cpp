@@ -6,7 +6,7 @@
 #include "core/FileSystem.h"
 #include "core/FolderCopy.h"
 #include "modplatform/flame/FileResolvingTask.h"
-#include "modplatform/modpack/PackPaths.h"
+#include "core/PackPaths.h"
 
 Q_LOGGING_CATEGORY(ftbFlameC, "launcher.modplatform.ftb.curseforge")
 

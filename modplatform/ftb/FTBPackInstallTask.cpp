@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "modplatform/modpack/PackPaths.h"
+#include "core/PackPaths.h"
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
 #include "core/FileSystem.h"

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 // Instance folders of the FTB desktop app, read for import.
 namespace FTBImportAPP {

@@ -8,7 +8,7 @@
 #include "core/INISettingsObject.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
-#include "modplatform/modpack/PackPaths.h"
+#include "core/PackPaths.h"
 
 Q_LOGGING_CATEGORY(ftbImportTaskC, "launcher.modplatform.ftbapp.import")
 

@@ -14,7 +14,7 @@
 #include "core/FileSystem.h"
 #include "core/INISettingsObject.h"
 #include "core/archive/KVLZip.h"
-#include "game/GradleSpecifier.h"
+#include "versions/GradleSpecifier.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
 #include "modplatform/modpack/PackAddress.h"

@@ -9,7 +9,7 @@
 #include "content/ResourceUtils.h"
 #include "core/FileSystem.h"
 #include "core/UserQuestion.h"
-#include "modplatform/modpack/PackPaths.h"
+#include "core/PackPaths.h"
 #include "worlds/World.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 class QObject;
 

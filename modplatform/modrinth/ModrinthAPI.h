@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/Version.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 #include "modplatform/ResourceAPI.h"
 
 // The Modrinth client. Every address lies below BuildConfig.modrinthApiUrl. It holds no data,

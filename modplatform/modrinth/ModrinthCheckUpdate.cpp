@@ -7,7 +7,7 @@
 #include "content/Resource.h"
 #include "core/ConcurrentTask.h"
 #include "core/Json.h"
-#include "modplatform/Hashing.h"
+#include "modindex/Hashing.h"
 #include "modplatform/PlatformTasks.h"
 #include "modplatform/modrinth/ModrinthAPI.h"
 #include "modplatform/modrinth/ModrinthPackIndex.h"

@@ -17,9 +17,9 @@
 #include "core/archive/ExportToZipTask.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
-#include "modplatform/Hashing.h"
+#include "modindex/Hashing.h"
 #include "modplatform/modpack/PackExport.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 
 const QStringList ModrinthPackExportTask::PREFIXES = {QStringLiteral("mods/"), QStringLiteral("coremods/"), QStringLiteral("resourcepacks/"),
                                                       QStringLiteral("texturepacks/"), QStringLiteral("shaderpacks/")};

@@ -10,7 +10,7 @@
 
 #include "core/Task.h"
 #include "core/archive/KVLZip.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 #include "modplatform/modrinth/ModrinthAPI.h"
 
 class BaseInstance;

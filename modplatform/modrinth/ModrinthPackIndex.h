@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 // Readers of the Modrinth interface's JSON: projects and search hits, the extra data of a
 // project page, and versions reduced to the one file that gets downloaded. Required keys that

@@ -7,7 +7,7 @@
 #include "core/INISettingsObject.h"
 #include "instances/TestInstanceFixtures.h"
 #include "launch/LaunchTask.h"
-#include "launch/MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 #include "launch/PrintServers.h"
 #include "launch/TextPrint.h"
 

@@ -9,7 +9,7 @@
 #include "content/ResourceFolderModel.h"
 #include "content/ResourceOwner.h"
 #include "core/SettingsObject.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 #include "support/TestFiles.h"
 
 namespace content_fixture {

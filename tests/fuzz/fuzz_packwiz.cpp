@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "FuzzSupport.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "core/Exception.h"
-#include "game/MojangVersionFormat.h"
+#include "versions/MojangVersionFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

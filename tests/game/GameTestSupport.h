@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/GameServices.h"
-#include "game/meta/Index.h"
+#include "versions/meta/Index.h"
 
 #include "core/ApplicationServices.h"
 #include "core/INISettingsObject.h"

@@ -2,7 +2,7 @@
 
 #include "game/Component.h"
 #include "game/ComponentUpdateTask.h"
-#include "game/LaunchProfile.h"
+#include "versions/LaunchProfile.h"
 #include "game/PackProfile.h"
 
 #include <QSignalSpy>

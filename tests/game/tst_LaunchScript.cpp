@@ -1,8 +1,8 @@
-#include "game/LaunchProfile.h"
+#include "versions/LaunchProfile.h"
 #include "game/LaunchScript.h"
-#include "game/OneSixVersionFormat.h"
+#include "versions/OneSixVersionFormat.h"
 
-#include "launch/MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -11,8 +11,8 @@
 #include "game/PackProfile.h"
 #include "launch/LaunchStep.h"
 #include "launch/LaunchTask.h"
-#include "launch/LaunchMode.h"
-#include "launch/MinecraftTarget.h"
+#include "instances/LaunchMode.h"
+#include "instances/MinecraftTarget.h"
 #include "launch/tools/BaseProfilerFactory.h"
 #include "core/MenuEntry.h"
 

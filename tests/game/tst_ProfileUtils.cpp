@@ -1,4 +1,4 @@
-#include "game/MojangVersionFormat.h"
+#include "versions/MojangVersionFormat.h"
 #include "game/ProfileUtils.h"
 #include "game/VersionFilterData.h"
 

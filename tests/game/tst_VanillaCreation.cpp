@@ -2,7 +2,7 @@
 #include "game/ProfileTestSupport.h"
 #include "support/InstanceStagingFixture.h"
 
-#include "game/BaseVersion.h"
+#include "versions/BaseVersion.h"
 #include "game/Component.h"
 #include "game/VanillaCreationTask.h"
 #include "instances/InstanceList.h"

@@ -1,7 +1,7 @@
 #include "game/VersionProxyModel.h"
 
 #include "core/Filter.h"
-#include "game/meta/VersionList.h"
+#include "versions/meta/VersionList.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>

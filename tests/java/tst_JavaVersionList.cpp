@@ -1,7 +1,7 @@
 #include "support/FakeWebService.h"
 #include "game/GameTestSupport.h"
 
-#include "game/meta/Version.h"
+#include "versions/meta/Version.h"
 #include "java/JavaMetadata.h"
 #include "java/VersionList.h"
 

@@ -7,7 +7,7 @@
 #include "LaunchTestInstance.h"
 #include "launch/LaunchTask.h"
 #include "launch/LookupServerAddress.h"
-#include "launch/MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 #include "launch/PrintServers.h"
 
 namespace {

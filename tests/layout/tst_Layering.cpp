@@ -2,60 +2,80 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 // The same rules as the dependency levels in the top CMakeLists.txt: core/ needs nothing above
-// it, net/ only core/; the logic folders never reach the interface (ui/, every <folder>/ui/)
-// or the shell (app/), and neither they nor the foundation include a Qt Widgets header. Only
-// the interface and the shell, one library, see widgets. Tests of the logic keep to the logic's
-// rules. The linker holds the libraries to the same levels; this says where a rule was broken.
+// it, net/ only core/; the logic folders never reach the interface (ui/) or the shell (app/),
+// and neither they nor the foundation include a Qt Widgets header. Among the logic folders a
+// folder includes only folders of a lower rank and itself, so no two folders need each other.
+// ui/ never includes app/; app/ may use ui/. Only the interface and the shell, one library, see
+// widgets. Tests of the logic keep to the logic's rules. The linker holds the libraries to the
+// same levels; this says where a rule was broken.
 namespace {
 
-const QStringList logicFolders = {"instances", "game", "java", "accounts", "launch", "content",
-                                  "worlds", "modplatform", "branded"};
+// The logic folders by rank, as the top CMakeLists.txt lists them.
+const QMap<QString, int> logicRanks = {
+    {"instances", 1}, {"versions", 1}, {"accounts", 1}, {"modindex", 1},
+    {"java", 2},      {"worlds", 2},   {"content", 2},
+    {"game", 3},
+    {"launch", 4},
+    {"modplatform", 5},
+    {"branded", 6},
+};
 
-enum class Layer { Core, Net, Logic, Interface, Shell, LogicTest, Other };
+enum class Layer { Core, Net, Logic, Interface, Shell, LogicTest, InterfaceTest, Other };
 
-Layer layerOf(const QString &relativePath)
+struct Place {
+    Layer layer = Layer::Other;
+    QString folder;  // the logic folder, for Layer::Logic
+};
+
+Place placeOf(const QString &relativePath)
 {
     const QStringList parts = relativePath.split(u'/');
     const QString top = parts.value(0);
     if (top == "core")
-        return Layer::Core;
+        return {Layer::Core, top};
     if (top == "net")
-        return Layer::Net;
+        return {Layer::Net, top};
     if (top == "ui")
-        return Layer::Interface;
+        return {Layer::Interface, top};
     if (top == "app")
-        return Layer::Shell;
-    if (logicFolders.contains(top))
-        return parts.size() > 2 && parts.value(1) == "ui" ? Layer::Interface : Layer::Logic;
+        return {Layer::Shell, top};
+    if (logicRanks.contains(top))
+        return {Layer::Logic, top};
     if (top == "tests") {
-        // The tests of the interface: tests/ui/, tests/app/ and every tests/<folder>/ui/.
+        // The tests of the interface and the shell, the interface's test support and the fuzz
+        // targets of the interface's readers.
         const QString folder = parts.value(1);
-        if (folder == "ui" || folder == "app" || (parts.size() > 3 && parts.value(2) == "ui"))
-            return Layer::Interface;
-        return parts.size() > 2 ? Layer::LogicTest : Layer::Other;
+        if (folder == "ui" || folder == "app" || ((folder == "support" || folder == "fuzz") && parts.value(2) == "ui" && parts.size() > 3))
+            return {Layer::InterfaceTest, folder};
+        return {parts.size() > 2 ? Layer::LogicTest : Layer::Other, folder};
     }
-    return Layer::Other;
+    return {};
 }
 
-bool mayInclude(Layer from, Layer to)
+bool mayInclude(const Place &from, const Place &to)
 {
-    switch (from) {
-    case Layer::Core: return to == Layer::Core;
-    case Layer::Net: return to == Layer::Core || to == Layer::Net;
-    case Layer::Logic: return to == Layer::Core || to == Layer::Net || to == Layer::Logic || to == Layer::Other;
-    case Layer::LogicTest: return to != Layer::Interface && to != Layer::Shell;
+    switch (from.layer) {
+    case Layer::Core: return to.layer == Layer::Core;
+    case Layer::Net: return to.layer == Layer::Core || to.layer == Layer::Net;
+    case Layer::Logic:
+        if (to.layer == Layer::Logic)
+            return to.folder == from.folder || logicRanks.value(to.folder) < logicRanks.value(from.folder);
+        return to.layer == Layer::Core || to.layer == Layer::Net || to.layer == Layer::Other;
+    case Layer::Interface: return to.layer != Layer::Shell && to.layer != Layer::LogicTest && to.layer != Layer::InterfaceTest;
+    case Layer::LogicTest: return to.layer != Layer::Interface && to.layer != Layer::Shell && to.layer != Layer::InterfaceTest;
     default: return true;
     }
 }
 
-bool mayIncludeWidgets(Layer from)
+bool mayIncludeWidgets(const Place &from)
 {
-    return from == Layer::Interface || from == Layer::Shell || from == Layer::Other;
+    return from.layer == Layer::Interface || from.layer == Layer::Shell || from.layer == Layer::InterfaceTest || from.layer == Layer::Other;
 }
 
 // Resolves an include the way the compiler would with the project root and tests/ on the
@@ -104,7 +124,7 @@ QStringList violations(const QString &rootPath, const QString &qtHeaders)
     static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"));
     const QDir root(QFileInfo(rootPath).canonicalFilePath());
     QStringList found;
-    const QStringList folders = QStringList{"core", "net", "ui", "app", "tests"} + logicFolders;
+    const QStringList folders = QStringList{"core", "net", "ui", "app", "tests"} + logicRanks.keys();
     QStringList sources;
     for (const QString &folder : folders) {
         QDirIterator it(root.filePath(folder), {"*.h", "*.hpp", "*.cpp", "*.cc"}, QDir::Files, QDirIterator::Subdirectories);
@@ -112,8 +132,8 @@ QStringList violations(const QString &rootPath, const QString &qtHeaders)
             sources << root.relativeFilePath(it.next());
     }
     for (const QString &relative : sources) {
-        const Layer from = layerOf(relative);
-        if (from == Layer::Other)
+        const Place from = placeOf(relative);
+        if (from.layer == Layer::Other)
             continue;
         QFile file(root.filePath(relative));
         if (!file.open(QIODevice::ReadOnly))
@@ -128,7 +148,7 @@ QStringList violations(const QString &rootPath, const QString &qtHeaders)
             const QString include = match.captured(2);
             const bool quoted = match.captured(1) == "\"";
             const QString target = resolve(root, relative, include, quoted);
-            if (!target.isEmpty() && !mayInclude(from, layerOf(target)))
+            if (!target.isEmpty() && !mayInclude(from, placeOf(target)))
                 found << QStringLiteral("%1:%2 includes %3").arg(relative).arg(lineNumber).arg(target);
             else if (target.isEmpty() && !mayIncludeWidgets(from) && isWidgetHeader(include, qtHeaders))
                 found << QStringLiteral("%1:%2 includes the widget header %3").arg(relative).arg(lineNumber).arg(include);
@@ -145,7 +165,9 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-const char *const treeFiles[] = {"core/C.h", "net/B.h", "instances/I.h", "ui/W.h", "branded/ui/V.h", "app/Application.h",
+const char *const treeFiles[] = {"core/C.h",         "net/B.h",        "instances/I.h",       "versions/V.h",
+                                 "java/J.h",         "worlds/W.h",     "content/R.h",         "game/G.h",
+                                 "launch/L.h",       "modplatform/P.h", "ui/W.h",              "app/Application.h",
                                  "tests/support/F.h", "tests/support/ui/M.h"};
 
 }  // namespace
@@ -184,7 +206,10 @@ private slots:
         QTest::newRow("core includes only core") << "core/A.cpp" << "#include \"net/B.h\"" << "#include \"core/C.h\"";
         QTest::newRow("net includes only core and net") << "net/N.cpp" << "#include \"instances/I.h\"" << "#include \"core/C.h\"";
         QTest::newRow("logic includes no ui/") << "instances/X.cpp" << "#include \"ui/W.h\"" << "#include \"instances/I.h\"";
-        QTest::newRow("logic includes no <folder>/ui/") << "java/J.cpp" << "#include \"branded/ui/V.h\"" << "#include \"net/B.h\"";
+        QTest::newRow("logic includes no higher rank") << "game/G.cpp" << "#include \"launch/L.h\"" << "#include \"content/R.h\"";
+        QTest::newRow("logic includes no folder of its own rank") << "java/J.cpp" << "#include \"worlds/W.h\"" << "#include \"versions/V.h\"";
+        QTest::newRow("logic includes no higher rank, relative") << "content/X.cpp" << "#include \"../game/G.h\"" << "#include \"../instances/I.h\"";
+        QTest::newRow("ui includes no app/") << "ui/dialogs/D.cpp" << "#include \"app/Application.h\"" << "#include \"branded/S.h\"";
         QTest::newRow("logic includes no app/") << "game/G.cpp" << "#include \"app/Application.h\"" << "#include \"core/C.h\"";
         QTest::newRow("logic includes no Qt Widgets header") << "content/M.h" << "#include <QMenu>" << "#include <QAbstractListModel>";
         QTest::newRow("logic includes no Qt Widgets header by module path") << "launch/L.cpp" << "#include <QtWidgets/QApplication>"
@@ -231,18 +256,24 @@ private slots:
         QTest::newRow("net to logic") << "net/N.cpp" << "#include \"instances/I.h\"" << true;
         QTest::newRow("net to shell") << "net/N.cpp" << "#include \"app/Application.h\"" << true;
         QTest::newRow("logic to ui") << "instances/X.cpp" << "#include \"ui/W.h\"" << true;
-        QTest::newRow("logic to ui of a logic folder") << "java/J.cpp" << "#include \"branded/ui/V.h\"" << true;
         QTest::newRow("logic to shell") << "instances/X.cpp" << "#include \"app/Application.h\"" << true;
         QTest::newRow("logic to shell, relative") << "instances/X.cpp" << "#include \"../app/Application.h\"" << true;
-        QTest::newRow("logic to logic") << "branded/P.cpp" << "#include \"instances/I.h\"" << false;
+        QTest::newRow("logic to a lower rank") << "branded/P.cpp" << "#include \"instances/I.h\"" << false;
+        QTest::newRow("logic to its own folder") << "game/X.cpp" << "#include \"game/G.h\"" << false;
+        QTest::newRow("logic to its own folder, sibling") << "game/X.cpp" << "#include \"G.h\"" << false;
+        QTest::newRow("logic to the rank above") << "launch/X.cpp" << "#include \"modplatform/P.h\"" << true;
+        QTest::newRow("logic to the rank below") << "launch/X.cpp" << "#include \"game/G.h\"" << false;
+        QTest::newRow("logic, lowest rank, to the highest") << "instances/X.cpp" << "#include \"modplatform/P.h\"" << true;
         QTest::newRow("logic to Gui") << "branded/P.cpp" << "#include <QImage>" << false;
-        QTest::newRow("ui of a logic folder to ui") << "branded/ui/V.cpp" << "#include \"ui/W.h\"" << false;
-        QTest::newRow("ui of a logic folder to widgets") << "branded/ui/V.cpp" << "#include <QPushButton>" << false;
         QTest::newRow("ui to logic") << "ui/W.cpp" << "#include \"instances/I.h\"" << false;
-        QTest::newRow("ui to shell") << "ui/W.cpp" << "#include \"app/Application.h\"" << false;
+        QTest::newRow("ui to shell") << "ui/W.cpp" << "#include \"app/Application.h\"" << true;
+        QTest::newRow("ui to shell, relative") << "ui/pages/X.cpp" << "#include \"../../app/Application.h\"" << true;
+        QTest::newRow("ui to the highest logic rank") << "ui/W.cpp" << "#include \"modplatform/P.h\"" << false;
         QTest::newRow("shell to ui") << "app/Application.cpp" << "#include \"ui/W.h\"" << false;
         QTest::newRow("shell to widgets") << "app/Application.cpp" << "#include <QApplication>" << false;
-        QTest::newRow("interface test to widgets") << "tests/branded/ui/tst_V.cpp" << "#include <QPushButton>" << false;
+        QTest::newRow("interface test to widgets") << "tests/ui/branded/tst_V.cpp" << "#include <QPushButton>" << false;
+        QTest::newRow("shell test to the shell") << "tests/app/tst_A.cpp" << "#include \"app/Application.h\"" << false;
+        QTest::newRow("logic test to any logic rank") << "tests/instances/tst_I.cpp" << "#include \"modplatform/P.h\"" << false;
         QTest::newRow("commented out") << "core/A.cpp" << "// #include \"net/B.h\"" << false;
         QTest::newRow("widget header commented out") << "game/G.cpp" << "// #include <QMenu>" << false;
     }
@@ -257,6 +288,29 @@ private slots:
         QCOMPARE(found.size(), violation ? 1 : 0);
         if (violation)
             QVERIFY2(found.first().startsWith(file + ":2 includes "), qPrintable(found.first()));
+    }
+
+    // The ranks the build file states for the architecture are the ranks this test enforces, and
+    // they name every logic folder the build compiles.
+    void ranksMatchTheBuildFile()
+    {
+        QFile file(QStringLiteral(TH_SOURCE_DIR "/CMakeLists.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        static const QRegularExpression rankLine(QStringLiteral(R"(^#\s+rank (\d+)\s+(.+)$)"), QRegularExpression::MultilineOption);
+        QMap<QString, int> stated;
+        for (auto it = rankLine.globalMatch(text); it.hasNext();) {
+            const auto match = it.next();
+            for (const QString &folder : match.captured(2).split(u' ', Qt::SkipEmptyParts))
+                stated.insert(folder.chopped(folder.endsWith(u'/') ? 1 : 0), match.captured(1).toInt());
+        }
+        QCOMPARE(stated, logicRanks);
+        static const QRegularExpression folderList(QStringLiteral(R"(set\(TH_LOGIC_FOLDERS ([^)]+)\))"));
+        const auto match = folderList.match(text);
+        QVERIFY(match.hasMatch());
+        QStringList built = match.captured(1).split(u' ', Qt::SkipEmptyParts);
+        built.sort();
+        QCOMPARE(built, logicRanks.keys());
     }
 
     void sourceTreeFollowsTheRules()

@@ -41,7 +41,7 @@ public:
     void displayMessage(QString message) override { messages << message; }
 };
 
-#include "game/meta/VersionList.h"
+#include "versions/meta/VersionList.h"
 
 inline QString ScriptedAtlUser::chooseVersion(std::shared_ptr<Meta::VersionList> versions, QString minecraftVersion)
 {

@@ -16,8 +16,8 @@
 #include "game/InstanceTestSupport.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
-#include "modplatform/ModIndex.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/ModIndex.h"
+#include "modindex/Packwiz.h"
 #include "PlatformFakes.h"
 #include "support/TestFiles.h"
 

@@ -13,7 +13,7 @@
 
 #include "core/FileSystem.h"
 #include "game/ComponentUpdateTask.h"
-#include "game/LaunchProfile.h"
+#include "versions/LaunchProfile.h"
 #include "game/PackProfile.h"
 #include "game/ProfileTestSupport.h"
 #include "core/Task.h"

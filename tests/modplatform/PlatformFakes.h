@@ -14,7 +14,7 @@
 #include "content/Resource.h"
 #include "modplatform/ftb/FTBPackManifest.h"
 #include "core/Task.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 #include "net/NetTestSupport.h"
 #include "support/FakeWebService.h"
 #include "support/TestFiles.h"

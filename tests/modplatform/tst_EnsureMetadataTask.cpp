@@ -10,8 +10,8 @@
 #include "content/Resource.h"
 #include "core/Digest.h"
 #include "modplatform/EnsureMetadataTask.h"
-#include "modplatform/Hashing.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Hashing.h"
+#include "modindex/Packwiz.h"
 #include "support/TestFiles.h"
 
 using namespace PlatformFakes;

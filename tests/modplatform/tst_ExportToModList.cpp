@@ -7,7 +7,7 @@
 
 #include "content/Mod.h"
 #include "modplatform/ExportToModList.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 #include "support/TestFiles.h"
 
 using namespace ExportToModList;

@@ -18,7 +18,7 @@
 #include "core/Config.h"
 #include "core/INIFile.h"
 #include "game/ComponentUpdateTask.h"
-#include "game/LaunchProfile.h"
+#include "versions/LaunchProfile.h"
 #include "game/PackProfile.h"
 #include "instances/InstanceList.h"
 #include "modplatform/ftb/FTBPackInstallTask.h"

@@ -6,7 +6,7 @@
 
 #include "PackExportFixture.h"
 #include "PlatformFakes.h"
-#include "modplatform/Hashing.h"
+#include "modindex/Hashing.h"
 #include "modplatform/flame/FlamePackExportTask.h"
 #include "modplatform/flame/FlamePackIndex.h"
 #include "support/ArchiveContent.h"

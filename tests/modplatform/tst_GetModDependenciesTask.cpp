@@ -11,7 +11,7 @@
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
 #include "modplatform/GetModDependenciesTask.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 #include "support/TestFiles.h"
 
 using namespace PlatformFakes;

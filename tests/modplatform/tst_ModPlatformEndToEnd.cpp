@@ -14,10 +14,10 @@
 #include "game/PackProfile.h"
 #include "modplatform/EnsureMetadataTask.h"
 #include "modplatform/GetModDependenciesTask.h"
-#include "modplatform/Hashing.h"
+#include "modindex/Hashing.h"
 #include "modplatform/flame/FlameCheckUpdate.h"
 #include "modplatform/modrinth/ModrinthCheckUpdate.h"
-#include "modplatform/packwiz/Packwiz.h"
+#include "modindex/Packwiz.h"
 #include "support/TestFiles.h"
 #include "support/ZipFixture.h"
 

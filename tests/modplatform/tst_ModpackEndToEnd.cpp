@@ -10,7 +10,7 @@
 
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
-#include "modplatform/Hashing.h"
+#include "modindex/Hashing.h"
 #include "modplatform/flame/FlamePackExportTask.h"
 #include "modplatform/flame/FlamePackIndex.h"
 #include "modplatform/modrinth/ModrinthPackExportTask.h"

@@ -8,7 +8,7 @@
 #include "PlatformFakes.h"
 #include "core/INISettingsObject.h"
 #include "instances/NullInstance.h"
-#include "modplatform/Hashing.h"
+#include "modindex/Hashing.h"
 #include "modplatform/modrinth/ModrinthPackExportTask.h"
 #include "support/ArchiveContent.h"
 

@@ -4,8 +4,8 @@
 #include "support/FakeMetaServer.h"
 #include "support/FakeWebService.h"
 
-#include "game/meta/Index.h"
-#include "game/meta/VersionList.h"
+#include "versions/meta/Index.h"
+#include "versions/meta/VersionList.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
-#include "TranslationsTestSupport.h"
+#include "ui/translations/TranslationsTestSupport.h"
 #include "support/ui/UiShots.h"
-#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/messagebox/CustomMessageBox.h"
 
 // The Russian interface the program ships: every text of the windows the branded window
 // reaches is translated, also texts added to the sources since ru.ts was last updated, and the

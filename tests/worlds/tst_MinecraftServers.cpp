@@ -1,5 +1,5 @@
 #include "core/GZip.h"
-#include "launch/MinecraftTarget.h"
+#include "instances/MinecraftTarget.h"
 #include "worlds/MinecraftServers.h"
 #include "worlds/nbt/io/stream_writer.h"
 #include "worlds/nbt/nbt_tags.h"

@@ -12,8 +12,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app/Application.h"
-#include "app/Markdown.h"
+#include "ui/InterfaceServices.h"
+#include "ui/Markdown.h"
 #include "core/Config.h"
 #include "core/StringUtils.h"
 
@@ -224,8 +224,8 @@ QString licenseHtml()
 QIcon logo()
 {
     QIcon icon;
-    if (auto *application = qobject_cast<Application *>(QCoreApplication::instance()))
-        icon = application->logo();
+    if (InterfaceServices::instance())
+        icon = InterfaceServices::instance()->logo();
     if (icon.availableSizes().isEmpty())
         icon = QApplication::windowIcon();
     return icon;

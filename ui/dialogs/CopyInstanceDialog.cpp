@@ -17,8 +17,8 @@
 
 #include <algorithm>
 
-#include "IconPicking.h"
-#include "app/DesktopServices.h"
+#include "ui/icons/IconPicking.h"
+#include "ui/desktop/DesktopServices.h"
 #include "core/Config.h"
 #include "ui/ApplicationLists.h"
 #include "instances/BaseInstance.h"

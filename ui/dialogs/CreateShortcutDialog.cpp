@@ -14,13 +14,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "IconPicking.h"
+#include "ui/icons/IconPicking.h"
 #include "accounts/AccountList.h"
-#include "app/DesktopServices.h"
+#include "ui/desktop/DesktopServices.h"
 #include "core/FileSystem.h"
 #include "core/GameServices.h"
 #include "game/MinecraftInstance.h"
-#include "game/ui/ShortcutUtils.h"
+#include "ui/desktop/ShortcutUtils.h"
 #include "worlds/WorldList.h"
 
 struct CreateShortcutDialog::Form {

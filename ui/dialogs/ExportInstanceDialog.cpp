@@ -10,23 +10,22 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "app/Application.h"
+#include "ui/ApplicationLists.h"
 #include "core/FileIgnoreProxy.h"
 #include "core/FileSystem.h"
 #include "core/FolderCopy.h"
 #include "core/archive/ExportToZipTask.h"
 #include "core/archive/KVLZip.h"
 #include "instances/BaseInstance.h"
-#include "modplatform/modpack/PackPaths.h"
-#include "ui/dialogs/CustomMessageBox.h"
-#include "ui/dialogs/ExportFileTree.h"
+#include "core/PackPaths.h"
+#include "ui/messagebox/CustomMessageBox.h"
+#include "ui/widgets/ExportFileTree.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/icons/IconList.h"
 
 const IconList *applicationIcons()
 {
-    const auto *application = qobject_cast<Application *>(QCoreApplication::instance());
-    return application ? application->icons() : nullptr;
+    return ApplicationLists::icons();
 }
 
 void SaveIcon(BaseInstance *instance, const IconList *icons)

@@ -26,8 +26,8 @@
 #include "game/MinecraftInstance.h"
 #include "modplatform/flame/FlamePackExportTask.h"
 #include "modplatform/modrinth/ModrinthPackExportTask.h"
-#include "ui/dialogs/CustomMessageBox.h"
-#include "ui/dialogs/ExportFileTree.h"
+#include "ui/messagebox/CustomMessageBox.h"
+#include "ui/widgets/ExportFileTree.h"
 #include "ui/dialogs/ProgressDialog.h"
 
 ExportPackDialog::ExportPackDialog(MinecraftInstance *instance, QWidget *parent, ModPlatform::ResourceProvider provider)

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 #include "ui/widgets/FastFileIconProvider.h"
 
 class FileIgnoreProxy;

@@ -20,12 +20,12 @@
 
 #include <memory>
 
-#include "app/DesktopServices.h"
-#include "app/Markdown.h"
+#include "ui/desktop/DesktopServices.h"
+#include "ui/Markdown.h"
 #include "core/FileSystem.h"
 #include "core/StringUtils.h"
 #include "net/SecureAddress.h"
-#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/messagebox/CustomMessageBox.h"
 
 namespace {
 

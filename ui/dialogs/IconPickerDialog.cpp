@@ -9,10 +9,10 @@
 #include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 
-#include "app/DesktopServices.h"
-#include "app/GuiUtil.h"
+#include "ui/desktop/DesktopServices.h"
+#include "ui/desktop/GuiUtil.h"
 #include "ui/ApplicationLists.h"
-#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/messagebox/CustomMessageBox.h"
 #include "ui/icons/IconList.h"
 #include "ui/icons/IconUtils.h"
 #include "ui/instanceview/ListViewDelegate.h"

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QItemSelection>
 
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 class IconList;
 class InstanceList;

@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-#include "app/DesktopServices.h"
+#include "ui/desktop/DesktopServices.h"
 #include "core/GameServices.h"
 
 namespace {

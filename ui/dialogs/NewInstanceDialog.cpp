@@ -21,9 +21,9 @@
 #include "ui/ApplicationLists.h"
 #include "ui/dialogs/IconPickerDialog.h"
 #include "ui/icons/IconList.h"
-#include "ui/pages/modplatform/ImportPage.h"
-#include "ui/pages/modplatform/ModpackProviderBasePage.h"
-#include "ui/widgets/PageContainer.h"
+#include "ui/newinstance/ImportPage.h"
+#include "ui/newinstance/ModpackProviderBasePage.h"
+#include "ui/pages/PageContainer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/DesktopServices.h"
+#include "ui/desktop/DesktopServices.h"
 #include "core/ApplicationServices.h"
 #include "core/SettingsObject.h"
 #include "net/SecureAddress.h"

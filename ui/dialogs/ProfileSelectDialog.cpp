@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "HideCheckboxProxyModel.h"
+#include "ui/widgets/HideCheckboxProxyModel.h"
 #include "accounts/AccountList.h"
 #include "core/GameServices.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/BaseVersionList.h"
+#include "versions/BaseVersionList.h"
 
 #include <QDialog>
 

@@ -8,7 +8,7 @@
 #include "launch/LaunchTask.h"
 #include "ui/pages/BasePage.h"
 #include "ui/widgets/LogView.h"
-#include "ui/widgets/PageContainer.h"
+#include "ui/pages/PageContainer.h"
 
 namespace {
 

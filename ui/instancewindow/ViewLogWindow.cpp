@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 
-#include "app/Application.h"
+#include "ui/InterfaceServices.h"
 #include "launch/LogModel.h"
 #include "ui/widgets/LogView.h"
 
@@ -14,8 +14,7 @@ ViewLogWindow::ViewLogWindow(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(tr("Launcher log"));
     auto *view = new LogView(this);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
-    view->setModel(application ? application->logModel() : nullptr);
+    view->setModel(InterfaceServices::instance() ? InterfaceServices::instance()->logModel() : nullptr);
     setCentralWidget(view);
     resize(800, 600);
     show();

@@ -6,7 +6,7 @@
 #include "core/Exception.h"
 #include "core/FileSystem.h"
 #include "core/Json.h"
-#include "modplatform/modpack/PackPaths.h"
+#include "core/PackPaths.h"
 
 namespace {
 

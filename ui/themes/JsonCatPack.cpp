@@ -8,7 +8,7 @@
 
 #include "core/FileSystem.h"
 #include "core/Json.h"
-#include "modplatform/modpack/PackPaths.h"
+#include "core/PackPaths.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/DesktopServices.h"
+#include "ui/desktop/DesktopServices.h"
 #include "content/DataPack.h"
 #include "content/Mod.h"
 #include "content/Resource.h"
 #include "content/ResourcePack.h"
 #include "content/TexturePack.h"
 #include "net/SecureAddress.h"
-#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/messagebox/CustomMessageBox.h"
 
 namespace {
 

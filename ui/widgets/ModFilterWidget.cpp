@@ -8,12 +8,12 @@
 #include "core/GameServices.h"
 #include "core/Json.h"
 #include "core/SettingsObject.h"
-#include "game/BaseVersionList.h"
+#include "versions/BaseVersionList.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
 #include "game/VersionProxyModel.h"
-#include "game/meta/Index.h"
-#include "game/meta/VersionList.h"
+#include "versions/meta/Index.h"
+#include "versions/meta/VersionList.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Version.h"
-#include "modplatform/ModIndex.h"
+#include "modindex/ModIndex.h"
 
 class MinecraftInstance;
 class QCheckBox;

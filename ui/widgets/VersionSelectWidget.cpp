@@ -1,7 +1,7 @@
 #include "VersionSelectWidget.h"
 
 #include "core/Filter.h"
-#include "ui/dialogs/CustomMessageBox.h"
+#include "ui/messagebox/CustomMessageBox.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Task.h"
-#include "game/BaseVersionList.h"
+#include "versions/BaseVersionList.h"
 #include "game/VersionProxyModel.h"
 #include "ui/widgets/VersionListView.h"
 

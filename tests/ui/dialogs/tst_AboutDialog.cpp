@@ -13,7 +13,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "app/Markdown.h"
+#include "ui/Markdown.h"
 #include "core/Config.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"

@@ -17,7 +17,7 @@
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/dialogs/CopyInstanceDialog.h"
-#include "ui/dialogs/IconPicking.h"
+#include "ui/icons/IconPicking.h"
 #include "ui/icons/IconList.h"
 
 using namespace TestInstances;

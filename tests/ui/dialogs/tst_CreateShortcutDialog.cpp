@@ -12,7 +12,7 @@
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/dialogs/CreateShortcutDialog.h"
-#include "ui/dialogs/IconPicking.h"
+#include "ui/icons/IconPicking.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -22,9 +22,9 @@
 #include "support/ui/LinkRecorder.h"
 #include "ui/dialogs/IconPickerDialog.h"
 #include "ui/dialogs/NewInstanceDialog.h"
-#include "ui/pages/modplatform/ImportPage.h"
-#include "ui/pages/modplatform/ModpackProviderBasePage.h"
-#include "ui/widgets/PageContainer.h"
+#include "ui/newinstance/ImportPage.h"
+#include "ui/newinstance/ModpackProviderBasePage.h"
+#include "ui/pages/PageContainer.h"
 
 // The new instance dialog over stand-in pages: each hands over a creation task the way the
 // pack pages do, and the pack pages keep a search field.

@@ -12,7 +12,7 @@
 #include "accounts/MinecraftAccount.h"
 #include "support/ui/BuiltInIconTheme.h"
 #include "support/ui/UiShots.h"
-#include "ui/dialogs/HideCheckboxProxyModel.h"
+#include "ui/widgets/HideCheckboxProxyModel.h"
 #include "ui/dialogs/ProfileSelectDialog.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "ThemeTestSupport.h"
 #include "branded/FakeVarnoHost.h"
-#include "branded/ui/VarnoWindow.h"
+#include "ui/branded/VarnoWindow.h"
 #include "core/Config.h"
 #include "support/FakeWebService.h"
 #include "support/ui/UiShots.h"

@@ -1,7 +1,0 @@
-# The end-to-end road of the branded window runs inside the program's application object, which
-# finds the launcher's jars from where its binary lives: it is built into a folder beside the
-# program's, so that the jars folder of the build is where an installed launcher would have it.
-th_add_qtest("${CMAKE_CURRENT_SOURCE_DIR}/branded/ui/tst_VarnoPlayRoad.cpp" LABEL branded NEEDS_JARS)
-set_target_properties(tst_VarnoPlayRoad PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/e2e")
-set_tests_properties(tst_VarnoPlayRoad PROPERTIES TIMEOUT 600)
-list(APPEND TH_CUSTOM_TESTS tst_VarnoPlayRoad)

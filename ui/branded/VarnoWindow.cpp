@@ -1,0 +1,572 @@
+#include "VarnoWindow.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFuture>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "branded/VarnoBrandingTextures.h"
+#include "core/Config.h"
+
+namespace {
+
+// The picture panel: the valley behind a dark gradient, with rounded corners. The picture is
+// decoded on a worker while the window is built and shown, and scaled once for each size the
+// panel takes: decoding it and scaling it on every paint cost the first frame a good part of its
+// time.
+class Landscape final : public QWidget {
+public:
+    explicit Landscape(QWidget *parent)
+        : QWidget(parent), m_decoded(QtConcurrent::run([] {
+              QImage image(QStringLiteral(":/varno/valley.jpg"));
+              return image.convertToFormat(QImage::Format_RGB32);
+          }))
+    {
+    }
+    ~Landscape() override { m_decoded.waitForFinished(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const int w = width();
+        const int h = height();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(0, 0, w - 1, h - 1), 14, 14);
+        painter.setClipPath(frame);
+        painter.fillRect(rect(), QColor("#141414"));
+        const QPixmap &picture = pictureFor(size(), devicePixelRatioF());
+        if (!picture.isNull()) {
+            const QSize shown = (QSizeF(picture.size()) / picture.devicePixelRatio()).toSize();
+            painter.drawPixmap(QRect(QPoint((w - shown.width()) / 2, (h - shown.height()) / 2), shown), picture);
+        }
+        QLinearGradient shade(0, h, w, 0);
+        shade.setColorAt(0, QColor(10, 10, 10, 248));
+        shade.setColorAt(0.45, QColor(10, 10, 10, 145));
+        shade.setColorAt(1, QColor(10, 10, 10, 35));
+        painter.fillRect(rect(), shade);
+        painter.setPen(QColor("#444443"));
+        painter.drawPath(frame);
+    }
+
+private:
+    // The picture covering a panel of this size, cropped by the panel's frame.
+    const QPixmap &pictureFor(const QSize &panel, qreal ratio)
+    {
+        const QSize wanted = (QSizeF(panel) * ratio).toSize();
+        if (m_pictureFor == wanted && m_pictureRatio == ratio)
+            return m_picture;
+        m_pictureFor = wanted;
+        m_pictureRatio = ratio;
+        const QImage full = m_decoded.result();
+        m_picture = full.isNull() || wanted.isEmpty()
+                        ? QPixmap()
+                        : QPixmap::fromImage(full.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        m_picture.setDevicePixelRatio(ratio);
+        return m_picture;
+    }
+
+    QFuture<QImage> m_decoded;
+    QPixmap m_picture;
+    QSize m_pictureFor;
+    qreal m_pictureRatio = 0;
+};
+
+// A line that shows its whole text when it fits and elides it only when it does not, at the
+// width the layout gives it.
+class ElidingLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setFullText(const QString &text)
+    {
+        m_fullText = text;
+        elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, contentsRect().width())); }
+
+    QString m_fullText;
+};
+
+// A headline that keeps its full size where its lines fit and, where the layout gives it less
+// width, steps its font down a point at a time until every line fits: it never clips a line.
+class FittingLabel final : public QLabel {
+public:
+    explicit FittingLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        // The width is the panel's; only the lines' height follows the font.
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        if (m_fullSize == 0)
+            m_fullSize = font().pointSize();
+        const QStringList lines = text().split(QLatin1Char('\n'));
+        const int room = contentsRect().width();
+        QFont fitted = font();
+        for (int size = m_fullSize; size >= 1; --size) {
+            fitted.setPointSize(size);
+            const QFontMetrics metrics(fitted);
+            if (std::all_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return metrics.horizontalAdvance(line) <= room; }))
+                break;
+        }
+        if (fitted.pointSize() != font().pointSize())
+            setFont(fitted);
+    }
+
+    int m_fullSize = 0;
+};
+
+template <typename Label = QLabel>
+Label *makeLabel(const QString &text, int pointSize, int weight, QWidget *parent)
+{
+    auto *label = new Label(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    return label;
+}
+
+QPushButton *makeButton(const QString &text, const char *property, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    if (property)
+        button->setProperty(property, true);
+    return button;
+}
+
+// A dialog is a window of its own: the style sheet gives it the application's font, so the
+// brand family is set on each of its widgets.
+void useBrandFont(QWidget *dialog)
+{
+    const QString family = VarnoBrandingTextures::brandFamily();
+    if (family.isEmpty())
+        return;
+    for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+        QFont widgetFont = widget->font();
+        widgetFont.setFamily(family);
+        widget->setFont(widgetFont);
+    }
+}
+
+// The style sheet's colours that the drawn icons share: the accent, the error text and the ink
+// of the primary button.
+const QColor AccentColour(0xc9, 0xe5, 0xa8);
+const QColor WarningColour(0xff, 0xac, 0xac);
+const QColor InkColour(0x11, 0x11, 0x11);
+
+// A message box's icon in the window's flat look, drawn at the screen's scale: a disc with an
+// "i" for a notice, a rounded triangle with an "!" for a warning.
+QPixmap boxIcon(bool warning, qreal ratio)
+{
+    constexpr int Side = 40;
+    QPixmap pixmap(QSize(Side, Side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (warning) {
+        // The wide round-joined outline rounds the triangle's corners.
+        painter.setPen(QPen(WarningColour, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(WarningColour);
+        painter.drawPolygon(QPolygonF{QPointF(20, 6), QPointF(35.5, 32.5), QPointF(4.5, 32.5)});
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(InkColour);
+        painter.drawRoundedRect(QRectF(18.25, 13.5, 3.5, 11), 1.75, 1.75);
+        painter.drawEllipse(QPointF(20, 28.5), 2, 2);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AccentColour);
+        painter.drawEllipse(QRectF(2, 2, 36, 36));
+        painter.setBrush(InkColour);
+        painter.drawEllipse(QPointF(20, 12.5), 2.25, 2.25);
+        painter.drawRoundedRect(QRectF(18.25, 17, 3.5, 13), 1.75, 1.75);
+    }
+    return pixmap;
+}
+
+// After a change of the properties the style sheet keys on, so that its rules apply at once.
+void repolish(QWidget *widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+}  // namespace
+
+VarnoWindow::VarnoWindow(VarnoWindowHost *host) : QWidget(nullptr), m_flow(new VarnoFlow(host, this))
+{
+    build();
+    follow();
+    m_flow->start();
+}
+
+VarnoWindow::~VarnoWindow() = default;
+
+void VarnoWindow::build()
+{
+    setObjectName(QStringLiteral("varnoWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(BuildConfig.testProfile ? tr("Torvella Varno — Тест") : QStringLiteral("Torvella Varno"));
+    // Decoded once for the window's icon and the header's.
+    const QPixmap icon(QStringLiteral(":/varno/icon.png"));
+    setWindowIcon(QIcon(icon));
+    if (const QString family = VarnoBrandingTextures::brandFamily(); !family.isEmpty()) {
+        QFont windowFont = font();
+        windowFont.setFamily(family);
+        setFont(windowFont);
+    }
+    resize(1060, 655);
+    setMinimumSize(790, 585);
+    if (QFile sheet(QStringLiteral(":/varno/varno.qss")); sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    outer->setSpacing(12);
+    auto *landscape = new Landscape(this);
+    auto *gamePanel = new QWidget(this);
+    gamePanel->setObjectName(QStringLiteral("gamePanel"));
+    gamePanel->setAttribute(Qt::WA_StyledBackground);
+    gamePanel->setMinimumWidth(355);
+    outer->addWidget(landscape, 5);
+    outer->addWidget(gamePanel, 4);
+
+    auto *picture = new QVBoxLayout(landscape);
+    picture->setContentsMargins(34, 30, 30, 33);
+    picture->setSpacing(10);
+    auto *header = new QHBoxLayout;
+    auto *headerIcon = new QLabel(landscape);
+    headerIcon->setPixmap(icon.scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    header->addWidget(headerIcon);
+    header->addSpacing(4);
+    header->addWidget(makeLabel(QStringLiteral("Torvella Varno"), 15, 600, landscape));
+    header->addStretch();
+    picture->addLayout(header);
+    picture->addStretch();
+    auto *banner = makeLabel(QStringLiteral("TORVELLA VARNO SARNEL"), 10, 600, landscape);
+    QFont bannerFont = banner->font();
+    bannerFont.setLetterSpacing(QFont::AbsoluteSpacing, 2.0);
+    banner->setFont(bannerFont);
+    banner->setProperty("accent", true);
+    picture->addWidget(banner);
+    auto *headline = makeLabel<FittingLabel>(tr("С нуля до") + QLatin1Char('\n') + tr("своей фабрики"), 36, 700, landscape);
+    headline->setObjectName(QStringLiteral("headline"));
+    picture->addWidget(headline);
+    auto *text = makeLabel(tr("Строй базу, автоматизируй производство") + QLatin1Char('\n') + tr("и исследуй новые миры с друзьями."),
+                           12, 400, landscape);
+    text->setWordWrap(true);
+    picture->addWidget(text);
+
+    auto *panel = new QVBoxLayout(gamePanel);
+    panel->setContentsMargins(29, 28, 29, 22);
+    panel->setSpacing(10);
+
+    auto *account = new QFrame(gamePanel);
+    account->setObjectName(QStringLiteral("account"));
+    auto *accountRow = new QHBoxLayout(account);
+    accountRow->setContentsMargins(13, 9, 10, 9);
+    accountRow->setSpacing(10);
+    auto *accountText = new QVBoxLayout;
+    accountText->setSpacing(3);
+    accountText->addWidget(makeLabel(QStringLiteral("Torvella ID"), 11, 600, account));
+    m_accountName = makeLabel<ElidingLabel>(QString(), 10, 400, account);
+    m_accountName->setProperty("muted", true);
+    // The name takes the room the card has, not the room its whole text would like.
+    m_accountName->setSizePolicy(QSizePolicy::Ignored, m_accountName->sizePolicy().verticalPolicy());
+    accountText->addWidget(m_accountName);
+    accountRow->addLayout(accountText, 1);
+    m_accountButton = makeButton(QString(), "quiet", account);
+    // The button's two words take the same room, so that the name beside it keeps its width.
+    int accountButtonWidth = 0;
+    for (State shown : {WaitingForBrowser, Ready}) {
+        m_accountButton->setText(VarnoFlow::controlsOf(shown).accountText);
+        accountButtonWidth = std::max(accountButtonWidth, m_accountButton->sizeHint().width());
+    }
+    m_accountButton->setMinimumWidth(accountButtonWidth);
+    accountRow->addWidget(m_accountButton, 0, Qt::AlignVCenter);
+    panel->addWidget(account);
+
+    panel->addStretch(2);
+    auto *serverHeading = makeLabel(tr("Игровой сервер"), 25, 700, gamePanel);
+    serverHeading->setObjectName(QStringLiteral("serverHeading"));
+    panel->addWidget(serverHeading);
+    m_serverChoice = new QRadioButton(QStringLiteral("Torvella Varno"), gamePanel);
+    m_serverChoice->setCursor(Qt::PointingHandCursor);
+    m_serverChoice->setChecked(true);
+    m_serverChoice->setObjectName(QStringLiteral("serverChoice"));
+    panel->addWidget(m_serverChoice);
+    m_serverStatus = makeLabel(tr("Проверяем сервер…"), 11, 600, gamePanel);
+    m_serverStatus->setProperty("muted", true);
+    panel->addWidget(m_serverStatus);
+    m_serverDetails = makeLabel(QString(), 10, 400, gamePanel);
+    m_serverDetails->setProperty("muted", true);
+    panel->addWidget(m_serverDetails);
+    panel->addStretch(3);
+
+    m_message = makeLabel(QString(), 11, 400, gamePanel);
+    m_message->setWordWrap(true);
+    m_message->setMinimumHeight(3 * QFontMetrics(m_message->font()).lineSpacing());
+    m_message->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    panel->addWidget(m_message);
+    m_progress = new QProgressBar(gamePanel);
+    m_progress->setTextVisible(false);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setAccessibleName(tr("Ход подготовки игры"));
+    panel->addWidget(m_progress);
+    m_primaryButton = makeButton(QString(), "primary", gamePanel);
+    panel->addWidget(m_primaryButton);
+    m_launcherUpdateButton = makeButton(tr("Проверить обновление лаунчера"), "quiet", gamePanel);
+    panel->addWidget(m_launcherUpdateButton);
+    m_nicknameButton = makeButton(tr("Проверить игровой ник"), "quiet", gamePanel);
+    panel->addWidget(m_nicknameButton);
+
+    auto *bottom = new QHBoxLayout;
+    // The quiet buttons' padding already parts their texts; a narrow gap lets the three keep
+    // their whole texts in the smallest panel.
+    bottom->setSpacing(4);
+    auto *siteButton = makeButton(tr("Сайт сервера ↗"), "quiet", gamePanel);
+    siteButton->setObjectName(QStringLiteral("siteButton"));
+    bottom->addWidget(siteButton);
+    bottom->addStretch();
+    auto *settingsButton = makeButton(tr("Настройки"), "quiet", gamePanel);
+    settingsButton->setObjectName(QStringLiteral("settingsButton"));
+    bottom->addWidget(settingsButton);
+    auto *logButton = makeButton(tr("Журнал"), "quiet", gamePanel);
+    logButton->setObjectName(QStringLiteral("logButton"));
+    bottom->addWidget(logButton);
+    panel->addLayout(bottom);
+
+    // What a state hides keeps its room, so that no block of the panel moves between states.
+    for (QWidget *changing : QList<QWidget *>{m_accountButton, m_progress, m_launcherUpdateButton, m_nicknameButton}) {
+        QSizePolicy policy = changing->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        changing->setSizePolicy(policy);
+    }
+
+    m_primaryButton->setObjectName(QStringLiteral("primaryButton"));
+    m_accountButton->setObjectName(QStringLiteral("accountButton"));
+    m_nicknameButton->setObjectName(QStringLiteral("nicknameButton"));
+    m_launcherUpdateButton->setObjectName(QStringLiteral("launcherUpdateButton"));
+    m_message->setObjectName(QStringLiteral("message"));
+    m_accountName->setObjectName(QStringLiteral("accountName"));
+    m_serverDetails->setObjectName(QStringLiteral("serverDetails"));
+    m_serverStatus->setObjectName(QStringLiteral("serverStatus"));
+
+    connect(m_launcherUpdateButton, &QPushButton::clicked, m_flow, &VarnoFlow::checkLauncherUpdate);
+    connect(m_nicknameButton, &QPushButton::clicked, m_flow, &VarnoFlow::refreshPlayerProfile);
+    connect(settingsButton, &QPushButton::clicked, this, &VarnoWindow::openSettings);
+    connect(siteButton, &QPushButton::clicked, m_flow, [this] { m_flow->openSite(QString()); });
+    connect(logButton, &QPushButton::clicked, m_flow, &VarnoFlow::openLog);
+    connect(m_primaryButton, &QPushButton::clicked, m_flow, &VarnoFlow::primaryAction);
+    connect(m_accountButton, &QPushButton::clicked, m_flow, &VarnoFlow::accountAction);
+}
+
+void VarnoWindow::follow()
+{
+    connect(m_flow, &VarnoFlow::stateChanged, this, &VarnoWindow::present);
+    connect(m_flow, &VarnoFlow::stateChanged, this, &VarnoWindow::stateChanged);
+    connect(m_flow, &VarnoFlow::primaryTextChanged, m_primaryButton, &QPushButton::setText);
+    connect(m_flow, &VarnoFlow::messageChanged, this, &VarnoWindow::showMessage);
+    connect(m_flow, &VarnoFlow::progressChanged, this, &VarnoWindow::showProgress);
+    connect(m_flow, &VarnoFlow::accountChanged, this, [this](const QString &name, const QString &toolTip) {
+        m_accountName->setToolTip(toolTip);
+        static_cast<ElidingLabel *>(m_accountName)->setFullText(name);
+    });
+    connect(m_flow, &VarnoFlow::packStatusChanged, m_serverDetails, &QLabel::setText);
+    connect(m_flow, &VarnoFlow::launcherUpdateOfferChanged, this, [this](const QString &text, bool shown, bool enabled) {
+        m_launcherUpdateButton->setText(text);
+        m_launcherUpdateButton->setVisible(shown);
+        m_launcherUpdateButton->setEnabled(enabled);
+    });
+    connect(m_flow, &VarnoFlow::serverStatusChanged, this, &VarnoWindow::showServerStatus);
+    connect(m_flow, &VarnoFlow::attentionWanted, this, &VarnoWindow::attend);
+    m_flow->setAsker([this](const VarnoFlow::Question &question) { return ask(question); });
+}
+
+void VarnoWindow::present(State state)
+{
+    const VarnoFlow::Controls controls = VarnoFlow::controlsOf(state);
+    m_accountButton->setVisible(controls.accountShown);
+    m_accountButton->setText(controls.accountText);
+    m_primaryButton->setEnabled(controls.primaryEnabled);
+    m_nicknameButton->setVisible(controls.nicknameShown);
+    m_serverChoice->setEnabled(controls.serverChoiceEnabled);
+    m_progress->setVisible(controls.progressShown);
+    m_progress->setRange(0, 0);
+}
+
+void VarnoWindow::showMessage(const QString &text, bool error)
+{
+    m_message->setProperty("error", error);
+    m_message->setProperty("muted", !error);
+    repolish(m_message);
+    m_message->setText(text);
+}
+
+void VarnoWindow::showProgress(qint64 done, qint64 total)
+{
+    if (total <= 0) {
+        m_progress->setRange(0, 0);
+        return;
+    }
+    m_progress->setRange(0, 100);
+    m_progress->setValue(int(std::clamp(double(done) * 100.0 / double(total), 0.0, 100.0)));
+}
+
+void VarnoWindow::showServerStatus(const QString &text, bool online)
+{
+    m_serverStatus->setProperty("accent", online);
+    m_serverStatus->setProperty("muted", !online);
+    repolish(m_serverStatus);
+    m_serverStatus->setText(text);
+}
+
+void VarnoWindow::attend(VarnoFlow::Attention attention)
+{
+    switch (attention) {
+    case VarnoFlow::Attention::BringForward:
+        showNormal();
+        raise();
+        activateWindow();
+        break;
+    case VarnoFlow::Attention::ShowIfHidden:
+        if (isHidden())
+            show();
+        return;
+    case VarnoFlow::Attention::FocusPrimary:
+        break;
+    }
+    m_primaryButton->setFocus();
+}
+
+bool VarnoWindow::ask(const VarnoFlow::Question &question)
+{
+    const bool launcherUpdate = question.kind == VarnoFlow::Question::Kind::LauncherUpdateRequired;
+    QMessageBox box(launcherUpdate ? QMessageBox::Information : QMessageBox::Warning, question.title, question.text, QMessageBox::NoButton,
+                    this);
+    box.setObjectName(launcherUpdate ? QStringLiteral("launcherUpdateRequired") : QStringLiteral("resourcePacksWarning"));
+    box.setIconPixmap(boxIcon(!launcherUpdate, devicePixelRatioF()));
+    auto *accept = box.addButton(question.acceptText, QMessageBox::AcceptRole);
+    auto *reject = box.addButton(question.rejectText, QMessageBox::RejectRole);
+    box.setDefaultButton(question.acceptIsDefault ? accept : reject);
+    useBrandFont(&box);
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
+void VarnoWindow::closeEvent(QCloseEvent *event)
+{
+    switch (m_flow->closeRequested()) {
+    case VarnoFlow::CloseAnswer::Hide:
+        hide();
+        event->ignore();
+        return;
+    case VarnoFlow::CloseAnswer::Stay:
+        event->ignore();
+        return;
+    case VarnoFlow::CloseAnswer::Close:
+        emit isClosing();
+        event->accept();
+        return;
+    }
+}
+
+void VarnoWindow::openSettings()
+{
+    const VarnoFlow::GameSettings current = m_flow->gameSettings();
+    const MemoryFigures figures = m_flow->machineMemoryFigures();
+
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("varnoSettings"));
+    dialog.setWindowTitle(tr("Настройки Torvella Varno"));
+    dialog.setMinimumWidth(470);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(24, 22, 24, 20);
+    layout->setSpacing(12);
+    layout->addWidget(makeLabel(tr("Настройки игры"), 21, 700, &dialog));
+
+    auto *memoryRow = new QHBoxLayout;
+    auto *memoryLabel = makeLabel(tr("Память Minecraft"), 12, 600, &dialog);
+    auto *memory = new QSpinBox(&dialog);
+    memory->setRange(1024, figures.maximum);
+    memory->setSingleStep(512);
+    memory->setSuffix(tr(" МБ"));
+    memory->setValue(current.maxMemory);
+    memoryLabel->setBuddy(memory);
+    memory->setAccessibleName(memoryLabel->text());
+    memoryRow->addWidget(memoryLabel);
+    memoryRow->addStretch();
+    memoryRow->addWidget(memory);
+    layout->addLayout(memoryRow);
+
+    auto *hint = makeLabel(tr("Рекомендуется %1 МБ. Изменения применятся при следующем запуске.").arg(figures.recommended), 11, 400, &dialog);
+    hint->setProperty("muted", true);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    auto *fullscreen = new QCheckBox(tr("Запускать в полноэкранном режиме"), &dialog);
+    fullscreen->setChecked(current.fullscreen);
+    layout->addWidget(fullscreen);
+
+    auto *buttons = new QDialogButtonBox(&dialog);
+    auto *defaults = buttons->addButton(tr("По умолчанию"), QDialogButtonBox::ResetRole);
+    buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
+    buttons->addButton(makeButton(tr("Сохранить"), "primary", &dialog), QDialogButtonBox::AcceptRole);
+    layout->addWidget(buttons);
+    connect(defaults, &QPushButton::clicked, &dialog, [memory, fullscreen, figures] {
+        memory->setValue(figures.recommended);
+        fullscreen->setChecked(false);
+    });
+    useBrandFont(&dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    if (dialog.exec() == QDialog::Accepted)
+        m_flow->saveGameSettings({memory->value(), fullscreen->isChecked()});
+}

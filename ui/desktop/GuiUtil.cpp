@@ -1,0 +1,190 @@
+#include "GuiUtil.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHash>
+#include <QMessageBox>
+#include <QSet>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "core/ApplicationServices.h"
+#include "core/FileSystem.h"
+#include "core/LogAnonymizer.h"
+#include "core/SettingsObject.h"
+#include "net/NetJob.h"
+#include "net/PasteUpload.h"
+#include "ui/messagebox/CustomMessageBox.h"
+#include "ui/dialogs/ProgressDialog.h"
+
+namespace {
+
+QString logServiceName()
+{
+    return PasteUpload::PasteTypes[PasteUpload::LogFormPaste].serviceName;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("GuiUtil", text);
+}
+
+QHash<QString, QString> &rememberedFolders()
+{
+    static QHash<QString, QString> folders;
+    return folders;
+}
+
+QStringList browse(bool single, const QString &context, const QString &caption, const QString &filter, const QString &defaultPath,
+                   QWidget *parentWidget)
+{
+    QFileDialog dialog(parentWidget, caption);
+    QSet<QString> places;
+    for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation,
+                                QStandardPaths::HomeLocation}) {
+        const QString path = QStandardPaths::writableLocation(location);
+        if (QFileInfo(path).exists())
+            places.insert(path);
+    }
+    QList<QUrl> sidebar;
+    for (const QString &place : places)
+        sidebar << QUrl::fromLocalFile(place);
+    sidebar << QUrl::fromLocalFile(defaultPath);
+    dialog.setSidebarUrls(sidebar);
+    dialog.setFileMode(single ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(filter);
+    const QString start = rememberedFolders().value(context, defaultPath);
+    if (!start.isEmpty() && QFileInfo(start).isDir())
+        dialog.setDirectory(start);
+    const int result = dialog.exec();
+    rememberedFolders().insert(context, dialog.directory().absolutePath());
+    if (result != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+}  // namespace
+
+QString truncateLogForLogService(const QString &log)
+{
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    if (lines.size() <= logServiceLineLimit)
+        return log;
+    const QString dashes(60, QLatin1Char('-'));
+    QString banner = QString(10, QLatin1Char('\n'));
+    banner += dashes + QLatin1Char('\n');
+    banner += QStringLiteral("----------------------- Log truncated ----------------------\n");
+    banner += dashes + QLatin1Char('\n');
+    banner += QStringLiteral("----- Middle portion omitted to fit ") + logServiceName() + QStringLiteral(" size limits ----\n");
+    banner += dashes + QLatin1Char('\n');
+    banner += QString(10, QLatin1Char('\n'));
+    return lines.mid(0, logServiceKeptHead).join(QLatin1Char('\n')) + banner +
+           lines.mid(lines.size() - (logServiceKeptTail + 1)).join(QLatin1Char('\n'));
+}
+
+namespace GuiUtil {
+
+std::optional<QString> uploadPaste(const QString &name, const QFileInfo &filePath, QWidget *parentWidget)
+{
+    return uploadPaste(name, QString::fromUtf8(FS::read(filePath.absoluteFilePath())), parentWidget);
+}
+
+std::optional<QString> uploadPaste(const QString &name, const QString &text, QWidget *parentWidget)
+{
+    // Through the services interface, so the upload works with whatever application is running.
+    auto *application = ApplicationServices::instance();
+    if (!application)
+        return std::nullopt;
+    ProgressDialog dialog(parentWidget);
+    auto settings = application->settings();
+    int pasteType = settings->get(QStringLiteral("PastebinType")).toInt();
+    // A kind set while the program runs may be outside the table; the default kind stands in.
+    if (pasteType < 0 || pasteType >= int(PasteUpload::PasteTypes.size()))
+        pasteType = PasteUpload::LogFormPaste;
+    QString baseUrl = settings->get(QStringLiteral("PastebinCustomAPIBase")).toString();
+    if (baseUrl.isEmpty())
+        baseUrl = PasteUpload::PasteTypes[size_t(pasteType)].defaultBaseUrl;
+
+    bool shouldTruncate = false;
+    if (const QUrl url(baseUrl); url.isValid()) {
+        const auto answer = QMessageBox::warning(
+            parentWidget, tr("Confirm Upload"),
+            tr("You are about to upload \"%1\" to %2.\nYou should double-check for personal information.\n\nAre you sure?").arg(name, url.host()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return std::nullopt;
+
+        const qsizetype lineBreaks = text.count(QLatin1Char('\n'));
+        if (baseUrl == PasteUpload::PasteTypes[PasteUpload::LogFormPaste].defaultBaseUrl && lineBreaks > logServiceLineLimit) {
+            const auto truncate = QMessageBox::warning(
+                parentWidget, tr("Confirm Truncation"),
+                tr("The log has %1 lines, exceeding ").arg(lineBreaks) + logServiceName() +
+                    tr("' limit of %2.\nThe launcher can keep the first %3 and last %4 lines, trimming the middle.\n\nIf you choose 'No', ")
+                        .arg(logServiceLineLimit)
+                        .arg(logServiceKeptHead)
+                        .arg(logServiceKeptTail) +
+                    logServiceName() +
+                    tr(" will only keep the first %2 lines, cutting off potentially useful info like crashes at the end.\n\nProceed with "
+                       "truncation?")
+                        .arg(logServiceLineLimit),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+            if (truncate == QMessageBox::Cancel)
+                return std::nullopt;
+            shouldTruncate = truncate == QMessageBox::Yes;
+        }
+    }
+
+    const QString uploadText = shouldTruncate ? truncateLogForLogService(text) : text;
+    auto job = makeShared<NetJob>(QStringLiteral("Log Upload"), application->network());
+    auto paste = makeShared<PasteUpload>(uploadText, baseUrl, PasteUpload::PasteType(pasteType));
+    job->addNetAction(paste);
+
+    QObject::connect(job.get(), &Task::failed, [parentWidget](const QString &reason) {
+        CustomMessageBox::selectable(parentWidget, tr("Failed to upload logs!"), reason, QMessageBox::Critical)->show();
+    });
+    QObject::connect(job.get(), &Task::aborted, [parentWidget] {
+        CustomMessageBox::selectable(parentWidget, tr("Logs upload aborted"), tr("The task has been aborted by the user."),
+                                     QMessageBox::Information)
+            ->show();
+    });
+
+    if (dialog.execWithTask(job.get()) != QDialog::Accepted)
+        return std::nullopt;
+
+    // The upload only succeeds with an http or https link; the box below shows it as rich text.
+    const QString link = paste->uploadLink();
+    if (link.isEmpty()) {
+        CustomMessageBox::selectable(parentWidget, tr("Failed to upload logs!"), QStringLiteral("The upload link is empty"),
+                                     QMessageBox::Critical)
+            ->show();
+        return std::nullopt;
+    }
+    setClipboardText(link);
+    std::unique_ptr<QMessageBox> done(CustomMessageBox::selectable(
+        parentWidget, tr("Upload finished"),
+        tr("The <a href=\"%1\">link to the uploaded log</a> has been placed in your clipboard.").arg(link.toHtmlEscaped()),
+        QMessageBox::Information));
+    done->exec();
+    return link;
+}
+
+void setClipboardText(QString text)
+{
+    anonymizeLog(text);
+    QApplication::clipboard()->setText(text);
+}
+
+QString BrowseForFile(const QString &context, const QString &caption, const QString &filter, const QString &defaultPath, QWidget *parentWidget)
+{
+    return browse(true, context, caption, filter, defaultPath, parentWidget).value(0);
+}
+
+QStringList BrowseForFiles(const QString &context, const QString &caption, const QString &filter, const QString &defaultPath,
+                           QWidget *parentWidget)
+{
+    return browse(false, context, caption, filter, defaultPath, parentWidget);
+}
+
+}  // namespace GuiUtil
