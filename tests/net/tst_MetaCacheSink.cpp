@@ -160,6 +160,8 @@ private slots:
         QVERIFY(!m_cache->resolveEntry("feed", "feed.xml")->stale);
     }
 
+    // Expiry dates are made when the row runs, not when the table is built, so a slow machine
+    // does not age them before the request.
     void lifetimeFollowsTheHeaders_data()
     {
         QTest::addColumn<QByteArray>("header");
@@ -167,9 +169,9 @@ private slots:
         QTest::addColumn<qint64>("maxAge");
         QTest::addColumn<bool>("usableRightAfter");
         QTest::newRow("no-cache") << QByteArray("Cache-Control") << QByteArray("no-cache") << qint64(0) << false;
-        QTest::newRow("expires in an hour") << QByteArray("Expires") << httpDate(QDateTime::currentDateTimeUtc().addSecs(3600)) << qint64(3600) << true;
-        QTest::newRow("expired") << QByteArray("Expires") << httpDate(QDateTime::currentDateTimeUtc().addSecs(-3600)) << qint64(-3600) << false;
-        QTest::newRow("asctime") << QByteArray("Expires") << QLocale::c().toString(QDateTime::currentDateTimeUtc().addSecs(7200), "ddd MMM d HH:mm:ss yyyy").toLatin1() << qint64(7200) << true;
+        QTest::newRow("expires in an hour") << QByteArray("Expires") << QByteArray("http:3600") << qint64(3600) << true;
+        QTest::newRow("expired") << QByteArray("Expires") << QByteArray("http:-3600") << qint64(-3600) << false;
+        QTest::newRow("asctime") << QByteArray("Expires") << QByteArray("asctime:7200") << qint64(7200) << true;
         QTest::newRow("none") << QByteArray("X-Nothing") << QByteArray("1") << qint64(604800) << true;
     }
 
@@ -179,6 +181,10 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(qint64, maxAge);
         QFETCH(bool, usableRightAfter);
+        if (value.startsWith("http:"))
+            value = httpDate(QDateTime::currentDateTimeUtc().addSecs(value.mid(5).toLongLong()));
+        else if (value.startsWith("asctime:"))
+            value = QLocale::c().toString(QDateTime::currentDateTimeUtc().addSecs(value.mid(8).toLongLong()), "ddd MMM d HH:mm:ss yyyy").toLatin1();
         m_service->route("GET", "/feed.xml", FakeReply::text("x").header(header, value));
         auto e = entry();
         QVERIFY(runToEnd(cached("/feed.xml", e).get()));
