@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QMutex>
-#include <QPointer>
 #include <QTemporaryFile>
 #include <QThreadPool>
 #include <QUrl>
@@ -16,14 +15,11 @@
 #include <cstdio>
 
 #include "LocalResourceUpdateTask.h"
-#include "ResourceColumnView.h"
 #include "ResourceFolderLoadTask.h"
 #include "ResourceOwner.h"
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
-#include "core/Json.h"
 #include "core/SequentialTask.h"
-#include "core/Setting.h"
 #include "core/SettingsObject.h"
 
 namespace {
@@ -66,39 +62,6 @@ int parseLimit()
             return limit;
     }
     return 6;
-}
-
-std::shared_ptr<SettingsObject> globalSettings()
-{
-    auto *application = ApplicationServices::instance();
-    return application ? application->settings() : nullptr;
-}
-
-// The settings keys of a page's column layout.
-struct ColumnKeys {
-    explicit ColumnKeys(const QString &id)
-        : state(QStringLiteral("UI/%1_Page/Columns").arg(id)),
-          override(QStringLiteral("UI/%1_Page/ColumnsOverride").arg(id)),
-          visibility(QStringLiteral("UI/%1_Page/ColumnsVisibility").arg(id))
-    {}
-    QString state;
-    QString override;
-    QString visibility;
-};
-
-// Columns a page shows until the user chooses otherwise; hideable columns not named here start
-// hidden.
-QString defaultColumnVisibility()
-{
-    QVariantMap shown;
-    for (const char *name : {"Image", "Version", "Last Modified", "Provider", "Pack Format"})
-        shown.insert(QString::fromLatin1(name), true);
-    return Json::fromMap(shown);
-}
-
-bool overridesColumns(const std::shared_ptr<SettingsObject> &instance, const ColumnKeys &keys)
-{
-    return instance && instance->getOrRegisterSetting(keys.override, false)->get().toBool();
 }
 
 }  // namespace
@@ -685,129 +648,9 @@ bool ResourceFolderModel::ProxyModel::lessThan(const QModelIndex &left, const QM
     return QSortFilterProxyModel::lessThan(left, right);
 }
 
-// --- column layout ---
+// --- owner ---
 
 std::shared_ptr<SettingsObject> ResourceFolderModel::instanceSettings() const
 {
     return m_owner ? m_owner->instanceSettings() : nullptr;
-}
-
-void ResourceFolderModel::applyColumnVisibility(ResourceColumnView &view, const QString &visibility) const
-{
-    const QVariantMap shown = Json::toMap(visibility);
-    for (int i = 0; i < m_columnNames.size(); ++i) {
-        if (m_hideableColumns.value(i))
-            view.setColumnHidden(i, !shown.value(m_columnNames[i]).toBool());
-    }
-}
-
-void ResourceFolderModel::saveColumns(ResourceColumnView &view)
-{
-    const ColumnKeys keys(id());
-    const auto instance = instanceSettings();
-    if (instance)
-        instance->set(keys.state, QString::fromLatin1(view.headerState().toBase64()));
-
-    const auto settings = overridesColumns(instance, keys) ? instance : globalSettings();
-    if (!settings)
-        return;
-    // Registered here too: the override may have been switched on since the page loaded.
-    const auto setting = settings->getOrRegisterSetting(keys.visibility, defaultColumnVisibility());
-    // Entries of columns this kind of model lacks belong to other kinds and stay.
-    QVariantMap shown = Json::toMap(setting->get().toString());
-    for (int i = 0; i < m_columnNames.size(); ++i) {
-        if (m_hideableColumns.value(i))
-            shown.insert(m_columnNames[i], !view.isColumnHidden(i));
-    }
-    setting->set(Json::fromMap(shown));
-}
-
-void ResourceFolderModel::loadColumns(const std::shared_ptr<ResourceColumnView> &view)
-{
-    if (!view)
-        return;
-    const ColumnKeys keys(id());
-    const auto instance = instanceSettings();
-    if (instance) {
-        const auto state = instance->getOrRegisterSetting(keys.state, QString());
-        view->restoreHeaderState(QByteArray::fromBase64(state->get().toString().toLatin1()));
-    }
-
-    const QString defaults = defaultColumnVisibility();
-    const auto global = globalSettings();
-    const auto settings = overridesColumns(instance, keys) ? instance : global;
-    applyColumnVisibility(*view, settings ? settings->getOrRegisterSetting(keys.visibility, defaults)->get().toString()
-                                          : defaults);
-
-    if (!global)
-        return;
-    // Every open page of this kind follows a change of the shared visibility unless its
-    // instance keeps its own. The connection, and the adapter it holds, live as long as the view.
-    const auto shared = global->getOrRegisterSetting(keys.visibility, defaults);
-    const QPointer<ResourceFolderModel> self(this);
-    connect(shared.get(), &Setting::SettingChanged, view->lifetime(), [self, view, keys](const Setting &, const QVariant &value) {
-        if (!self || overridesColumns(self->instanceSettings(), keys))
-            return;
-        self->applyColumnVisibility(*view, value.toString());
-    });
-}
-
-QList<MenuEntry> ResourceFolderModel::headerMenuEntries(const std::shared_ptr<ResourceColumnView> &view)
-{
-    const ColumnKeys keys(id());
-    const QPointer<ResourceFolderModel> self(this);
-    QList<MenuEntry> entries;
-
-    MenuEntry overrideEntry;
-    overrideEntry.text = tr("Override Columns Visibility");
-    overrideEntry.checkable = true;
-    overrideEntry.checked = overridesColumns(instanceSettings(), keys);
-    overrideEntry.chosen = [self, view, keys](bool on) {
-        if (!self)
-            return;
-        if (const auto instance = self->instanceSettings())
-            instance->set(keys.override, on);
-        self->saveColumns(*view);
-    };
-    entries << overrideEntry << MenuEntry::separatorTitled(tr("Show / Hide Columns"));
-
-    for (int column = 0; column < columnCount(); ++column) {
-        if (!m_hideableColumns.value(column))
-            continue;
-        MenuEntry entry;
-        entry.text = m_translatedColumnNames.value(column);
-        entry.checkable = true;
-        entry.checked = !view->isColumnHidden(column);
-        entry.chosen = [self, view, column](bool shown) {
-            if (!self)
-                return;
-            view->setColumnHidden(column, !shown);
-            for (int i = 0; i < self->m_columnResizeModes.size(); ++i) {
-                if (self->m_columnResizeModes[i] == ColumnResize::ResizeToContents)
-                    view->resizeColumnToContents(i);
-            }
-            self->saveColumns(*view);
-        };
-        entries << entry;
-    }
-    return entries;
-}
-
-void ResourceFolderModel::saveColumns(QTreeView *tree)
-{
-    if (const auto view = ResourceColumnView::adapt(tree))
-        saveColumns(*view);
-}
-
-void ResourceFolderModel::loadColumns(QTreeView *tree)
-{
-    loadColumns(ResourceColumnView::adapt(tree));
-}
-
-QMenu *ResourceFolderModel::createHeaderContextMenu(QTreeView *tree)
-{
-    const auto view = ResourceColumnView::adapt(tree);
-    if (!view)
-        return nullptr;
-    return MenuEntry::makeMenu(view->lifetime(), headerMenuEntries(view));
 }

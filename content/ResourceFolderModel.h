@@ -13,13 +13,9 @@
 
 #include "Resource.h"
 #include "core/ConcurrentTask.h"
-#include "core/MenuEntry.h"
 #include "modindex/ModIndex.h"
 
 class QFileSystemWatcher;
-class QMenu;
-class QTreeView;
-class ResourceColumnView;
 class SettingsObject;
 class ResourceFolderLoadTask;
 class ResourceOwner;
@@ -86,6 +82,9 @@ public:
     QList<ColumnResize> columnResizeModes() const { return m_columnResizeModes; }
     QList<bool> hideableColumns() const { return m_hideableColumns; }
     QStringList columnNames() const { return m_columnNames; }
+    QString translatedColumnName(int column) const { return m_translatedColumnNames.value(column); }
+    // The settings of the instance that owns the folder; null without an owner or settings.
+    std::shared_ptr<SettingsObject> instanceSettings() const;
 
     // Null for an unknown id.
     Resource::Ptr find(const QString &id) const;
@@ -94,20 +93,6 @@ public:
     qsizetype size() const { return m_resources.size(); }
     Resource &at(int row) { return *m_resources.at(row); }
     const Resource &at(int row) const { return *m_resources.at(row); }
-
-    // The column layout of a page showing this model: the header state in the instance
-    // settings, the visibility in the instance's or the global settings. loadColumns must have
-    // run before saveColumns. The tree view forms reach the view through the adapter the
-    // interface installs (ResourceColumnView); without it they do nothing.
-    void saveColumns(ResourceColumnView &view);
-    void loadColumns(const std::shared_ptr<ResourceColumnView> &view);
-    // The entries of the header's menu: the override switch and one per hideable column.
-    QList<MenuEntry> headerMenuEntries(const std::shared_ptr<ResourceColumnView> &view);
-    void saveColumns(QTreeView *tree);
-    void loadColumns(QTreeView *tree);
-    // Owned by the tree; null when the interface installed no menu builder.
-    QMenu *createHeaderContextMenu(QTreeView *tree);
-    QString translatedColumnName(int column) const { return m_translatedColumnNames.value(column); }
 
     class ProxyModel : public QSortFilterProxyModel {
     public:
@@ -138,8 +123,6 @@ protected:
     void rebuildRowIndex();
     // The copy of installResource, without the scan that follows it.
     bool copyIntoFolder(QString path);
-    std::shared_ptr<SettingsObject> instanceSettings() const;
-    void applyColumnVisibility(ResourceColumnView &view, const QString &visibility) const;
 
 protected slots:
     virtual void onUpdateSucceeded();

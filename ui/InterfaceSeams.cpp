@@ -1,6 +1,5 @@
 #include "InterfaceSeams.h"
 
-#include "content/ResourceColumnView.h"
 #include "core/MenuEntry.h"
 #include "core/UserQuestion.h"
 #include "modplatform/modpack/PackFilePrompts.h"
@@ -11,7 +10,6 @@
 #include "ui/dialogs/OptionalModDialog.h"
 #include "ui/messagebox/QuestionBox.h"
 #include "ui/widgets/EntryMenu.h"
-#include "ui/widgets/TreeColumnView.h"
 
 namespace {
 
@@ -48,7 +46,6 @@ void InterfaceSeams::install()
 {
     UserQuestion::setAsker(&QuestionBox::ask);
     MenuEntry::setBuilders(&EntryMenu::fill, &EntryMenu::make);
-    ResourceColumnView::setAdapter([](QTreeView *tree) { return std::make_shared<TreeColumnView>(tree); });
     NetJob::setRetryPrompt(&askNetworkRetry);
     setOptionalFilesHandler(&OptionalModDialog::choose);
     IconPicking::setPicker(&pickIcon);
@@ -58,7 +55,6 @@ void InterfaceSeams::remove()
 {
     UserQuestion::setAsker({});
     MenuEntry::setBuilders({}, {});
-    ResourceColumnView::setAdapter({});
     NetJob::setRetryPrompt({});
     setOptionalFilesHandler({});
     IconPicking::setPicker({});

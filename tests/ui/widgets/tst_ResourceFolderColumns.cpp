@@ -13,7 +13,7 @@
 #include "core/INISettingsObject.h"
 #include "core/Json.h"
 #include "net/NetTestSupport.h"
-#include "ui/InterfaceSeams.h"
+#include "ui/widgets/ResourceColumnLayout.h"
 
 using namespace content_fixture;
 
@@ -34,7 +34,7 @@ struct Page {
         }
         model = std::make_unique<ResourceFolderModel>(QDir(root + "/resources"), &owner, false, true);
         view.setModel(model.get());
-        model->loadColumns(&view);
+        ResourceColumnLayout(model.get(), &view).load();
     }
 
     QList<int> hidden() const
@@ -69,7 +69,6 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        InterfaceSeams::install();
     }
     void init()
     {
@@ -90,7 +89,7 @@ private slots:
         TexturePackFolderModel textures(QDir(root() + "/texturepacks"), &owner, false, true);
         QTreeView view;
         view.setModel(&textures);
-        textures.loadColumns(&view);
+        ResourceColumnLayout(&textures, &view).load();
         QVERIFY(!view.isColumnHidden(1));
         QVERIFY(view.isColumnHidden(5));
     }
@@ -104,7 +103,7 @@ private slots:
 
         page.view.setColumnHidden(3, true);
         page.view.setColumnHidden(4, false);
-        page.model->saveColumns(&page.view);
+        ResourceColumnLayout(page.model.get(), &page.view).save();
         const QVariantMap expected{{"Version", true}, {"Provider", false}, {"Last Modified", true}, {"Size", true}};
         QCOMPARE(globalVisibility(), expected);
 
@@ -113,7 +112,7 @@ private slots:
         QVERIFY(!state.isEmpty());
         QTreeView again;
         again.setModel(page.model.get());
-        page.model->loadColumns(&again);
+        ResourceColumnLayout(page.model.get(), &again).load();
         QVERIFY(again.isColumnHidden(3));
         QVERIFY(!again.isColumnHidden(4));
         QCOMPARE(again.header()->saveState().toBase64(), state.toLatin1());
@@ -126,13 +125,13 @@ private slots:
         Page own(root("own"), true);
 
         first.view.setColumnHidden(2, true);
-        first.model->saveColumns(&first.view);
+        ResourceColumnLayout(first.model.get(), &first.view).save();
         QCOMPARE(second.hidden(), (QList<int>{2, 4}));
         QCOMPARE(own.hidden(), QList<int>{4});
 
         // The overriding instance writes its own settings and leaves the others alone.
         own.view.setColumnHidden(3, true);
-        own.model->saveColumns(&own.view);
+        ResourceColumnLayout(own.model.get(), &own.view).save();
         QCOMPARE(second.hidden(), (QList<int>{2, 4}));
         QCOMPARE(globalVisibility().value("Provider").toBool(), true);
         QCOMPARE(Json::toMap(own.owner.settings->get(visibilityKey).toString()).value("Provider").toBool(), false);
@@ -142,7 +141,7 @@ private slots:
     void headerMenuShowsHidesAndOverrides()
     {
         Page page(root(), false);
-        std::unique_ptr<QMenu> menu(page.model->createHeaderContextMenu(&page.view));
+        std::unique_ptr<QMenu> menu(ResourceColumnLayout(page.model.get(), &page.view).createHeaderContextMenu());
         const QList<QAction *> actions = menu->actions();
         QStringList texts;
         for (const QAction *action : actions)
