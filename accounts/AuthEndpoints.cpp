@@ -1,6 +1,7 @@
 #include "AuthEndpoints.h"
 
 #include "core/Config.h"
+#include "net/SecureAddress.h"
 
 
 namespace {
@@ -81,6 +82,12 @@ QString secureTextureUrl(QString url)
 {
     const QString host = textureHost();
     return url.replace(QStringLiteral("http://") + host, QStringLiteral("https://") + host);
+}
+
+QUrl fetchableTextureUrl(const QString &address)
+{
+    const QUrl url(secureTextureUrl(address));
+    return SecureAddress::isHttpsOrLoopback(url) ? url : QUrl();
 }
 
 }  // namespace AuthEndpoints

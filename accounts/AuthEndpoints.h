@@ -35,4 +35,8 @@ QUrl withPath(const QUrl &base, const QString &path);
 // Every "http://<texture host>" in `url` becomes "https://<texture host>".
 QString secureTextureUrl(QString url);
 
+// A texture address from a service's reply, made secure as above; empty unless it is then
+// https (or on this machine), since only those are fetched.
+QUrl fetchableTextureUrl(const QString &address);
+
 }  // namespace AuthEndpoints

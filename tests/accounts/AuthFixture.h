@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "support/FakeWebService.h"
+#include "accounts/MinecraftAccount.h"
 #include "core/ApplicationServices.h"
 
 class TestApplication final : public ApplicationServices {
@@ -77,6 +78,22 @@ struct FakeAuthServices {
                           {"Token", token},
                           {"DisplayClaims", QJsonObject{{"xui", QJsonArray{claims}}}}};
         return QJsonDocument(reply).toJson();
+    }
+
+    // A Microsoft account as the accounts file keeps it, which these services refresh: its
+    // game token is "game-token" and its profile the one they answer, named Steve.
+    static MinecraftAccount::Ptr storedAccount()
+    {
+        auto account = MinecraftAccount::createBlankMSA();
+        AccountData *data = account->accountDataForSignIn();
+        data->clientId = "test-client-id";
+        data->microsoftToken.token = "old-msa";
+        data->microsoftToken.refreshToken = "msa-refresh-secret";
+        data->gameToken.token = "game-token";
+        data->profile.id = profileId;
+        data->profile.name = "Steve";
+        data->certainty = Certainty::Stored;
+        return account;
     }
 
     void happyRoutes()

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRect>
 #include <QString>
 
@@ -73,6 +76,23 @@ inline bool save(const QImage &image, const QString &path, const char *format = 
 {
     QDir().mkpath(QFileInfo(path).path());
     return image.save(path, format);
+}
+
+// The profile id of the other player whose skin the tests fetch by name.
+constexpr const char *notchId = "069a79f444e94726a5befca90e38aaf5";
+
+// That player's profile as the session server answers it: the textures as base64 JSON in a
+// property, the skin with its model when `model` is given, and a cape.
+inline QByteArray sessionProfile(const QString &skinUrl, const QString &model)
+{
+    QJsonObject skin{{"url", skinUrl}};
+    if (!model.isEmpty())
+        skin.insert("metadata", QJsonObject{{"model", model}});
+    const QJsonObject textures{{"textures", QJsonObject{{"SKIN", skin}, {"CAPE", QJsonObject{{"url", "https://t/cape"}}}}}};
+    const QByteArray value = QJsonDocument(textures).toJson(QJsonDocument::Compact).toBase64();
+    return QJsonDocument(QJsonObject{{"id", notchId}, {"name", "Notch"},
+                                     {"properties", QJsonArray{QJsonObject{{"name", "textures"}, {"value", QString::fromLatin1(value)}}}}})
+        .toJson();
 }
 
 }  // namespace SkinFixtures

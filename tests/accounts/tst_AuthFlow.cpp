@@ -61,15 +61,11 @@ QJsonObject jsonBody(const RecordedRequest &request)
 
 MinecraftAccount::Ptr storedMicrosoftAccount()
 {
-    auto account = MinecraftAccount::createBlankMSA();
+    auto account = FakeAuthServices::storedAccount();
     AccountData *data = account->accountDataForSignIn();
-    data->clientId = "test-client-id";
-    data->microsoftToken.token = "old-msa";
-    data->microsoftToken.refreshToken = "msa-refresh-secret";
     data->gameToken.token = "old-game";
     data->profile.id = "stored-id";
     data->profile.name = "Stored";
-    data->certainty = Certainty::Stored;
     return account;
 }
 

@@ -6,30 +6,23 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include "SkinOpenGLWindow.h"
 #include "accounts/AuthEndpoints.h"
-#include "accounts/skins/CapeChange.h"
-#include "accounts/skins/SkinDelete.h"
+#include "accounts/skins/PlayerSkinDownload.h"
+#include "accounts/skins/SkinChange.h"
 #include "accounts/skins/SkinList.h"
-#include "accounts/skins/SkinUpload.h"
-#include "accounts/skins/WaitTask.h"
-#include "accounts/steps/Parsers.h"
 #include "ui/desktop/DesktopServices.h"
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
@@ -37,12 +30,9 @@
 #include "core/PackPaths.h"
 #include "net/Download.h"
 #include "net/NetJob.h"
-#include "net/SecureAddress.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/instanceview/ListViewDelegate.h"
-
-Q_LOGGING_CATEGORY(skinDialogLogC, "launcher.skins.dialog")
 
 struct SkinManageDialog::Form {
     QAction *action_Delete_Skin;
@@ -186,19 +176,6 @@ QString skinsFolderSetting()
     if (application && application->settings())
         return application->settings()->get(QStringLiteral("SkinsDir")).toString();
     return QStringLiteral("skins");
-}
-
-// Texture addresses come from the services' replies; only secure ones are fetched.
-QUrl textureUrl(const QString &address)
-{
-    const QUrl url(AuthEndpoints::secureTextureUrl(address));
-    return SecureAddress::isHttpsOrLoopback(url) ? url : QUrl();
-}
-
-bool isProfileId(const QString &id)
-{
-    static const QRegularExpression rule(QStringLiteral("^[0-9a-fA-F]{32}$"));
-    return rule.match(id).hasMatch();
 }
 
 // A file beside the skins that the library never lists (it is not a PNG by name), into which
@@ -418,32 +395,19 @@ void SkinManageDialog::accept()
         return;
     }
     const QString path = skin->getPath();
-    ProgressDialog progress(this);
-    NetJob::Ptr job(new NetJob(tr("Change skin"), network(), 1));
-
     if (!QFile::exists(path)) {
         execWarning(this, tr("Skin Upload"), tr("Skin file does not exist!"));
         reject();
         return;
     }
 
-    const QString token = m_account->accountData().accessToken();
-    auto upload = SkinUpload::make(token, path, skin->getModelString());
-    job->addNetAction(upload);
-    CapeChange::Ptr cape;
-    if (skin->getCapeId() != m_account->accountData().profile.cape) {
-        cape = CapeChange::make(token, skin->getCapeId());
-        job->addNetAction(cape);
-    }
-    auto refresh = m_account->refresh();
-    job->addTask(refresh);
-
-    if (progress.execWithTask(job.get()) != QDialog::Accepted) {
+    const auto change = SkinChange::upload(m_account, path, skin->getModelString(), skin->getCapeId(), network());
+    ProgressDialog progress(this);
+    if (progress.execWithTask(change.get()) != QDialog::Accepted) {
         // The skin may be on the service already; saying the upload failed would send the
         // player to try again for nothing.
-        const bool changed = upload->wasSuccessful() && (!cape || cape->wasSuccessful());
         execWarning(this, tr("Skin Upload"),
-                    changed ? tr("The skin was changed, but the account could not be refreshed.") : tr("Failed to upload skin!"));
+                    change->changed() ? tr("The skin was changed, but the account could not be refreshed.") : tr("Failed to upload skin!"));
         reject();
         return;
     }
@@ -485,11 +449,9 @@ void SkinManageDialog::on_steveBtn_toggled(bool checked)
 
 void SkinManageDialog::on_resetBtn_clicked()
 {
+    const auto change = SkinChange::reset(m_account, network());
     ProgressDialog progress(this);
-    NetJob::Ptr job(new NetJob(tr("Reset skin"), network(), 1));
-    job->addNetAction(SkinDelete::make(m_account->accountData().accessToken()));
-    job->addTask(m_account->refresh());
-    if (progress.execWithTask(job.get()) == QDialog::Accepted) {
+    if (progress.execWithTask(change.get()) == QDialog::Accepted) {
         QDialog::accept();
         return;
     }
@@ -581,7 +543,7 @@ void SkinManageDialog::setupCapes()
                 continue;
             }
         }
-        const QUrl url = textureUrl(cape.url);
+        const QUrl url = AuthEndpoints::fetchableTextureUrl(cape.url);
         if (!path.isEmpty() && !QFileInfo::exists(path) && !url.isEmpty()) {
             job->addNetAction(Net::Download::makeFile(url, path));
             needsDownload = true;
@@ -648,97 +610,16 @@ void SkinManageDialog::on_userBtn_clicked()
     if (!PackPaths::isPlainFileName(user))
         return;
 
-    QString failReason;
-    MinecraftProfile mcProfile;
     const QString folder = m_list->folder().absolutePath();
     const QString path = FS::PathCombine(folder, user + QStringLiteral(".png"));
     const QString download = temporaryDownload(folder);
 
-    NetJob::Ptr job(new NetJob(tr("Download user skin"), network(), 1));
-    job->setAskRetry(false);
-
-    auto lookupGate = makeShared<WaitTask>();
-    auto profileGate = makeShared<WaitTask>();
-
-    // The name goes into the address as one path segment, whatever it holds.
-    QUrl lookupUrl = AuthEndpoints::gameServices();
-    lookupUrl.setPath(QStringLiteral("/minecraft/profile/lookup/name/") + QString::fromLatin1(QUrl::toPercentEncoding(user)),
-                      QUrl::StrictMode);
-    auto [lookup, lookupBytes] = Net::Download::makeByteArray(lookupUrl);
-    auto [profileRequest, profileBytes] = Net::Download::makeByteArray(QUrl());
-    auto skinDownload = Net::Download::makeFile(QUrl(), download);
-
-    connect(lookup.get(), &Task::aborted, lookupGate.get(), &WaitTask::quit);
-    connect(lookup.get(), &Task::failed, this, [&failReason](QString reason) {
-        qCCritical(skinDialogLogC) << "Couldn't get user UUID:" << reason;
-        failReason = tr("failed to get user UUID");
-    });
-    connect(lookup.get(), &Task::failed, lookupGate.get(), &WaitTask::quit);
-    connect(profileRequest.get(), &Task::aborted, profileGate.get(), &WaitTask::quit);
-    connect(profileRequest.get(), &Task::failed, profileGate.get(), &WaitTask::quit);
-    connect(profileRequest.get(), &Task::failed, this, [&failReason](QString reason) {
-        qCCritical(skinDialogLogC) << "Couldn't get user profile:" << reason;
-        failReason = tr("failed to get user profile");
-    });
-    connect(skinDownload.get(), &Task::failed, this, [&failReason](QString reason) {
-        qCCritical(skinDialogLogC) << "Couldn't download skin:" << reason;
-        failReason = tr("failed to download skin");
-    });
-
-    connect(lookup.get(), &Task::succeeded, this,
-            [&, lookupBytes = lookupBytes, profileRequest = profileRequest, lookupGate = lookupGate.get()] {
-                QJsonParseError error;
-                const QJsonDocument document = QJsonDocument::fromJson(*lookupBytes, &error);
-                if (error.error != QJsonParseError::NoError) {
-                    qCWarning(skinDialogLogC) << "Error while parsing JSON response from Minecraft skin service at"
-                                              << error.offset << "reason:" << error.errorString();
-                    failReason = tr("failed to parse get user UUID response");
-                    // Nothing after the lookup can work without its answer; its reason stands.
-                    job->abort();
-                    lookupGate->quit();
-                    return;
-                }
-                const QString id = document.object().value("id").toString();
-                if (id.isEmpty()) {
-                    failReason = tr("user id is empty");
-                    job->abort();
-                } else if (!isProfileId(id)) {
-                    // The id becomes part of the next address; nothing else may get there.
-                    failReason = tr("failed to parse get user UUID response");
-                    job->abort();
-                } else {
-                    profileRequest->setUrl(AuthEndpoints::withPath(AuthEndpoints::sessionServer(),
-                                                                   QStringLiteral("/session/minecraft/profile/") + id));
-                }
-                lookupGate->quit();
-            });
-    connect(profileRequest.get(), &Task::succeeded, this,
-            [&, profileBytes = profileBytes, skinDownload = skinDownload, profileGate = profileGate.get()] {
-                bool parsed = false;
-                try {
-                    parsed = Parsers::parseMinecraftProfileMojang(*profileBytes, mcProfile);
-                } catch (const Exception &) {
-                    parsed = false;
-                }
-                if (parsed) {
-                    skinDownload->setUrl(textureUrl(mcProfile.skin.url));
-                } else {
-                    failReason = tr("failed to parse get user profile response");
-                    job->abort();
-                }
-                profileGate->quit();
-            });
-
-    job->addNetAction(lookup);
-    job->addTask(lookupGate);
-    job->addNetAction(profileRequest);
-    job->addTask(profileGate);
-    job->addNetAction(skinDownload);
-
+    const auto job = PlayerSkinDownload::make(user, download, network());
     if (!download.isEmpty()) {
         ProgressDialog progress(this);
         progress.execWithTask(job.get());
     }
+    const MinecraftProfile &mcProfile = job->profile();
 
     SkinModel fetched(download);
     if (fetched.isValid()) {
@@ -756,6 +637,7 @@ void SkinManageDialog::on_userBtn_clicked()
         }
     }
     QFile::remove(download);
+    QString failReason = job->problem();
     if (failReason.isEmpty())
         failReason = tr("the skin is invalid");
     showCritical(this, tr("Username not found"), tr("Unable to find the skin for '%1'\n because: %2.").arg(user, failReason));
