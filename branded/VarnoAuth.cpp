@@ -48,6 +48,11 @@ const QRegularExpression &nicknamePattern()
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]{3,16}")));
     return pattern;
 }
+const QRegularExpression &gameTokenPattern()
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{43}")));
+    return pattern;
+}
 
 QJsonObject bodyObject(QNetworkReply *reply)
 {
@@ -100,6 +105,25 @@ bool VarnoAuth::isSessionToken(const QString &token)
 {
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("varnoid_[A-Za-z0-9_-]{43}")));
     return pattern.match(token).hasMatch();
+}
+
+std::optional<VarnoAuth::GameSession> VarnoAuth::parseGameSession(int status, bool networkError, const QByteArray &body,
+                                                                  QString *reason)
+{
+    const auto refuse = [reason](const QString &why) -> std::optional<GameSession> {
+        if (reason)
+            *reason = why;
+        return std::nullopt;
+    };
+    if (networkError)
+        return refuse(QStringLiteral("the request failed"));
+    if (status != 200)
+        return refuse(QStringLiteral("the site answered with status %1").arg(status));
+    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    GameSession session{answer.value(QStringLiteral("accessToken")).toString(), answer.value(QStringLiteral("nickname")).toString()};
+    if (!gameTokenPattern().match(session.accessToken).hasMatch())
+        return refuse(QStringLiteral("the answer carries no game session token"));
+    return session;
 }
 
 QString VarnoAuth::serviceIdentifier()

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QNetworkReply;
 class SecretStore;
@@ -53,6 +54,17 @@ public:
     int pollTimerInterval() const { return m_pollTimer.isActive() ? m_pollTimer.interval() : -1; }
     int sessionTimerInterval() const { return m_sessionTimer.isActive() ? m_sessionTimer.interval() : -1; }
     int requestExpiryInterval() const { return m_requestExpiryTimer.isActive() ? m_requestExpiryTimer.interval() : -1; }
+
+    // The session of the game server that the site issues for the player's nickname.
+    struct GameSession {
+        QString accessToken;
+        QString nickname;
+    };
+    // The game session in the site's answer to requestMinecraftSession(). Only a 200 answer
+    // without a network error and with a whole token carries one, whatever else its body says;
+    // otherwise nothing, with the reason in `reason` when given.
+    static std::optional<GameSession> parseGameSession(int status, bool networkError, const QByteArray &body,
+                                                       QString *reason = nullptr);
 
     // The whole string is a session token of the site.
     static bool isSessionToken(const QString &token);

@@ -4,15 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkReply>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
 
+#include "VarnoAuth.h"
 #include "VarnoGameBranding.h"
 #include "VarnoPackUpdate.h"
 #include "VarnoPackUpdateRun.h"
@@ -723,22 +721,16 @@ void VarnoFlow::gameSessionReplied(QNetworkReply *reply, const QString &gameFold
         setMessage(tr("Сеанс Torvella ID закончился. Войдите снова."), true);
         return;
     }
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    const QString token = answer.value(QStringLiteral("accessToken")).toString();
-    // Anchored at the very end, as the sign-in's own patterns are: "$" would let a trailing
-    // line break through into the launch.
-    static const QRegularExpression tokenPattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{43}")));
+    const auto session = VarnoAuth::parseGameSession(status, reply->error() != QNetworkReply::NoError, reply->readAll());
     BaseInstance *pack = installedPack();
-    // Only a 200 answer carries a session; any other status is refused whatever its body says.
-    const bool accepted = reply->error() == QNetworkReply::NoError && status == 200 && tokenPattern.match(token).hasMatch()
-        && answer.value(QStringLiteral("nickname")).toString() == m_host->playerNickname() && pack && pack->gameRoot() == gameFolder;
+    const bool accepted = session && session->nickname == m_host->playerNickname() && pack && pack->gameRoot() == gameFolder;
     if (!accepted) {
         setState(Ready);
         setMessage(tr("Не удалось подтвердить доступ к серверу. Попробуйте ещё раз."), true);
         return;
     }
     const QString agent = QDir(gameFolder).absoluteFilePath(QString::fromLatin1(VarnoGameBranding::AuthAgentPath));
-    if (!m_host->launch(pack, BuildConfig.gameServerAddress, m_host->playerNickname(), token, agent)) {
+    if (!m_host->launch(pack, BuildConfig.gameServerAddress, m_host->playerNickname(), session->accessToken, agent)) {
         setState(Ready);
         setMessage(tr("Не удалось запустить клиент. Подробности в журнале."), true);
     }

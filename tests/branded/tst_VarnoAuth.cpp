@@ -602,6 +602,56 @@ private slots:
         QCOMPARE(request.body, QByteArray("{}"));
     }
 
+    // Only a 200 answer with a whole token carries a game session; the nickname is passed on for
+    // the flow to compare with the player's.
+    void gameSessionAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("networkError");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("nickname");
+        QTest::addColumn<QString>("reason");
+        const QByteArray good = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJK-_0123";  // 43 characters
+        const auto answer = [](const QByteArray &token, bool withNickname = true) {
+            QJsonObject object{{QStringLiteral("accessToken"), QString::fromLatin1(token)}};
+            if (withNickname)
+                object.insert(QStringLiteral("nickname"), QStringLiteral("Steve"));
+            return QJsonDocument(object).toJson();
+        };
+        const QString noToken = QStringLiteral("the answer carries no game session token");
+        QTest::newRow("session") << 200 << false << answer(good) << true << "Steve" << "";
+        QTest::newRow("no nickname") << 200 << false << answer(good, false) << true << "" << "";
+        QTest::newRow("status 201") << 201 << false << answer(good) << false << "" << "the site answered with status 201";
+        QTest::newRow("status 403") << 403 << false << answer(good) << false << "" << "the site answered with status 403";
+        QTest::newRow("network error") << 200 << true << answer(good) << false << "" << "the request failed";
+        QTest::newRow("token one short") << 200 << false << answer(good.left(42)) << false << "" << noToken;
+        QTest::newRow("token one long") << 200 << false << answer(good + "a") << false << "" << noToken;
+        QTest::newRow("token with a line break") << 200 << false << answer(good + "\n") << false << "" << noToken;
+        QTest::newRow("token with a dot") << 200 << false << answer(good.left(42) + ".") << false << "" << noToken;
+        QTest::newRow("token not a string") << 200 << false << QByteArray(R"({"accessToken":42,"nickname":"Steve"})") << false << ""
+                                            << noToken;
+        QTest::newRow("not JSON") << 200 << false << QByteArray("<html>") << false << "" << noToken;
+        QTest::newRow("empty") << 200 << false << QByteArray() << false << "" << noToken;
+    }
+    void gameSessionAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, networkError);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, accepted);
+        QFETCH(QString, nickname);
+        QFETCH(QString, reason);
+        QString refused;
+        const auto session = VarnoAuth::parseGameSession(status, networkError, body, &refused);
+        QCOMPARE(session.has_value(), accepted);
+        QCOMPARE(refused, reason);
+        if (session) {
+            QCOMPARE(session->accessToken, QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJK-_0123"));
+            QCOMPARE(session->nickname, nickname);
+        }
+    }
+
     void plainHttpSiteElsewhereGetsNothing()
     {
         storeRecord({{QStringLiteral("token"), token},
