@@ -6,9 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUuid>
@@ -33,11 +30,6 @@ InstanceList::InstanceFactory &gameInstanceFactory()
     return factory;
 }
 
-QString groupFilePath(const QString &instDir)
-{
-    return instDir + QStringLiteral("/instgroups.json");
-}
-
 }  // namespace
 
 void InstanceList::setGameInstanceFactory(InstanceFactory factory)
@@ -55,6 +47,7 @@ InstanceList::InstanceList(SettingsObjectPtr settings, const QString &instDir, Q
     connect(this, &InstanceList::instancesChanged, this, &InstanceList::providerUpdated);
 
     m_instDir = QFileInfo(instDir).canonicalFilePath();
+    m_groups.setFolder(m_instDir);
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &InstanceList::instanceDirContentsChanged);
     m_watcher->addPath(m_instDir);
@@ -182,8 +175,7 @@ QList<QString> InstanceList::discoverInstances()
         out.append(id);
         qInfo() << "Found instance ID" << id;
     }
-    m_instanceIds = QSet<QString>(out.begin(), out.end());
-    m_instancesProbed = true;
+    m_groups.setKnownInstances(QSet<QString>(out.begin(), out.end()));
     return out;
 }
 
@@ -244,8 +236,8 @@ int InstanceList::loadList()
 
 InstanceList::InstancePtr InstanceList::loadInstance(const QString &id)
 {
-    if (!m_groupsLoaded)
-        loadGroupList();
+    if (!m_groups.isLoaded())
+        m_groups.load();
 
     const QString instanceRoot = FS::PathCombine(m_instDir, id);
     const QString configPath = FS::PathCombine(instanceRoot, QStringLiteral("instance.cfg"));
@@ -328,13 +320,12 @@ void InstanceList::on_InstFolderChanged(const Setting &, QVariant value)
     const QString newInstDir = QFileInfo(value.toString()).canonicalFilePath();
     if (newInstDir == m_instDir)
         return;
-    if (m_groupsLoaded)
+    if (m_groups.isLoaded())
         saveGroupList();
     // The watcher follows at once, so changes in the new folder are seen from the start.
     m_watcher->removePath(m_instDir);
     m_instDir = newInstDir;
-    m_groupsLoaded = false;
-    m_groupsFileRejected = false;
+    m_groups.setFolder(m_instDir);
     m_watcher->addPath(m_instDir);
     if (!m_instances.empty()) {
         beginRemoveRows(QModelIndex(), 0, int(m_instances.size()) - 1);
@@ -425,7 +416,7 @@ QString InstanceList::getInstanceGroup(const QString &id) const
     BaseInstance *inst = getInstanceById(id);
     if (!inst)
         return {};
-    return m_instanceGroupIndex.value(inst->id());
+    return m_groups.groupOf(inst->id());
 }
 
 void InstanceList::setInstanceGroup(const QString &id, QString name)
@@ -435,18 +426,8 @@ void InstanceList::setInstanceGroup(const QString &id, QString name)
         qDebug() << "Attempt to set a null instance's group";
         return;
     }
-    const QString ownId = inst->id();
-    auto it = m_instanceGroupIndex.find(ownId);
-    if (it != m_instanceGroupIndex.end()) {
-        if (*it == name)
-            return;
-        if (!it->isEmpty())
-            decreaseGroupCount(*it);
-        *it = name;
-    } else {
-        m_instanceGroupIndex.insert(ownId, name);
-    }
-    increaseGroupCount(name);
+    if (!m_groups.setGroup(inst->id(), name))
+        return;
     const int row = getInstIndex(inst);
     emit dataChanged(index(row), index(row), {GroupRole});
     saveGroupList();
@@ -454,206 +435,70 @@ void InstanceList::setInstanceGroup(const QString &id, QString name)
 
 QList<QString> InstanceList::getGroups()
 {
-    return m_groupNameCache.keys();
+    return m_groups.groups();
+}
+
+QStringList InstanceList::listedIds() const
+{
+    QStringList ids;
+    for (const auto &instance : m_instances)
+        ids.append(instance->id());
+    return ids;
+}
+
+void InstanceList::groupsChangedAt(const QList<int> &rows)
+{
+    for (const int row : rows)
+        emit dataChanged(index(row), index(row), {GroupRole});
+    if (!rows.isEmpty())
+        saveGroupList();
 }
 
 void InstanceList::deleteGroup(const QString &name)
 {
-    m_groupNameCache.remove(name);
-    m_collapsedGroups.remove(name);
-    qDebug() << "Delete group" << name;
-    bool removed = false;
-    for (int row = 0; row < int(m_instances.size()); ++row) {
-        const QString id = m_instances[row]->id();
-        if (getInstanceGroup(id) != name)
-            continue;
-        m_instanceGroupIndex.remove(id);
-        qDebug() << "Remove" << id << "from group" << name;
-        removed = true;
-        emit dataChanged(index(row), index(row), {GroupRole});
-    }
-    if (removed)
-        saveGroupList();
+    groupsChangedAt(m_groups.deleteGroup(name, listedIds()));
 }
 
 void InstanceList::renameGroup(const QString &src, const QString &dst)
 {
-    m_groupNameCache.remove(src);
-    if (m_collapsedGroups.remove(src))
-        m_collapsedGroups.insert(dst);
-    qDebug() << "Rename group" << src << "to" << dst;
-    bool modified = false;
-    for (int row = 0; row < int(m_instances.size()); ++row) {
-        const QString id = m_instances[row]->id();
-        if (getInstanceGroup(id) != src)
-            continue;
-        m_instanceGroupIndex[id] = dst;
-        if (!dst.isEmpty())
-            m_groupNameCache[dst]++;
-        qDebug() << "Set" << id << "group to" << dst;
-        modified = true;
-        emit dataChanged(index(row), index(row), {GroupRole});
-    }
-    if (modified)
-        saveGroupList();
+    groupsChangedAt(m_groups.renameGroup(src, dst, listedIds()));
 }
 
 bool InstanceList::isGroupCollapsed(const QString &groupName)
 {
-    return m_collapsedGroups.contains(groupName);
+    return m_groups.isCollapsed(groupName);
 }
 
 void InstanceList::increaseGroupCount(const QString &group)
 {
-    if (group.isEmpty())
-        return;
-    m_groupNameCache[group]++;
+    m_groups.increaseCount(group);
 }
 
 void InstanceList::decreaseGroupCount(const QString &group)
 {
-    if (group.isEmpty())
-        return;
-    if (--m_groupNameCache[group] <= 0) {
-        m_groupNameCache.remove(group);
-        m_collapsedGroups.remove(group);
-    }
+    m_groups.decreaseCount(group);
 }
 
 void InstanceList::on_GroupStateChanged(const QString &group, bool collapsed)
 {
-    qDebug() << "Group" << group << (collapsed ? "collapsed" : "expanded");
-    if (collapsed)
-        m_collapsedGroups.insert(group);
-    else
-        m_collapsedGroups.remove(group);
+    m_groups.setCollapsed(group, collapsed);
     saveGroupList();
 }
 
 void InstanceList::saveGroupList()
 {
     qDebug() << "Will save group list now.";
-    if (!m_instancesProbed) {
-        qDebug() << "Group saving prevented because we don't know the full list of instances yet.";
+    if (!m_groups.canSave())
         return;
-    }
-    const QString groupFileName = groupFilePath(m_instDir);
-    if (m_groupsFileRejected && QFileInfo::exists(groupFileName)) {
-        // Writing now would replace the user's file with what little we could read of it.
-        qWarning() << "Group saving prevented because the group file" << groupFileName
-                   << "could not be read; it is left as it is.";
-        return;
-    }
+    // Our own write is no change of the folder to rescan for.
     m_watcher->removePath(m_instDir);
-    QMap<QString, QSet<QString>> reverseGroups;
-    for (auto it = m_instanceGroupIndex.cbegin(); it != m_instanceGroupIndex.cend(); ++it) {
-        if (it.value().isEmpty())
-            continue;
-        if (!m_instanceIds.contains(it.key())) {
-            qDebug() << "Skipping saving missing instance" << it.key() << "to groups list.";
-            continue;
-        }
-        reverseGroups[it.value()].insert(it.key());
-    }
-    QJsonObject root;
-    root.insert(QStringLiteral("formatVersion"), QStringLiteral("1"));
-    QJsonObject groupsArr;
-    for (auto it = reverseGroups.cbegin(); it != reverseGroups.cend(); ++it) {
-        QJsonObject group;
-        group.insert(QStringLiteral("hidden"), m_collapsedGroups.contains(it.key()));
-        QJsonArray instances;
-        for (const QString &id : it.value())
-            instances.append(id);
-        group.insert(QStringLiteral("instances"), instances);
-        groupsArr.insert(it.key(), group);
-    }
-    root.insert(QStringLiteral("groups"), groupsArr);
-    if (m_collapsedGroups.contains(QString()))
-        root.insert(QStringLiteral("ungrouped"), QJsonObject{{QStringLiteral("hidden"), true}});
-    try {
-        FS::write(groupFileName, QJsonDocument(root).toJson(QJsonDocument::Indented));
-        m_groupsFileRejected = false;
-        qDebug() << "Group list saved.";
-    } catch (const FS::FileSystemException &e) {
-        qCritical() << "Failed to write instance group file :" << e.cause();
-    }
+    m_groups.save();
     m_watcher->addPath(m_instDir);
 }
 
 void InstanceList::loadGroupList()
 {
-    qDebug() << "Will load group list now.";
-    const QString groupFileName = groupFilePath(m_instDir);
-    if (!QFileInfo::exists(groupFileName)) {
-        m_groupsFileRejected = false;
-        return;
-    }
-    m_groupsFileRejected = true;
-
-    QByteArray jsonData;
-    try {
-        jsonData = FS::read(groupFileName);
-    } catch (const FS::FileSystemException &e) {
-        qCritical() << "Failed to read instance group file :" << e.cause();
-        return;
-    }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(jsonData, &error);
-    if (error.error != QJsonParseError::NoError) {
-        qCritical() << QStringLiteral("Failed to parse instance group file: %1 at offset %2")
-                           .arg(error.errorString(), QString::number(error.offset))
-                           .toUtf8()
-                           .constData();
-        return;
-    }
-    if (!document.isObject()) {
-        qWarning() << "Invalid group file. Root entry should be an object.";
-        return;
-    }
-    const QJsonObject rootObj = document.object();
-    if (rootObj.value(QStringLiteral("formatVersion")).toVariant().toInt() != 1)
-        return;
-    if (!rootObj.value(QStringLiteral("groups")).isObject()) {
-        qWarning() << "Invalid group list JSON: 'groups' should be an object.";
-        return;
-    }
-
-    m_instanceGroupIndex.clear();
-    m_groupNameCache.clear();
-    const QJsonObject groupMapping = rootObj.value(QStringLiteral("groups")).toObject();
-    for (auto iter = groupMapping.constBegin(); iter != groupMapping.constEnd(); ++iter) {
-        const QString groupName = iter.key();
-        if (groupName.isEmpty()) {
-            qWarning() << "Redundant empty group found";
-            continue;
-        }
-        if (!iter.value().isObject()) {
-            qWarning() << QStringLiteral("Group '%1' in the group list should be an object").arg(groupName).toUtf8().constData();
-            continue;
-        }
-        const QJsonObject groupObj = iter.value().toObject();
-        if (!groupObj.value(QStringLiteral("instances")).isArray()) {
-            qWarning() << QStringLiteral("Group '%1' in the group list is invalid. It should contain an array called "
-                                         "'instances'.")
-                              .arg(groupName)
-                              .toUtf8()
-                              .constData();
-            continue;
-        }
-        if (groupObj.value(QStringLiteral("hidden")).toBool(false))
-            m_collapsedGroups.insert(groupName);
-        for (const QJsonValue &value : groupObj.value(QStringLiteral("instances")).toArray()) {
-            m_instanceGroupIndex[value.toString()] = groupName;
-            increaseGroupCount(groupName);
-        }
-    }
-    const QJsonValue ungrouped = rootObj.value(QStringLiteral("ungrouped"));
-    if (ungrouped.isObject() && ungrouped.toObject().value(QStringLiteral("hidden")).toBool(false))
-        m_collapsedGroups.insert(QString());
-
-    m_groupsLoaded = true;
-    m_groupsFileRejected = false;
-    qDebug() << "Group list loaded.";
+    m_groups.load();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -731,12 +576,11 @@ bool InstanceList::commitStagedInstance(QString &path, const InstanceName &insta
         if (!ok) {
             qWarning() << "Failed to move" << path << "to" << destination;
         } else {
-            m_instanceGroupIndex[instID] = groupName;
-            increaseGroupCount(groupName);
+            m_groups.addInstance(instID, groupName);
         }
     }
     if (ok) {
-        m_instanceIds.insert(instID);
+        m_groups.addKnownInstance(instID);
         emit instancesChanged();
         emit instanceSelectRequest(instID);
     }
@@ -761,9 +605,7 @@ bool InstanceList::clearStagingArea()
 
 void InstanceList::leaveGroup(const QString &id)
 {
-    const QString group = m_instanceGroupIndex.value(id);
-    m_instanceGroupIndex.remove(id);
-    decreaseGroupCount(group);
+    m_groups.removeInstance(id);
     saveGroupList();
 }
 
@@ -818,7 +660,7 @@ bool InstanceList::trashInstance(const QString &id)
         qWarning() << "Cannot trash instance" << id << ". No such instance is present (deleted externally?).";
         return false;
     }
-    const QString cachedGroupId = m_instanceGroupIndex.value(inst->id());
+    const QString cachedGroupId = m_groups.groupOf(inst->id());
     qDebug() << "Will trash instance" << id;
     QString trashedLoc;
     if (!FS::trash(inst->instanceRoot(), &trashedLoc)) {
@@ -872,9 +714,8 @@ bool InstanceList::undoTrashInstance()
         }
         qDebug() << "Moving shortcut from" << shortcut.trashPath << "back to" << shortcut.data.filePath;
     }
-    m_instanceGroupIndex[top.id] = top.groupName;
-    increaseGroupCount(top.groupName);
-    m_instanceIds.insert(top.id);
+    m_groups.addInstance(top.id, top.groupName);
+    m_groups.addKnownInstance(top.id);
     saveGroupList();
     emit instancesChanged();
     return ok;

@@ -13,6 +13,7 @@
 
 #include "core/SettingsObject.h"
 #include "instances/BaseInstance.h"
+#include "instances/InstanceGroups.h"
 #include "instances/TrashRecord.h"
 
 class QFileSystemWatcher;
@@ -24,7 +25,7 @@ class InstanceName;
 
 // The registry of every instance in the instances folder and the list model the views show.
 // It finds instance folders, keeps their objects across rescans, watches the folder, keeps
-// the groups file, stages and commits new instances, and trashes and deletes instances.
+// the groups file (through InstanceGroups), stages and commits new instances, and trashes and deletes instances.
 // GUI thread only.
 class InstanceList final : public QAbstractListModel {
     Q_OBJECT
@@ -128,6 +129,10 @@ private slots:
 
 private:
     int getInstIndexById(const QString &id) const;
+    // The ids of the rows, in their order.
+    QStringList listedIds() const;
+    // The group of each of these rows changed.
+    void groupsChangedAt(const QList<int> &rows);
     void leaveGroup(const QString &id);
     // Whether the file at `path` is a shortcut file that we may remove with `inst`.
     static bool isOwnShortcutFile(const BaseInstance &inst, const QString &path);
@@ -137,16 +142,9 @@ private:
     int m_totalPlayTime = 0;
     bool m_dirty = false;
     std::vector<InstancePtr> m_instances;
-    QMap<QString, int> m_groupNameCache;
     SettingsObjectPtr m_globalSettings;
     QString m_instDir;
     QFileSystemWatcher *m_watcher = nullptr;
-    QSet<QString> m_collapsedGroups;
-    QMap<QString, QString> m_instanceGroupIndex;
-    QSet<QString> m_instanceIds;
-    bool m_groupsLoaded = false;
-    // The groups file exists but was refused; saving is held back so it is not overwritten.
-    bool m_groupsFileRejected = false;
-    bool m_instancesProbed = false;
+    InstanceGroups m_groups;
     QList<TrashRecord> m_trashHistory;
 };

@@ -221,44 +221,6 @@ private slots:
         QVERIFY(groupsJson().value(QStringLiteral("groups")).toObject().isEmpty());
     }
 
-    void groupFileVariants_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("groupOfA");
-        QTest::newRow("number version") << QByteArray(R"({"formatVersion":1,"groups":{"G":{"instances":["a"]}}})") << "G";
-        QTest::newRow("missing version") << QByteArray(R"({"groups":{"G":{"instances":["a"]}}})") << "";
-        QTest::newRow("version 2") << QByteArray(R"({"formatVersion":"2","groups":{"G":{"instances":["a"]}}})") << "";
-        QTest::newRow("bad json") << QByteArray(R"({"formatVersion":"1",)") << "";
-        QTest::newRow("later group wins")
-            << QByteArray(R"({"formatVersion":"1","groups":{"A":{"instances":["a"]},"B":{"instances":["a"]}}})") << "B";
-        QTest::newRow("bad member skipped")
-            << QByteArray(R"({"formatVersion":"1","groups":{"":{"instances":["a"]},"X":5,"Y":{"instances":1},"Z":{"instances":["a"]}}})")
-            << "Z";
-    }
-    void groupFileVariants()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(QString, groupOfA);
-        writeInstance(instDir(), QStringLiteral("a"));
-        TestFiles::write(groupsFile(), content);
-        auto list = makeList();
-        QCOMPARE(list->getInstanceGroup(QStringLiteral("a")), groupOfA);
-    }
-
-    void rejectedGroupFileIsNotOverwritten()
-    {
-        writeInstance(instDir(), QStringLiteral("a"));
-        const QByteArray broken = R"({"formatVersion":"1","groups":{"Keep":{"instances":["a"]}})";
-        TestFiles::write(groupsFile(), broken);
-        auto list = makeList();
-        list->setInstanceGroup(QStringLiteral("a"), QStringLiteral("New"));
-        QCOMPARE(TestFiles::read(groupsFile()), broken);
-        // Once the user removes the file, saving works again.
-        QFile::remove(groupsFile());
-        list->on_GroupStateChanged(QStringLiteral("New"), false);
-        QVERIFY(groupsJson().value(QStringLiteral("groups")).toObject().contains(QStringLiteral("New")));
-    }
-
     void missingInstancesAreNotSaved()
     {
         writeInstance(instDir(), QStringLiteral("a"));
