@@ -21,10 +21,11 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
     }
-    QString id() const override { return QStringLiteral("console"); }
-    QString displayName() const override { return InstanceWindow::tr("Minecraft Log"); }
-    QIcon icon() const override { return QIcon::fromTheme(QStringLiteral("log")); }
-    QString helpPage() const override { return QStringLiteral("Minecraft-Logs"); }
+    PageInfo info() const override
+    {
+        return {QStringLiteral("console"), InstanceWindow::tr("Minecraft Log"), QIcon::fromTheme(QStringLiteral("log")),
+                QStringLiteral("Minecraft-Logs")};
+    }
 };
 
 }  // namespace

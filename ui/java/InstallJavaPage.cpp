@@ -1,21 +1,17 @@
 #include "InstallJavaPage.h"
 
 #include "core/Filter.h"
-#include "core/GameServices.h"
-#include "versions/meta/Index.h"
 #include "versions/meta/VersionList.h"
 #include "java/VersionList.h"
-#include "ui/pages/BasePageContainer.h"
 #include "ui/widgets/VersionSelectWidget.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QTreeView>
 
 namespace Java {
 
 InstallJavaPage::InstallJavaPage(QString id, QString iconName, QString name, QWidget *parent)
-    : QWidget(parent), uid(std::move(id)), iconName(std::move(iconName)), name(std::move(name))
+    : QWidget(parent), MetaVersionPage({std::move(id), std::move(name), QIcon::fromTheme(iconName), QString()})
 {
     setObjectName(QStringLiteral("VersionSelectWidget"));
     horizontalLayout = new QHBoxLayout(this);
@@ -39,36 +35,15 @@ InstallJavaPage::InstallJavaPage(QString id, QString iconName, QString name, QWi
     connect(javaVersionSelect, &VersionSelectWidget::selectedVersionChanged, this, &InstallJavaPage::selectionChanged);
 }
 
-QIcon InstallJavaPage::icon() const
+QAbstractItemView *InstallJavaPage::acceptingView()
 {
-    return QIcon::fromTheme(iconName);
+    return javaVersionSelect->view();
 }
 
-void InstallJavaPage::openedImpl()
+void InstallJavaPage::prepareList(Meta::VersionList &list)
 {
-    if (loaded)
-        return;
-    GameServices *services = GameServices::instance();
-    if (!services || !services->metadataIndex())
-        return;
-    const auto versions = services->metadataIndex()->get(uid);
-    if (!versions)
-        return;
-    versions->setProvidedRoles({BaseVersionList::JavaMajorRole, BaseVersionList::RecommendedRole,
-                                BaseVersionList::VersionPointerRole});
-    majorVersionSelect->initialize(versions.get());
-    m_majorList = versions;
-    loaded = true;
-}
-
-void InstallJavaPage::setParentContainer(BasePageContainer *container)
-{
-    BasePage::setParentContainer(container);
-    auto *widget = dynamic_cast<QWidget *>(container);
-    connect(javaVersionSelect->view(), &QAbstractItemView::doubleClicked, this, [widget] {
-        if (auto *dialog = widget ? qobject_cast<QDialog *>(widget->window()) : nullptr)
-            dialog->accept();
-    });
+    list.setProvidedRoles({BaseVersionList::JavaMajorRole, BaseVersionList::RecommendedRole,
+                           BaseVersionList::VersionPointerRole});
 }
 
 void InstallJavaPage::setSelectedVersion(BaseVersion::Ptr version)

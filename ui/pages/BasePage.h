@@ -7,44 +7,100 @@
 
 class BasePageContainer;
 
-// One page of a paged window or dialog. Mixed into a widget class as its second base; the
-// container reaches the widget by a dynamic cast.
+// What a page is, as its container lists it and titles it.
+struct PageInfo {
+    // Unique among the pages of one container; selectPage and getPage find the page by it.
+    QString id;
+    // The title in the side list and in the header.
+    QString name;
+    // A null icon leaves the row's icon place empty.
+    QIcon icon;
+    // The page on the help site; empty: the page has no help.
+    QString helpPage;
+};
+
+// One page of a paged window or dialog, mixed into a widget class as its second base (the
+// container reaches the widget by a dynamic cast). A page says what it is once, in info(),
+// and overrides only what it does differently from the defaults:
+//
+//     class WorldsPage final : public QWidget, public BasePage {
+//         Q_OBJECT
+//     public:
+//         PageInfo info() const override
+//         {
+//             return {QStringLiteral("worlds"), tr("Worlds"), QIcon::fromTheme(QStringLiteral("worlds")),
+//                     QStringLiteral("Worlds")};
+//         }
+//         bool apply() override;      // only a page with something to save
+//     };
+//
+// info() is asked each time the container shows the texts, so tr() in it follows a change of
+// language. openedImpl/closedImpl run when the container shows and leaves the page,
+// attachedImpl once the container has taken it over.
 class BasePage {
 public:
     virtual ~BasePage() = default;
-    virtual QString id() const = 0;
-    virtual QString displayName() const = 0;
-    virtual QIcon icon() const = 0;
+
+    virtual PageInfo info() const = 0;
+    QString id() const { return info().id; }
+    QString displayName() const { return info().name; }
+    QIcon icon() const { return info().icon; }
+    QString helpPage() const { return info().helpPage; }
+
     // False means the page refuses: saving or closing the window stops there.
     virtual bool apply() { return true; }
-    // Asked again on every refresh of the container's list.
+    // Asked again on every refresh of the container's list; false keeps the page out of it.
     virtual bool shouldDisplay() const { return true; }
-    // Empty: the page has no help.
-    virtual QString helpPage() const { return QString(); }
-    virtual void openedImpl() {}
-    virtual void closedImpl() {}
-    virtual void setParentContainer(BasePageContainer *container) { ownerContainer = container; }
+    // The language changed: the page re-reads the texts it set itself.
     virtual void retranslate() {}
 
-    // Run by the container when it shows the page and when it leaves it.
+    // The container that holds the page; null until one has taken it over.
+    BasePageContainer *parentContainer() const { return m_container; }
+    // Whether the container shows this page now.
+    bool isOpened() const { return m_opened; }
+
+protected:
+    virtual void openedImpl() {}
+    virtual void closedImpl() {}
+    virtual void attachedImpl() {}
+
+    // Shows `extra` after the page's title in the header, while this page is the one shown.
+    void setHeaderInfo(const QString &extra) const
+    {
+        if (m_headerInfo)
+            m_headerInfo(extra);
+    }
+
+private:
+    // The container's side of the page: only the container writes these.
+    friend class PageContainer;
+
+    void attach(BasePageContainer *container, int listIndex, int stackIndex,
+                std::function<void(const QString &extra)> headerInfo)
+    {
+        m_container = container;
+        m_listIndex = listIndex;
+        m_stackIndex = stackIndex;
+        m_headerInfo = std::move(headerInfo);
+        attachedImpl();
+    }
     void opened()
     {
-        pageOpen = true;
+        m_opened = true;
         openedImpl();
     }
     void closed()
     {
-        pageOpen = false;
+        m_opened = false;
         closedImpl();
     }
 
-    // Written by the container that holds the page.
-    int stackPosition = -1;
-    int listPosition = -1;
-    // Set by the container: called with the page's own id and a text to show after its title in
-    // the header; ignored unless the page is the one shown.
-    std::function<void(const QString &pageId, const QString &extra)> headerInfoCallback;
     // Not owned.
-    BasePageContainer *ownerContainer = nullptr;
-    bool pageOpen = false;
+    BasePageContainer *m_container = nullptr;
+    // The page's row in the container's list of every page, and its place in the page area;
+    // -1 for a page that is no widget.
+    int m_listIndex = -1;
+    int m_stackIndex = -1;
+    std::function<void(const QString &extra)> m_headerInfo;
+    bool m_opened = false;
 };

@@ -102,16 +102,15 @@ PageContainer::PageContainer(BasePageProvider *pageProvider, const QString &defa
     const QList<BasePage *> pages = pageProvider ? pageProvider->getPages() : QList<BasePage *>();
     for (int i = 0; i < pages.size(); ++i) {
         BasePage *page = pages.at(i);
+        int stackIndex = -1;
         if (auto *widget = dynamic_cast<QWidget *>(page)) {
             widget->setParent(this);
-            page->stackPosition = m_pageStack->addWidget(widget);
+            stackIndex = m_pageStack->addWidget(widget);
         }
-        page->listPosition = i;
-        page->setParentContainer(this);
-        page->headerInfoCallback = [this](const QString &pageId, const QString &extra) {
-            if (m_currentPage && m_currentPage->id() == pageId)
-                m_header->setText(m_currentPage->displayName() + extra);
-        };
+        page->attach(this, i, stackIndex, [this, page](const QString &extra) {
+            if (m_currentPage == page)
+                m_header->setText(page->displayName() + extra);
+        });
     }
     m_model->setPages(pages);
     m_proxyModel->setSourceModel(m_model);
@@ -193,7 +192,7 @@ QList<BasePage *> PageContainer::getPages() const
 
 QModelIndex PageContainer::listedIndexOf(BasePage *page) const
 {
-    return page ? m_proxyModel->mapFromSource(m_model->index(page->listPosition)) : QModelIndex();
+    return page ? m_proxyModel->mapFromSource(m_model->index(page->m_listIndex)) : QModelIndex();
 }
 
 bool PageContainer::selectPage(const QString &pageId)
@@ -259,7 +258,7 @@ void PageContainer::showPage(int row)
         m_header->setText(QString());
         return;
     }
-    m_pageStack->setCurrentIndex(page->stackPosition >= 0 ? page->stackPosition : 0);
+    m_pageStack->setCurrentIndex(page->m_stackIndex >= 0 ? page->m_stackIndex : 0);
     m_header->setText(page->displayName());
     page->opened();
 }

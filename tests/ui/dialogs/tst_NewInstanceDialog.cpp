@@ -54,10 +54,10 @@ public:
         g_record->made << m_id;
         g_record->dialogs << dialog;
     }
-    QString id() const override { return m_id; }
-    QString displayName() const override { return m_title; }
-    QIcon icon() const override { return QIcon::fromTheme(QStringLiteral("new")); }
-    QString helpPage() const override { return QStringLiteral("Help-") + m_id; }
+    PageInfo info() const override
+    {
+        return {m_id, m_title, QIcon::fromTheme(QStringLiteral("new")), QStringLiteral("Help-") + m_id};
+    }
     bool apply() override
     {
         g_record->applied << m_id;

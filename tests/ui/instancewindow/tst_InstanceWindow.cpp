@@ -98,12 +98,12 @@ private slots:
         BasePage *console = window->selectedPage();
         QVERIFY(console);
         QCOMPARE(console->id(), QStringLiteral("console"));
-        QVERIFY(console->pageOpen);
+        QVERIFY(console->isOpened());
         QCOMPARE(window->getPage(QStringLiteral("console")), console);
         QVERIFY(window->findChild<PageContainer *>()->isAncestorOf(window->findChild<LogView *>()));
         QVERIFY(QTest::qWaitForWindowExposed(window.data()));
         QVERIFY(UiShots::save(window.data(), QStringLiteral("dialogs"), QStringLiteral("InstanceWindow-console")));
-        QVERIFY(console->ownerContainer->requestClose());
+        QVERIFY(console->parentContainer()->requestClose());
         QCOMPARE(closing.size(), 1);
         QTRY_VERIFY(window.isNull());
     }

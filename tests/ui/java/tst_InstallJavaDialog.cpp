@@ -2,6 +2,7 @@
 #include "game/InstanceTestSupport.h"
 #include "core/INISettingsObject.h"
 #include "support/FakeWebService.h"
+#include "support/ui/UiShots.h"
 
 #include "java/JavaUtils.h"
 #include "java/VersionList.h"
@@ -210,6 +211,9 @@ private slots:
 
         QVERIFY(pickRuntime(page));
         QVERIFY(dialog.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("InstallJavaDialog")));
         // Another page without a selected runtime disables it again.
         dialog.pageContainer()->selectPage("com.azul.java");
         QVERIFY(!dialog.buttons()->button(QDialogButtonBox::Ok)->isEnabled());

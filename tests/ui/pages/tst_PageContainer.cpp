@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -43,15 +44,15 @@ public:
         setText(QStringLiteral("The %1 page").arg(m_spec.id));
         setAlignment(Qt::AlignCenter);
     }
-    QString id() const override { return m_spec.id; }
-    QString displayName() const override { return m_spec.id.toUpper(); }
-    QIcon icon() const override
+    PageInfo info() const override
     {
-        if (!m_spec.withIcon)
-            return {};
-        QPixmap red(64, 64);
-        red.fill(Qt::red);
-        return QIcon(red);
+        QIcon icon;
+        if (m_spec.withIcon) {
+            QPixmap red(64, 64);
+            red.fill(Qt::red);
+            icon = QIcon(red);
+        }
+        return {m_spec.id, m_spec.id.toUpper(), icon, m_spec.help};
     }
     bool apply() override
     {
@@ -59,12 +60,14 @@ public:
         return m_spec.agrees;
     }
     bool shouldDisplay() const override { return m_spec.shown; }
-    QString helpPage() const override { return m_spec.help; }
-    void openedImpl() override { m_events->log << QStringLiteral("open:") + m_spec.id; }
-    void closedImpl() override { m_events->log << QStringLiteral("close:") + m_spec.id; }
     void retranslate() override { m_events->log << QStringLiteral("retranslate:") + m_spec.id; }
 
     void setShown(bool shown) { m_spec.shown = shown; }
+    void showHeaderInfo(const QString &extra) const { setHeaderInfo(extra); }
+
+protected:
+    void openedImpl() override { m_events->log << QStringLiteral("open:") + m_spec.id; }
+    void closedImpl() override { m_events->log << QStringLiteral("close:") + m_spec.id; }
 
 private:
     StubSpec m_spec;
@@ -181,7 +184,7 @@ private slots:
         QCOMPARE(header(container)->text(), shownAfter.toUpper());
         // Exactly the shown page is open.
         for (BasePage *page : container.getPages())
-            QCOMPARE(page->pageOpen, page->id() == shownAfter);
+            QCOMPARE(page->isOpened(), page->id() == shownAfter);
     }
 
     // A hidden page stays in the container: reachable by id, known to the window, not listed.
@@ -193,15 +196,20 @@ private slots:
         QCOMPARE(container.getPages().size(), 3);
         BasePage *hidden = container.getPage(QStringLiteral("b"));
         QVERIFY(hidden);
-        QCOMPARE(hidden->listPosition, 1);
-        QCOMPARE(hidden->ownerContainer, &container);
+        QCOMPARE(container.findChild<PageModel *>()->pages().indexOf(hidden), 1);
+        QCOMPARE(hidden->parentContainer(), &container);
         QCOMPARE(dynamic_cast<QWidget *>(hidden)->parentWidget(), &container);
         QCOMPARE(container.getPage(QStringLiteral("zzz")), nullptr);
         // Every page has its own place in the page area, after the empty one.
+        auto *area = container.findChild<QStackedLayout *>();
+        QVERIFY(area);
         QList<int> places;
         for (BasePage *page : container.getPages())
-            places << page->stackPosition;
+            places << area->indexOf(dynamic_cast<QWidget *>(page));
         QCOMPARE(places, (QList<int>{1, 2, 3}));
+        // Showing the hidden page by its place in the list reaches its own place in the area.
+        container.showPage(1);
+        QCOMPARE(area->currentWidget(), dynamic_cast<QWidget *>(hidden));
     }
 
     // A person clicks the rows of the side list.
@@ -284,17 +292,18 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::newRow("the shown page") << "b" << "B (3 of 7)";
         QTest::newRow("a page not shown") << "a" << "B";
-        QTest::newRow("an id of no page") << "x" << "B";
+        QTest::newRow("a page not listed") << "c" << "B";
+        QTest::newRow("a page of no container") << "x" << "B";
     }
     void headerInfo()
     {
         QFETCH(QString, sender);
         QFETCH(QString, header);
-        StubProvider provider(specs({"a", "b"}), &m_events);
+        StubProvider provider(specs({"a", "b", "c"}, {"c"}), &m_events);
         PageContainer container(&provider, QStringLiteral("b"));
-        BasePage *page = container.getPage(sender == u"x" ? QStringLiteral("a") : sender);
-        QVERIFY(page->headerInfoCallback);
-        page->headerInfoCallback(sender, QStringLiteral(" (3 of 7)"));
+        StubPage loose(StubSpec{QStringLiteral("b")}, &m_events);
+        const auto *page = sender == u"x" ? &loose : static_cast<StubPage *>(container.getPage(sender));
+        page->showHeaderInfo(QStringLiteral(" (3 of 7)"));
         QCOMPARE(::header(container)->text(), header);
         // Switching pages shows the bare title of the new page.
         container.selectPage(QStringLiteral("a"));
@@ -352,13 +361,13 @@ private slots:
         m_events.log.clear();
         QCOMPARE(container.saveAll(), agreed);
         QCOMPARE(m_events.of(QStringLiteral("apply")), asked);
-        QVERIFY(container.getPage(QStringLiteral("b"))->pageOpen);
+        QVERIFY(container.getPage(QStringLiteral("b"))->isOpened());
 
         m_events.log.clear();
         QCOMPARE(container.prepareToClose(), agreed);
         QCOMPARE(m_events.of(QStringLiteral("apply")), asked);
         // A refusal leaves the shown page open; agreement closes it but keeps it the shown one.
-        QCOMPARE(container.getPage(QStringLiteral("b"))->pageOpen, !agreed);
+        QCOMPARE(container.getPage(QStringLiteral("b"))->isOpened(), !agreed);
         QCOMPARE(m_events.of(QStringLiteral("close")), agreed ? QStringList{"b"} : QStringList());
         QCOMPARE(shownId(container), QStringLiteral("b"));
     }
@@ -402,7 +411,7 @@ private slots:
     {
         StubProvider provider(specs({"a"}), &m_events);
         PageContainer container(&provider);
-        BasePageContainer *owner = container.getPage(QStringLiteral("a"))->ownerContainer;
+        BasePageContainer *owner = container.getPage(QStringLiteral("a"))->parentContainer();
         QVERIFY(!owner->requestClose());
         StubWindow window;
         container.setParentContainer(&window);

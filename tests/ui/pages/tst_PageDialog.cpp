@@ -31,10 +31,10 @@ public:
         ++g_log->created;
         setText(QStringLiteral("Options of %1").arg(m_id));
     }
-    QString id() const override { return m_id; }
-    QString displayName() const override { return m_id; }
-    QIcon icon() const override { return {}; }
-    QString helpPage() const override { return m_id == u"java-settings" ? QStringLiteral("Java-settings") : QString(); }
+    PageInfo info() const override
+    {
+        return {m_id, m_id, QIcon(), m_id == u"java-settings" ? QStringLiteral("Java-settings") : QString()};
+    }
     bool apply() override
     {
         if (g_log->refusing.contains(m_id))
