@@ -20,7 +20,6 @@
 Q_LOGGING_CATEGORY(aboutDialogLogC, "launcher.ui.about")
 
 struct AboutDialog::Form {
-    QVBoxLayout *verticalLayout;
     QLabel *icon;
     QLabel *title;
     QLabel *versionLabel;
@@ -57,12 +56,12 @@ struct AboutDialog::Form {
         return font;
     }
 
-    void setupUi(QDialog *dialog)
+    void setupUi(AboutDialog *dialog)
     {
         dialog->setObjectName(QStringLiteral("AboutDialog"));
         dialog->resize(573, 600);
         dialog->setMinimumSize(450, 400);
-        verticalLayout = new QVBoxLayout(dialog);
+        auto *verticalLayout = new QVBoxLayout(dialog);
         verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
 
         auto *horizontalLayout = new QHBoxLayout();
@@ -170,9 +169,10 @@ struct AboutDialog::Form {
         QWidget::setTabOrder(creditsText, licenseText);
         QWidget::setTabOrder(licenseText, aboutQt);
         QWidget::setTabOrder(aboutQt, closeButton);
+        QMetaObject::connectSlotsByName(dialog);
     }
 
-    void retranslateUi(QDialog *)
+    void retranslateUi(AboutDialog *)
     {
         title->setText(AboutDialog::tr("Launcher"));
         aboutLabel->setText(AboutDialog::tr(
@@ -243,7 +243,7 @@ void showOrHide(QLabel *label, const QString &value, const QString &text)
 
 AboutDialog::AboutDialog(QWidget *parent) : AboutDialog(BuildConfig, parent) {}
 
-AboutDialog::AboutDialog(const Config &config, QWidget *parent) : QDialog(parent), m_ui(new Form)
+AboutDialog::AboutDialog(const Config &config, QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Form>())
 {
     m_ui->setupUi(this);
     setWindowTitle(tr("About %1").arg(config.productDisplayName));
@@ -270,7 +270,4 @@ AboutDialog::AboutDialog(const Config &config, QWidget *parent) : QDialog(parent
     connect(m_ui->aboutQt, &QPushButton::clicked, qApp, &QApplication::aboutQt);
 }
 
-AboutDialog::~AboutDialog()
-{
-    delete m_ui;
-}
+AboutDialog::~AboutDialog() = default;

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class Config;
 
 // Tells which launcher this is: name, logo, version and build facts, the source repository,
@@ -15,8 +17,7 @@ public:
     AboutDialog(const Config &config, QWidget *parent);
     ~AboutDialog() override;
 
-    struct Form;
-
 private:
-    Form *m_ui;
+    struct Form;
+    std::unique_ptr<Form> m_ui;
 };

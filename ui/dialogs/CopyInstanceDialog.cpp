@@ -25,7 +25,6 @@
 #include "instances/InstanceList.h"
 
 struct CopyInstanceDialog::Form {
-    QVBoxLayout *verticalLayout;
     QToolButton *iconButton;
     QLineEdit *instNameTextBox;
     QLabel *labelVersion_3;
@@ -68,13 +67,13 @@ struct CopyInstanceDialog::Form {
         return box;
     }
 
-    void setupUi(QDialog *dialog)
+    void setupUi(CopyInstanceDialog *dialog)
     {
         dialog->setObjectName(QStringLiteral("CopyInstanceDialog"));
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->resize(575, 695);
         dialog->setWindowIcon(QIcon::fromTheme(QStringLiteral("copy")));
-        verticalLayout = new QVBoxLayout(dialog);
+        auto *verticalLayout = new QVBoxLayout(dialog);
         verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
 
         auto *iconBtnLayout = new QHBoxLayout();
@@ -209,9 +208,10 @@ struct CopyInstanceDialog::Form {
         QWidget::setTabOrder(recursiveLinkCheckbox, hardLinksCheckbox);
         QWidget::setTabOrder(hardLinksCheckbox, dontLinkSavesCheckbox);
         QWidget::setTabOrder(dontLinkSavesCheckbox, useCloneCheckbox);
+        QMetaObject::connectSlotsByName(dialog);
     }
 
-    void retranslateUi(QDialog *dialog)
+    void retranslateUi(CopyInstanceDialog *dialog)
     {
         dialog->setWindowTitle(CopyInstanceDialog::tr("Copy Instance"));
         instNameTextBox->setPlaceholderText(CopyInstanceDialog::tr("Name"));
@@ -265,10 +265,9 @@ CopyInstanceDialog::CopyInstanceDialog(BaseInstance *original, QWidget *parent)
 }
 
 CopyInstanceDialog::CopyInstanceDialog(BaseInstance *original, FS::FilesystemType fsType, QWidget *parent)
-    : QDialog(parent), m_ui(new Form), m_original(original)
+    : QDialog(parent), m_ui(std::make_unique<Form>()), m_original(original)
 {
     m_ui->setupUi(this);
-    QMetaObject::connectSlotsByName(this);
     resize(minimumSizeHint());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -312,10 +311,7 @@ CopyInstanceDialog::CopyInstanceDialog(BaseInstance *original, FS::FilesystemTyp
     m_ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
 }
 
-CopyInstanceDialog::~CopyInstanceDialog()
-{
-    delete m_ui;
-}
+CopyInstanceDialog::~CopyInstanceDialog() = default;
 
 QString CopyInstanceDialog::instName() const
 {

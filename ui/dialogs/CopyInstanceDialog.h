@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 #include "core/FilesystemInfo.h"
 #include "instances/InstanceCopyPrefs.h"
 
@@ -26,8 +28,6 @@ public:
     QString instGroup() const;
     QString iconKey() const;
     const InstanceCopyPrefs &getChosenOptions() const;
-
-    struct Form;
 
 private slots:
     void help();
@@ -56,7 +56,8 @@ private:
     void updateSelectAllCheckbox();
     void showIcon();
 
-    Form *m_ui;
+    struct Form;
+    std::unique_ptr<Form> m_ui;
     QString m_selectedIconKey;
     QPointer<BaseInstance> m_original;
     InstanceCopyPrefs m_selectedOptions;

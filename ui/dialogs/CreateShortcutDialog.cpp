@@ -24,7 +24,6 @@
 #include "worlds/WorldList.h"
 
 struct CreateShortcutDialog::Form {
-    QVBoxLayout *verticalLayout;
     QToolButton *iconButton;
     QLabel *saveToLabel;
     QComboBox *saveTargetSelectionBox;
@@ -43,7 +42,6 @@ struct CreateShortcutDialog::Form {
     QLabel *noteLabel;
     QLabel *noteLabel2;
     QDialogButtonBox *buttonBox;
-    QButtonGroup *targetBtnGroup;
 
     static QComboBox *expandingCombo(QWidget *parent, const char *name)
     {
@@ -53,12 +51,12 @@ struct CreateShortcutDialog::Form {
         return box;
     }
 
-    void setupUi(QDialog *dialog)
+    void setupUi(CreateShortcutDialog *dialog)
     {
         dialog->setObjectName(QStringLiteral("CreateShortcutDialog"));
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->resize(450, 370);
-        verticalLayout = new QVBoxLayout(dialog);
+        auto *verticalLayout = new QVBoxLayout(dialog);
         verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
 
         auto *iconBtnLayout = new QHBoxLayout();
@@ -144,7 +142,7 @@ struct CreateShortcutDialog::Form {
         buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         verticalLayout->addWidget(buttonBox);
 
-        targetBtnGroup = new QButtonGroup(dialog);
+        auto *targetBtnGroup = new QButtonGroup(dialog);
         targetBtnGroup->setObjectName(QStringLiteral("targetBtnGroup"));
         targetBtnGroup->setExclusive(true);
         targetBtnGroup->addButton(worldTarget);
@@ -153,9 +151,10 @@ struct CreateShortcutDialog::Form {
         retranslateUi(dialog);
         QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
         QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        QMetaObject::connectSlotsByName(dialog);
     }
 
-    void retranslateUi(QDialog *dialog)
+    void retranslateUi(CreateShortcutDialog *dialog)
     {
         dialog->setWindowTitle(CreateShortcutDialog::tr("Create Instance Shortcut"));
         saveToLabel->setText(CreateShortcutDialog::tr("Save To:"));
@@ -172,6 +171,8 @@ struct CreateShortcutDialog::Form {
         noteLabel->setText(
             CreateShortcutDialog::tr("Note: If a shortcut is moved after creation, it won't be deleted when deleting the instance."));
         noteLabel2->setText(CreateShortcutDialog::tr("You'll need to delete them manually if that is the case."));
+        buttonBox->button(QDialogButtonBox::Ok)->setText(CreateShortcutDialog::tr("OK"));
+        buttonBox->button(QDialogButtonBox::Cancel)->setText(CreateShortcutDialog::tr("Cancel"));
     }
 };
 
@@ -185,12 +186,9 @@ constexpr int WorldNameRole = Qt::UserRole + 1;
 }  // namespace
 
 CreateShortcutDialog::CreateShortcutDialog(BaseInstance *instance, QWidget *parent)
-    : QDialog(parent), m_ui(new Form), m_instance(instance)
+    : QDialog(parent), m_ui(std::make_unique<Form>()), m_instance(instance)
 {
     m_ui->setupUi(this);
-    QMetaObject::connectSlotsByName(this);
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    m_ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
 
     m_iconKey = instance->iconKey();
     m_ui->iconButton->setIcon(IconPicking::iconFor(m_iconKey));
@@ -247,10 +245,7 @@ CreateShortcutDialog::CreateShortcutDialog(BaseInstance *instance, QWidget *pare
     }
 }
 
-CreateShortcutDialog::~CreateShortcutDialog()
-{
-    delete m_ui;
-}
+CreateShortcutDialog::~CreateShortcutDialog() = default;
 
 void CreateShortcutDialog::on_iconButton_clicked()
 {

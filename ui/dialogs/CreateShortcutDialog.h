@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class BaseInstance;
 
 // Collects what a shortcut to one instance needs: where it goes, its name and icon, an account
@@ -19,8 +21,6 @@ public:
     // Writes the shortcut from the current choices; called once after an accepted run.
     void createShortcut();
 
-    struct Form;
-
 private slots:
     void on_iconButton_clicked();
     void on_overrideAccountCheckbox_stateChanged(int state);
@@ -33,7 +33,8 @@ private slots:
 private:
     void stateChanged();
 
-    Form *m_ui;
+    struct Form;
+    std::unique_ptr<Form> m_ui;
     QString m_iconKey;
     QPointer<BaseInstance> m_instance;
     bool m_worldJoiningSupported = false;

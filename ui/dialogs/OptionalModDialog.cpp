@@ -10,22 +10,19 @@
 #include <QVBoxLayout>
 
 struct OptionalModDialog::Form {
-    QGridLayout *gridLayout_2;
-    QVBoxLayout *verticalLayout;
     QListWidget *list;
-    QHBoxLayout *horizontalLayout;
     QPushButton *selectAllButton;
     QPushButton *clearAllButton;
     QLabel *label;
     QDialogButtonBox *buttonBox;
 
-    void setupUi(QDialog *dialog)
+    void setupUi(OptionalModDialog *dialog)
     {
         dialog->setObjectName(QStringLiteral("OptionalModDialog"));
         dialog->resize(550, 310);
-        gridLayout_2 = new QGridLayout(dialog);
+        auto *gridLayout_2 = new QGridLayout(dialog);
         gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-        verticalLayout = new QVBoxLayout();
+        auto *verticalLayout = new QVBoxLayout();
         verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
 
         list = new QListWidget(dialog);
@@ -35,7 +32,7 @@ struct OptionalModDialog::Form {
         list->setDefaultDropAction(Qt::IgnoreAction);
         verticalLayout->addWidget(list);
 
-        horizontalLayout = new QHBoxLayout();
+        auto *horizontalLayout = new QHBoxLayout();
         horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
         selectAllButton = new QPushButton(dialog);
         selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
@@ -58,14 +55,17 @@ struct OptionalModDialog::Form {
         retranslateUi(dialog);
         QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
         QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        QMetaObject::connectSlotsByName(dialog);
     }
 
-    void retranslateUi(QDialog *dialog)
+    void retranslateUi(OptionalModDialog *dialog)
     {
         dialog->setWindowTitle(OptionalModDialog::tr("Select Optional Mods"));
         selectAllButton->setText(OptionalModDialog::tr("Select All"));
         clearAllButton->setText(OptionalModDialog::tr("Deselect All"));
         label->setText(OptionalModDialog::tr("Unchecked mods will be disabled."));
+        buttonBox->button(QDialogButtonBox::Ok)->setText(OptionalModDialog::tr("OK"));
+        buttonBox->button(QDialogButtonBox::Cancel)->setText(OptionalModDialog::tr("Cancel"));
     }
 };
 
@@ -90,11 +90,9 @@ void setAll(QListWidget *list, Qt::CheckState state)
 
 }  // namespace
 
-OptionalModDialog::OptionalModDialog(QWidget *parent, const QStringList &fileNames) : QDialog(parent), m_ui(new Form)
+OptionalModDialog::OptionalModDialog(QWidget *parent, const QStringList &fileNames) : QDialog(parent), m_ui(std::make_unique<Form>())
 {
     m_ui->setupUi(this);
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    m_ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
 
     for (const QString &name : fileNames) {
         auto *item = new QListWidgetItem(name, m_ui->list);
@@ -111,10 +109,7 @@ OptionalModDialog::OptionalModDialog(QWidget *parent, const QStringList &fileNam
     });
 }
 
-OptionalModDialog::~OptionalModDialog()
-{
-    delete m_ui;
-}
+OptionalModDialog::~OptionalModDialog() = default;
 
 QStringList OptionalModDialog::getResult() const
 {

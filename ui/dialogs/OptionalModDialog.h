@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Asks which optional files of a pack being installed are to be enabled: one check box per
@@ -21,8 +22,7 @@ public:
     // names left checked, or nothing when the player cancelled. The pack installs' handler.
     static std::optional<QStringList> choose(QObject *parent, const QStringList &fileNames);
 
-    struct Form;
-
 private:
-    Form *m_ui;
+    struct Form;
+    std::unique_ptr<Form> m_ui;
 };

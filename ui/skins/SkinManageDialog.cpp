@@ -54,19 +54,16 @@ struct SkinManageDialog::Form {
     QPushButton *fileBtn;
     QDialogButtonBox *buttonBox;
 
-    void setupUi(QDialog *dialog)
+    void setupUi(SkinManageDialog *dialog)
     {
         dialog->setObjectName(QStringLiteral("SkinManageDialog"));
         dialog->resize(968, 757);
-        dialog->setWindowTitle(SkinManageDialog::tr("Skin Upload"));
 
-        action_Delete_Skin = new QAction(SkinManageDialog::tr("&Delete Skin"), dialog);
+        action_Delete_Skin = new QAction(dialog);
         action_Delete_Skin->setObjectName(QStringLiteral("action_Delete_Skin"));
-        action_Delete_Skin->setToolTip(SkinManageDialog::tr("Deletes selected skin"));
         action_Delete_Skin->setShortcut(QKeySequence(QStringLiteral("Del")));
-        action_Rename_Skin = new QAction(SkinManageDialog::tr("&Rename Skin"), dialog);
+        action_Rename_Skin = new QAction(dialog);
         action_Rename_Skin->setObjectName(QStringLiteral("action_Rename_Skin"));
-        action_Rename_Skin->setToolTip(SkinManageDialog::tr("Rename selected skin"));
         action_Rename_Skin->setShortcut(QKeySequence(QStringLiteral("F2")));
 
         auto *verticalLayout = new QVBoxLayout(dialog);
@@ -80,25 +77,25 @@ struct SkinManageDialog::Form {
         skinLayout->setObjectName(QStringLiteral("skinLayout"));
         selectedVLayout->addLayout(skinLayout, 2);
 
-        modelBox = new QGroupBox(SkinManageDialog::tr("Model"), dialog);
+        modelBox = new QGroupBox(dialog);
         modelBox->setObjectName(QStringLiteral("modelBox"));
         modelBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         auto *horizontalLayout_2 = new QHBoxLayout(modelBox);
         horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-        steveBtn = new QRadioButton(SkinManageDialog::tr("Classic"), modelBox);
+        steveBtn = new QRadioButton(modelBox);
         steveBtn->setObjectName(QStringLiteral("steveBtn"));
         steveBtn->setChecked(true);
-        alexBtn = new QRadioButton(SkinManageDialog::tr("Slim"), modelBox);
+        alexBtn = new QRadioButton(modelBox);
         alexBtn->setObjectName(QStringLiteral("alexBtn"));
         horizontalLayout_2->addWidget(steveBtn);
         horizontalLayout_2->addWidget(alexBtn);
         selectedVLayout->addWidget(modelBox, 1);
 
-        capeBox = new QGroupBox(SkinManageDialog::tr("Cape"), dialog);
+        capeBox = new QGroupBox(dialog);
         capeBox->setObjectName(QStringLiteral("capeBox"));
         auto *verticalLayout_4 = new QVBoxLayout(capeBox);
         verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
-        elytraCB = new QCheckBox(SkinManageDialog::tr("Preview Elytra"), capeBox);
+        elytraCB = new QCheckBox(capeBox);
         elytraCB->setObjectName(QStringLiteral("elytraCB"));
         capeCombo = new QComboBox(capeBox);
         capeCombo->setObjectName(QStringLiteral("capeCombo"));
@@ -121,17 +118,17 @@ struct SkinManageDialog::Form {
 
         auto *buttonsHLayout = new QHBoxLayout();
         buttonsHLayout->setObjectName(QStringLiteral("buttonsHLayout"));
-        openDirBtn = new QPushButton(SkinManageDialog::tr("Open Folder"), dialog);
+        openDirBtn = new QPushButton(dialog);
         openDirBtn->setObjectName(QStringLiteral("openDirBtn"));
-        resetBtn = new QPushButton(SkinManageDialog::tr("Reset Skin"), dialog);
+        resetBtn = new QPushButton(dialog);
         resetBtn->setObjectName(QStringLiteral("resetBtn"));
         urlLine = new QLineEdit(dialog);
         urlLine->setObjectName(QStringLiteral("urlLine"));
-        urlBtn = new QPushButton(SkinManageDialog::tr("Import URL"), dialog);
+        urlBtn = new QPushButton(dialog);
         urlBtn->setObjectName(QStringLiteral("urlBtn"));
-        userBtn = new QPushButton(SkinManageDialog::tr("Import user"), dialog);
+        userBtn = new QPushButton(dialog);
         userBtn->setObjectName(QStringLiteral("userBtn"));
-        fileBtn = new QPushButton(SkinManageDialog::tr("Import File"), dialog);
+        fileBtn = new QPushButton(dialog);
         fileBtn->setObjectName(QStringLiteral("fileBtn"));
         buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
         buttonBox->setObjectName(QStringLiteral("buttonBox"));
@@ -159,6 +156,32 @@ struct SkinManageDialog::Form {
         QWidget::setTabOrder(urlBtn, userBtn);
         QWidget::setTabOrder(userBtn, fileBtn);
         QWidget::setTabOrder(fileBtn, buttonBox);
+
+        retranslateUi(dialog);
+        QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &SkinManageDialog::accept);
+        QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &SkinManageDialog::reject);
+        QMetaObject::connectSlotsByName(dialog);
+    }
+
+    void retranslateUi(SkinManageDialog *dialog)
+    {
+        dialog->setWindowTitle(SkinManageDialog::tr("Skin Upload"));
+        action_Delete_Skin->setText(SkinManageDialog::tr("&Delete Skin"));
+        action_Delete_Skin->setToolTip(SkinManageDialog::tr("Deletes selected skin"));
+        action_Rename_Skin->setText(SkinManageDialog::tr("&Rename Skin"));
+        action_Rename_Skin->setToolTip(SkinManageDialog::tr("Rename selected skin"));
+        modelBox->setTitle(SkinManageDialog::tr("Model"));
+        steveBtn->setText(SkinManageDialog::tr("Classic"));
+        alexBtn->setText(SkinManageDialog::tr("Slim"));
+        capeBox->setTitle(SkinManageDialog::tr("Cape"));
+        elytraCB->setText(SkinManageDialog::tr("Preview Elytra"));
+        openDirBtn->setText(SkinManageDialog::tr("Open Folder"));
+        resetBtn->setText(SkinManageDialog::tr("Reset Skin"));
+        urlBtn->setText(SkinManageDialog::tr("Import URL"));
+        userBtn->setText(SkinManageDialog::tr("Import user"));
+        fileBtn->setText(SkinManageDialog::tr("Import File"));
+        buttonBox->button(QDialogButtonBox::Cancel)->setText(SkinManageDialog::tr("Cancel"));
+        buttonBox->button(QDialogButtonBox::Ok)->setText(SkinManageDialog::tr("OK"));
     }
 };
 
@@ -225,13 +248,10 @@ QPixmap previewCape(const QImage &capeImage, bool elytra)
 }
 
 SkinManageDialog::SkinManageDialog(QWidget *parent, MinecraftAccount::Ptr account)
-    : QDialog(parent), m_account(std::move(account)), m_ui(new Form)
+    : QDialog(parent), m_account(std::move(account)), m_ui(std::make_unique<Form>())
 {
     m_list = new SkinList(this, skinsFolderSetting(), m_account);
     m_ui->setupUi(this);
-    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &SkinManageDialog::accept);
-    connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &SkinManageDialog::reject);
-    QMetaObject::connectSlotsByName(this);
 
     if (SkinOpenGLWindow::hasOpenGL()) {
         m_skinPreview = new SkinOpenGLWindow(this, palette().color(QPalette::Active, QPalette::Base));
@@ -285,9 +305,6 @@ SkinManageDialog::SkinManageDialog(QWidget *parent, MinecraftAccount::Ptr accoun
 
     view->setCurrentIndex(m_list->index(m_list->getSelectedAccountSkin(), 0));
 
-    m_ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-
     if (m_skinPreview)
         m_ui->skinLayout->insertWidget(0, QWidget::createWindowContainer(m_skinPreview, this));
     else
@@ -296,7 +313,6 @@ SkinManageDialog::SkinManageDialog(QWidget *parent, MinecraftAccount::Ptr accoun
 
 SkinManageDialog::~SkinManageDialog()
 {
-    delete m_ui;
     // The container widget owns the window; it goes with the dialog's children, before the
     // provider it reads from.
     delete m_list;

@@ -6,6 +6,8 @@
 #include <QItemSelection>
 #include <QPixmap>
 
+#include <memory>
+
 #include "SkinProvider.h"
 #include "accounts/MinecraftAccount.h"
 
@@ -25,8 +27,6 @@ public:
     bool eventFilter(QObject *object, QEvent *event) override;
     SkinModel *getSelectedSkin() override;
     QHash<QString, QImage> capes() override;
-
-    struct Form;
 
 public slots:
     void selectionChanged(QItemSelection selected, QItemSelection deselected);
@@ -53,7 +53,8 @@ private:
     QImage drawCapePicture();
 
     MinecraftAccount::Ptr m_account;
-    Form *m_ui;
+    struct Form;
+    std::unique_ptr<Form> m_ui;
     SkinList *m_list;
     QString m_selectedSkinKey;
     QHash<QString, QImage> m_capes;

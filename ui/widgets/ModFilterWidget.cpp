@@ -1,8 +1,14 @@
 #include "ModFilterWidget.h"
-#include "ui_ModFilterWidget.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEventLoop>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpacerItem>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "core/Filter.h"
 #include "core/GameServices.h"
@@ -14,6 +20,169 @@
 #include "game/VersionProxyModel.h"
 #include "versions/meta/Index.h"
 #include "versions/meta/VersionList.h"
+#include "ui/widgets/CheckComboBox.h"
+
+struct ModFilterWidget::Form {
+    QGroupBox *categoryGroup;
+    QGroupBox *loaderGroup;
+    QCheckBox *neoForge;
+    QCheckBox *forge;
+    QCheckBox *fabric;
+    QCheckBox *quilt;
+    QPushButton *showMoreButton;
+    QWidget *extendedModLoadersWidget;
+    QCheckBox *liteLoader;
+    QCheckBox *babric;
+    QCheckBox *btaBabric;
+    QCheckBox *legacyFabric;
+    QCheckBox *ornithe;
+    QCheckBox *rift;
+    QGroupBox *minecraftVersionGroup;
+    QCheckBox *showAllVersions;
+    CheckComboBox *versions;
+    QComboBox *version;
+    QGroupBox *environmentGroup;
+    QCheckBox *clientSide;
+    QCheckBox *serverSide;
+    QCheckBox *hideInstalled;
+    QCheckBox *openSource;
+    QGroupBox *releaseGroup;
+    QCheckBox *releaseCb;
+    QCheckBox *betaCb;
+    QCheckBox *alphaCb;
+    QCheckBox *unknownCb;
+
+    // A check box under the others of `layout`.
+    static QCheckBox *checkBox(QWidget *parent, QVBoxLayout *layout, const char *name)
+    {
+        auto *box = new QCheckBox(parent);
+        box->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(box);
+        return box;
+    }
+
+    static QGroupBox *group(QWidget *parent, QVBoxLayout *layout, const char *name, const char *layoutName)
+    {
+        auto *box = new QGroupBox(parent);
+        box->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(box);
+        auto *inner = new QVBoxLayout(box);
+        inner->setObjectName(QString::fromLatin1(layoutName));
+        return box;
+    }
+
+    static QVBoxLayout *layoutOf(QWidget *widget) { return static_cast<QVBoxLayout *>(widget->layout()); }
+
+    void setupUi(ModFilterWidget *widget)
+    {
+        widget->setObjectName(QStringLiteral("ModFilterWidget"));
+        widget->resize(310, 600);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
+        widget->setSizePolicy(policy);
+        widget->setMinimumSize(QSize(275, 0));
+        widget->setMaximumSize(QSize(310, QWIDGETSIZE_MAX));
+        auto *verticalLayout_2 = new QVBoxLayout(widget);
+        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+        verticalLayout_2->setContentsMargins(0, 0, 0, 0);
+        auto *scrollArea = new QScrollArea(widget);
+        scrollArea->setObjectName(QStringLiteral("scrollArea"));
+        scrollArea->setMinimumSize(QSize(275, 0));
+        scrollArea->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+        scrollArea->setWidgetResizable(true);
+        auto *contents = new QWidget();
+        contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+        contents->setGeometry(QRect(0, 0, 293, 816));
+        auto *verticalLayout = new QVBoxLayout(contents);
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+
+        categoryGroup = group(contents, verticalLayout, "categoryGroup", "categoryLayout");
+
+        loaderGroup = group(contents, verticalLayout, "loaderGroup", "verticalLayout_4");
+        QVBoxLayout *loaders = layoutOf(loaderGroup);
+        neoForge = checkBox(loaderGroup, loaders, "neoForge");
+        forge = checkBox(loaderGroup, loaders, "forge");
+        fabric = checkBox(loaderGroup, loaders, "fabric");
+        quilt = checkBox(loaderGroup, loaders, "quilt");
+        showMoreButton = new QPushButton(loaderGroup);
+        showMoreButton->setObjectName(QStringLiteral("showMoreButton"));
+        loaders->addWidget(showMoreButton);
+        extendedModLoadersWidget = new QWidget(loaderGroup);
+        extendedModLoadersWidget->setObjectName(QStringLiteral("extendedModLoadersWidget"));
+        extendedModLoadersWidget->setVisible(false);
+        auto *extended = new QVBoxLayout(extendedModLoadersWidget);
+        extended->setObjectName(QStringLiteral("extendedModLoadersLayout"));
+        extended->setContentsMargins(0, 0, 0, 0);
+        liteLoader = checkBox(extendedModLoadersWidget, extended, "liteLoader");
+        babric = checkBox(extendedModLoadersWidget, extended, "babric");
+        btaBabric = checkBox(extendedModLoadersWidget, extended, "btaBabric");
+        legacyFabric = checkBox(extendedModLoadersWidget, extended, "legacyFabric");
+        ornithe = checkBox(extendedModLoadersWidget, extended, "ornithe");
+        rift = checkBox(extendedModLoadersWidget, extended, "rift");
+        loaders->addWidget(extendedModLoadersWidget);
+
+        minecraftVersionGroup = group(contents, verticalLayout, "minecraftVersionGroup", "verticalLayout_3");
+        QVBoxLayout *versionRows = layoutOf(minecraftVersionGroup);
+        showAllVersions = checkBox(minecraftVersionGroup, versionRows, "showAllVersions");
+        versions = new CheckComboBox(minecraftVersionGroup);
+        versions->setObjectName(QStringLiteral("versions"));
+        versionRows->addWidget(versions);
+        version = new QComboBox(minecraftVersionGroup);
+        version->setObjectName(QStringLiteral("version"));
+        versionRows->addWidget(version);
+
+        environmentGroup = group(contents, verticalLayout, "environmentGroup", "verticalLayout_5");
+        clientSide = checkBox(environmentGroup, layoutOf(environmentGroup), "clientSide");
+        serverSide = checkBox(environmentGroup, layoutOf(environmentGroup), "serverSide");
+
+        hideInstalled = checkBox(contents, verticalLayout, "hideInstalled");
+        openSource = checkBox(contents, verticalLayout, "openSource");
+
+        releaseGroup = group(contents, verticalLayout, "releaseGroup", "verticalLayout_6");
+        QVBoxLayout *releases = layoutOf(releaseGroup);
+        releaseCb = checkBox(releaseGroup, releases, "releaseCb");
+        betaCb = checkBox(releaseGroup, releases, "betaCb");
+        alphaCb = checkBox(releaseGroup, releases, "alphaCb");
+        unknownCb = checkBox(releaseGroup, releases, "unknownCb");
+
+        verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+        scrollArea->setWidget(contents);
+        verticalLayout_2->addWidget(scrollArea);
+
+        retranslateUi(widget);
+        QMetaObject::connectSlotsByName(widget);
+    }
+
+    void retranslateUi(ModFilterWidget *widget)
+    {
+        widget->setWindowTitle(ModFilterWidget::tr("Form"));
+        categoryGroup->setTitle(ModFilterWidget::tr("Categories"));
+        loaderGroup->setTitle(ModFilterWidget::tr("Loaders"));
+        neoForge->setText(ModFilterWidget::tr("NeoForge"));
+        forge->setText(ModFilterWidget::tr("Forge"));
+        fabric->setText(ModFilterWidget::tr("Fabric"));
+        quilt->setText(ModFilterWidget::tr("Quilt"));
+        showMoreButton->setText(ModFilterWidget::tr("Show More"));
+        liteLoader->setText(ModFilterWidget::tr("LiteLoader"));
+        babric->setText(ModFilterWidget::tr("Babric"));
+        btaBabric->setText(ModFilterWidget::tr("BTA (Babric)"));
+        legacyFabric->setText(ModFilterWidget::tr("Legacy Fabric"));
+        ornithe->setText(ModFilterWidget::tr("Ornithe"));
+        rift->setText(ModFilterWidget::tr("Rift"));
+        minecraftVersionGroup->setTitle(ModFilterWidget::tr("Versions"));
+        showAllVersions->setText(ModFilterWidget::tr("Show all versions"));
+        environmentGroup->setTitle(ModFilterWidget::tr("Environments"));
+        clientSide->setText(ModFilterWidget::tr("Client"));
+        serverSide->setText(ModFilterWidget::tr("Server"));
+        hideInstalled->setText(ModFilterWidget::tr("Hide installed items"));
+        openSource->setText(ModFilterWidget::tr("Open source only"));
+        releaseGroup->setTitle(ModFilterWidget::tr("Release type"));
+        releaseCb->setText(ModFilterWidget::tr("Release"));
+        betaCb->setText(ModFilterWidget::tr("Beta"));
+        alphaCb->setText(ModFilterWidget::tr("Alpha"));
+        unknownCb->setText(ModFilterWidget::tr("Unknown"));
+    }
+};
 
 namespace {
 
@@ -168,9 +337,9 @@ std::unique_ptr<ModFilterWidget> ModFilterWidget::create(MinecraftInstance *inst
 }
 
 ModFilterWidget::ModFilterWidget(MinecraftInstance *instance, bool extended)
-    : ui(new Ui::ModFilterWidget), m_instance(instance), m_filter(std::make_shared<Filter>())
+    : m_ui(std::make_unique<Form>()), m_instance(instance), m_filter(std::make_shared<Filter>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
 
     m_versionsProxy = new VersionProxyModel(this);
     m_versionsProxy->setFilter(BaseVersionList::TypeRole, Filters::equals(QStringLiteral("release")));
@@ -179,42 +348,42 @@ ModFilterWidget::ModFilterWidget(MinecraftInstance *instance, bool extended)
 
     if (extended) {
         if (!m_instance)
-            ui->environmentGroup->hide();
-        ui->versions->setSourceModel(basicModel);
-        ui->versions->setSeparator(QStringLiteral(", "));
-        ui->versions->setDefaultText(tr("All Versions"));
-        ui->version->hide();
+            m_ui->environmentGroup->hide();
+        m_ui->versions->setSourceModel(basicModel);
+        m_ui->versions->setSeparator(QStringLiteral(", "));
+        m_ui->versions->setDefaultText(tr("All Versions"));
+        m_ui->version->hide();
     } else {
         auto *allModel = new AllVersionProxyModel(this);
         allModel->setSourceModel(basicModel);
-        ui->version->setModel(allModel);
-        ui->versions->hide();
-        ui->showAllVersions->hide();
-        ui->environmentGroup->hide();
-        ui->openSource->hide();
+        m_ui->version->setModel(allModel);
+        m_ui->versions->hide();
+        m_ui->showAllVersions->hide();
+        m_ui->environmentGroup->hide();
+        m_ui->openSource->hide();
     }
-    ui->versions->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
-    ui->version->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+    m_ui->versions->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+    m_ui->version->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
 
-    connect(ui->showAllVersions, &QCheckBox::stateChanged, this, &ModFilterWidget::onShowAllVersionsChanged);
-    connect(ui->versions, &QComboBox::currentIndexChanged, this, &ModFilterWidget::onVersionFilterChanged);
-    connect(ui->versions, &CheckComboBox::checkedItemsChanged, this, [this] { onVersionFilterChanged(0); });
-    connect(ui->version, &QComboBox::currentTextChanged, this, &ModFilterWidget::onVersionFilterTextChanged);
+    connect(m_ui->showAllVersions, &QCheckBox::stateChanged, this, &ModFilterWidget::onShowAllVersionsChanged);
+    connect(m_ui->versions, &QComboBox::currentIndexChanged, this, &ModFilterWidget::onVersionFilterChanged);
+    connect(m_ui->versions, &CheckComboBox::checkedItemsChanged, this, [this] { onVersionFilterChanged(0); });
+    connect(m_ui->version, &QComboBox::currentTextChanged, this, &ModFilterWidget::onVersionFilterTextChanged);
     for (const auto &[box, flag] : loaderBoxes())
         connect(box, &QCheckBox::stateChanged, this, &ModFilterWidget::onLoadersFilterChanged);
-    connect(ui->showMoreButton, &QPushButton::clicked, this, &ModFilterWidget::onShowMoreClicked);
+    connect(m_ui->showMoreButton, &QPushButton::clicked, this, &ModFilterWidget::onShowMoreClicked);
 
     if (extended) {
-        connect(ui->clientSide, &QCheckBox::stateChanged, this, &ModFilterWidget::onSideFilterChanged);
-        connect(ui->serverSide, &QCheckBox::stateChanged, this, &ModFilterWidget::onSideFilterChanged);
+        connect(m_ui->clientSide, &QCheckBox::stateChanged, this, &ModFilterWidget::onSideFilterChanged);
+        connect(m_ui->serverSide, &QCheckBox::stateChanged, this, &ModFilterWidget::onSideFilterChanged);
     } else {
-        ui->showMoreButton->hide();
-        ui->extendedModLoadersWidget->hide();
+        m_ui->showMoreButton->hide();
+        m_ui->extendedModLoadersWidget->hide();
     }
 
-    connect(ui->hideInstalled, &QCheckBox::stateChanged, this, &ModFilterWidget::onHideInstalledFilterChanged);
-    connect(ui->openSource, &QCheckBox::stateChanged, this, &ModFilterWidget::onOpenSourceFilterChanged);
-    for (QCheckBox *box : {ui->releaseCb, ui->betaCb, ui->alphaCb, ui->unknownCb})
+    connect(m_ui->hideInstalled, &QCheckBox::stateChanged, this, &ModFilterWidget::onHideInstalledFilterChanged);
+    connect(m_ui->openSource, &QCheckBox::stateChanged, this, &ModFilterWidget::onOpenSourceFilterChanged);
+    for (QCheckBox *box : {m_ui->releaseCb, m_ui->betaCb, m_ui->alphaCb, m_ui->unknownCb})
         connect(box, &QCheckBox::stateChanged, this, &ModFilterWidget::onReleaseFilterChanged);
 
     hide();
@@ -222,19 +391,16 @@ ModFilterWidget::ModFilterWidget(MinecraftInstance *instance, bool extended)
     prepareBasicFilter();
 }
 
-ModFilterWidget::~ModFilterWidget()
-{
-    delete ui;
-}
+ModFilterWidget::~ModFilterWidget() = default;
 
 QList<std::pair<QCheckBox *, ModPlatform::ModLoaderType>> ModFilterWidget::loaderBoxes() const
 {
     return {
-        {ui->neoForge, ModPlatform::NeoForge},     {ui->forge, ModPlatform::Forge},
-        {ui->fabric, ModPlatform::Fabric},         {ui->quilt, ModPlatform::Quilt},
-        {ui->liteLoader, ModPlatform::LiteLoader}, {ui->babric, ModPlatform::Babric},
-        {ui->btaBabric, ModPlatform::BTA},         {ui->legacyFabric, ModPlatform::LegacyFabric},
-        {ui->ornithe, ModPlatform::Ornithe},       {ui->rift, ModPlatform::Rift},
+        {m_ui->neoForge, ModPlatform::NeoForge},     {m_ui->forge, ModPlatform::Forge},
+        {m_ui->fabric, ModPlatform::Fabric},         {m_ui->quilt, ModPlatform::Quilt},
+        {m_ui->liteLoader, ModPlatform::LiteLoader}, {m_ui->babric, ModPlatform::Babric},
+        {m_ui->btaBabric, ModPlatform::BTA},         {m_ui->legacyFabric, ModPlatform::LegacyFabric},
+        {m_ui->ornithe, ModPlatform::Ornithe},       {m_ui->rift, ModPlatform::Rift},
     };
 }
 
@@ -278,8 +444,8 @@ void ModFilterWidget::loadVersionList()
         connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
         if (const Task::Ptr task = m_versionList->getLoadTask()) {
             connect(task.get(), &Task::failed, this, [this] {
-                ui->versions->setEnabled(false);
-                ui->showAllVersions->setEnabled(false);
+                m_ui->versions->setEnabled(false);
+                m_ui->showAllVersions->setEnabled(false);
             });
             connect(task.get(), &Task::finished, &loop, &QEventLoop::quit);
             if (!task->isRunning())
@@ -298,7 +464,7 @@ void ModFilterWidget::prepareBasicFilter()
 {
     m_filter->openSource = false;
     if (!m_instance) {
-        ui->hideInstalled->hide();
+        m_ui->hideInstalled->hide();
         return;
     }
     m_filter->side = ModPlatform::NoSide;
@@ -320,13 +486,13 @@ void ModFilterWidget::prepareBasicFilter()
 
     const QString gameVersion = profile ? profile->getComponentVersion(QStringLiteral("net.minecraft")) : QString();
     m_filter->versions.push_back(Version(gameVersion));
-    ui->versions->setCheckedItems({gameVersion});
-    ui->version->setCurrentIndex(ui->version->findText(gameVersion, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_ui->versions->setCheckedItems({gameVersion});
+    m_ui->version->setCurrentIndex(m_ui->version->findText(gameVersion, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void ModFilterWidget::onVersionFilterChanged(int)
 {
-    QStringList checked = ui->versions->checkedItems();
+    QStringList checked = m_ui->versions->checkedItems();
     checked.sort(Qt::CaseSensitive);
     std::vector<Version> versions;
     versions.reserve(checked.size());
@@ -338,7 +504,7 @@ void ModFilterWidget::onVersionFilterChanged(int)
 void ModFilterWidget::onVersionFilterTextChanged(const QString &version)
 {
     m_filter->versions.clear();
-    if (ui->version->currentData(Qt::UserRole).toString() != allVersions)
+    if (m_ui->version->currentData(Qt::UserRole).toString() != allVersions)
         m_filter->versions.emplace_back(version);
     noteChange(true);
     emit filterChanged();
@@ -356,8 +522,8 @@ void ModFilterWidget::onLoadersFilterChanged()
 
 void ModFilterWidget::onSideFilterChanged()
 {
-    const bool client = ui->clientSide->isChecked();
-    const bool server = ui->serverSide->isChecked();
+    const bool client = m_ui->clientSide->isChecked();
+    const bool server = m_ui->serverSide->isChecked();
     ModPlatform::Side side = ModPlatform::NoSide;
     if (client && server)
         side = ModPlatform::UniversalSide;
@@ -370,12 +536,12 @@ void ModFilterWidget::onSideFilterChanged()
 
 void ModFilterWidget::onHideInstalledFilterChanged()
 {
-    setField(m_filter->hideInstalled, ui->hideInstalled->isChecked());
+    setField(m_filter->hideInstalled, m_ui->hideInstalled->isChecked());
 }
 
 void ModFilterWidget::onOpenSourceFilterChanged()
 {
-    setField(m_filter->openSource, ui->openSource->isChecked());
+    setField(m_filter->openSource, m_ui->openSource->isChecked());
 }
 
 void ModFilterWidget::onReleaseFilterChanged()
@@ -383,7 +549,7 @@ void ModFilterWidget::onReleaseFilterChanged()
     using Type = ModPlatform::IndexedVersionType::VersionType;
     std::vector<ModPlatform::IndexedVersionType> releases;
     const std::pair<QCheckBox *, Type> boxes[] = {
-        {ui->releaseCb, Type::Release}, {ui->betaCb, Type::Beta}, {ui->alphaCb, Type::Alpha}, {ui->unknownCb, Type::Unknown}};
+        {m_ui->releaseCb, Type::Release}, {m_ui->betaCb, Type::Beta}, {m_ui->alphaCb, Type::Alpha}, {m_ui->unknownCb, Type::Unknown}};
     for (const auto &[box, type] : boxes) {
         if (box->isChecked())
             releases.push_back(ModPlatform::IndexedVersionType{type});
@@ -393,7 +559,7 @@ void ModFilterWidget::onReleaseFilterChanged()
 
 void ModFilterWidget::onShowAllVersionsChanged()
 {
-    if (ui->showAllVersions->isChecked())
+    if (m_ui->showAllVersions->isChecked())
         m_versionsProxy->clearFilters();
     else
         m_versionsProxy->setFilter(BaseVersionList::TypeRole, Filters::equals(QStringLiteral("release")));
@@ -401,22 +567,22 @@ void ModFilterWidget::onShowAllVersionsChanged()
 
 void ModFilterWidget::onShowMoreClicked()
 {
-    ui->extendedModLoadersWidget->show();
-    ui->showMoreButton->hide();
+    m_ui->extendedModLoadersWidget->show();
+    m_ui->showMoreButton->hide();
 }
 
 void ModFilterWidget::setCategories(const QList<ModPlatform::Category> &categories)
 {
     m_categories = categories;
     // The boxes of an earlier list go with its layout, so only the latest categories are offered.
-    qDeleteAll(ui->categoryGroup->findChildren<QCheckBox *>(Qt::FindDirectChildrenOnly));
-    delete ui->categoryGroup->layout();
-    auto *layout = new QVBoxLayout(ui->categoryGroup);
+    qDeleteAll(m_ui->categoryGroup->findChildren<QCheckBox *>(Qt::FindDirectChildrenOnly));
+    delete m_ui->categoryGroup->layout();
+    auto *layout = new QVBoxLayout(m_ui->categoryGroup);
 
     for (const ModPlatform::Category &category : categories) {
         QString name = category.name;
         name.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('&'), QStringLiteral("&&"));
-        auto *box = new QCheckBox(name, ui->categoryGroup);
+        auto *box = new QCheckBox(name, m_ui->categoryGroup);
         QFont font = box->font();
         font.setCapitalization(QFont::Capitalize);
         box->setFont(font);

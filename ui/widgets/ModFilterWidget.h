@@ -18,10 +18,6 @@ namespace Meta {
 class VersionList;
 }
 
-namespace Ui {
-class ModFilterWidget;
-}
-
 // A version list's rows by their version id alone: the id is both the text and the user data.
 class VersionBasicModel final : public QIdentityProxyModel {
     Q_OBJECT
@@ -120,7 +116,8 @@ private:
     // The loader boxes with their bits, in the order of the form.
     QList<std::pair<QCheckBox *, ModPlatform::ModLoaderType>> loaderBoxes() const;
 
-    Ui::ModFilterWidget *ui;
+    struct Form;
+    std::unique_ptr<Form> m_ui;
     MinecraftInstance *m_instance = nullptr;
     std::shared_ptr<Filter> m_filter;
     bool changedSinceRead = false;
