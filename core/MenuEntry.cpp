@@ -2,41 +2,36 @@
 
 #include <QLoggingCategory>
 
+#include "core/Seam.h"
+
 namespace {
 Q_LOGGING_CATEGORY(menuLogC, "launcher.menu")
 
-struct Builders {
-    MenuEntry::Filler filler;
-    MenuEntry::Maker maker;
-};
-
-Builders &builders()
-{
-    static Builders installed;
-    return installed;
-}
+Seam<MenuEntry::Filler> installedFiller("MenuEntry::filler");
+Seam<MenuEntry::Maker> installedMaker("MenuEntry::maker");
 }  // namespace
 
 void MenuEntry::setBuilders(Filler filler, Maker maker)
 {
-    builders() = {std::move(filler), std::move(maker)};
+    installedFiller.install(std::move(filler));
+    installedMaker.install(std::move(maker));
 }
 
 bool MenuEntry::fill(QMenu *menu, const QList<MenuEntry> &entries)
 {
-    if (!builders().filler) {
+    if (!installedFiller.isInstalled()) {
         qCWarning(menuLogC) << "No menu builder is installed; the menu stays as it is.";
         return false;
     }
-    builders().filler(menu, entries);
+    installedFiller.get()(menu, entries);
     return true;
 }
 
 QMenu *MenuEntry::makeMenu(QObject *parent, const QList<MenuEntry> &entries)
 {
-    if (!builders().maker) {
+    if (!installedMaker.isInstalled()) {
         qCWarning(menuLogC) << "No menu builder is installed; there is no menu to show.";
         return nullptr;
     }
-    return builders().maker(parent, entries);
+    return installedMaker.get()(parent, entries);
 }

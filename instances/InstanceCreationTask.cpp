@@ -4,21 +4,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/Seam.h"
 #include "core/SequentialTask.h"
 
 namespace {
 
-InstanceCreationTask::LoadAndCheckFactory &loadAndCheckFactory()
-{
-    static InstanceCreationTask::LoadAndCheckFactory factory;
-    return factory;
-}
+Seam<InstanceCreationTask::LoadAndCheckFactory> loadAndCheckFactory("InstanceCreationTask::loadAndCheckFactory");
 
 }  // namespace
 
 void InstanceCreationTask::setLoadAndCheckFactory(LoadAndCheckFactory factory)
 {
-    loadAndCheckFactory() = std::move(factory);
+    loadAndCheckFactory.install(std::move(factory));
 }
 
 InstanceCreationTask::InstanceCreationTask() = default;
@@ -82,8 +79,8 @@ void InstanceCreationTask::executeTask()
         return;
     }
     auto task = makeShared<SequentialTask>(QString());
-    if (loadAndCheckFactory()) {
-        if (auto check = loadAndCheckFactory()(m_created_instance.get()))
+    if (loadAndCheckFactory.isInstalled()) {
+        if (auto check = loadAndCheckFactory.get()(m_created_instance.get()))
             task->addTask(check);
     }
     for (const auto &sub : updateTasks)

@@ -15,6 +15,7 @@
 #include "core/FileSystem.h"
 #include "core/INIFile.h"
 #include "core/INISettingsObject.h"
+#include "core/Seam.h"
 #include "core/Setting.h"
 #include "instances/InstanceStaging.h"
 #include "instances/InstanceTask.h"
@@ -24,17 +25,13 @@ namespace {
 
 const QString instanceIdMime = QStringLiteral("application/x-instanceid");
 
-InstanceList::InstanceFactory &gameInstanceFactory()
-{
-    static InstanceList::InstanceFactory factory;
-    return factory;
-}
+Seam<InstanceList::InstanceFactory> gameInstanceFactory("InstanceList::gameInstanceFactory");
 
 }  // namespace
 
 void InstanceList::setGameInstanceFactory(InstanceFactory factory)
 {
-    gameInstanceFactory() = std::move(factory);
+    gameInstanceFactory.install(std::move(factory));
 }
 
 InstanceList::InstanceList(SettingsObjectPtr settings, const QString &instDir, QObject *parent)
@@ -252,8 +249,8 @@ InstanceList::InstancePtr InstanceList::loadInstance(const QString &id)
     const QString type = instanceSettings->get(QStringLiteral("InstanceType")).toString();
 
     InstancePtr inst;
-    if (readable && (type.isEmpty() || type == QLatin1String("OneSix")) && gameInstanceFactory())
-        inst = gameInstanceFactory()(m_globalSettings, std::move(instanceSettings), instanceRoot);
+    if (readable && (type.isEmpty() || type == QLatin1String("OneSix")) && gameInstanceFactory.isInstalled())
+        inst = gameInstanceFactory.get()(m_globalSettings, std::move(instanceSettings), instanceRoot);
     if (!inst && instanceSettings)
         inst = std::make_unique<NullInstance>(m_globalSettings, std::move(instanceSettings), instanceRoot);
     if (!inst)

@@ -1,58 +1,58 @@
 #include "PackImporters.h"
 
+#include "core/Seam.h"
+
 namespace {
 
-struct Registry {
-    PackImporters::CreationTaskFactory flame;
-    PackImporters::CreationTaskFactory modrinth;
-    PackImporters::TechnicProcessor technic;
-    PackImporters::IconStore icons;
-};
+using IconStore = PackImporters::IconStore;
 
-Registry &registry()
-{
-    static Registry instance;
-    return instance;
-}
+Seam<PackImporters::CreationTaskFactory> flame("PackImporters::flameFactory");
+Seam<PackImporters::CreationTaskFactory> modrinth("PackImporters::modrinthFactory");
+Seam<PackImporters::TechnicProcessor> technic("PackImporters::technicProcessor");
+Seam<decltype(IconStore::iconFileExists)> iconFileExists("PackImporters::iconStore.iconFileExists");
+Seam<decltype(IconStore::deleteIcon)> deleteIcon("PackImporters::iconStore.deleteIcon");
+Seam<decltype(IconStore::installIcon)> installIcon("PackImporters::iconStore.installIcon");
 
 }  // namespace
 
 void PackImporters::setFlameFactory(CreationTaskFactory factory)
 {
-    registry().flame = std::move(factory);
+    flame.install(std::move(factory));
 }
 
 void PackImporters::setModrinthFactory(CreationTaskFactory factory)
 {
-    registry().modrinth = std::move(factory);
+    modrinth.install(std::move(factory));
 }
 
 void PackImporters::setTechnicProcessor(TechnicProcessor processor)
 {
-    registry().technic = std::move(processor);
+    technic.install(std::move(processor));
 }
 
 void PackImporters::setIconStore(IconStore store)
 {
-    registry().icons = std::move(store);
+    iconFileExists.install(std::move(store.iconFileExists));
+    deleteIcon.install(std::move(store.deleteIcon));
+    installIcon.install(std::move(store.installIcon));
 }
 
 const PackImporters::CreationTaskFactory &PackImporters::flameFactory()
 {
-    return registry().flame;
+    return flame.get();
 }
 
 const PackImporters::CreationTaskFactory &PackImporters::modrinthFactory()
 {
-    return registry().modrinth;
+    return modrinth.get();
 }
 
 const PackImporters::TechnicProcessor &PackImporters::technicProcessor()
 {
-    return registry().technic;
+    return technic.get();
 }
 
-const PackImporters::IconStore &PackImporters::iconStore()
+PackImporters::IconStore PackImporters::iconStore()
 {
-    return registry().icons;
+    return {iconFileExists.get(), deleteIcon.get(), installIcon.get()};
 }

@@ -57,5 +57,5 @@ public:
     static const CreationTaskFactory &flameFactory();
     static const CreationTaskFactory &modrinthFactory();
     static const TechnicProcessor &technicProcessor();
-    static const IconStore &iconStore();
+    static IconStore iconStore();
 };

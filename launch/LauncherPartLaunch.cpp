@@ -14,6 +14,7 @@
 #include "core/Commandline.h"
 #include "core/FileSystem.h"
 #include "core/GameServices.h"
+#include "core/Seam.h"
 #include "java/JavaVersion.h"
 #include "game/MinecraftInstance.h"
 
@@ -41,11 +42,8 @@ bool closeAfterLaunch(BaseInstance *instance)
     return instance->settings()->get(QStringLiteral("CloseAfterLaunch")).toBool();
 }
 
-std::function<void()> &windowRestorer()
-{
-    static std::function<void()> restore;
-    return restore;
-}
+Seam<std::function<void()>> windowRestorer("LauncherPartLaunch::windowRestorer");
+Seam<std::function<void()>> windowCloser("LauncherPartLaunch::windowCloser");
 
 // Without a closer from the interface, the top-level windows are closed as the window system
 // knows them.
@@ -62,16 +60,18 @@ void closeTopLevelWindows()
     }
 }
 
-std::function<void()> &windowCloser()
+void closeWindows()
 {
-    static std::function<void()> close = closeTopLevelWindows;
-    return close;
+    if (windowCloser.isInstalled())
+        windowCloser.get()();
+    else
+        closeTopLevelWindows();
 }
 
 void showMainWindowAgain()
 {
-    if (windowRestorer())
-        windowRestorer()();
+    if (windowRestorer.isInstalled())
+        windowRestorer.get()();
     else
         qCDebug(launchPartC) << "No main window to show again after the game.";
 }
@@ -84,12 +84,12 @@ void LauncherPartLaunch::setStandaloneJarsFolder(const QString &folder)
 
 void LauncherPartLaunch::setWindowRestorer(std::function<void()> restore)
 {
-    windowRestorer() = std::move(restore);
+    windowRestorer.install(std::move(restore));
 }
 
 void LauncherPartLaunch::setWindowCloser(std::function<void()> close)
 {
-    windowCloser() = close ? std::move(close) : std::function<void()>(closeTopLevelWindows);
+    windowCloser.install(std::move(close));
 }
 
 LauncherPartLaunch::LauncherPartLaunch(LaunchTask *parent)
@@ -108,7 +108,7 @@ LauncherPartLaunch::LauncherPartLaunch(LaunchTask *parent)
                 found = found || settingUser.match(censored).hasMatch();
             }
             if (found) {
-                windowCloser()();
+                closeWindows();
                 disconnect(*connection);
             }
         });

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/ApplicationServices.h"
+#include "core/Seam.h"
 #include "core/SettingsObject.h"
 
 namespace {
@@ -12,11 +13,7 @@ namespace {
 // Files waiting for one sync hold a descriptor each; this many is far below any limit.
 constexpr int maxCommitting = 256;
 
-NetJob::RetryPrompt &retryPrompt()
-{
-    static NetJob::RetryPrompt prompt;
-    return prompt;
-}
+Seam<NetJob::RetryPrompt> retryPrompt("NetJob::retryPrompt");
 
 // An integer setting of the application; nothing without an application.
 std::optional<int> applicationSetting(const QString &id)
@@ -31,7 +28,7 @@ std::optional<int> applicationSetting(const QString &id)
 
 void NetJob::setRetryPrompt(RetryPrompt prompt)
 {
-    retryPrompt() = std::move(prompt);
+    retryPrompt.install(std::move(prompt));
 }
 
 NetJob::NetJob(QString job_name, QNetworkAccessManager *network, int max_concurrent)
@@ -207,7 +204,7 @@ void NetJob::emitFailed(QString reason)
 bool NetJob::offerRetry(const QString &reason)
 {
     const auto allowed = applicationSetting(QStringLiteral("NumberOfManualRetries"));
-    if (!allowed || !m_ask_retry || !isRunning() || !retryPrompt())
+    if (!allowed || !m_ask_retry || !isRunning() || !retryPrompt.isInstalled())
         return false;
     if (m_manual_try >= *allowed || !isOnline())
         return false;
@@ -227,7 +224,7 @@ bool NetJob::offerRetry(const QString &reason)
     // The answer is dropped when the job is gone, and ignored when it ended meanwhile
     // (an abort while the prompt was open).
     QPointer<NetJob> self(this);
-    retryPrompt()(question, [self, reason](bool retry) {
+    retryPrompt.get()(question, [self, reason](bool retry) {
         if (!self || !self->isRunning())
             return;
         if (retry) {

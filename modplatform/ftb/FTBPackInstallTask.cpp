@@ -14,6 +14,7 @@
 #include "core/FileSystem.h"
 #include "core/INISettingsObject.h"
 #include "core/Json.h"
+#include "core/Seam.h"
 #include "game/ComponentListOwner.h"
 #include "game/PackProfile.h"
 #include "instances/NullInstance.h"
@@ -27,11 +28,7 @@ namespace FTB {
 
 namespace {
 
-CurseForgeStepFactory &curseForgeStepFactory()
-{
-    static CurseForgeStepFactory factory;
-    return factory;
-}
+Seam<CurseForgeStepFactory> curseForgeStepFactory("FTB::PackInstallTask::curseForgeStepFactory");
 
 // The component list of the instance being built, written into the staging folder. The
 // installer only records components here; nothing is resolved or launched from this owner.
@@ -90,7 +87,7 @@ PackInstallTask::~PackInstallTask() = default;
 
 void PackInstallTask::setCurseForgeStepFactory(CurseForgeStepFactory factory)
 {
-    curseForgeStepFactory() = std::move(factory);
+    curseForgeStepFactory.install(std::move(factory));
 }
 
 void PackInstallTask::follow(Task *stage, void (PackInstallTask::*onFailed)(QString))
@@ -216,7 +213,7 @@ void PackInstallTask::resolveMods()
         needsCurseForge = true;
     }
 
-    const auto &factory = curseForgeStepFactory();
+    const auto &factory = curseForgeStepFactory.get();
     if (!factory) {
         if (needsCurseForge) {
             const auto file = std::find_if(m_version.files.cbegin(), m_version.files.cend(),

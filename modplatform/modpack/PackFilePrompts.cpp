@@ -2,29 +2,32 @@
 
 #include <QLoggingCategory>
 
+#include "core/Seam.h"
+
 namespace {
 Q_LOGGING_CATEGORY(packPromptsC, "launcher.modpack.prompts")
 
-PackFilePrompts::Handlers &installedHandlers()
-{
-    static PackFilePrompts::Handlers handlers;
-    return handlers;
-}
+using Handlers = PackFilePrompts::Handlers;
+Seam<decltype(Handlers::confirmUntrustedFiles)> confirmUntrusted("PackFilePrompts::confirmUntrustedFiles");
+Seam<decltype(Handlers::chooseOptionalFiles)> chooseOptional("PackFilePrompts::chooseOptionalFiles");
+Seam<decltype(Handlers::supplyBlockedFiles)> supplyBlocked("PackFilePrompts::supplyBlockedFiles");
 }  // namespace
 
 void PackFilePrompts::setHandlers(Handlers handlers)
 {
-    installedHandlers() = std::move(handlers);
+    confirmUntrusted.install(std::move(handlers.confirmUntrustedFiles));
+    chooseOptional.install(std::move(handlers.chooseOptionalFiles));
+    supplyBlocked.install(std::move(handlers.supplyBlockedFiles));
 }
 
 PackFilePrompts::Handlers PackFilePrompts::handlers()
 {
-    return installedHandlers();
+    return {confirmUntrusted.get(), chooseOptional.get(), supplyBlocked.get()};
 }
 
 bool PackFilePrompts::confirmUntrustedFiles(QObject *parent, const QStringList &files)
 {
-    if (const auto &handler = installedHandlers().confirmUntrustedFiles)
+    if (const auto &handler = confirmUntrusted.get())
         return handler(parent, files);
     qCWarning(packPromptsC) << "Nobody to confirm" << files.size() << "files the pack brings itself - refusing them.";
     return false;
@@ -32,7 +35,7 @@ bool PackFilePrompts::confirmUntrustedFiles(QObject *parent, const QStringList &
 
 std::optional<QStringList> PackFilePrompts::chooseOptionalFiles(QObject *parent, const QStringList &entries)
 {
-    if (const auto &handler = installedHandlers().chooseOptionalFiles)
+    if (const auto &handler = chooseOptional.get())
         return handler(parent, entries);
     qCInfo(packPromptsC) << "Nobody to choose optional files - keeping all" << entries.size();
     return entries;
@@ -41,7 +44,7 @@ std::optional<QStringList> PackFilePrompts::chooseOptionalFiles(QObject *parent,
 bool PackFilePrompts::supplyBlockedFiles(QObject *parent, const QString &title, const QString &text,
                                          QList<BlockedMod> &files, const QString &hashAlgorithm)
 {
-    if (const auto &handler = installedHandlers().supplyBlockedFiles)
+    if (const auto &handler = supplyBlocked.get())
         return handler(parent, title, text, files, hashAlgorithm);
     qCWarning(packPromptsC) << "Nobody to supply" << files.size() << "files that must be fetched by hand - cancelling.";
     return false;
@@ -49,5 +52,5 @@ bool PackFilePrompts::supplyBlockedFiles(QObject *parent, const QString &title, 
 
 bool PackFilePrompts::canSupplyBlockedFiles()
 {
-    return bool(installedHandlers().supplyBlockedFiles);
+    return supplyBlocked.isInstalled();
 }

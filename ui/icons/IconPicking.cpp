@@ -1,20 +1,17 @@
 #include "IconPicking.h"
 
 #include "core/GameServices.h"
+#include "core/Seam.h"
 
 namespace IconPicking {
 
 namespace {
-Picker &installedPicker()
-{
-    static Picker picker;
-    return picker;
-}
+Seam<Picker> installedPicker("IconPicking::picker");
 }  // namespace
 
 void setPicker(Picker picker)
 {
-    installedPicker() = std::move(picker);
+    installedPicker.install(std::move(picker));
 }
 
 QIcon iconFor(const QString &key)
@@ -27,7 +24,7 @@ QIcon iconFor(const QString &key)
 
 std::optional<QString> pick(QWidget *parent, const QString &currentKey)
 {
-    if (const Picker &picker = installedPicker())
+    if (const Picker &picker = installedPicker.get())
         return picker(parent, currentKey);
     return std::nullopt;
 }
