@@ -32,13 +32,8 @@
 #include "ui/pages/PageDialog.h"
 #include "versions/meta/Index.h"
 #include "instances/InstanceList.h"
-#include "instances/PackImporters.h"
-#include "modplatform/ftb/FTBFlameResolverStep.h"
-#include "modplatform/ftb/FTBPackInstallTask.h"
-#include "modplatform/technic/TechnicInstall.h"
 #include "java/JavaInstallList.h"
 #include "core/SettingsObject.h"
-#include "game/MinecraftInstance.h"
 #include "instances/BaseInstance.h"
 #include "ui/desktop/DesktopServices.h"
 #include "FirstPaintMark.h"
@@ -64,16 +59,12 @@
 #include "ui/instanceview/AccessibleInstanceView.h"
 #include "ui/themes/ThemeManager.h"
 #include "ui/translations/TranslationsModel.h"
-#include "instances/PackImporters.h"
-#include "modplatform/flame/FlameCreationTask.h"
-#include "modplatform/modrinth/ModrinthCreationTask.h"
 #include "launch/tools/GenericProfilerFactory.h"
 #include "launch/tools/JProfilerFactory.h"
 #include "launch/tools/JVisualVMFactory.h"
 #include "launch/tools/MCEditTool.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/InterfaceSeams.h"
-#include "launch/LauncherPartLaunch.h"
 #include "LaunchRegistry.h"
 #include "LogFiles.h"
 #include <QMainWindow>
@@ -165,18 +156,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("Application", text);
 }
 
-
-// The pack installers that reach other platforms: CurseForge for FTB's hosted files, and the
-// Technic processor for imported Technic zips.
-void installPackInstallers()
-{
-    FTB::PackInstallTask::setCurseForgeStepFactory([] { return std::make_unique<FTB::FlameResolverStep>(); });
-    PackImporters::setTechnicProcessor([](const TechnicImportRequest &request, std::function<void()> succeeded,
-                                          std::function<void(const QString &)> failed) {
-        TechnicInstall::runProcessor(request, QString(), false, succeeded, failed);
-    });
-}
-
 }  // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -187,7 +166,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         ::exit(*exitCode);
     m_liveCheck = cli.alive;
 
-    installInterfaceSeams();
+    setUpInterface();
     if (!chooseDataFolder(cli) || !becomeTheOnlyCopy() || !initLogging())
         return;
     offerDataMigration();
@@ -205,7 +184,6 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     initInstances();
     initAccounts();
     initMetaCache();
-    installPackInstallers();
     initTranslations();
     initExternalTools();
     connectApplicationSignals();
@@ -294,7 +272,6 @@ QIcon Application::instanceIcon(const QString &key) const
 
 void Application::initInstances()
 {
-    MinecraftInstance::registerWithInstanceList();
     const QString instDir = m_settings->get(QStringLiteral("InstanceDir")).toString();
     qInfo() << "Instance path              :" << instDir;
     if (FS::checkProblemticPathJava(QDir(instDir)))
@@ -305,18 +282,6 @@ void Application::initInstances()
     qInfo() << "Loading Instances...";
     m_instances->loadList();
     qInfo() << "<> Instances loaded.";
-
-    // A pack import finds the installed instance of the same pack in this list, so that it can
-    // update it instead of making a second one.
-    PackImporters::setFlameFactory([this](const PackImportRequest &request) -> InstanceCreationTask * {
-        return new FlameCreationTask(request.stagingFolder, request.trustedSource, request.globalSettings, request.parent,
-                                     request.projectId, request.versionId, request.originalInstanceId, m_instances.get());
-    });
-    PackImporters::setModrinthFactory([this](const PackImportRequest &request) -> InstanceCreationTask * {
-        return new ModrinthCreationTask(request.stagingFolder, request.trustedSource, request.globalSettings,
-                                        request.parent, request.projectId, request.versionId, request.originalInstanceId,
-                                        m_instances.get());
-    });
 }
 
 void Application::initAccounts()
@@ -407,12 +372,10 @@ bool Application::handleUpdateMarkers()
     return false;
 }
 
-void Application::installInterfaceSeams()
+void Application::setUpInterface()
 {
-    InterfaceSeams::install();
+    InterfaceSeams::install({.restoreMainWindow = [this] { showMainWindow(); }});
     QAccessible::installFactory(groupViewAccessibleFactory);
-    LauncherPartLaunch::setWindowRestorer([this] { showMainWindow(); });
-    LauncherPartLaunch::setWindowCloser([] { QApplication::closeAllWindows(); });
     if (qgetenv("XDG_CURRENT_DESKTOP") == "gamescope")
         installEventFilter(new ToolTipFilter(this));
 }
@@ -431,8 +394,6 @@ void Application::applyBrandedDefaults()
 Application::~Application()
 {
     // The seams point into this object; nothing may reach it through them once it is gone.
-    LauncherPartLaunch::setWindowRestorer({});
-    LauncherPartLaunch::setWindowCloser({});
     InterfaceSeams::remove();
     qInstallMessageHandler(nullptr);
     {

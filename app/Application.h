@@ -183,7 +183,7 @@ private:
     void initExternalTools();
     void connectApplicationSignals();
     bool handleUpdateMarkers();
-    void installInterfaceSeams();
+    void setUpInterface();
     void applyBrandedDefaults();
     void performMainStartupAction();
 

@@ -1,11 +1,21 @@
 #pragma once
 
-// The logic asks the player and shows menus only through seams; this installs the interface's
-// side of each: questions as message boxes, menus from entries, tree views for the column
-// layouts, failed downloads as the retry dialog. The application does it at start-up;
-// interface tests do it before they start.
+#include <functional>
+
+// The one place where the program fills the logic's seams (core/Seam.h): questions as message
+// boxes, menus from entries, failed downloads as the retry dialog, the pack questions, pickers,
+// the pack importers of the other platforms, and the game's instance kind. The application calls install once at start-up; interface tests call
+// it too, so they run on the seams the program ships with.
 class InterfaceSeams {
 public:
-    static void install();
+    // What only the application object can give.
+    struct Shell {
+        // Brings the launcher's main window back after a game that closed it.
+        std::function<void()> restoreMainWindow;
+    };
+
+    static void install(Shell shell);
+    // Empties again every seam that install fills: the safe answers return. A seam it does not
+    // fill (a pack question that has no window yet) keeps what a test gave it.
     static void remove();
 };

@@ -28,7 +28,7 @@ class LaunchRegistryTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { InterfaceSeams::install(); }
+    void initTestCase() { InterfaceSeams::install({}); }
 
     void init()
     {

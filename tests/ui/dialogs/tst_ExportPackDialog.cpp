@@ -20,6 +20,7 @@
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/ModelRows.h"
 #include "support/ui/UiShots.h"
+#include "ui/InterfaceSeams.h"
 #include "ui/dialogs/ExportPackDialog.h"
 #include "ui/dialogs/ProgressDialog.h"
 
@@ -75,8 +76,9 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        MinecraftInstance::registerWithInstanceList();
+        InterfaceSeams::install({});
     }
+    void cleanupTestCase() { InterfaceSeams::remove(); }
     void init()
     {
         QVERIFY(setUp());

@@ -52,7 +52,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        InterfaceSeams::install();
+        InterfaceSeams::install({});
     }
     void cleanupTestCase() { InterfaceSeams::remove(); }
 

@@ -116,7 +116,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        InterfaceSeams::install();
+        InterfaceSeams::install({});
     }
     void cleanupTestCase() { InterfaceSeams::remove(); }
 
@@ -198,7 +198,7 @@ private slots:
         others.confirmUntrustedFiles = [](QObject *, const QStringList &) { return true; };
         PackFilePrompts::setHandlers(others);
 
-        InterfaceSeams::install();
+        InterfaceSeams::install({});
         QVERIFY(PackFilePrompts::confirmUntrustedFiles(nullptr, {"config/x.cfg"}));
         whenModal<OptionalModDialog>(this, [](OptionalModDialog *dialog) { dialog->reject(); });
         QCOMPARE(PackFilePrompts::chooseOptionalFiles(nullptr, {"a.jar"}), Answer());
@@ -208,7 +208,7 @@ private slots:
         // Nobody to ask again: every optional file stays chosen, as the pack offers it.
         QCOMPARE(PackFilePrompts::chooseOptionalFiles(nullptr, {"a.jar"}), Answer(QStringList{"a.jar"}));
         PackFilePrompts::setHandlers({});
-        InterfaceSeams::install();
+        InterfaceSeams::install({});
     }
 };
 
