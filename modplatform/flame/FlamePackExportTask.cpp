@@ -51,6 +51,12 @@ FlamePackExportTask::FlamePackExportTask(FlamePackExportOptions &&options)
 
 void FlamePackExportTask::executeTask()
 {
+    if (instance) {
+        if (const QString missing = PackExport::missingGameVersion(*instance); !missing.isEmpty()) {
+            emitFailed(missing);
+            return;
+        }
+    }
     setStatus(tr("Searching for files..."));
     setProgress(0, 5);
     collectFiles();

@@ -1,11 +1,14 @@
 #include "PackExport.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
 
 #include <memory>
 
 #include "core/Task.h"
+#include "game/MinecraftInstance.h"
+#include "game/PackProfile.h"
 
 namespace PackExport {
 
@@ -36,6 +39,24 @@ bool collectFiles(const QDir &gameRoot, const KVLZip::FilterFileFunction &filter
         return false;
     };
     return KVLZip::collectFileListRecursively(root, QString(), files, leftOut);
+}
+
+QString missingGameVersion(MinecraftInstance &instance)
+{
+    PackProfile *components = instance.getPackProfile();
+    // A list already read may hold changes that are not saved yet: those are what the player sees.
+    if (!components->isLoaded()) {
+        const PackProfile::LoadResult loaded = components->load();
+        if (!loaded.success)
+            return QCoreApplication::translate("PackExport", "The pack cannot be exported because the component list of the "
+                                                             "instance could not be read: %1")
+                .arg(loaded.error);
+    }
+    const ComponentPtr game = components->getComponent(QStringLiteral("net.minecraft"));
+    if (!game || game->m_version.isEmpty())
+        return QCoreApplication::translate("PackExport", "The pack cannot be exported because the instance names no Minecraft "
+                                                         "version, and a pack without one cannot be installed.");
+    return {};
 }
 
 void reportAsStep(Task *owner, Task *sub, StepEnds ends)

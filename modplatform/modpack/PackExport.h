@@ -10,6 +10,7 @@
 #include "core/TaskStepProgress.h"
 #include "core/archive/KVLZip.h"
 
+class MinecraftInstance;
 class Task;
 
 // What the CurseForge and Modrinth pack exports do alike.
@@ -20,6 +21,11 @@ namespace PackExport {
 // carry files from elsewhere on the disk into a shared archive. False when the folder, or one on
 // the way, cannot be listed.
 bool collectFiles(const QDir &gameRoot, const KVLZip::FilterFileFunction &filter, QList<QFileInfo> *files);
+
+// Why a pack of `instance` could not name its game version, as a sentence for the player; empty
+// when it can. Reads the instance's component list first when nothing has read it yet: a pack
+// written without the version installs nothing.
+QString missingGameVersion(MinecraftInstance &instance);
 
 // How a sub-task that is reported as one step of its owner ended.
 struct StepEnds {

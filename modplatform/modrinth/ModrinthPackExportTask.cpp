@@ -55,6 +55,12 @@ ModrinthPackExportTask::ModrinthPackExportTask(QString name, QString version, QS
 
 void ModrinthPackExportTask::executeTask()
 {
+    if (mcInstance) {
+        if (const QString missing = PackExport::missingGameVersion(*mcInstance); !missing.isEmpty()) {
+            emitFailed(missing);
+            return;
+        }
+    }
     setStatus(tr("Searching for files..."));
     setProgress(0, 0);
     collectFiles();

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "core/INISettingsObject.h"
@@ -28,21 +29,34 @@ class PackExportInstance {
     std::shared_ptr<INISettingsObject> m_global;
 
 public:
+    // The component list of an instance with these (uid, version) pairs.
+    static QByteArray componentsFile(const QList<QPair<QString, QString>> &components)
+    {
+        QJsonArray list;
+        for (const auto &[uid, version] : components)
+            list.append(QJsonObject{{"uid", uid}, {"version", version}, {"cachedVersion", version}, {"important", uid == "net.minecraft"}});
+        return QJsonDocument(QJsonObject{{"formatVersion", 1}, {"components", list}}).toJson();
+    }
+
     // `components` are (uid, version) pairs; false when the instance could not be made.
     bool create(const QString &root, const QList<QPair<QString, QString>> &components)
+    {
+        return createUnread(root, componentsFile(components)) && instance->getPackProfile()->load().success;
+    }
+
+    // As the instance list makes it: nothing reads the component list (these bytes, none when
+    // null) until someone asks for it.
+    bool createUnread(const QString &root, const QByteArray &components)
     {
         QDir().mkpath(root + "/minecraft/mods");
         m_global = std::make_shared<INISettingsObject>(root + "/global.cfg");
         GameInstanceTests::registerGameSettings(*m_global);
         // The exports read the platform metadata that the mods folder keeps.
         m_global->set("ModMetadataDisabled", false);
-        QJsonArray list;
-        for (const auto &[uid, version] : components)
-            list.append(QJsonObject{{"uid", uid}, {"version", version}, {"cachedVersion", version}, {"important", uid == "net.minecraft"}});
-        if (!TestFiles::write(root + "/kvl-pack.json", QJsonDocument(QJsonObject{{"formatVersion", 1}, {"components", list}}).toJson()))
+        if (!components.isNull() && !TestFiles::write(root + "/kvl-pack.json", components))
             return false;
         instance = std::make_unique<MinecraftInstance>(m_global, std::make_unique<INISettingsObject>(root + "/instance.cfg"), root);
-        return instance->getPackProfile()->load().success;
+        return true;
     }
 
     QString game(const QString &relative = QString()) const
@@ -99,6 +113,54 @@ struct PackExportSetup {
         tmp.reset();
     }
 };
+
+// Component lists an export must read itself, and those that name no game version: `failure` is
+// how the export's reason begins, empty where the export succeeds with Minecraft 1.20.1 and
+// Forge 47.2.0. A list that cannot be read fails with the reason that names its file.
+inline void addGameVersionRows()
+{
+    QTest::addColumn<QByteArray>("components");
+    QTest::addColumn<QString>("failure");
+    const QString unreadable = "The pack cannot be exported because the component list of the instance could not be read: ";
+    const QString noVersion = "The pack cannot be exported because the instance names no Minecraft version, and a pack without one "
+                              "cannot be installed.";
+    QTest::newRow("list not read before")
+        << PackExportInstance::componentsFile({{"net.minecraft", "1.20.1"}, {"net.minecraftforge", "47.2.0"}}) << QString();
+    QTest::newRow("no game component") << PackExportInstance::componentsFile({{"net.minecraftforge", "47.2.0"}}) << noVersion;
+    QTest::newRow("game without version")
+        << PackExportInstance::componentsFile({{"net.minecraft", ""}, {"net.minecraftforge", "47.2.0"}}) << noVersion;
+    QTest::newRow("empty list") << PackExportInstance::componentsFile({}) << noVersion;
+    QTest::newRow("list not JSON") << QByteArray("{\"formatVersion\": 1,") << unreadable + "Couldn't parse ";
+    QTest::newRow("list missing") << QByteArray() << unreadable + "Components file ";
+}
+
+// An export that `makeTask` builds over an instance whose component list (a row of
+// addGameVersionRows) nothing read before: where it succeeds, `checkWritten` reads what it wrote
+// to `output`; where it fails, nothing was asked or written.
+inline void checkGameVersionRow(PackExportSetup &setup, const std::function<std::unique_ptr<Task>(MinecraftInstance *)> &makeTask,
+                                const QString &output, const std::function<void()> &checkWritten)
+{
+    QFETCH(QByteArray, components);
+    QFETCH(QString, failure);
+    PackExportInstance unread;
+    QVERIFY(unread.createUnread(setup.tmp->filePath("unread"), components));
+    QVERIFY(unread.write("mods/local.jar", "local-jar"));
+    QVERIFY(!unread.instance->getPackProfile()->isLoaded());
+
+    const std::unique_ptr<Task> task = makeTask(unread.instance.get());
+    QVERIFY(PlatformFakes::run(*task));
+    if (failure.isEmpty()) {
+        QVERIFY2(task->wasSuccessful(), qPrintable(task->failReason()));
+        checkWritten();
+        return;
+    }
+    QCOMPARE(task->getState(), Task::State::Failed);
+    QVERIFY2(task->failReason().startsWith(failure), qPrintable(task->failReason()));
+    if (failure.contains("could not be read"))
+        QVERIFY2(task->failReason().contains(setup.tmp->filePath("unread/kvl-pack.json")), qPrintable(task->failReason()));
+    QCOMPARE(setup.services->modrinth.requests().size() + setup.services->curseForge.requests().size(), 0);
+    QVERIFY(!QFile::exists(output));
+}
 
 // Abort is refused while the export searches and hashes, and ends it once the request to
 // `service` at `path` (which never answers) is under way; nothing is written to `output` then.

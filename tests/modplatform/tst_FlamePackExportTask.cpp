@@ -6,6 +6,7 @@
 
 #include "PackExportFixture.h"
 #include "PlatformFakes.h"
+#include "core/Exception.h"
 #include "modindex/Hashing.h"
 #include "modplatform/flame/FlamePackExportTask.h"
 #include "modplatform/flame/FlamePackIndex.h"
@@ -294,6 +295,34 @@ private slots:
         QCOMPARE(archive.keys(), (QStringList{"manifest.json", "modlist.html", "overrides/config/a.txt", "overrides/mods/notes.litemod"}));
         QCOMPARE(archive.value("modlist.html"), QByteArray("<ul></ul>"));
         QCOMPARE(entries(manifestOf(archive)), QStringList());
+    }
+
+    // The manifest names the game and its loader whether or not anything read the component
+    // list; a list that names no game version fails the export.
+    void namesTheGameVersionOrFails_data() { addGameVersionRows(); }
+    void namesTheGameVersionOrFails()
+    {
+        m_setup.services->curseForge.route("POST", "/v1/fingerprints", FakeReply::json(matches({})));
+        checkGameVersionRow(
+            m_setup,
+            [this](MinecraftInstance *instance) {
+                FlamePackExportOptions options;
+                options.name = "Pack";
+                options.instance = instance;
+                options.outputPath = output();
+                return std::make_unique<FlamePackExportTask>(std::move(options));
+            },
+            output(), [this] {
+                Flame::Manifest manifest;
+                try {
+                    manifest = manifestOf(archiveContent(output()));
+                } catch (const Exception &e) {
+                    QFAIL(qPrintable("The manifest does not read back: " + e.cause()));
+                }
+                QCOMPARE(manifest.minecraft.version, QString("1.20.1"));
+                QCOMPARE(manifest.minecraft.modLoaders.size(), 1);
+                QCOMPARE(manifest.minecraft.modLoaders.first().id, QString("forge-47.2.0"));
+            });
     }
 
     void missingGameFolderFails()

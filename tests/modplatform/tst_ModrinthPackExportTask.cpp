@@ -229,6 +229,23 @@ private slots:
         QCOMPARE(index.value("files").toArray(), QJsonArray());
     }
 
+    // The index names the game and its loader whether or not anything read the component list;
+    // a list that names no game version fails the export.
+    void namesTheGameVersionOrFails_data() { addGameVersionRows(); }
+    void namesTheGameVersionOrFails()
+    {
+        m_setup.services->modrinth.route("POST", "/v2/version_files", FakeReply::json(QByteArray("{}")));
+        checkGameVersionRow(
+            m_setup,
+            [this](MinecraftInstance *instance) {
+                return std::make_unique<ModrinthPackExportTask>("Pack", "2.0", "", false, instance, output(), KVLZip::FilterFileFunction());
+            },
+            output(), [this] {
+                const QJsonObject index = QJsonDocument::fromJson(archiveContent(output()).value("modrinth.index.json")).object();
+                QCOMPARE(index.value("dependencies").toObject(), (QJsonObject{{"minecraft", "1.20.1"}, {"forge", "47.2.0"}}));
+            });
+    }
+
     void failedLookupFailsTheExport_data()
     {
         QTest::addColumn<int>("status");
