@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QString>
 
 #include <openssl/evp.h>
 
@@ -134,6 +135,19 @@ QByteArray hashFile(const QString &path, Algorithm algorithm)
     if (!hasher.addData(&file))
         return {};
     return hasher.result();
+}
+
+// QByteArray::fromHex skips what is not a digit and reads an odd count as a leading zero, so
+// "-" or "zz" would come out as no digest at all: the text is judged first.
+QByteArray fromWholeHex(const QString &text, Algorithm algorithm)
+{
+    if (text.size() != 2 * QCryptographicHash::hashLength(algorithm))
+        return {};
+    for (const QChar c : text) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+            return {};
+    }
+    return QByteArray::fromHex(text.toLatin1());
 }
 
 }  // namespace Digest

@@ -51,4 +51,12 @@ QByteArray hash(QByteArrayView data, Algorithm algorithm);
 // The digest of a file's content; empty when it cannot be opened or read to its end.
 QByteArray hashFile(const QString &path, Algorithm algorithm);
 
+// The raw digest a hex text names, in either letter case; empty unless the text is exactly the
+// algorithm's digest length in hex digits and nothing else.
+QByteArray fromWholeHex(const QString &text, Algorithm algorithm);
+inline bool isWholeHex(const QString &text, Algorithm algorithm)
+{
+    return !fromWholeHex(text, algorithm).isEmpty();
+}
+
 }  // namespace Digest

@@ -46,7 +46,9 @@ void AssetUpdateTask::executeTask()
     entry->stale = true;
     qDebug() << "Asset index SHA1:" << assets->sha1;
     auto download = Net::ApiDownload::makeCached(QUrl(assets->url, QUrl::TolerantMode), entry);
-    download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, assets->sha1));
+    // An index known only by its id comes without a digest; a version file always gives one.
+    if (assets->known)
+        download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, assets->sha1));
     job->addNetAction(download);
     downloadJob = job;
 

@@ -5,10 +5,8 @@ namespace Net {
 Task::State ByteArraySink::init(QNetworkRequest &request)
 {
     output.clear();
-    if (!initAllValidators(request)) {
-        m_failReason = QStringLiteral("Failed to initialize validators");
+    if (!initAllValidators(request))
         return Task::State::Failed;
-    }
     return Task::State::Running;
 }
 

@@ -18,6 +18,10 @@ FileSink::~FileSink() = default;
 Task::State FileSink::init(QNetworkRequest &request)
 {
     m_committed = false;
+    // A validator that refuses at the start refuses the stored copy too, and leaves no trace:
+    // no folder, no companion.
+    if (!initAllValidators(request))
+        return Task::State::Failed;
     const Task::State cacheState = initCache(request);
     if (cacheState != Task::State::Running)
         return cacheState;
@@ -37,10 +41,6 @@ Task::State FileSink::init(QNetworkRequest &request)
         return Task::State::Failed;
     }
 
-    if (!initAllValidators(request)) {
-        m_failReason = QStringLiteral("Failed to initialize validators");
-        return Task::State::Failed;
-    }
     return Task::State::Running;
 }
 

@@ -6,8 +6,11 @@ namespace Net {
 bool Sink::initAllValidators(QNetworkRequest &request)
 {
     for (const auto &validator : validators) {
-        if (!validator->init(request))
+        if (!validator->init(request)) {
+            const QString reason = validator->failReason();
+            m_failReason = reason.isEmpty() ? QStringLiteral("Failed to initialize validators") : reason;
             return false;
+        }
     }
     return true;
 }

@@ -48,6 +48,7 @@ public:
     }
 
 protected:
+    // False with failReason() set, from the refusing validator where it gives a reason.
     bool initAllValidators(QNetworkRequest &request);
     bool writeAllValidators(QByteArray &data);
     bool abortAllValidators();

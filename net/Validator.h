@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QByteArray;
 class QNetworkReply;
 class QNetworkRequest;
@@ -16,6 +18,9 @@ public:
     virtual bool write(QByteArray &data) = 0;
     virtual bool abort() = 0;
     virtual bool validate(QNetworkReply &reply) = 0;
+    // Why the last false answer came, as a sentence for the player; empty when the validator
+    // has nothing to add to its sink's own reason.
+    virtual QString failReason() const { return {}; }
 };
 
 }  // namespace Net

@@ -1,8 +1,10 @@
 #include "ATLPackManifest.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "core/Digest.h"
 #include "core/Json.h"
 
 namespace ATLauncher {
@@ -17,6 +19,16 @@ QString required(const QJsonObject &obj, const QString &key)
 QString optionalString(const QJsonObject &obj, const QString &key)
 {
     return obj.value(key).toString();
+}
+
+// A checksum the pack gives must name a digest: an empty or cut-off text is no "unchecked".
+QString digest(const QJsonObject &obj, const QString &key, QCryptographicHash::Algorithm algorithm, const QString &what)
+{
+    const QString text = required(obj, key);
+    if (!Digest::isWholeHex(text, algorithm))
+        throw Json::JsonException(QCoreApplication::translate("ATLauncher", "The checksum \"%1\" of %2 is not a whole %3 digest.")
+                                      .arg(text, what, algorithm == QCryptographicHash::Md5 ? QStringLiteral("MD5") : QStringLiteral("SHA-1")));
+    return text;
 }
 
 bool optionalBool(const QJsonObject &obj, const QString &key)
@@ -84,7 +96,9 @@ VersionMod loadMod(const QJsonObject &obj)
     mod.version = required(obj, QStringLiteral("version"));
     mod.url = required(obj, QStringLiteral("url"));
     mod.file = required(obj, QStringLiteral("file"));
-    mod.md5 = optionalString(obj, QStringLiteral("md5"));
+    // A mod may come without a checksum; one that names it must name a digest.
+    if (obj.contains(QStringLiteral("md5")))
+        mod.md5 = digest(obj, QStringLiteral("md5"), QCryptographicHash::Md5, mod.file);
     mod.downloadText = required(obj, QStringLiteral("download"));
     mod.download = parseDownloadType(mod.downloadText);
 
@@ -199,7 +213,7 @@ void loadVersion(PackVersion &version, QJsonObject &obj)
     if (obj.contains(QStringLiteral("configs"))) {
         const QJsonObject configs = Json::requireIsType<QJsonObject>(obj, QStringLiteral("configs"));
         version.configs.filesize = Json::requireIsType<int>(configs, QStringLiteral("filesize"));
-        version.configs.sha1 = required(configs, QStringLiteral("sha1"));
+        version.configs.sha1 = digest(configs, QStringLiteral("sha1"), QCryptographicHash::Sha1, QStringLiteral("Configs.zip"));
     }
 
     version.colours = stringMap(obj, QStringLiteral("colours"));

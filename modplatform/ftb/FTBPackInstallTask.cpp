@@ -5,12 +5,12 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include "core/PackPaths.h"
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
+#include "core/Digest.h"
 #include "core/FileSystem.h"
 #include "core/INISettingsObject.h"
 #include "core/Json.h"
@@ -59,12 +59,6 @@ QString loaderComponent(const QString &loaderName)
     if (loaderName == QLatin1String("quilt"))
         return QStringLiteral("org.quiltmc.quilt-loader");
     return {};
-}
-
-bool isSha1Text(const QString &text)
-{
-    static const QRegularExpression sha1(QStringLiteral("^[a-fA-F0-9]{40}$"));
-    return sha1.match(text).hasMatch();
 }
 
 // The pack's first version of that name; null when it lists none.
@@ -336,7 +330,7 @@ QString PackInstallTask::entryProblem(const File &file, QStringList &acceptedTar
     // Downloaded code comes over https; plain http only from this machine, where a test serves it.
     if (!url.isValid() || !SecureAddress::isHttpsOrLoopback(url) || url.host().isEmpty() || !url.userInfo().isEmpty())
         return QStringLiteral("url");
-    if (!isSha1Text(file.sha1))
+    if (!Digest::isWholeHex(file.sha1, QCryptographicHash::Sha1))
         return QStringLiteral("sha1");
     acceptedTargets.append(relative);
     return {};
@@ -366,16 +360,20 @@ void PackInstallTask::downloadPack()
         if (file.url.isEmpty())
             continue;
         const QString target = FS::PathCombine(game, file.path, file.name);
-        // A manifest names paths from outside: whatever the mode, nothing lands outside the
-        // game folder, nor on the game folder itself.
+        // A manifest names paths and digests from outside: whatever the mode, nothing lands
+        // outside the game folder, nor on the game folder itself, and nothing unchecked.
         if (!PackPaths::liesInside(game, target)) {
             qCWarning(ftbInstallC) << "Refusing FTB file entry" << file.name << "in" << file.path << "outside the game folder";
             emitFailed(tr("Invalid FTB download entry: %1").arg(file.name));
             return;
         }
+        if (!Digest::isWholeHex(file.sha1, QCryptographicHash::Sha1)) {
+            qCWarning(ftbInstallC) << "Refusing FTB file entry" << file.name << "with the SHA-1" << file.sha1;
+            emitFailed(tr("Invalid FTB download entry: %1").arg(file.name));
+            return;
+        }
         auto download = Net::Download::makeFile(QUrl(file.url), target);
-        if (!file.sha1.isEmpty())
-            download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, file.sha1));
+        download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, file.sha1));
         job->addNetAction(download);
         ++queued;
     }

@@ -247,6 +247,7 @@ private slots:
         auto assets = std::make_shared<MojangAssetIndexInfo>();
         assets->id = "broken";
         assets->url = url("/indexes/broken.json");
+        assets->sha1 = sha1("not json");
         instance->profile->assets = assets;
         server->route("GET", "/indexes/broken.json", FakeReply::text("not json"));
         auto unreadable = makeShared<AssetUpdateTask>(instance.get());
@@ -262,6 +263,7 @@ private slots:
         env->set("ResourceURLOverride", url("/objects/"));
         assets->id = "bad";
         assets->url = url("/indexes/bad.json");
+        assets->sha1 = sha1(indexJson);
         auto mismatch = makeShared<AssetUpdateTask>(instance.get());
         QVERIFY(!runTask(mismatch));
         QVERIFY(mismatch->failReason().startsWith("Failed to download assets:"));

@@ -345,6 +345,7 @@ private slots:
         QTest::newRow("empty sha1") << "mods" << "escaped-e.jar" << "good" << "";
         QTest::newRow("39 digits") << "mods" << "escaped-f.jar" << "good" << QString(39, 'a');
         QTest::newRow("not hexadecimal") << "mods" << "escaped-g.jar" << "good" << QString(40, 'g');
+        QTest::newRow("sha1 dash") << "mods" << "escaped-n.jar" << "good" << "-";
         QTest::newRow("path starts with ..") << "../escaped" << "escaped-h.jar" << "good" << "good";
         QTest::newRow("parent segment inside the path") << "mods/../../escaped" << "escaped-i.jar" << "good" << "good";
         QTest::newRow("absolute path") << "/tmp/escaped" << "escaped-j.jar" << "good" << "good";
@@ -430,24 +431,30 @@ private slots:
         QTest::addColumn<int>("delivery");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("wrongBytes");
-        QTest::newRow("checksum mismatch") << int(FakeReply::Delivery::Normal) << 200 << true;
-        QTest::newRow("dropped connection") << int(FakeReply::Delivery::Dropped) << 200 << false;
-        QTest::newRow("truncated body") << int(FakeReply::Delivery::Truncated) << 200 << false;
-        QTest::newRow("server error") << int(FakeReply::Delivery::Normal) << 500 << false;
-        QTest::newRow("missing file") << int(FakeReply::Delivery::Normal) << 404 << false;
+        QTest::addColumn<bool>("lastByteOff");  // the manifest's digest differs in its last byte
+        QTest::newRow("checksum mismatch") << int(FakeReply::Delivery::Normal) << 200 << true << false;
+        QTest::newRow("digest differs in its last byte") << int(FakeReply::Delivery::Normal) << 200 << false << true;
+        QTest::newRow("dropped connection") << int(FakeReply::Delivery::Dropped) << 200 << false << false;
+        QTest::newRow("truncated body") << int(FakeReply::Delivery::Truncated) << 200 << false << false;
+        QTest::newRow("server error") << int(FakeReply::Delivery::Normal) << 500 << false << false;
+        QTest::newRow("missing file") << int(FakeReply::Delivery::Normal) << 404 << false << false;
     }
     void downloadFailuresLeaveNothing()
     {
         QFETCH(int, delivery);
         QFETCH(int, status);
         QFETCH(bool, wrongBytes);
+        QFETCH(bool, lastByteOff);
         const QByteArray content = "the real bytes of the bad file";
         FakeReply reply;
         reply.status = status;
         reply.delivery = FakeReply::Delivery(delivery);
         reply.body = wrongBytes ? QByteArray("other bytes") : content;
         reply.truncateAt = 4;
-        files.insert(10, fileEntry("mods", "bad.jar", host(content, reply), sha1(content)));
+        QString digest = sha1(content);
+        if (lastByteOff)
+            digest.back() = digest.back() == u'0' ? u'1' : u'0';
+        files.insert(10, fileEntry("mods", "bad.jar", host(content, reply), digest));
         serveManifest(manifest());
 
         const auto outcome = install(Mode::Unattended);
@@ -530,11 +537,33 @@ private slots:
         }
     }
 
+    // The browsing pages check fewer things, but never install a file whose digest names
+    // nothing: not one of them is asked for.
+    void interactiveRefusesDigestsThatNameNothing_data()
+    {
+        QTest::addColumn<QString>("hash");
+        QTest::newRow("empty") << "";
+        QTest::newRow("dash") << "-";
+        QTest::newRow("not hexadecimal") << "zz";
+        QTest::newRow("one digit short") << sha1("unchecked").left(39);
+    }
+    void interactiveRefusesDigestsThatNameNothing()
+    {
+        QFETCH(QString, hash);
+        files.append(fileEntry("mods", "escaped-unchecked.jar", host("unchecked"), hash));
+        serveManifest(manifest());
+        const auto outcome = install(Mode::Interactive);
+        QCOMPARE(outcome.state, Task::State::Failed);
+        QCOMPARE(outcome.reason, QString("Invalid FTB download entry: escaped-unchecked.jar"));
+        QCOMPARE(fileRequests(), 0);
+        QCOMPARE(escapedFiles(), QStringList());
+        verifyNothingLeft();
+    }
+
     void interactiveSkipsTheUnattendedChecks()
     {
-        // Another pack id in the manifest, an unchecked file and one listed twice: the browsing
-        // pages install what the user picked.
-        files.append(fileEntry("mods", "unchecked.jar", host("no hash"), ""));
+        // Another pack id in the manifest and a file listed twice: the browsing pages install
+        // what the user picked.
         files.append(fileEntry("mods", "MOD-01.JAR", host("second copy"), sha1("second copy")));
         serveManifest(edited(manifest(), "parent", "7"));
         const auto outcome = install(Mode::Interactive);
@@ -542,7 +571,6 @@ private slots:
         QCOMPARE(statuses, QStringList({ "Getting the manifest...", "Resolving mods...", "Creating the instance...",
                                          "Downloading mods..." }));
         const QString game = FS::PathCombine(onlyInstance(), ".minecraft");
-        QCOMPARE(TestFiles::read(FS::PathCombine(game, "mods/unchecked.jar")), QByteArray("no hash"));
         QCOMPARE(TestFiles::read(FS::PathCombine(game, "mods/MOD-01.JAR")), QByteArray("second copy"));
     }
 

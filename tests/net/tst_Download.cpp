@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -90,51 +91,94 @@ private slots:
     void checksChecksumsBeforeCommitting_data()
     {
         QTest::addColumn<int>("algorithm");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("expected");  // null: the validator only computes
+        QTest::addColumn<QString>("outcome");   // "stored", "mismatch", or "refused" before any request
         const auto hex = [](QCryptographicHash::Algorithm algorithm, const QByteArray &data) {
             return QString::fromLatin1(QCryptographicHash::hash(data, algorithm).toHex());
         };
-        QTest::newRow("sha1") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha1, content) << true;
-        QTest::newRow("sha1 upper case") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha1, content).toUpper() << true;
-        QTest::newRow("sha256") << int(QCryptographicHash::Sha256) << hex(QCryptographicHash::Sha256, content) << true;
-        QTest::newRow("md5") << int(QCryptographicHash::Md5) << hex(QCryptographicHash::Md5, content) << true;
-        QTest::newRow("no expectation") << int(QCryptographicHash::Sha1) << QString() << true;
+        const int sha1 = QCryptographicHash::Sha1;
+        const int sha256 = QCryptographicHash::Sha256;
+        const int md5 = QCryptographicHash::Md5;
+        QTest::newRow("sha1") << sha1 << hex(QCryptographicHash::Sha1, content) << "stored";
+        QTest::newRow("sha1 upper case") << sha1 << hex(QCryptographicHash::Sha1, content).toUpper() << "stored";
+        QTest::newRow("sha256") << sha256 << hex(QCryptographicHash::Sha256, content) << "stored";
+        QTest::newRow("md5") << md5 << hex(QCryptographicHash::Md5, content) << "stored";
+        QTest::newRow("no expectation") << sha1 << QString() << "stored";
         QByteArray oneByteOff = content;
         oneByteOff[0] = 'L';
-        QTest::newRow("sha1 mismatch") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha1, oneByteOff) << false;
-        QTest::newRow("sha256 mismatch") << int(QCryptographicHash::Sha256) << hex(QCryptographicHash::Sha256, oneByteOff) << false;
-        QTest::newRow("md5 mismatch") << int(QCryptographicHash::Md5) << hex(QCryptographicHash::Md5, oneByteOff) << false;
-        QTest::newRow("sha256 given for sha1") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha256, content) << false;
-        // The near misses: a digest that agrees everywhere but at its end, or stops short.
+        QTest::newRow("sha1 mismatch") << sha1 << hex(QCryptographicHash::Sha1, oneByteOff) << "mismatch";
+        QTest::newRow("sha256 mismatch") << sha256 << hex(QCryptographicHash::Sha256, oneByteOff) << "mismatch";
+        QTest::newRow("md5 mismatch") << md5 << hex(QCryptographicHash::Md5, oneByteOff) << "mismatch";
+        // The near misses: a digest that agrees everywhere but at its end.
         const auto lastByteOff = [](QCryptographicHash::Algorithm algorithm, const QByteArray &data) {
             QByteArray digest = QCryptographicHash::hash(data, algorithm);
             digest.back() = char(digest.back() ^ 0x01);
             return QString::fromLatin1(digest.toHex());
         };
-        QTest::newRow("sha1 last byte differs") << int(QCryptographicHash::Sha1) << lastByteOff(QCryptographicHash::Sha1, content) << false;
-        QTest::newRow("sha256 last byte differs") << int(QCryptographicHash::Sha256) << lastByteOff(QCryptographicHash::Sha256, content) << false;
-        QTest::newRow("md5 last byte differs") << int(QCryptographicHash::Md5) << lastByteOff(QCryptographicHash::Md5, content) << false;
-        QTest::newRow("sha1 cut short") << int(QCryptographicHash::Sha1) << hex(QCryptographicHash::Sha1, content).left(38) << false;
+        QTest::newRow("sha1 last byte differs") << sha1 << lastByteOff(QCryptographicHash::Sha1, content) << "mismatch";
+        QTest::newRow("sha256 last byte differs") << sha256 << lastByteOff(QCryptographicHash::Sha256, content) << "mismatch";
+        QTest::newRow("md5 last byte differs") << md5 << lastByteOff(QCryptographicHash::Md5, content) << "mismatch";
+        // Texts that name no digest of the algorithm are never read as "no check".
+        QTest::newRow("sha1 empty") << sha1 << QStringLiteral("") << "refused";
+        QTest::newRow("sha1 dash") << sha1 << QStringLiteral("-") << "refused";
+        QTest::newRow("sha1 not hex") << sha1 << QStringLiteral("zz") << "refused";
+        QTest::newRow("sha1 cut short") << sha1 << hex(QCryptographicHash::Sha1, content).left(38) << "refused";
+        QTest::newRow("sha1 one digit short") << sha1 << hex(QCryptographicHash::Sha1, content).left(39) << "refused";
+        QTest::newRow("sha1 one digit over") << sha1 << hex(QCryptographicHash::Sha1, content) + u'0' << "refused";
+        QTest::newRow("sha1 with a space") << sha1 << u' ' + hex(QCryptographicHash::Sha1, content).left(39) << "refused";
+        QTest::newRow("md5 one digit short") << md5 << hex(QCryptographicHash::Md5, content).left(31) << "refused";
+        QTest::newRow("sha256 given for sha1") << sha1 << hex(QCryptographicHash::Sha256, content) << "refused";
+        QTest::newRow("sha1 given for sha256") << sha256 << hex(QCryptographicHash::Sha1, content) << "refused";
     }
 
     void checksChecksumsBeforeCommitting()
     {
         QFETCH(int, algorithm);
         QFETCH(QString, expected);
-        QFETCH(bool, succeeds);
+        QFETCH(QString, outcome);
         m_service->route("GET", "/lib.jar", FakeReply::text(content));
         const QString target = m_dir->filePath("lib.jar");
         writeFile(target, "previous version");
 
         auto download = fileDownload("/lib.jar", target);
-        download->addValidator(new ChecksumValidator(QCryptographicHash::Algorithm(algorithm), expected));
+        const auto type = QCryptographicHash::Algorithm(algorithm);
+        download->addValidator(expected.isNull() ? new ChecksumValidator(type) : new ChecksumValidator(type, expected));
+        if (outcome == "refused")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Refusing .*/lib\\.jar.* as its expected digest .* is not a whole hex digest"));
         QVERIFY(runToEnd(download.get()));
+        const bool succeeds = outcome == "stored";
         QCOMPARE(download->wasSuccessful(), succeeds);
         QCOMPARE(readFile(target), succeeds ? content : QByteArray("previous version"));
-        if (!succeeds)
+        if (outcome == "mismatch")
             QCOMPARE(download->failReason(), QStringLiteral("Failed to finalize validators"));
+        if (outcome == "refused") {
+            QVERIFY2(download->failReason().contains(QStringLiteral("\"%1\" is not a whole").arg(expected)), qPrintable(download->failReason()));
+            QCOMPARE(m_service->requestCount(), 0);
+        } else {
+            QCOMPARE(m_service->requestCount(), 1);
+        }
         QCOMPARE(filesInDir(), QStringList{ "lib.jar" });
+    }
+
+    // A digest that names nothing refuses in memory and from the cache as well: no request, and
+    // a stored copy does not stand in for the download.
+    void digestThatNamesNothingRefusesEverySink()
+    {
+        m_service->route("GET", "/data", FakeReply::text(content));
+        auto [download, output] = Download::makeByteArray(m_service->url("/data"));
+        download->setNetwork(&m_network);
+        download->addValidator(new ChecksumValidator(QCryptographicHash::Sha1, QStringLiteral("-")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Refusing .*/data.* as its expected digest .* is not a whole hex digest"));
+        QVERIFY(runToEnd(download.get()));
+        QVERIFY(!download->wasSuccessful());
+        QCOMPARE(download->failReason(), QStringLiteral("The expected checksum \"-\" is not a whole SHA-1 digest, so the download cannot be checked."));
+        QCOMPARE(m_service->requestCount(), 0);
+
+        const QString stored = m_dir->filePath("stored.jar");
+        writeFile(stored, content);
+        ChecksumValidator emptyDigest(QCryptographicHash::Sha1, QString());
+        QVERIFY(!emptyDigest.matchesFile(stored));
+        QVERIFY(ChecksumValidator(QCryptographicHash::Sha1).matchesFile(stored));
     }
 
     // The files of a job are synced together, and none replaces its target before the sync

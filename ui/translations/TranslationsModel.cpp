@@ -17,6 +17,7 @@
 #include "TranslationsLogging.h"
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
+#include "core/Digest.h"
 #include "core/Exception.h"
 #include "core/FileSystem.h"
 #include "core/Json.h"
@@ -51,13 +52,6 @@ bool isPlainFileName(const QString &name)
             return false;
     }
     return true;
-}
-
-bool isSha1Text(const QString &text)
-{
-    if (text.size() != 40)
-        return false;
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); });
 }
 
 std::shared_ptr<SettingsObject> globalSettings()
@@ -112,7 +106,7 @@ void readIndex(const QString &path, QMap<QString, LanguageEntry> &languages)
                                              << language.fileName << "(not a plain file name)";
                 continue;
             }
-            if (!language.fileSha1.isEmpty() && !isSha1Text(language.fileSha1)) {
+            if (!Digest::isWholeHex(language.fileSha1, QCryptographicHash::Sha1)) {
                 qCCritical(translationsLogC) << "Translations index: refused the language" << it.key() << "with the SHA-1"
                                              << language.fileSha1 << "(not 40 hexadecimal digits)";
                 continue;

@@ -549,6 +549,14 @@ private slots:
         QTest::newRow("configs digest, last byte") << "configs" << QByteArray("<sha1 last byte>") << "<any>";
         QTest::newRow("configs not a zip") << "configs" << QByteArray("<not a zip>") << "Failed to extract the pack's configs...";
         QTest::newRow("mod digest, last byte") << "mods" << QByteArray("<md5 last byte>") << "<any>";
+        // A checksum that names no digest stops the install before anything is downloaded.
+        const QString unreadable = "Could not understand pack manifest:\nThe checksum \"%1\" of %2 is not a whole %3 digest.";
+        QTest::newRow("configs digest empty") << "configs" << QByteArray("<sha1 >") << unreadable.arg("", "Configs.zip", "SHA-1");
+        QTest::newRow("configs digest -") << "configs" << QByteArray("<sha1 ->") << unreadable.arg("-", "Configs.zip", "SHA-1");
+        QTest::newRow("configs digest one digit short") << "configs" << QByteArray("<sha1 short>") << "<unreadable sha1>";
+        QTest::newRow("mod digest empty") << "mods" << QByteArray("<md5 >") << unreadable.arg("", "jei.jar", "MD5");
+        QTest::newRow("mod digest -") << "mods" << QByteArray("<md5 ->") << unreadable.arg("-", "jei.jar", "MD5");
+        QTest::newRow("mod digest one digit short") << "mods" << QByteArray("<md5 short>") << "<unreadable md5>";
         QTest::newRow("mod missing on the server") << "mods" << QByteArray("<404>") << "<any>";
         QTest::newRow("broken extract archive") << "mods" << QByteArray("<broken zip>") << "Failed to extract mods...";
         QTest::newRow("missing decomp entry") << "mods" << QByteArray("<missing entry>") << "Failed to extract mods...";
@@ -575,6 +583,18 @@ private slots:
             md5.back() = md5.back() == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
             entry["md5"] = md5;
             setMods({ entry });
+        } else if (value.startsWith("<sha1 ")) {
+            QString sha = value.mid(6).chopped(1) == "short" ? FakeAtlServer::sha1(configsZip).left(39) : QString::fromLatin1(value.mid(6).chopped(1));
+            pack["configs"] = QJsonObject { { "filesize", 1 }, { "sha1", sha } };
+            if (reason == "<unreadable sha1>")
+                reason = "Could not understand pack manifest:\nThe checksum \"" + sha + "\" of Configs.zip is not a whole SHA-1 digest.";
+        } else if (value.startsWith("<md5 ")) {
+            QJsonObject entry = modEntry("JEI", "jei.jar", "mods", "jei bytes");
+            QString md5 = value.mid(5).chopped(1) == "short" ? entry.value("md5").toString().left(31) : QString::fromLatin1(value.mid(5).chopped(1));
+            entry["md5"] = md5;
+            setMods({ entry });
+            if (reason == "<unreadable md5>")
+                reason = "Could not understand pack manifest:\nThe checksum \"" + md5 + "\" of jei.jar is not a whole MD5 digest.";
         } else if (value == "<404>") {
             QJsonObject entry = modEntry("JEI", "jei.jar", "mods", "jei bytes");
             entry["url"] = "mods/gone.jar";
@@ -607,6 +627,11 @@ private slots:
         else if (reason != "<any>")
             QCOMPARE(outcome.reason, reason);
         QVERIFY(!outcome.reason.isEmpty());
+        if (outcome.reason.contains("is not a whole")) {
+            const QString description = FakeAtlServer::versionPath(safeName, "1.0") + "Configs.json";
+            QCOMPARE(server->requestCount(), 1);
+            QCOMPARE(server->requests("GET", description).size(), 1);
+        }
         verifyNothingLeft();
     }
 

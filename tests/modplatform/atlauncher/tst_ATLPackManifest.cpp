@@ -117,7 +117,16 @@ private slots:
         QTest::newRow("mods not an array") << "mods" << QByteArray("{}") << "'mods' is not an array" << "";
         QTest::newRow("configs without filesize") << "configs" << QByteArray(R"({"sha1": "ab"})")
                                                   << "'filesize's parent does not contain 'filesize'" << "";
-        QTest::newRow("configs") << "configs" << QByteArray(R"({"filesize": 12, "sha1": "ab"})") << "" << "configs=12:ab";
+        const QByteArray sha1 = "86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";
+        QTest::newRow("configs") << "configs" << QByteArray("{\"filesize\": 12, \"sha1\": \"" + sha1 + "\"}") << ""
+                                 << "configs=12:" + QString::fromLatin1(sha1);
+        // A checksum that names no digest is no "unchecked": the manifest is refused.
+        const QString notConfigsDigest = "The checksum \"%1\" of Configs.zip is not a whole SHA-1 digest.";
+        QTest::newRow("configs sha1 empty") << "configs" << QByteArray(R"({"filesize": 12, "sha1": ""})") << notConfigsDigest.arg("") << "";
+        QTest::newRow("configs sha1 dash") << "configs" << QByteArray(R"({"filesize": 12, "sha1": "-"})") << notConfigsDigest.arg("-") << "";
+        QTest::newRow("configs sha1 one digit short") << "configs" << QByteArray("{\"filesize\": 12, \"sha1\": \"" + sha1.left(39) + "\"}")
+                                                      << notConfigsDigest.arg(QString::fromLatin1(sha1.left(39))) << "";
+        QTest::newRow("configs sha1 a number") << "configs" << QByteArray(R"({"filesize": 12, "sha1": 5})") << "'sha1' is not a string" << "";
         QTest::newRow("colours") << "colours" << QByteArray(R"({"red": "ff0000", "blue": "0000ff"})") << "" << "colours=blue:0000ff,red:ff0000";
         QTest::newRow("colour a number") << "colours" << QByteArray(R"({"red": 5})") << "red is not a string" << "";
         QTest::newRow("colours a number") << "colours" << QByteArray("5") << "" << "colours=";
@@ -200,6 +209,16 @@ private slots:
         QTest::newRow("decomp without file") << QByteArray(R"({"type": "decomp", "decompType": "mods"})")
                                              << "'decompFile's parent does not contain 'decompFile'" << "";
         QTest::newRow("md5") << QByteArray(R"({"md5": "0cc175b9c0f1b6a831c399e269772661"})") << "" << "mods:3 :19: :19: 0cc175b9c0f1b6a831c399e269772661 0000000";
+        QTest::newRow("md5 in capitals") << QByteArray(R"({"md5": "0CC175B9C0F1B6A831C399E269772661"})") << ""
+                                         << "mods:3 :19: :19: 0CC175B9C0F1B6A831C399E269772661 0000000";
+        const QString notModDigest = "The checksum \"%1\" of jei.jar is not a whole MD5 digest.";
+        QTest::newRow("md5 empty") << QByteArray(R"({"md5": ""})") << notModDigest.arg("") << "";
+        QTest::newRow("md5 dash") << QByteArray(R"({"md5": "-"})") << notModDigest.arg("-") << "";
+        QTest::newRow("md5 one digit short") << QByteArray(R"({"md5": "0cc175b9c0f1b6a831c399e26977266"})")
+                                             << notModDigest.arg("0cc175b9c0f1b6a831c399e26977266") << "";
+        QTest::newRow("md5 a SHA-1") << QByteArray(R"({"md5": "86f7e437faa5a7fce15d1ddcb9eaeaea377667b8"})")
+                                     << notModDigest.arg("86f7e437faa5a7fce15d1ddcb9eaeaea377667b8") << "";
+        QTest::newRow("md5 a number") << QByteArray(R"({"md5": 5})") << "'md5' is not a string" << "";
         QTest::newRow("flags") << QByteArray(R"({"optional": true, "recommended": true, "selected": true, "hidden": true, "client": true})")
                                << "" << "mods:3 :19: :19: - 1111011";
         QTest::newRow("library is hidden") << QByteArray(R"({"library": true})") << "" << "mods:3 :19: :19: - 0000110";

@@ -85,7 +85,10 @@ private slots:
         sha1("sha1 of 41 digits", QString(41, u'a'), false);
         sha1("sha1 with a non-hex digit", QString(39, u'a') + u'g', false);
         sha1("sha1 in upper case", QString(40, u'A'), true);
-        sha1("empty sha1 accepts anything", QString(), true);
+        // Nothing that names no digest stands for "unchecked".
+        sha1("empty sha1", QString(), false);
+        sha1("sha1 dash", QStringLiteral("-"), false);
+        sha1("sha1 of Arabic-Indic digits", QString(40, QChar(0x0663)), false);
         QTest::newRow("plain names pass") << index({{"en@pirate", member(QStringLiteral("pirate-1.2.qm"))}}) << QStringList{"en@pirate", "en_US", "ru"}
                                           << "";
     }
