@@ -27,10 +27,24 @@ constexpr size_t batchLimit = 200;
 
 QMutex hookMutex;
 std::function<void(const QStringList &)> durableHook;
+FileCommitQueue::SyncCall syncCall;
 
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// 0 or the errno value of `system` on `handle`, or the answer of the stand-in where one is set.
+int sync(int handle, int (*system)(int))
+{
+    FileCommitQueue::SyncCall standIn;
+    {
+        QMutexLocker lock(&hookMutex);
+        standIn = syncCall;
+    }
+    if (standIn)
+        return standIn(handle);
+    return system(handle) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -46,6 +60,12 @@ void FileCommitQueue::setDurableHook(std::function<void(const QStringList &)> ho
 {
     QMutexLocker lock(&hookMutex);
     durableHook = std::move(hook);
+}
+
+void FileCommitQueue::setSyncCall(SyncCall call)
+{
+    QMutexLocker lock(&hookMutex);
+    syncCall = std::move(call);
 }
 
 void FileCommitQueue::commit(std::unique_ptr<StagedFile> file, Done done)
@@ -123,7 +143,7 @@ void FileCommitQueue::makeDurableAndRename(Batch &batch)
                 first = entry.file.get();
         }
         for (const auto &[device, file] : earliest)
-            errors[device] = ::syncfs(file->handle()) == 0 ? 0 : errno;
+            errors[device] = sync(file->handle(), ::syncfs);
         for (Entry &entry : batch) {
             struct stat info;
             if (entry.error.isEmpty() && ::fstat(entry.file->handle(), &info) == 0 && errors[info.st_dev] != 0)
@@ -134,12 +154,12 @@ void FileCommitQueue::makeDurableAndRename(Batch &batch)
     {
         for (Entry &entry : batch) {
 #ifdef Q_OS_LINUX
-            const int result = ::fdatasync(entry.file->handle());
+            const int result = sync(entry.file->handle(), ::fdatasync);
 #else
-            const int result = ::fsync(entry.file->handle());
+            const int result = sync(entry.file->handle(), ::fsync);
 #endif
             if (result != 0)
-                entry.error = systemError(errno);
+                entry.error = systemError(result);
         }
     }
 

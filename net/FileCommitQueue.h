@@ -40,6 +40,13 @@ public:
     // For tests that check the order of the two.
     static void setDurableHook(std::function<void(const QStringList &targets)> hook);
 
+    // Stands in for the system call that makes the data of open files durable (syncfs of a
+    // file system on Linux, fdatasync or fsync of one file): gets the descriptor the system
+    // call would get and answers 0 or an errno value. Empty: the system's own. For tests of a
+    // disk that fails.
+    using SyncCall = std::function<int(int handle)>;
+    static void setSyncCall(SyncCall call);
+
 private:
     struct Entry {
         std::unique_ptr<StagedFile> file;

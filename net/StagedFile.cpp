@@ -6,9 +6,16 @@
 #include <algorithm>
 #include <atomic>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #endif
+
+#include "Logging.h"
 
 namespace Net {
 
@@ -51,13 +58,16 @@ StagedFile::~StagedFile()
 
 bool StagedFile::openCompanion()
 {
-    const QFileInfo existing(m_target);
+    // The mode bits themselves: Qt's permission flags describe what this process may do, so
+    // for root a read-only file would come back writable.
+    struct stat existing {};
+    const bool replaces = ::stat(QFile::encodeName(m_target).constData(), &existing) == 0;
     for (int tries = 0; tries < 100; ++tries) {
         setFileName(m_target + QLatin1Char('.') + companionSuffix());
         if (open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             m_openOrder = ++openCounter;
-            if (existing.exists())
-                setPermissions(existing.permissions());
+            if (replaces && ::fchmod(handle(), existing.st_mode & 0777) != 0)
+                qCWarning(taskNetLogC) << "Could not give" << fileName() << "the permissions of" << m_target << ":" << std::strerror(errno);
             return true;
         }
         if (QFile::exists(fileName()))

@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 #include "NetTestSupport.h"
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
@@ -211,6 +217,78 @@ private slots:
             QCOMPARE(readFile(m_dir->filePath(name)), name.toUtf8());
         }
         QCOMPARE(filesInDir().size(), names.size());
+    }
+
+    // A download that replaces a file keeps that file's mode, whatever it is; a new file gets
+    // the mode any new file of the process gets.
+    void keepsTheModeOfTheFileItReplaces_data()
+    {
+        QTest::addColumn<int>("before");  // -1: no file yet
+        QTest::newRow("new file") << -1;
+        QTest::newRow("private") << 0600;
+        QTest::newRow("executable") << 0755;
+        QTest::newRow("group readable") << 0640;
+        QTest::newRow("read-only") << 0444;
+    }
+    void keepsTheModeOfTheFileItReplaces()
+    {
+        QFETCH(int, before);
+        const mode_t mask = ::umask(0027);
+        const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
+        m_service->route("GET", "/tool", FakeReply::text(content));
+        const QString target = m_dir->filePath("tool");
+        if (before >= 0) {
+            writeFile(target, "old");
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(before)), 0);
+        }
+        auto download = fileDownload("/tool", target);
+        QVERIFY(runToEnd(download.get()));
+        QVERIFY2(download->wasSuccessful(), qPrintable(download->failReason()));
+        QCOMPARE(readFile(target), content);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), before >= 0 ? before : 0640);
+        QCOMPARE(filesInDir(), QStringList{"tool"});
+    }
+
+    // When the data of finished files cannot be made durable, none of them replaces its target:
+    // each download fails with the system's reason and leaves no companion behind.
+    void failedSyncPutsNothingInPlace_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("one file") << 1;
+        QTest::newRow("a batch") << 8;
+    }
+    void failedSyncPutsNothingInPlace()
+    {
+        QFETCH(int, files);
+        NetJob job("unsynced", &m_network, 8);
+        job.setAskRetry(false);
+        QList<Download::Ptr> downloads;
+        for (int i = 0; i < files; ++i) {
+            const QString name = QStringLiteral("f%1.jar").arg(i);
+            m_service->route("GET", "/" + name, FakeReply::text(name.toUtf8()));
+            writeFile(m_dir->filePath(name), "old");
+            downloads << Download::makeFile(m_service->url("/" + name), m_dir->filePath(name));
+            job.addNetAction(downloads.last());
+        }
+        std::atomic<int> syncs{0};
+        Net::FileCommitQueue::setSyncCall([&](int) {
+            ++syncs;
+            return EIO;
+        });
+        const auto restore = qScopeGuard([] { Net::FileCommitQueue::setSyncCall({}); });
+        QVERIFY(runToEnd(&job, 60000));
+        QVERIFY(!job.wasSuccessful());
+        QVERIFY(syncs > 0);
+        const QString systemReason = QString::fromLocal8Bit(std::strerror(EIO));
+        for (int i = 0; i < files; ++i) {
+            const QString target = m_dir->filePath(QStringLiteral("f%1.jar").arg(i));
+            QCOMPARE(readFile(target), QByteArray("old"));
+            QVERIFY(!downloads.at(i)->wasSuccessful());
+            QCOMPARE(downloads.at(i)->failReason(), QStringLiteral("Failed to commit changes to %1: %2").arg(target, systemReason));
+        }
+        QCOMPARE(filesInDir().size(), files);
     }
 
     // An abort while finished files wait for their sync ends the job only once they are in
