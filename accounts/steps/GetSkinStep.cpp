@@ -2,6 +2,7 @@
 
 #include "AuthRequest.h"
 #include "accounts/AccountData.h"
+#include "accounts/AuthEndpoints.h"
 #include "net/Validator.h"
 
 #include <QDebug>
@@ -43,13 +44,12 @@ QString GetSkinStep::describe()
 
 void GetSkinStep::perform()
 {
-    const QUrl url(m_data->profile.skin.url);
-    const QString scheme = url.scheme().toLower();
-    // The address comes from the profile service; only web addresses are fetched, never local
-    // files or other schemes the network manager would also open.
-    if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) {
-        if (!url.isEmpty())
-            qWarning() << "Not downloading a skin from an address that is not http(s).";
+    // The address comes from the profile service; only https (or this machine) is fetched,
+    // never plain http elsewhere, local files or other schemes the network manager would open.
+    const QUrl url = AuthEndpoints::fetchableTextureUrl(m_data->profile.skin.url);
+    if (url.isEmpty()) {
+        if (!m_data->profile.skin.url.isEmpty())
+            qWarning() << "Not downloading a skin from an address that is not https.";
         emit finished(AccountTaskState::Working, tr("Got skin"));
         return;
     }

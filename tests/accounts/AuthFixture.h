@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "support/FakeWebService.h"
+#include "support/LoopbackOnlyNetwork.h"
 #include "accounts/MinecraftAccount.h"
 #include "core/ApplicationServices.h"
 
@@ -39,9 +40,11 @@ public:
     void updateCapabilities() override {}
 
     QString clientId = QStringLiteral("test-client-id");
+    // Every request the code under test made, also those refused for leaving the machine.
+    const LoopbackOnlyNetwork &requests() const { return m_network; }
 
 private:
-    mutable QNetworkAccessManager m_network;
+    mutable LoopbackOnlyNetwork m_network;
 };
 
 // Every service of the sign-in chain on one fake, with happy answers by default.

@@ -507,6 +507,9 @@ private slots:
         QTest::newRow("local file") << "file:///etc/hostname" << QByteArray() << false;
         QTest::newRow("data address") << "data:image/png;base64,AAAA" << QByteArray() << false;
         QTest::newRow("too large") << "%1/skin.png" << QByteArray(2 * 1024 * 1024, 'x') << false;
+        // Plain http reaches only this machine: the address on another host is never asked for.
+        QTest::newRow("plain http elsewhere") << "http://198.51.100.7/skin.png" << QByteArray() << false;
+        QTest::newRow("plain http by name elsewhere") << "http://skins.example.invalid/skin.png" << QByteArray() << false;
     }
     void skinAddressesAreChecked()
     {
@@ -524,6 +527,7 @@ private slots:
         QVERIFY(flow->wasSuccessful());
         QCOMPARE(account->accountData().profile.skin.variant, "SLIM");
         QCOMPARE(account->accountData().profile.skin.data, stored ? served : QByteArray());
+        QCOMPARE(m_app->requests().requestedElsewhere(), QList<QUrl>());
     }
 
     void deviceCodeFailures_data()

@@ -153,6 +153,10 @@ private slots:
         // A skin address from the reply is fetched only over https (or from this machine).
         QTest::newRow("insecure skin address") << "session" << sessionProfile("http://198.51.100.7/textures/notch", "") << 200
                                                << "failed to download skin" << 2;
+        QTest::newRow("insecure skin address by name") << "session" << sessionProfile("http://skins.example.invalid/notch", "") << 200
+                                                       << "failed to download skin" << 2;
+        QTest::newRow("local skin file") << "session" << sessionProfile("file:///etc/hostname", "") << 200
+                                         << "failed to download skin" << 2;
         QTest::newRow("texture refused") << "texture" << QByteArray() << 404 << "failed to download skin" << 3;
     }
     void failures()
@@ -169,6 +173,8 @@ private slots:
         QVERIFY(!job->wasSuccessful());
         QCOMPARE(job->problem(), problem);
         QCOMPARE(m_web->requestCount(), requests);
+        // A refused address was never asked for, not even to fail.
+        QCOMPARE(m_app->requests().requestedElsewhere(), QList<QUrl>());
         QCOMPARE(QFileInfo(target()).size(), 0);
     }
 

@@ -22,6 +22,7 @@
 #include "accounts/SkinFixtures.h"
 #include "accounts/skins/SkinModel.h"
 #include "core/INISettingsObject.h"
+#include "support/LoopbackOnlyNetwork.h"
 #include "support/TestFiles.h"
 #include "support/TrashInTempDir.h"
 #include "support/ui/ModalAnswerer.h"
@@ -70,10 +71,13 @@ public:
     int capabilities() const override { return SupportsMSA; }
     void updateCapabilities() override {}
 
+    // Every request the dialog made, also those refused for leaving the machine.
+    const LoopbackOnlyNetwork &requests() const { return m_network; }
+
 private:
     QTemporaryDir m_dir;
     std::shared_ptr<INISettingsObject> m_settings;
-    mutable QNetworkAccessManager m_network;
+    mutable LoopbackOnlyNetwork m_network;
 };
 
 constexpr QRgb notchColour = 0xff405060;
@@ -530,6 +534,27 @@ private slots:
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(parentSeen, &page);
         QCOMPARE(web().requests("POST", "/minecraft/profile/skins").size(), 0);
+    }
+
+    // Cape textures the profile names are fetched over https or from this machine only: one
+    // on another host over plain http, or a local file, is listed without a picture and never
+    // asked for.
+    void capesComeOnlyFromSafeAddresses()
+    {
+        AccountData *data = m_account->accountDataForSignIn();
+        data->profile.capes.insert("c3", ProfileCape{"c3", "http://198.51.100.9/textures/cape-three", "Plain", {}});
+        data->profile.capes.insert("c4", ProfileCape{"c4", "file:///etc/hostname", "Local", {}});
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        auto *capes = child<QComboBox>(*dialog, "capeCombo");
+        QCOMPARE(capes->count(), 5);
+        QVERIFY(!capes->itemIcon(capes->findText("Vanilla")).isNull());
+        QVERIFY(capes->itemIcon(capes->findText("Plain")).isNull());
+        QVERIFY(capes->itemIcon(capes->findText("Local")).isNull());
+        QCOMPARE(web().requests("GET", "/textures/cape-two").size(), 1);
+        QCOMPARE(m_app->requests().requestedElsewhere(), QList<QUrl>());
+        QVERIFY(!QFile::exists(skinFile("capes/c3.png")));
+        QVERIFY(!QFile::exists(skinFile("capes/c4.png")));
     }
 
     void previewCapeSizes_data()
