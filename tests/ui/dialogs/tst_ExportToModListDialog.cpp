@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <memory>
@@ -19,6 +21,7 @@
 #include "modplatform/ExportToModList.h"
 #include "support/TestFiles.h"
 #include "support/ui/FileDialogAnswerer.h"
+#include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/UiShots.h"
 #include "ui/dialogs/ExportToModListDialog.h"
@@ -181,6 +184,52 @@ private slots:
         QCOMPARE(finalText(), QString("<https://alpha.example/>\n<https://beta.example/>"));
         QCoreApplication::sendPostedEvents();
         UiShots::save(m_dialog.get(), "dialogs", "ExportToModListDialog-custom");
+    }
+
+    // The preview's links come from mod metadata: a click hands only web addresses to the
+    // desktop, never a local file or a share. The list leaves such a home page out already;
+    // the preview is the last guard, so the test puts the link there itself as well.
+    void previewOpensOnlyWebLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << "https://gamma.example/mod" << true;
+        QTest::newRow("http") << "http://gamma.example/mod" << true;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("share") << "smb://fileserver.example/share/run.exe" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("web address without a host") << "https:///etc/passwd" << false;
+    }
+    void previewOpensOnlyWebLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opened);
+        LinkRecorder desktop({"http", "https", "file", "smb", "javascript"});
+        m_dialog.reset();
+        const QList<Mod *> before = m_mods;
+        addMod("gamma.jar", "Gamma", "3.0", link, {"Di"});
+        const QList<Mod *> mods{m_mods.last()};
+        m_mods = before;
+        ExportToModListDialog dialog("Links", mods);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.findChild<QCheckBox *>("urlCheckBox"), Qt::LeftButton);
+        auto *preview = dialog.findChild<QTextBrowser *>("resultText");
+        const QString href = QStringLiteral("href=\"%1\"").arg(link.toHtmlEscaped());
+        QCOMPARE(preview->toHtml().contains(href), opened);
+        if (!opened)
+            preview->setHtml(QStringLiteral("<ul><li><a %1>Gamma</a> [3.0] by Di</li></ul>").arg(href));
+
+        // The middle of the link's text, where a player clicks it.
+        QTextCursor cursor(preview->document());
+        cursor = preview->document()->find("Gamma", cursor);
+        QVERIFY(!cursor.isNull());
+        QVERIFY(cursor.charFormat().isAnchor());
+        cursor.setPosition(cursor.selectionStart() + 2);
+        const QPoint point = preview->cursorRect(cursor).center();
+        QCOMPARE(preview->anchorAt(point), link);
+        QTest::mouseClick(preview->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QCOMPARE(desktop.opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
     }
 
     // Copy takes the whole text, also where no preview shows.
