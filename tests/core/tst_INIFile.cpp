@@ -1,7 +1,11 @@
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 #include "core/INIFile.h"
 #include "support/ChildRun.h"
@@ -153,6 +157,53 @@ private slots:
         QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    // A save while another living process holds the lock of the file waits for it: it leaves
+    // the lock alone, also one its owner has not written yet, and the old file stays until the
+    // owner lets go. Only then does the save go through, and nothing of the wait is left.
+    void saveWaitsForALivingHolder_data()
+    {
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("held") << false;
+        QTest::newRow("held, not written yet") << true;
+    }
+    void saveWaitsForALivingHolder()
+    {
+        QFETCH(bool, emptied);
+        const QDir dir(path(QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(dir.mkpath("."));
+        const QString file = dir.filePath("held.cfg");
+        const QByteArray before = "[General]\nConfigVersion=1.3\nName=old\n";
+        QVERIFY(TestFiles::write(file, before));
+        const auto holder = ChildRun::start({QStringLiteral("hold"), file + QStringLiteral(".lock"), emptied ? "empty" : ""});
+        QVERIFY(ChildRun::waitUntilHeld(*holder));
+
+        std::atomic<int> saved{-1};
+        std::unique_ptr<QThread> saver(QThread::create([&] {
+            INIFile ini;
+            ini.set("Name", "new");
+            saved = ini.saveFile(file) ? 1 : 0;
+        }));
+        saver->start();
+        const auto joinSaver = qScopeGuard([&] {
+            holder->closeWriteChannel();
+            holder->waitForFinished();
+            saver->wait();
+        });
+        // The holder answers once the save has looked at the lock and begun to wait for it.
+        QCOMPARE(ChildRun::nextLine(*holder), QByteArray("kept\n"));
+        QCOMPARE(saved.load(), -1);
+        QCOMPARE(TestFiles::read(file), before);
+
+        holder->closeWriteChannel();
+        QVERIFY(holder->waitForFinished(30000));
+        QVERIFY(saver->wait(30000));
+        QCOMPARE(saved.load(), 1);
+        INIFile back;
+        QVERIFY(back.loadFile(file));
+        QCOMPARE(back.value("Name").toString(), QString("new"));
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList{"held.cfg"});
+    }
+
     void saveToUnwritablePlace()
     {
         INIFile ini;
@@ -196,6 +247,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList part = ChildRun::part();
+    if (part.value(0) == QLatin1String("hold"))
+        return ChildRun::holdLockWhileWaitedFor(part.value(1), part.value(2) == QLatin1String("empty"));
     if (part.value(0) == QLatin1String("save")) {
         ChildRun::dieAtFirstByte();
         INIFile ini;

@@ -11,7 +11,10 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The test executable run again as a second process that plays a part in a test: a writer that
 // the system ends at the moment its files are made and not yet filled, or the living owner of a
@@ -53,6 +56,46 @@ inline int holdLock(const QString &path, bool emptied)
     return 0;
 }
 
+// In the child: holds the QLockFile at `path` as holdLock does, and watches it. Once another
+// process has opened it twice (a look at it, then a try of QLockFile's own wait) or changed it
+// in any way, says "kept" when the lock file at `path` is still its own and "taken" when it is
+// gone or another file; then holds on until killed or its input ends.
+inline int holdLockWhileWaitedFor(const QString &path, bool emptied)
+{
+    QLockFile lock(path);
+    if (!lock.tryLock(0) || (emptied && !QFile::resize(path, 0)))
+        return 2;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat own {};
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || ::stat(name.constData(), &own) != 0 ||
+        ::inotify_add_watch(watch, name.constData(), IN_OPEN | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF) < 0)
+        return 3;
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    int opens = 0;
+    bool changed = false;
+    alignas(struct inotify_event) char buffer[4096];
+    while (opens < 2 && !changed) {
+        const ssize_t got = ::read(watch, buffer, sizeof(buffer));
+        if (got <= 0)
+            return 4;
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
+            opens += (event->mask & IN_OPEN) ? 1 : 0;
+            changed = changed || (event->mask & (IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF));
+            at += ssize_t(sizeof(struct inotify_event) + event->len);
+        }
+    }
+    struct stat now {};
+    const bool kept = ::stat(name.constData(), &now) == 0 && now.st_dev == own.st_dev && now.st_ino == own.st_ino;
+    std::fputs(kept ? "kept\n" : "taken\n", stdout);
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
 // In the test: starts the child that plays `part`; its output is for the test to read.
 inline std::unique_ptr<QProcess> start(const QStringList &part, QProcess::ProcessChannelMode channels = QProcess::SeparateChannels)
 {
@@ -78,14 +121,20 @@ inline bool runUntilKilled(const QStringList &part)
     return child->exitStatus() == QProcess::CrashExit;
 }
 
-// In the test: the child holding a lock (holdLock); false when it never said it holds it.
-inline bool waitUntilHeld(QProcess &child)
+// In the test: the next line the child says; empty when it says none within 30 s.
+inline QByteArray nextLine(QProcess &child)
 {
     while (!child.canReadLine()) {
         if (!child.waitForReadyRead(30000))
-            return false;
+            return {};
     }
-    return child.readLine() == "held\n";
+    return child.readLine();
+}
+
+// In the test: the child holding a lock (holdLock); false when it never said it holds it.
+inline bool waitUntilHeld(QProcess &child)
+{
+    return nextLine(child) == "held\n";
 }
 
 }  // namespace ChildRun
