@@ -238,6 +238,7 @@ void FlameCreationTaskTest::refusalsLeaveNothing_data()
     const int aborted = int(Task::State::AbortedByUser);
     QTest::newRow("digest differs in the last byte") << "mismatch" << failed << "";
     QTest::newRow("file without a checksum") << "no checksum" << failed << "comes without a checksum to check its download against";
+    QTest::newRow("checksum that names no digest") << "dash checksum" << failed << "is not a whole SHA-1 digest";
     QTest::newRow("local download address") << "local address" << failed << "has a download address that is not a web address";
     QTest::newRow("untrusted mods refused") << "untrusted" << aborted << "";
     QTest::newRow("untrusted without anyone to ask") << "untrusted unattended" << aborted << "";
@@ -299,6 +300,11 @@ void FlameCreationTaskTest::refusalsLeaveNothing()
     if (scenario == "no checksum") {
         QJsonObject record = cfFiles.value(100);
         record.insert("hashes", QJsonArray());
+        cfFiles.insert(100, record);
+    }
+    if (scenario == "dash checksum") {
+        QJsonObject record = cfFiles.value(100);
+        record.insert("hashes", QJsonArray{QJsonObject{{"algo", 1}, {"value", "-"}}});
         cfFiles.insert(100, record);
     }
 
