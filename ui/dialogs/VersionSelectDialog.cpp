@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-VersionSelectDialog::VersionSelectDialog(BaseVersionList *vlist, const QString &title, QWidget *parent, bool cancelable)
+VersionSelectDialog::VersionSelectDialog(BaseVersionList *vlist, const QString &title, QWidget *parent)
     : QDialog(parent), m_vlist(vlist)
 {
     setObjectName(QStringLiteral("VersionSelectDialog"));
@@ -38,9 +38,6 @@ VersionSelectDialog::VersionSelectDialog(BaseVersionList *vlist, const QString &
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_versionWidget->view(), &QAbstractItemView::doubleClicked, this, &QDialog::accept);
     QMetaObject::connectSlotsByName(this);
-
-    if (!cancelable)
-        m_buttonBox->button(QDialogButtonBox::Cancel)->setEnabled(false);
 }
 
 VersionSelectDialog::~VersionSelectDialog() = default;

@@ -17,9 +17,9 @@ class VersionSelectDialog final : public QDialog {
     Q_DISABLE_COPY_MOVE(VersionSelectDialog)
 
 public:
-    // `vlist` is not owned and must outlive the dialog. Without `cancelable` Cancel is disabled.
-    explicit VersionSelectDialog(BaseVersionList *vlist, const QString &title, QWidget *parent = nullptr,
-                                 bool cancelable = true);
+    // `vlist` is not owned and must outlive the dialog. Cancel, Escape and the window's close
+    // button always reject: a caller that needs a version reads selectedVersion either way.
+    explicit VersionSelectDialog(BaseVersionList *vlist, const QString &title, QWidget *parent = nullptr);
     ~VersionSelectDialog() override;
 
     // Opens the dialog, starts loading the list and runs the dialog's own loop.

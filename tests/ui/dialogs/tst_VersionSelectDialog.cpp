@@ -84,11 +84,10 @@ private slots:
     // The caller's filter and current version, then a double click on another row.
     void doubleClickPicks()
     {
-        VersionSelectDialog dialog(fixture->list(loader).get(), "Choose Forge version", nullptr, false);
+        VersionSelectDialog dialog(fixture->list(loader).get(), "Choose Forge version");
         dialog.setExactIfPresentFilter(BaseVersionList::ParentGameVersionRole, "1.20.1");
         dialog.setCurrentVersion("47.1.0");
         dialog.setResizeOn(0);
-        QVERIFY(!button(dialog, QDialogButtonBox::Cancel)->isEnabled());
         QStringList shown;
         QString preselected;
         QHeaderView::ResizeMode firstColumn = QHeaderView::Interactive;
@@ -123,11 +122,32 @@ private slots:
         QVERIFY(!dialog.selectedVersion());
     }
 
-    void escapeCancels()
+    void waysOut_data()
     {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("the window's close button") << "close";
+    }
+    // Every way out that the window shows works: a greyed Cancel beside a working Escape would
+    // tell the player the window cannot be left.
+    void waysOut()
+    {
+        QFETCH(QString, way);
         VersionSelectDialog dialog(fixture->list(loader).get(), "Choose");
-        whenListed(dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        bool cancelEnabled = false;
+        whenListed(dialog, [&] {
+            QPushButton *cancel = button(dialog, QDialogButtonBox::Cancel);
+            cancelEnabled = cancel->isEnabled();
+            if (way == "Cancel")
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else if (way == "Escape")
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                dialog.close();
+        });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(cancelEnabled);
     }
 
     // Refresh downloads the list again and keeps what the player chose.
