@@ -1,6 +1,7 @@
 #include "VersionListView.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -59,14 +60,27 @@ void VersionListView::setEmptyMode(EmptyMode mode)
     updateEmptyViewPort();
 }
 
+void VersionListView::setSearchText(const QString &search)
+{
+    m_searchText = search;
+    updateEmptyViewPort();
+}
+
 QString VersionListView::currentEmptyString() const
 {
-    return m_emptyMode == LoadError ? m_emptyErrorText : m_emptyText;
+    if (m_emptyMode == LoadError)
+        return m_emptyErrorText;
+    if (m_itemCount == 0 && !m_searchText.isEmpty())
+        return tr("No versions match \"%1\".").arg(m_searchText);
+    return m_emptyText;
 }
 
 void VersionListView::updateEmptyViewPort()
 {
     setAccessibleDescription(currentEmptyString());
+    // Nothing was loaded: the columns have nothing to head, and a model without titles of its
+    // own would show bare section numbers there.
+    header()->setHidden(m_itemCount == 0 && m_emptyMode == LoadError);
     if (m_itemCount == 0)
         viewport()->update();
 }

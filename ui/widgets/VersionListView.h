@@ -16,7 +16,11 @@ public:
     void setEmptyString(const QString &emptyString);
     void setEmptyErrorString(const QString &emptyErrorString);
     void setEmptyMode(EmptyMode mode);
-    // The error text in LoadError mode, the empty text otherwise.
+    // What the player searches for; over an empty list the label then says that nothing
+    // matches it, rather than that there is nothing at all.
+    void setSearchText(const QString &search);
+    // The error text in LoadError mode; otherwise the no-match text while a search leaves the
+    // list empty, else the empty text.
     QString currentEmptyString() const;
     EmptyMode emptyMode() const { return m_emptyMode; }
 
@@ -37,5 +41,6 @@ private:
     int m_itemCount = 0;
     QString m_emptyText;
     QString m_emptyErrorText;
+    QString m_searchText;
     EmptyMode m_emptyMode = Initial;
 };

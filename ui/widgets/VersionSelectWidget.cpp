@@ -83,6 +83,7 @@ VersionSelectWidget::~VersionSelectWidget()
 void VersionSelectWidget::searchEdited(const QString &text)
 {
     proxy->setSearch(text);
+    listView->setSearchText(text);
     if (text.isEmpty() && listView->selectionModel()->hasSelection()) {
         listView->scrollTo(listView->selectionModel()->currentIndex(), QAbstractItemView::PositionAtCenter);
     } else {

@@ -5,6 +5,7 @@
 #include "ui/widgets/VersionSelectWidget.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -211,7 +212,15 @@ private slots:
         QVERIFY(!widget.selectedVersion());
         QCOMPARE(changed.last().at(0).value<BaseVersion::Ptr>(), BaseVersion::Ptr());
         QVERIFY(VersionListFixture::showsLabel(viewportPicture(widget.view())));
+        // The list has versions: the label says the search found none, not that there are none.
+        QCOMPARE(widget.view()->currentEmptyString(), QStringLiteral("No versions match \"zzz\"."));
+        QCOMPARE(widget.view()->accessibleDescription(), QStringLiteral("No versions match \"zzz\"."));
         UiShots::save(&widget, "dialogs", "VersionSelectWidget-noMatch");
+
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(widget.hasVersions());
+        QCOMPARE(widget.view()->currentEmptyString(), QStringLiteral("No versions are currently available."));
     }
 
     void arrowKeysInTheSearchField_data()
@@ -263,9 +272,12 @@ private slots:
         // Only the error mode shows the error text.
         view.setEmptyErrorString("Could not load.");
         QCOMPARE(view.currentEmptyString(), QStringLiteral("No versions are currently available."));
+        QVERIFY(!view.header()->isHidden());
         view.setEmptyMode(VersionListView::LoadError);
         QCOMPARE(view.currentEmptyString(), QStringLiteral("Could not load."));
         QCOMPARE(view.accessibleDescription(), QStringLiteral("Could not load."));
+        // Nothing loaded, so no column has anything to head.
+        QVERIFY(view.header()->isHidden());
         UiShots::save(&view, "dialogs", "VersionListView-loadError");
 
         // A repaint of a corner away from the label paints no label there.
@@ -277,6 +289,14 @@ private slots:
         view.viewport()->render(&whole);
         QVERIFY(VersionListFixture::showsLabel(whole));
         QCOMPARE(VersionListFixture::labelPixels(corner), 0);
+
+        // Rows that arrive after all bring their header back.
+        model.appendRow(new QStandardItem("1.2"));
+        QVERIFY(!view.header()->isHidden());
+        model.removeRow(0);
+        QVERIFY(view.header()->isHidden());
+        view.setEmptyMode(VersionListView::EmptyList);
+        QVERIFY(!view.header()->isHidden());
     }
 
     void exactAndFuzzyFilters()
