@@ -1,8 +1,11 @@
 #include "ProgressWidget.h"
 
 #include <QEventLoop>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "ProgressBarScale.h"
@@ -12,11 +15,19 @@ ProgressWidget::ProgressWidget(QWidget *parent, bool show_label) : QWidget(paren
     setObjectName(QStringLiteral("ProgressWidget"));
     auto *layout = new QVBoxLayout(this);
     if (show_label) {
+        auto *statusRow = new QHBoxLayout();
+        m_failureMark = new QLabel(this);
+        m_failureMark->setObjectName(QStringLiteral("failureMark"));
+        m_failureMark->hide();
+        statusRow->addWidget(m_failureMark, 0, Qt::AlignTop);
         m_label = new QLabel(this);
+        m_label->setObjectName(QStringLiteral("statusLabel"));
         m_label->setWordWrap(true);
         // Status and failure texts carry names from servers: never read as markup.
         m_label->setTextFormat(Qt::PlainText);
-        layout->addWidget(m_label);
+        // Beside the mark's top, as the first line of a reason that wraps.
+        statusRow->addWidget(m_label, 1, Qt::AlignTop);
+        layout->addLayout(statusRow);
     }
     m_bar = new QProgressBar(this);
     m_bar->setMinimum(0);
@@ -49,6 +60,10 @@ void ProgressWidget::watch(Task *task)
     if (m_task)
         disconnect(m_task, nullptr, this, nullptr);
     m_task = task;
+    // A new task starts with a clean slate: its own bar and no mark of an earlier failure.
+    m_bar->show();
+    if (m_failureMark)
+        m_failureMark->hide();
     connect(task, &Task::finished, this, &ProgressWidget::handleTaskFinish);
     connect(task, &Task::status, this, &ProgressWidget::handleTaskStatus);
     connect(task, &Task::progress, this, &ProgressWidget::handleTaskProgress);
@@ -88,8 +103,21 @@ void ProgressWidget::hide()
 
 void ProgressWidget::handleTaskFinish()
 {
-    if (m_task && !m_task->wasSuccessful() && m_label)
-        m_label->setText(m_task->failReason());
+    if (m_task && !m_task->wasSuccessful()) {
+        // The bar stopped wherever the task was: left standing it would look like work still
+        // under way.
+        m_bar->hide();
+        if (m_label)
+            m_label->setText(m_task->failReason());
+        if (m_failureMark && m_task->getState() == Task::State::Failed) {
+            const int side = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+            QIcon icon = QIcon::fromTheme(QStringLiteral("status-bad"));
+            if (icon.isNull())
+                icon = style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this);
+            m_failureMark->setPixmap(icon.pixmap(QSize(side, side), devicePixelRatioF()));
+            m_failureMark->show();
+        }
+    }
     if (m_hide_if_inactive)
         hide();
 }

@@ -9,7 +9,8 @@ class QLabel;
 class QProgressBar;
 
 // An inline bar, with an optional status label above it, that follows one task while it runs:
-// pages show it under their search field while results load.
+// pages show it under their search field while results load. A task that ends without success
+// leaves its reason in the label and no bar; a failure is marked beside the reason.
 class ProgressWidget final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProgressWidget)
@@ -41,6 +42,8 @@ private slots:
 
 private:
     QLabel *m_label = nullptr;
+    // Beside the label after a failure.
+    QLabel *m_failureMark = nullptr;
     QProgressBar *m_bar = nullptr;
     QPointer<Task> m_task;
     bool m_hide_if_inactive = false;

@@ -21,7 +21,12 @@ public:
 
 QLabel *labelOf(ProgressWidget &widget)
 {
-    return widget.findChild<QLabel *>();
+    return widget.findChild<QLabel *>(QStringLiteral("statusLabel"));
+}
+
+QLabel *failureMarkOf(ProgressWidget &widget)
+{
+    return widget.findChild<QLabel *>(QStringLiteral("failureMark"));
 }
 
 QProgressBar *barOf(ProgressWidget &widget)
@@ -88,9 +93,23 @@ private slots:
         QCOMPARE(widget->isHidden(), hideWhenInactive);
         QCOMPARE(labelOf(*widget)->text(), label);
         QCOMPARE(labelOf(*widget)->textFormat(), Qt::PlainText);
+        // A task that did not finish leaves no bar that looks like work a quarter done; a
+        // failure is marked as one.
+        QCOMPARE(barOf(*widget)->isHidden(), ending != 0);
+        QCOMPARE(!failureMarkOf(*widget)->isHidden(), ending == 1);
         QCoreApplication::processEvents();
         if (ending == 1 && !hideWhenInactive)
             UiShots::save(&page, QStringLiteral("dialogs"), QStringLiteral("ProgressWidget-failed"));
+
+        // The next task shows its progress again.
+        SearchJob next;
+        widget->watch(&next);
+        next.start();
+        QVERIFY(widget->isVisible());
+        QVERIFY(!barOf(*widget)->isHidden());
+        QVERIFY(failureMarkOf(*widget)->isHidden());
+        QCOMPARE(labelOf(*widget)->text(), QStringLiteral("Searching..."));
+        next.succeed();
     }
 
     // A null task keeps the one watched; after moving to a second task the first no longer
