@@ -128,6 +128,12 @@ ProgressDialog::~ProgressDialog()
 
 void ProgressDialog::setSkipButton(bool present, const QString &label)
 {
+    m_skipButtonWanted = present;
+    showSkipButton(present, label);
+}
+
+void ProgressDialog::showSkipButton(bool present, const QString &label)
+{
     m_skipButton->setAutoDefault(false);
     m_skipButton->setDefault(false);
     m_skipButton->setFocusPolicy(Qt::ClickFocus);
@@ -168,10 +174,11 @@ int ProgressDialog::execWithTask(Task *task)
                       << connect(task, &Task::stepProgress, this, &ProgressDialog::changeStepProgress)
                       << connect(task, &Task::progress, this, &ProgressDialog::changeProgress)
                       << connect(task, &Task::aborted, this, &ProgressDialog::onTaskAborted)
-                      << connect(task, &Task::abortStatusChanged, m_skipButton, &QWidget::setEnabled)
+                      << connect(task, &Task::abortStatusChanged, this, &ProgressDialog::followAbortable)
                       << connect(task, &Task::abortButtonTextChanged, m_skipButton, &QAbstractButton::setText);
 
     m_taskProgressScrollArea->setHidden(!task->isMultiStep());
+    followAbortable(task->canAbort());
     updateSize();
 
     if (task->isRunning()) {
@@ -191,7 +198,21 @@ bool ProgressDialog::handleImmediateResult(QDialog::DialogCode &result)
     return true;
 }
 
-void ProgressDialog::onTaskStarted() {}
+void ProgressDialog::onTaskStarted()
+{
+    // Some tasks know only once they run whether they can stop.
+    if (m_task)
+        followAbortable(m_task->canAbort());
+}
+
+void ProgressDialog::followAbortable(bool canAbort)
+{
+    // Long work can be stopped whenever the task allows it, whether or not the caller asked
+    // for the button; a caller's button stays, greyed while the task cannot stop.
+    if (!m_skipButtonWanted && canAbort != !m_skipButton->isHidden())
+        showSkipButton(canAbort, tr("Abort"));
+    m_skipButton->setEnabled(canAbort);
+}
 
 void ProgressDialog::onTaskFailed(QString failure)
 {

@@ -21,8 +21,8 @@ class QVBoxLayout;
 class SubTaskProgressBar;
 
 // Runs one task modally to its end and answers whether it succeeded (1) or not (0). Each step
-// of a composite task gets a row of its own under the main bar. The failure reason is the
-// caller's to show.
+// of a composite task gets a row of its own under the main bar. A task that can abort gets an
+// Abort button, also when the caller asked for none. The failure reason is the caller's to show.
 class ProgressDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProgressDialog)
@@ -31,6 +31,8 @@ public:
     explicit ProgressDialog(QWidget *parent = nullptr);
     ~ProgressDialog() override;
 
+    // The caller's button: shown with `label` for any task (greyed while the task cannot stop),
+    // or, when not present, shown only while the task can abort.
     void setSkipButton(bool present, const QString &label);
     // A null task is taken as done (1) without showing anything; so is a finished task, with
     // its own result. Otherwise the task is started inside the modal loop unless it runs.
@@ -66,6 +68,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showSkipButton(bool present, const QString &label);
+    void followAbortable(bool canAbort);
     bool skipButtonShown() const;
     static bool isPlainTab(const QKeyEvent *event);
     void focusSkipButton();
@@ -90,4 +94,6 @@ private:
     QWidget *m_taskProgressContainer = nullptr;
     QVBoxLayout *m_taskProgressLayout = nullptr;
     QPushButton *m_skipButton = nullptr;
+    // Whether the caller asked for the skip button.
+    bool m_skipButtonWanted = false;
 };

@@ -2122,6 +2122,10 @@ Reason:
         <source>Skip</source>
         <translation>Пропустить</translation>
     </message>
+    <message>
+        <source>Abort</source>
+        <translation>Прервать</translation>
+    </message>
 </context>
 <context>
     <name>SubTaskProgressBar</name>

@@ -258,7 +258,8 @@ private slots:
         QTest::addColumn<bool>("aborts");
         QTest::newRow("Escape aborts") << true << true << QList<int>{Qt::Key_Escape} << true;
         QTest::newRow("Escape with a disabled button") << true << false << QList<int>{Qt::Key_Escape} << false;
-        QTest::newRow("Escape without a button") << false << true << QList<int>{Qt::Key_Escape} << false;
+        QTest::newRow("Escape with the task's own button") << false << true << QList<int>{Qt::Key_Escape} << true;
+        QTest::newRow("Escape without a button") << false << false << QList<int>{Qt::Key_Escape} << false;
         QTest::newRow("Tab then Return presses the button") << true << true << QList<int>{Qt::Key_Tab, Qt::Key_Return} << true;
         QTest::newRow("Return alone does not") << true << true << QList<int>{Qt::Key_Return} << false;
     }
@@ -299,6 +300,53 @@ private slots:
         QCOMPARE(code, aborts ? 0 : 1);
         QCOMPARE(composite->getState(), aborts ? Task::State::AbortedByUser : Task::State::Succeeded);
         QCOMPARE(stillOpen, !aborts);
+    }
+
+    void abortButtonWhileTheTaskRuns_data()
+    {
+        QTest::addColumn<bool>("callerButton");
+        QTest::addColumn<bool>("abortable");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("abortable task") << false << true << true;
+        QTest::newRow("task that cannot abort") << false << false << false;
+        QTest::newRow("caller's button, task that cannot abort") << true << false << true;
+        QTest::newRow("caller's button, abortable task") << true << true << true;
+    }
+    // Long work can be stopped: a task that can abort gets the Abort button whether or not the
+    // caller asked for one; a task that cannot gets none unless the caller wants it shown.
+    void abortButtonWhileTheTaskRuns()
+    {
+        QFETCH(bool, callerButton);
+        QFETCH(bool, abortable);
+        QFETCH(bool, shown);
+        auto task = makeShared<StepTask>(QStringLiteral("Downloading the pack"));
+        task->setAbortable(abortable);
+        ProgressDialog dialog;
+        if (callerButton)
+            dialog.setSkipButton(true, QStringLiteral("Stop"));
+        bool visible = false;
+        bool enabled = false;
+        QString text;
+        duringRun({task}, [&](ProgressDialog *running) {
+            QTRY_VERIFY(task->isRunning());
+            auto *skip = running->findChild<QPushButton *>(QStringLiteral("skipButton"));
+            visible = skip->isVisible();
+            enabled = skip->isEnabled();
+            text = skip->text();
+            QCoreApplication::processEvents();
+            if (!callerButton && abortable)
+                UiShots::save(running, QStringLiteral("dialogs"), QStringLiteral("ProgressDialog-abort"));
+            if (visible && enabled)
+                QTest::mouseClick(skip, Qt::LeftButton);
+        });
+        const int code = dialog.execWithTask(task.get());
+        QCOMPARE(visible, shown);
+        if (shown) {
+            QCOMPARE(enabled, abortable);
+            QCOMPARE(text, callerButton ? QStringLiteral("Stop") : QStringLiteral("Abort"));
+        }
+        QCOMPARE(code, abortable ? 0 : 1);
+        QCOMPARE(task->getState(), abortable ? Task::State::AbortedByUser : Task::State::Succeeded);
     }
 
     // Closing the window while the task runs does nothing; the task's end still counts.
