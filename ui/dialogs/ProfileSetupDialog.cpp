@@ -1,23 +1,35 @@
 #include "ProfileSetupDialog.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QTextDocumentFragment>
 
 #include "accounts/AuthEndpoints.h"
-#include "accounts/steps/Parsers.h"
 #include "core/ApplicationServices.h"
 #include "net/RawHeaderProxy.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(profileSetupLog, "launcher.accounts.profile")
+
+// A text the service may have written as markup, as the plain words it shows, ending like a
+// sentence; empty when it holds no words.
+QString plainSentence(const QString &text)
+{
+    QString plain = QTextDocumentFragment::fromHtml(text).toPlainText().simplified();
+    if (!plain.isEmpty() && !QStringLiteral(".!?").contains(plain.back()))
+        plain += u'.';
+    return plain;
+}
 
 const QRegularExpression &nameRule()
 {
@@ -243,28 +255,14 @@ void ProfileSetupDialog::setupProfileFinished(QByteArray *reply)
         return;
     }
 
-    const QString replyText = QString::fromUtf8(*reply);
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(*reply, &parseError);
-    const QJsonObject root = document.object();
-    QString path, error, errorMessage;
-    const bool parsed = parseError.error == QJsonParseError::NoError && Parsers::getString(root.value(QStringLiteral("path")), path)
-                        && Parsers::getString(root.value(QStringLiteral("error")), error)
-                        && Parsers::getString(root.value(QStringLiteral("errorMessage")), errorMessage);
-
+    // The whole answer is for the log; the player reads the service's own reason, if it gave
+    // one, as a sentence.
+    qCWarning(profileSetupLog).nospace() << "Creating the profile failed: " << m_profileSetup->errorString() << " (HTTP "
+                                         << m_profileSetup->replyStatusCode() << "): " << QString::fromUtf8(*reply);
+    const QJsonValue message = QJsonDocument::fromJson(*reply).object().value(QStringLiteral("errorMessage"));
+    const QString reason = plainSentence(message.toString());
+    m_errorLabel->setText(reason.isEmpty() ? tr("The server did not create the profile. Try again later.")
+                                           : tr("The server did not create the profile: %1").arg(reason));
     m_errorLabel->setVisible(true);
-    QString details = tr("Network Error: %1\nHTTP Status: %2").arg(m_profileSetup->errorString(), QString::number(m_profileSetup->replyStatusCode()));
-    // The status line ends like every line after it.
-    details += QLatin1Char('\n');
-    if (parsed) {
-        details += QStringLiteral("Path: ") + path + QLatin1Char('\n');
-        details += QStringLiteral("Error: ") + error + QLatin1Char('\n');
-        details += QStringLiteral("Message: ") + errorMessage + QLatin1Char('\n');
-    } else {
-        details += QStringLiteral("Failed to parse error from Mojang API: ") + parseError.errorString() + QLatin1Char('\n');
-        details += QStringLiteral("Log:\n") + replyText + QLatin1Char('\n');
-    }
-    m_errorLabel->setText(tr("The server responded with the following error:") + QStringLiteral("\n\n") + details);
-    qDebug() << replyText;
     m_buttonBox->button(QDialogButtonBox::Cancel)->setEnabled(true);
 }

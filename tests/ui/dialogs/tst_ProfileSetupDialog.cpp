@@ -253,20 +253,32 @@ private slots:
     {
         QTest::addColumn<int>("httpStatus");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("details");  // what follows the status line
-        QTest::newRow("the service's error")
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the service's reason, in markup")
             << 400 << QByteArray(R"({"path":"/minecraft/profile","error":"FORBIDDEN","errorMessage":"<b>Name taken</b>"})")
-            << "Path: /minecraft/profile\nError: FORBIDDEN\nMessage: <b>Name taken</b>\n";
+            << "The server did not create the profile: Name taken.";
+        QTest::newRow("a reason that ends its own sentence")
+            << 400 << QByteArray(R"({"path":"/minecraft/profile","error":"FORBIDDEN","errorMessage":"<p>Try a <i>shorter</i> name!</p>"})")
+            << "The server did not create the profile: Try a shorter name!";
+        QTest::newRow("an entity stays a character")
+            << 400 << QByteArray(R"({"path":"/minecraft/profile","error":"FORBIDDEN","errorMessage":"Fish &amp; chips"})")
+            << "The server did not create the profile: Fish & chips.";
         QTest::newRow("no errorMessage")
             << 400 << QByteArray(R"({"path":"/minecraft/profile","error":"FORBIDDEN"})")
-            << "Failed to parse error from Mojang API: no error occurred\nLog:\n{\"path\":\"/minecraft/profile\",\"error\":\"FORBIDDEN\"}\n";
-        QTest::newRow("not JSON") << 503 << QByteArray("down") << "Failed to parse error from Mojang API: illegal value\nLog:\ndown\n";
+            << "The server did not create the profile. Try again later.";
+        QTest::newRow("an empty errorMessage")
+            << 400 << QByteArray(R"({"path":"/minecraft/profile","error":"FORBIDDEN","errorMessage":"<br>"})")
+            << "The server did not create the profile. Try again later.";
+        QTest::newRow("not JSON") << 503 << QByteArray("<html><body><h1>503 Service Unavailable</h1></body></html>")
+                                  << "The server did not create the profile. Try again later.";
     }
+    // The player reads the server's reason as a sentence; the status, the address and the raw
+    // reply are for the log.
     void creationFails()
     {
         QFETCH(int, httpStatus);
         QFETCH(QByteArray, body);
-        QFETCH(QString, details);
+        QFETCH(QString, shown);
         m_web->route("GET", availabilityPath.arg("Steve"), FakeReply::json(QByteArray(R"({"status":"AVAILABLE"})")));
         FakeReply refusal = FakeReply::json(body, httpStatus);
         refusal.delayMs = 300;
@@ -288,15 +300,10 @@ private slots:
         QLabel *label = errorLabel(dialog);
         QVERIFY(label->isVisible());
         QCOMPARE(label->textFormat(), Qt::PlainText);
-        const QString text = label->text();
-        const QString head = QStringLiteral("The server responded with the following error:\n\nNetwork Error: ");
-        QVERIFY2(text.startsWith(head), qPrintable(text));
-        const QString statusLine = QStringLiteral("\nHTTP Status: %1\n").arg(httpStatus);
-        QVERIFY2(text.contains(statusLine), qPrintable(text));
-        QCOMPARE(text.mid(text.indexOf(statusLine) + statusLine.size()), details);
+        QCOMPARE(label->text(), shown);
         // The name stays good: OK sends the same name again.
         QVERIFY(button(dialog, QDialogButtonBox::Ok)->isEnabled());
-        if (httpStatus == 400 && details.startsWith(QLatin1String("Path")))
+        if (QTest::currentDataTag() == QLatin1String("the service's reason, in markup"))
             QVERIFY(UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("ProfileSetupDialog-creation-failed")));
         QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_web->requests("POST", QStringLiteral("/minecraft/profile")).size(), 2, 10000);
