@@ -205,12 +205,25 @@ QString readDocument(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+// The project's authors from the list it keeps in its tree, a paragraph each. The commit
+// history is no list of authors: its identities are whatever each machine's git was set to.
+QString authorsHtml()
+{
+    QStringList paragraphs;
+    for (const QString &line : readDocument(QStringLiteral(":/documents/authors.txt")).split(u'\n')) {
+        const QString author = line.trimmed();
+        if (!author.isEmpty() && !author.startsWith(u'#'))
+            paragraphs << QStringLiteral("<p>") + author.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+    return paragraphs.join(u'\n');
+}
+
 QString creditsHtml(const Config &config)
 {
     QString text = readDocument(QStringLiteral(":/documents/credits.html"));
     if (!text.isEmpty())
-        text = text.arg(QObject::tr("%1 Developers").arg(config.productDisplayName), QObject::tr("Ostrevo Developers"),
-                        QObject::tr("With special thanks to"));
+        text = text.arg(QObject::tr("%1 Developers").arg(config.productDisplayName), authorsHtml(),
+                        QObject::tr("Ostrevo Developers"), QObject::tr("With special thanks to"));
     return StringUtils::htmlListPatch(text);
 }
 

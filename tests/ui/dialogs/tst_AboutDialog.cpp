@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -135,14 +134,29 @@ private slots:
         QVERIFY(url->text().contains("href=\"" + BuildConfig.sourceRepositoryUrl + "\""));
     }
 
-    void creditsNameThisRepositorysContributors()
+    // The credits name the authors from the list the project keeps in its tree, in its order,
+    // under the project's own heading; identities of the commit history (their e-mail
+    // addresses) are not the credits.
+    void creditsNameTheAuthorsTheProjectLists()
     {
         const QString raw = resourceText(QStringLiteral(":/documents/credits.html"));
         const QRegularExpression heading(QStringLiteral("<h3>([^<]*)</h3>"));
         QStringList headings;
         for (const auto &match : heading.globalMatch(raw))
             headings << match.captured(1);
-        QCOMPARE(headings, QStringList({"%1", "%2", "%3"}));
+        QCOMPARE(headings, QStringList({"%1", "%3", "%4"}));
+
+        QFile list(QDir(TH_SOURCE_DIR).filePath(QStringLiteral("resources/documents/authors.txt")));
+        QVERIFY2(list.open(QIODevice::ReadOnly), qPrintable(list.fileName()));
+        const QString listed = QString::fromUtf8(list.readAll());
+        QStringList authors;
+        for (const QString &line : listed.split(u'\n')) {
+            if (!line.trimmed().isEmpty() && !line.startsWith(u'#'))
+                authors << line.trimmed();
+        }
+        QVERIFY(!authors.isEmpty());
+        // What ships is what the tree holds.
+        QCOMPARE(resourceText(QStringLiteral(":/documents/authors.txt")), listed);
 
         AboutDialog dialog;
         dialog.show();
@@ -155,15 +169,13 @@ private slots:
         const qsizetype family = text.indexOf("Ostrevo Developers");
         const qsizetype thanks = text.indexOf("With special thanks to");
         QVERIFY2(ours >= 0 && ours < family && family < thanks, qPrintable(text));
-
-        QProcess git;
-        git.start(QStringLiteral("git"), {"-C", TH_SOURCE_DIR, "log", "--format=%an"});
-        if (!git.waitForFinished(60000) || git.exitCode() != 0)
-            QSKIP("no git history to read the contributors from");
-        const QStringList authors = QString::fromUtf8(git.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        QVERIFY(!authors.isEmpty());
-        for (const QString &author : authors)
-            QVERIFY2(text.indexOf(author) > ours && text.indexOf(author) < family, qPrintable(author));
+        const QStringList shown = text.mid(ours, family - ours).split(u'\n', Qt::SkipEmptyParts).mid(1);
+        QStringList shownAuthors;
+        for (const QString &line : shown)
+            if (!line.trimmed().isEmpty())
+                shownAuthors << line.trimmed();
+        QCOMPARE(shownAuthors, authors);
+        QVERIFY2(!text.contains(u'@') && !credits->toHtml().contains("mailto:"), qPrintable(text));
         UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("AboutDialog-credits"));
     }
 
