@@ -161,6 +161,19 @@ QVariant FileIgnoreProxy::data(const QModelIndex &index, int role) const
         return Qt::Checked;
     }
     const QModelIndex source = mapToSource(index);
+    if (index.isValid() && index.column() == 1 && role == Qt::DisplayRole) {
+        // The file system model writes "1 bytes"; counts of bytes follow the language's plural
+        // rules here. From a kibibyte on, the model's units have no plural to get wrong.
+        if (const QFileSystemModel *model = fileSystemModel()) {
+            const QFileInfo file = model->fileInfo(source);
+            if (file.isFile() && file.size() < 1024) {
+                const int bytes = int(file.size());
+                // English picks its form by the count; a translation's numerus forms pick theirs
+                // from either text.
+                return bytes == 1 ? tr("%Ln byte", "file size", bytes) : tr("%Ln bytes", "file size", bytes);
+            }
+        }
+    }
     return source.isValid() ? sourceModel()->data(source, role) : QVariant();
 }
 

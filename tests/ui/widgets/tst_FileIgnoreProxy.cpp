@@ -227,6 +227,32 @@ private slots:
         QCOMPARE(rowNames(m_view->rootIndex()), expected);
     }
 
+    void sizes_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing") << 0 << "0 bytes";
+        QTest::newRow("one") << 1 << "1 byte";
+        QTest::newRow("two") << 2 << "2 bytes";
+        QTest::newRow("just under a kibibyte") << 1023 << QLocale().toString(1023) + " bytes";
+        // Larger sizes are in the locale's units, which have no plural to get wrong.
+        QTest::newRow("several kibibytes") << 5000 << QLocale().formattedDataSize(5000);
+    }
+    // The size column counts bytes as the language does: one byte, two bytes.
+    void sizes()
+    {
+        QFETCH(int, bytes);
+        QFETCH(QString, shown);
+        QVERIFY(TestFiles::write(path("sizes/file"), QByteArray(bytes, 'x')));
+        QTRY_VERIFY_WITH_TIMEOUT(row("sizes").isValid(), 10000);
+        QVERIFY(expand("sizes", 1));
+        const auto sizeShown = [this] {
+            const QModelIndex file = row("sizes/file");
+            return file.isValid() ? file.sibling(file.row(), 1).data().toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sizeShown(), shown, 10000);
+    }
+
     // Only the name and the size show.
     void columns()
     {
