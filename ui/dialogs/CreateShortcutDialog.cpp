@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -221,7 +222,7 @@ CreateShortcutDialog::CreateShortcutDialog(BaseInstance *instance, QWidget *pare
         for (const World &world : worlds->allWorlds()) {
             const QString text = tr("%1 [%2] - Last Played: %3")
                                      .arg(world.name(), world.gameType().toTranslatedString(),
-                                          world.lastPlayed().toString(Qt::ISODate));
+                                          QLocale().toString(world.lastPlayed(), QLocale::ShortFormat));
             m_ui->worldSelectionBox->addItem(text, world.folderName());
             m_ui->worldSelectionBox->setItemData(m_ui->worldSelectionBox->count() - 1, world.name(), WorldNameRole);
         }

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -211,8 +212,23 @@ private slots:
             UiShots::save(&dialog, "dialogs", "CreateShortcutDialog-server");
     }
 
+    void worldsOfTheInstance_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English") << "en_US";
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("Russian") << "ru_RU";
+    }
+    // The time a world was last played reads as the interface's locale writes times.
     void worldsOfTheInstance()
     {
+        QFETCH(QString, locale);
+        const QLocale before;
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        QLocale::setDefault(QLocale(locale));
+        const auto played = [&](qint64 msecs) {
+            return QLocale(locale).toString(QDateTime::fromMSecsSinceEpoch(msecs), QLocale::ShortFormat);
+        };
         prepare(true, {{"alpha", "Alpha"}, {"beta", "Beta"}});
         addAccounts();
         IconThemeInTempDir theme("shortcut-test", {"32x32"});
@@ -223,10 +239,9 @@ private slots:
         auto *worlds = child<QComboBox>(&dialog, "worldSelectionBox");
         QCOMPARE(worlds->count(), 2);
         const QString creative = GameType(1).toTranslatedString();
-        QCOMPARE(worlds->itemText(0), QString("Alpha [%1] - Last Played: %2")
-                                          .arg(creative, QDateTime::fromMSecsSinceEpoch(1700000000000LL).toString(Qt::ISODate)));
-        QCOMPARE(worlds->itemText(1), QString("Beta [%1] - Last Played: %2")
-                                          .arg(creative, QDateTime::fromMSecsSinceEpoch(1700003600000LL).toString(Qt::ISODate)));
+        QCOMPARE(worlds->itemText(0), QString("Alpha [%1] - Last Played: %2").arg(creative, played(1700000000000LL)));
+        QCOMPARE(worlds->itemText(1), QString("Beta [%1] - Last Played: %2").arg(creative, played(1700003600000LL)));
+        QVERIFY(!worlds->itemText(0).contains(QDateTime::fromMSecsSinceEpoch(1700000000000LL).toString(Qt::ISODate)));
         QCOMPARE(worlds->currentIndex(), 0);
 
         clickBox(child<QCheckBox>(&dialog, "targetCheckbox"));
@@ -255,7 +270,7 @@ private slots:
         for (int i = 0; i < targets->count(); ++i)
             destinations << targets->itemText(i);
         QCOMPARE(destinations, QStringList({"Desktop", "Applications", "Other..."}));
-        UiShots::save(&dialog, "dialogs", "CreateShortcutDialog-world");
+        UiShots::save(&dialog, "dialogs", locale == "en_US" ? QString("CreateShortcutDialog-world") : "CreateShortcutDialog-world-" + locale);
     }
 
     void noAccountsNoOverride()
