@@ -26,6 +26,16 @@ int focusMargin(const QStyleOptionViewItem &option)
     return style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget);
 }
 
+// Text layout breaks lines at spaces, and anywhere only where a word is longer than the line;
+// names like "ftb_logo_legacy" read as words joined by underscores, so each underscore gets an
+// invisible break opportunity after it.
+constexpr QChar breakAfterUnderscore(0x200B);
+
+QString breakableName(QString name)
+{
+    return name.replace(u'_', QString(u'_') + breakAfterUnderscore);
+}
+
 struct LaidOut {
     qreal height = 0;
     qreal widest = 0;
@@ -50,6 +60,15 @@ LaidOut layOutLines(QTextLayout &layout, qreal lineWidth)
     }
     layout.endLayout();
     return result;
+}
+
+// The name's lines at the width a tile gives them, for measuring.
+LaidOut layOutName(QTextLayout &layout, const QStyleOptionViewItem &opt)
+{
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(textOption);
+    return layOutLines(layout, tileWidth - 2 - 2 * focusMargin(opt));
 }
 
 QStringList badgesOf(const BaseInstance &instance)
@@ -105,7 +124,7 @@ QStyleOptionViewItem ListViewDelegate::tileOption(const QStyleOptionViewItem &op
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     opt.features |= QStyleOptionViewItem::WrapText;
-    opt.text = index.data().toString();
+    opt.text = breakableName(index.data().toString());
     opt.displayAlignment = Qt::AlignTop | Qt::AlignHCenter;
     return opt;
 }
@@ -113,14 +132,9 @@ QStyleOptionViewItem ListViewDelegate::tileOption(const QStyleOptionViewItem &op
 QSize ListViewDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QStyleOptionViewItem opt = tileOption(option, index);
-    const int margin = focusMargin(opt);
-
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextLayout layout(opt.text, opt.font);
-    layout.setTextOption(textOption);
-    const LaidOut text = layOutLines(layout, tileWidth - 2 - 2 * margin);
-    return QSize(tileWidth, int(std::ceil(text.height)) + 2 * margin + 55);
+    const LaidOut text = layOutName(layout, opt);
+    return QSize(tileWidth, int(std::ceil(text.height)) + 2 * focusMargin(opt) + 55);
 }
 
 void ListViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -173,6 +187,17 @@ void ListViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
     paintProgress(painter, opt, index.data(Qt::UserRole + 1).toInt(), index.data(Qt::UserRole + 2).toInt());
     painter->restore();
+}
+
+QStringList ListViewDelegate::nameLines(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QStyleOptionViewItem opt = tileOption(option, index);
+    QTextLayout layout(opt.text, opt.font);
+    layOutName(layout, opt);
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        lines << opt.text.mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength()).remove(breakAfterUnderscore);
+    return lines;
 }
 
 QWidget *ListViewDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const

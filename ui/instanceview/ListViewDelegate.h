@@ -21,6 +21,9 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    // The item's name as its tile breaks it into lines, top to bottom.
+    QStringList nameLines(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
 signals:
     // Before a rename reaches the model: the name shown until now and the new one.
     void textChanged(QString before, QString after);
@@ -30,6 +33,7 @@ public slots:
     void editingDone();
 
 private:
-    // The option of one tile: the name as text, wrapped, at the top and centred.
+    // The option of one tile: the name as text, wrapped (also after underscores), at the top and
+    // centred.
     QStyleOptionViewItem tileOption(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
@@ -17,6 +18,7 @@
 #include "support/ui/UiShots.h"
 #include "support/ui/LinkRecorder.h"
 #include "ui/dialogs/IconPickerDialog.h"
+#include "ui/instanceview/ListViewDelegate.h"
 
 // The icon picker over the launcher's icon library: preselection, picking by mouse, search,
 // the keys of the grid, adding, removing and opening the folder of icons.
@@ -139,6 +141,54 @@ private slots:
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(dialog.pickedIconKey, picked);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Pick icon"));
+    }
+
+    void namesWrapAtBoundaries_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("oneWordTooLong");
+        QTest::newRow("built-in, one underscore") << "enderman_legacy" << false;
+        QTest::newRow("built-in, enderpearl") << "enderpearl_legacy" << false;
+        QTest::newRow("three underscores") << "my_big_modded_pack" << false;
+        QTest::newRow("built-in, long first part") << "netherstar_legacy" << false;
+        QTest::newRow("spaces") << "My big modded pack" << false;
+        QTest::newRow("no place to break") << "supercalifragilisticexpialidocious" << true;
+    }
+    // A name that does not fit one line of its tile breaks after an underscore or a space, where
+    // the player reads a new word, and only a word longer than the tile is cut inside.
+    void namesWrapAtBoundaries()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, oneWordTooLong);
+        QVERIFY(m_library->addIcon(QStringLiteral("My big modded pack.png"), QColor(40, 160, 40)));
+        QVERIFY(m_library->addIcon(QStringLiteral("my_big_modded_pack.png"), QColor(40, 160, 160)));
+        QVERIFY(m_library->addIcon(QStringLiteral("supercalifragilisticexpialidocious.png"), QColor(160, 160, 40)));
+        IconPickerDialog dialog(nullptr, icons());
+        QStringList lines;
+        const int result = whileModal(
+            dialog,
+            [&] {
+                QListView *grid = gridOf(dialog);
+                QTRY_VERIFY(!grid->selectionModel()->selectedIndexes().isEmpty());
+                const QModelIndex index = grid->selectionModel()->selectedIndexes().first();
+                auto *delegate = qobject_cast<ListViewDelegate *>(grid->itemDelegate());
+                QVERIFY(delegate);
+                QStyleOptionViewItem option;
+                option.initFrom(grid);
+                option.rect = grid->visualRect(index);
+                lines = delegate->nameLines(option, index);
+                if (key == QLatin1String("enderman_legacy"))
+                    QVERIFY(UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("IconPickerDialog-names")));
+                clickOk(dialog);
+            },
+            [&] { return dialog.execWithSelection(key); });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY2(lines.size() >= 2, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.join(QString()), key);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QChar last = lines.at(i).back();
+            QVERIFY2(oneWordTooLong || last == u'_' || last == u' ', qPrintable(lines.join(u'|')));
+        }
     }
 
     void picksWithTheMouse()
