@@ -1,5 +1,7 @@
 #include "ModListView.h"
 
+#include <QScopeGuard>
+
 ModListView::ModListView(QWidget *parent) : QTreeView(parent)
 {
     setAllColumnsShowFocus(true);
@@ -16,15 +18,32 @@ ModListView::ModListView(QWidget *parent) : QTreeView(parent)
     setDragDropMode(QAbstractItemView::DropOnly);
     viewport()->setAcceptDrops(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int) {
+        if (!m_fitting && header()->sectionResizeMode(section) == QHeaderView::Interactive)
+            m_playerSized.insert(section);
+    });
 }
 
 void ModListView::setModel(QAbstractItemModel *model)
 {
+    for (const auto &connection : std::as_const(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_playerSized.clear();
+    // The header takes over the model's sections now, which is no choice of the player's.
+    m_fitting = true;
+    const auto fitted = qScopeGuard([this] { m_fitting = false; });
     QTreeView::setModel(model);
     QHeaderView *head = header();
     head->setStretchLastSection(false);
     if (!model)
         return;
+    // Rows come after the folder is read and their texts after each file is parsed.
+    m_modelConnections << connect(model, &QAbstractItemModel::rowsInserted, this, &ModListView::scheduleFit)
+                       << connect(model, &QAbstractItemModel::modelReset, this, &ModListView::scheduleFit)
+                       << connect(model, &QAbstractItemModel::layoutChanged, this, &ModListView::scheduleFit)
+                       << connect(model, &QAbstractItemModel::dataChanged, this, &ModListView::scheduleFit);
+    scheduleFit();
     const QString firstTitle = model->headerData(0, head->orientation(), Qt::DisplayRole).toString();
     const int sections = head->count();
     if (sections == 0)
@@ -38,6 +57,33 @@ void ModListView::setModel(QAbstractItemModel *model)
 void ModListView::setResizeModes(const QList<QHeaderView::ResizeMode> &modes)
 {
     QHeaderView *head = header();
+    m_fitting = true;
     for (int section = 0; section < modes.size() && section < head->count(); ++section)
         head->setSectionResizeMode(section, modes.at(section));
+    m_fitting = false;
+    scheduleFit();
+}
+
+void ModListView::scheduleFit()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, &ModListView::fitColumnsToContents, Qt::QueuedConnection);
+}
+
+void ModListView::fitColumnsToContents()
+{
+    m_fitPending = false;
+    QHeaderView *head = header();
+    m_fitting = true;
+    // Widened only: a column the rows have outgrown would cut its texts ("18 Dec 2026 ...").
+    for (int section = 0; section < head->count(); ++section) {
+        if (head->sectionResizeMode(section) != QHeaderView::Interactive || m_playerSized.contains(section))
+            continue;
+        const int needed = qMax(sizeHintForColumn(section), head->sectionSizeHint(section));
+        if (head->sectionSize(section) < needed)
+            head->resizeSection(section, needed);
+    }
+    m_fitting = false;
 }

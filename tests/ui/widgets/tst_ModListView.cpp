@@ -99,7 +99,29 @@ private slots:
         QCOMPARE(modes.indexOf(M::Stretch), 2);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // Every column the player resizes starts wide enough for what it shows: the whole date,
+        // not "18 Dec 2026 ...".
+        for (int column = 0; column < view.header()->count(); ++column) {
+            if (view.header()->sectionResizeMode(column) != M::Interactive)
+                continue;
+            const QString title = model.headerData(column, Qt::Horizontal).toString();
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const int needed = view.sizeHintForIndex(model.index(row, column)).width();
+                QVERIFY2(view.header()->sectionSize(column) >= needed, qPrintable(QStringLiteral("%1: %2 < %3").arg(title).arg(view.header()->sectionSize(column)).arg(needed)));
+            }
+        }
         UiShots::save(&view, QStringLiteral("dialogs"), QStringLiteral("ModListView-mods"));
+
+        // A column the player made narrower stays so when the folder is read again.
+        int dateColumn = -1;
+        for (int column = 0; column < view.header()->count(); ++column)
+            if (model.headerData(column, Qt::Horizontal).toString() == QLatin1String("Last Modified"))
+                dateColumn = column;
+        QVERIFY(dateColumn >= 0);
+        view.header()->resizeSection(dateColumn, 40);
+        QVERIFY(model.update());
+        QVERIFY(updated.wait(30000));
+        QCOMPARE(view.header()->sectionSize(dateColumn), 40);
     }
 };
 
