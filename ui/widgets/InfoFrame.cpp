@@ -1,7 +1,9 @@
 #include "InfoFrame.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -11,6 +13,8 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "ui/desktop/DesktopServices.h"
 #include "content/DataPack.h"
@@ -213,6 +217,11 @@ InfoFrame::InfoFrame(QWidget *parent) : QFrame(parent)
     }
     m_scrollArea->setWidget(contents);
     horizontalLayout->addWidget(m_scrollArea);
+    // The frame is lower than long texts: what it shows ends with whole lines at any scroll
+    // position and size.
+    m_scrollArea->viewport()->installEventFilter(this);
+    contents->installEventFilter(this);
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &InfoFrame::keepLinesWhole);
 
     m_descriptionLabel->setHidden(true);
     m_nameLabel->setHidden(true);
@@ -226,6 +235,52 @@ InfoFrame::InfoFrame(QWidget *parent) : QFrame(parent)
 }
 
 InfoFrame::~InfoFrame() = default;
+
+bool InfoFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_scrollArea->viewport() || watched == m_scrollArea->widget())
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        keepLinesWhole();
+    return QFrame::eventFilter(watched, event);
+}
+
+void InfoFrame::keepLinesWhole()
+{
+    QWidget *viewport = m_scrollArea->viewport();
+    QWidget *contents = m_scrollArea->widget();
+    const QSize size = viewport->size();
+    if (!contents || size.isEmpty())
+        return;
+    // Where the lines lie is what the labels draw: rich text with colour codes, links and
+    // pictures leaves no simpler measure. The rows of the visible part that the labels ink on
+    // a transparent ground are the lines; a row of ink at an edge is a line cut there.
+    QImage ink(size, QImage::Format_ARGB32_Premultiplied);
+    ink.fill(Qt::transparent);
+    for (QLabel *label : {m_nameLabel, m_descriptionLabel, m_issueTrackerLabel, m_licenseLabel}) {
+        if (!label->isHidden())
+            label->render(&ink, label->mapTo(viewport, QPoint(0, 0)), QRegion(), QWidget::DrawChildren);
+    }
+    const auto inked = [&ink](int y) {
+        const auto *row = reinterpret_cast<const QRgb *>(ink.constScanLine(y));
+        return std::any_of(row, row + ink.width(), [](QRgb pixel) { return qAlpha(pixel) > 24; });
+    };
+    // A picture or a run of ink taller than two lines has no line edge to keep: left as it is.
+    const int reach = 2 * fontMetrics().lineSpacing();
+    int top = 0;
+    while (top < size.height() && top <= reach && inked(top))
+        ++top;
+    if (top > reach)
+        top = 0;
+    int bottom = size.height();
+    while (bottom > top && size.height() - bottom <= reach && inked(bottom - 1))
+        --bottom;
+    if (size.height() - bottom > reach)
+        bottom = size.height();
+    if (top == 0 && bottom == size.height())
+        viewport->clearMask();
+    else
+        viewport->setMask(QRegion(0, top, size.width(), bottom - top));
+}
 
 QString InfoFrame::renderColorCodes(const QString &text)
 {
@@ -243,12 +298,20 @@ void InfoFrame::setLabelText(QLabel *label, const QString &text)
         label->setText(text);
     label->setHidden(text.isEmpty());
     updateHiddenState();
+    scheduleKeepLinesWhole();
+}
+
+void InfoFrame::scheduleKeepLinesWhole()
+{
+    // New texts are laid out on the next pass of the event loop.
+    QMetaObject::invokeMethod(this, &InfoFrame::keepLinesWhole, Qt::QueuedConnection);
 }
 
 bool InfoFrame::openLongText(QLabel *label, const QString &text)
 {
     label->setHidden(text.isEmpty());
     updateHiddenState();
+    scheduleKeepLinesWhole();
     if (text.isEmpty())
         return false;
     label->setToolTip(QString());

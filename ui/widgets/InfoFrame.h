@@ -19,8 +19,8 @@ void setupLinkToolTip(QLabel *label);
 
 // The panel under a content list that tells about the selected item: its name (linked to its
 // homepage, with its authors), description, image, licences and issue tracker. Long texts are
-// cut and end in a "..." link that opens the whole text in a box. Hidden while all four text
-// labels are hidden.
+// cut and end in a "..." link that opens the whole text in a box; the lines that show are never
+// cut through by the frame's edge. Hidden while all four text labels are hidden.
 class InfoFrame final : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(InfoFrame)
@@ -53,7 +53,14 @@ public slots:
     void licenseEllipsisHandler(const QString &link);
     void boxClosed(int result);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Masks off a line the scroll area's edge would cut through, so the frame shows whole
+    // lines only.
+    void keepLinesWhole();
+    void scheduleKeepLinesWhole();
     void updateHiddenState();
     // A non-empty text is shown in the label; an empty one hides it and keeps its old text.
     void setLabelText(QLabel *label, const QString &text);

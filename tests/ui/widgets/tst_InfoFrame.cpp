@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +217,53 @@ private slots:
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes.last()->text(), description);
         QVERIFY(m_browser->opened.isEmpty());
+    }
+
+    void noLineCutInHalf_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("scroll");
+        for (const int width : {527, 430}) {
+            for (const char *scroll : {"top", "a few pixels", "half way", "bottom"})
+                QTest::addRow("%d wide, %s", width, scroll) << width << QString::fromLatin1(scroll);
+        }
+    }
+    // The frame is shorter than the texts: at every scroll position the lines shown are whole,
+    // never a row of letters cut through at the frame's top or bottom edge.
+    void noLineCutInHalf()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, scroll);
+        QWidget window;
+        auto *frame = new InfoFrame(&window);
+        frame->resize(width, 120);
+        window.resize(width + 20, 140);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        frame->setName(QStringLiteral("Ore Machines by Ann"));
+        frame->setDescription(QStringLiteral("Adds machines that turn ore into ingots, ").repeated(8));
+        frame->setLicense(QStringLiteral("License: All rights reserved, redistribution allowed. ").repeated(6));
+        QCoreApplication::processEvents();
+        auto *area = frame->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        QScrollBar *bar = area->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the texts fit; the frame has nothing to cut");
+        const int value = scroll == "top" ? 0 : scroll == "a few pixels" ? 5 : scroll == "half way" ? bar->maximum() / 2 : bar->maximum();
+        bar->setValue(value);
+        QCoreApplication::processEvents();
+
+        const QImage picture = area->grab().toImage();
+        const QRect viewport(area->viewport()->mapTo(area, QPoint(0, 0)), area->viewport()->size());
+        const QColor background = area->widget()->palette().color(QPalette::Window);
+        const auto inkIn = [&](int y) {
+            int ink = 0;
+            for (int x = viewport.left(); x <= viewport.right(); ++x)
+                ink += std::abs(qGray(picture.pixel(x, y)) - qGray(background.rgb())) > 90 ? 1 : 0;
+            return ink;
+        };
+        if (QTest::currentDataTag() == QByteArray("527 wide, a few pixels"))
+            UiShots::save(&window, QStringLiteral("dialogs"), QStringLiteral("InfoFrame-scrolled"));
+        QCOMPARE(inkIn(viewport.top()), 0);
+        QCOMPARE(inkIn(viewport.bottom()), 0);
     }
 
     void followsOnlyWebLinks_data()
