@@ -91,8 +91,15 @@ void LogView::rowsInserted(const QModelIndex &parent, int first, int last)
         const QModelIndex index = m_model->index(row, 0, parent);
         const QString text = index.data(Qt::DisplayRole).toString();
         QTextCharFormat format = m_defaultFormat;
-        if (const QVariant font = index.data(Qt::FontRole); font.isValid())
-            format.setFont(font.value<QFont>(), QTextCharFormat::FontPropertiesAll);
+        // The model's font tells how a level stands out; family and size stay the view's (the
+        // console font the player chose), so every level's lines share one font and line up.
+        if (const QVariant font = index.data(Qt::FontRole); font.isValid()) {
+            const QFont levelFont = font.value<QFont>();
+            format.setFontWeight(levelFont.weight());
+            format.setFontItalic(levelFont.italic());
+            format.setFontUnderline(levelFont.underline());
+            format.setFontStrikeOut(levelFont.strikeOut());
+        }
         if (m_colorLines) {
             if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.isValid())
                 format.setForeground(QBrush(foreground.value<QColor>()));

@@ -7,9 +7,10 @@
 
 class QAbstractItemModel;
 
-// Shows the rows of a list model as the lines of a text view, each with the font and colours
-// the model gives it, and keeps following the newest line while the reader stays at the
-// bottom. Rows the model drops (a full log ring drops its oldest) leave the view too.
+// Shows the rows of a list model as the lines of a text view, each in the view's font with the
+// weight, style and colours the model gives it, and keeps following the newest line while the
+// reader stays at the bottom. Rows the model drops (a full log ring drops its oldest) leave the
+// view too.
 class LogView final : public QPlainTextEdit {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LogView)

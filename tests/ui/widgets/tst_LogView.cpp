@@ -48,6 +48,12 @@ QTextCharFormat formatOfLine(const LogView &view, int line)
     return formats.isEmpty() ? QTextCharFormat() : formats.first().format;
 }
 
+// The font a line is drawn in: its own settings over the view's font.
+QFont fontOfLine(const LogView &view, int line)
+{
+    return formatOfLine(view, line).font().resolve(view.document()->defaultFont());
+}
+
 // A view of a few lines' height in a shown window, where scrolling is real.
 struct ShownView {
     LogModel log;
@@ -121,6 +127,15 @@ private slots:
         QVERIFY(!plain.hasProperty(QTextFormat::ForegroundBrush));
         QVERIFY(error.font().bold());
         QVERIFY(!plain.font().bold());
+        // One font for every level: the model's font gives its weight, never another family or
+        // size, so the lines stay in the view's font (the console's) and keep its width.
+        view.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        for (int line = 0; line < 3; ++line) {
+            QCOMPARE(fontOfLine(view, line).family(), view.font().family());
+            QCOMPARE(fontOfLine(view, line).pointSizeF(), view.font().pointSizeF());
+        }
+        view.setFont(QFont());
+        QCOMPARE(fontOfLine(view, 1).family(), fontOfLine(view, 0).family());
         QCOMPARE(error.hasProperty(QTextFormat::ForegroundBrush), colorLines);
         QCOMPARE(warning.hasProperty(QTextFormat::BackgroundBrush), colorLines);
         if (colorLines) {
