@@ -3,7 +3,9 @@
 #include "game/Component.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -16,16 +18,26 @@ NewComponentDialog::NewComponentDialog(const QString &name, const QString &uid, 
     resize(345, 146);
     auto *verticalLayout = new QVBoxLayout(this);
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    // A placeholder leaves with the first letter typed: each field keeps a label beside it.
+    auto *formLayout = new QFormLayout();
+    formLayout->setObjectName(QStringLiteral("formLayout"));
+    verticalLayout->addLayout(formLayout);
 
     m_nameTextBox = new QLineEdit(this);
     m_nameTextBox->setObjectName(QStringLiteral("nameTextBox"));
     m_nameTextBox->setPlaceholderText(tr("Name"));
-    verticalLayout->addWidget(m_nameTextBox);
+    auto *nameLabel = new QLabel(tr("&Name:"), this);
+    nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    nameLabel->setBuddy(m_nameTextBox);
+    formLayout->addRow(nameLabel, m_nameTextBox);
 
     m_uidTextBox = new QLineEdit(this);
     m_uidTextBox->setObjectName(QStringLiteral("uidTextBox"));
     m_uidTextBox->setPlaceholderText(tr("uid"));
-    verticalLayout->addWidget(m_uidTextBox);
+    auto *uidLabel = new QLabel(tr("&UID:"), this);
+    uidLabel->setObjectName(QStringLiteral("uidLabel"));
+    uidLabel->setBuddy(m_uidTextBox);
+    formLayout->addRow(uidLabel, m_uidTextBox);
 
     auto *line = new QFrame(this);
     line->setObjectName(QStringLiteral("line"));

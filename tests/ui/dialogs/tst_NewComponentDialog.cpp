@@ -1,3 +1,4 @@
+#include "support/ui/FieldLabels.h"
 #include "support/ui/UiShots.h"
 
 #include "ui/dialogs/NewComponentDialog.h"
@@ -42,6 +43,11 @@ private slots:
         // Tab goes from the name to the uid.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), field(dialog, "uidTextBox"));
+        // A placeholder goes away with the first letter typed: each field keeps a label, and
+        // the label's key reaches it.
+        QCOMPARE(FieldLabels::unlabelled(&dialog), QStringList());
+        QTest::keyClick(&dialog, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), field(dialog, "nameTextBox"));
         UiShots::save(&dialog, "dialogs", "NewComponentDialog");
     }
 

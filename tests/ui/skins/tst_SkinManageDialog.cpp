@@ -26,6 +26,7 @@
 #include "support/TestFiles.h"
 #include "support/TrashInTempDir.h"
 #include "support/ui/ModalAnswerer.h"
+#include "support/ui/FieldLabels.h"
 #include "support/ui/UiShots.h"
 #include "ui/skins/PreviewFixture.h"
 #include "ui/skins/SkinManageDialog.h"
@@ -360,6 +361,22 @@ private slots:
         UiShots::save(dialog.get(), "skins", "dialog-flat-preview");
         importUser(*dialog, "Notch");
         QTRY_COMPARE(rowNames(child<QListView>(*dialog, "listView")), (QStringList{"Notch", "Steve"}));
+    }
+
+    // Each field says what goes in it, and its label's key reaches it; the one line of both
+    // imports names both things it takes.
+    void fieldsAreLabelled()
+    {
+        qputenv("TORVELLAHOLD_DISABLE_GLVULKAN", "1");
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        QCOMPARE(FieldLabels::unlabelled(dialog.get()), QStringList());
+        QTest::keyClick(dialog.get(), Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*dialog, "urlLine"));
+        QTest::keyClick(dialog.get(), Qt::Key_W, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), child<QComboBox>(*dialog, "capeCombo"));
+        QVERIFY(!child<QLineEdit>(*dialog, "urlLine")->placeholderText().isEmpty());
+        UiShots::save(dialog.get(), "skins", "dialog-labels");
     }
 
     // The reason of each step that can fail is the download job's (tests/accounts); the dialog
