@@ -340,6 +340,8 @@ ModFilterWidget::ModFilterWidget(MinecraftInstance *instance, bool extended)
     : m_ui(std::make_unique<Form>()), m_instance(instance), m_filter(std::make_shared<Filter>())
 {
     m_ui->setupUi(this);
+    // Shown once the platform has given categories to choose from.
+    m_ui->categoryGroup->hide();
 
     m_versionsProxy = new VersionProxyModel(this);
     m_versionsProxy->setFilter(BaseVersionList::TypeRole, Filters::equals(QStringLiteral("release")));
@@ -598,4 +600,6 @@ void ModFilterWidget::setCategories(const QList<ModPlatform::Category> &categori
             emit filterChanged();
         });
     }
+    // An empty box would only ask the player to look for choices that are not there.
+    m_ui->categoryGroup->setVisible(!categories.isEmpty());
 }

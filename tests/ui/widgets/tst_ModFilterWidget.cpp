@@ -113,15 +113,15 @@ private slots:
         QTest::newRow("modrinth mods") << true << true
                                        << QStringList{"versions", "showAllVersions", "environmentGroup", "openSource",
                                                       "hideInstalled", "showMoreButton"}
-                                       << QStringList{"version", "extendedModLoadersWidget"};
+                                       << QStringList{"version", "extendedModLoadersWidget", "categoryGroup"};
         QTest::newRow("curseforge mods") << true << false << QStringList{"version", "hideInstalled"}
                                          << QStringList{"versions", "showAllVersions", "environmentGroup", "openSource",
-                                                        "showMoreButton", "extendedModLoadersWidget"};
+                                                        "showMoreButton", "extendedModLoadersWidget", "categoryGroup"};
         QTest::newRow("modrinth packs") << false << true << QStringList{"versions", "showAllVersions", "openSource", "showMoreButton"}
-                                        << QStringList{"version", "environmentGroup", "hideInstalled"};
+                                        << QStringList{"version", "environmentGroup", "hideInstalled", "categoryGroup"};
         QTest::newRow("curseforge packs") << false << false << QStringList{"version"}
                                           << QStringList{"versions", "environmentGroup", "hideInstalled", "openSource",
-                                                         "showMoreButton"};
+                                                         "showMoreButton", "categoryGroup"};
     }
     void construction()
     {
@@ -323,13 +323,20 @@ private slots:
         QVERIFY(!widget->hasChanged());
     }
 
-    // Category boxes: texts without mnemonics, shown capitalised, ids in the order checked.
+    // Category boxes: texts without mnemonics, shown capitalised, ids in the order checked. A
+    // platform that has given no categories (yet) shows no empty box for them.
     void categories()
     {
         const auto widget = ModFilterWidget::create(nullptr, true);
         QSignalSpy changed(widget.get(), &ModFilterWidget::filterChanged);
-        widget->setCategories({{"world-gen & tech", "worldgen"}, {"adventure", "adv"}, {"magic", "magic"}});
         auto *group = child<QGroupBox>(*widget, "categoryGroup");
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+        QVERIFY(!group->isVisible());
+        widget->setCategories({});
+        QVERIFY(!group->isVisible());
+        widget->setCategories({{"world-gen & tech", "worldgen"}, {"adventure", "adv"}, {"magic", "magic"}});
+        QVERIFY(group->isVisible());
         const QList<QCheckBox *> boxes = group->findChildren<QCheckBox *>();
         QCOMPARE(boxes.size(), 3);
         QCOMPARE(boxes.at(0)->text(), QStringLiteral("world gen && tech"));
@@ -349,6 +356,8 @@ private slots:
         QTRY_COMPARE(group->findChildren<QCheckBox *>().size(), 2);
         QVERIFY(group->findChildren<QCheckBox *>().at(0)->isChecked());
         QCOMPARE(changed.size(), 3);
+        widget->setCategories({});
+        QVERIFY(!group->isVisible());
     }
 
     // A list that cannot be loaded leaves the versions box off; the widget is built all the same.
