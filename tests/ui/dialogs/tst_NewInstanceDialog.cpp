@@ -48,15 +48,15 @@ PageRecord *g_record = nullptr;
 // The label stands for the page's contents.
 template <typename Base> class StubPageOf : public QLabel, public Base {
 public:
-    StubPageOf(NewInstanceDialog *dialog, QString id, QString title)
-        : QLabel(title), m_dialog(dialog), m_id(std::move(id)), m_title(std::move(title))
+    StubPageOf(NewInstanceDialog *dialog, QString id, QString title, QString icon)
+        : QLabel(title), m_dialog(dialog), m_id(std::move(id)), m_title(std::move(title)), m_icon(std::move(icon))
     {
         g_record->made << m_id;
         g_record->dialogs << dialog;
     }
     PageInfo info() const override
     {
-        return {m_id, m_title, QIcon::fromTheme(QStringLiteral("new")), QStringLiteral("Help-") + m_id};
+        return {m_id, m_title, QIcon::fromTheme(m_icon), QStringLiteral("Help-") + m_id};
     }
     bool apply() override
     {
@@ -70,13 +70,15 @@ protected:
 private:
     QString m_id;
     QString m_title;
+    QString m_icon;
 };
 
 using StubPage = StubPageOf<BasePage>;
 
 class StubPackPage final : public StubPageOf<ModpackProviderBasePage> {
 public:
-    StubPackPage(NewInstanceDialog *dialog, QString id, QString title) : StubPageOf(dialog, std::move(id), std::move(title))
+    StubPackPage(NewInstanceDialog *dialog, QString id, QString title, QString icon)
+        : StubPageOf(dialog, std::move(id), std::move(title), std::move(icon))
     {
         search = new QLineEdit(this);
         search->setObjectName(QStringLiteral("search"));
@@ -99,26 +101,27 @@ public:
     void setExtraInfo(const QMap<QString, QString> &extra) override { g_record->extra = extra; }
 };
 
+// The pages as the program's own would be: each with the picture of its source.
 void installStubPages()
 {
     using Page = NewInstanceDialog::Page;
-    auto plain = [](const char *id, const char *title) {
-        return [id, title](NewInstanceDialog *dialog) -> BasePage * { return new StubPage(dialog, id, title); };
+    auto plain = [](const char *id, const char *title, const char *icon) {
+        return [id, title, icon](NewInstanceDialog *dialog) -> BasePage * { return new StubPage(dialog, id, title, icon); };
     };
-    auto pack = [](const char *id, const char *title) {
-        return [id, title](NewInstanceDialog *dialog) -> BasePage * { return new StubPackPage(dialog, id, title); };
+    auto pack = [](const char *id, const char *title, const char *icon) {
+        return [id, title, icon](NewInstanceDialog *dialog) -> BasePage * { return new StubPackPage(dialog, id, title, icon); };
     };
-    NewInstanceDialog::setPageMaker(Page::Custom, plain("vanilla", "Custom"));
+    NewInstanceDialog::setPageMaker(Page::Custom, plain("vanilla", "Custom", "minecraft"));
     NewInstanceDialog::setPageMaker(Page::Import, [](NewInstanceDialog *dialog) -> BasePage * {
-        return new StubImportPage(dialog, QStringLiteral("import"), QStringLiteral("Import"));
+        return new StubImportPage(dialog, QStringLiteral("import"), QStringLiteral("Import"), QStringLiteral("viewfolder"));
     });
-    NewInstanceDialog::setPageMaker(Page::Atl, pack("atl", "ATLauncher"));
-    NewInstanceDialog::setPageMaker(Page::Flame, pack("flame", "CurseForge"));
-    NewInstanceDialog::setPageMaker(Page::Ftb, pack("ftb", "FTB"));
-    NewInstanceDialog::setPageMaker(Page::LegacyFtb, pack("legacy_ftb", "FTB Legacy"));
-    NewInstanceDialog::setPageMaker(Page::FtbImportApp, plain("import_ftb", "FTB App Import"));
-    NewInstanceDialog::setPageMaker(Page::Modrinth, pack("modrinth", "Modrinth"));
-    NewInstanceDialog::setPageMaker(Page::Technic, pack("technic", "Technic"));
+    NewInstanceDialog::setPageMaker(Page::Atl, pack("atl", "ATLauncher", "atlauncher"));
+    NewInstanceDialog::setPageMaker(Page::Flame, pack("flame", "CurseForge", "flame"));
+    NewInstanceDialog::setPageMaker(Page::Ftb, pack("ftb", "FTB", "ftb_logo"));
+    NewInstanceDialog::setPageMaker(Page::LegacyFtb, pack("legacy_ftb", "FTB Legacy", "ftb_logo_legacy"));
+    NewInstanceDialog::setPageMaker(Page::FtbImportApp, plain("import_ftb", "FTB App Import", "ftb_glow"));
+    NewInstanceDialog::setPageMaker(Page::Modrinth, pack("modrinth", "Modrinth", "modrinth"));
+    NewInstanceDialog::setPageMaker(Page::Technic, pack("technic", "Technic", "technic"));
 }
 
 void removeStubPages()
@@ -237,6 +240,22 @@ private slots:
         QCOMPARE(button(*dialog, QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
         QCOMPARE(button(*dialog, QDialogButtonBox::Help)->text(), QStringLiteral("Help"));
         QVERIFY(!button(*dialog, QDialogButtonBox::Help)->autoDefault());
+
+        // Each row of the side list shows its own page's picture: one picture for all of them
+        // would leave the player only the names.
+        auto *list = dialog->container()->findChild<QListView *>();
+        QCOMPARE(list->model()->rowCount(), ids.size());
+        QList<QImage> pictures;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QIcon icon = list->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+            const QImage picture = pictureOf(icon);
+            const QString page = ids.at(row);
+            QImage nothing(picture.size(), picture.format());
+            nothing.fill(Qt::transparent);
+            QVERIFY2(!icon.isNull() && !picture.isNull() && picture != nothing, qPrintable(page));
+            QVERIFY2(!pictures.contains(picture), qPrintable(page));
+            pictures << picture;
+        }
     }
 
     void placesTheInitialGroup_data()
