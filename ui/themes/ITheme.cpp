@@ -33,6 +33,27 @@ QPalette ITheme::fadeInactive(QPalette palette, double amount, QColor color)
     return palette;
 }
 
+namespace {
+
+// The contrast that normal-sized text needs to be read comfortably (WCAG AA).
+constexpr double readableContrast = 4.5;
+
+// The colour, made just dark or light enough to read on the background: mixed, in small steps,
+// towards black on a light background and towards white on a dark one. Mixing with black or
+// white keeps the hue, so a warning still looks like a warning.
+QColor readableOn(const QColor &colour, const QColor &background)
+{
+    const QColor away = Rainbow::contrastRatio(Qt::black, background) >= Rainbow::contrastRatio(Qt::white, background)
+                            ? QColor(Qt::black)
+                            : QColor(Qt::white);
+    QColor result = colour;
+    for (int step = 1; step <= 100 && Rainbow::contrastRatio(result, background) < readableContrast; ++step)
+        result = Rainbow::mix(colour, away, step / 100.0);
+    return result;
+}
+
+}  // namespace
+
 LogColors ITheme::defaultLogColors(const QPalette &palette)
 {
     LogColors result;
@@ -50,7 +71,7 @@ LogColors ITheme::defaultLogColors(const QPalette &palette)
         // Pure named colours are too dark to read on a dark background; lift them towards the text.
         if (lightOnDark)
             color = Rainbow::tint(text, color, 0.5);
-        result.foreground[level] = color;
+        result.foreground[level] = readableOn(color, result.background.value(level, base));
     }
     return result;
 }

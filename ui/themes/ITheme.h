@@ -31,6 +31,6 @@ public:
 
     // The palette with its Disabled group mixed from the Active colours towards `color`.
     static QPalette fadeInactive(QPalette palette, double amount, QColor color);
-    // Log colours that stand out on the palette's Base colour.
+    // Log colours that stand out on the palette's Base colour and read on it (4.5:1 at least).
     static LogColors defaultLogColors(const QPalette &palette);
 };

@@ -102,14 +102,38 @@ private slots:
         QCOMPARE(faded.color(QPalette::Disabled, QPalette::Light), QColor(0x44, 0x55, 0x66));
     }
 
+    void logColoursOfABrightPalette_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QColor>("named");
+        QTest::addColumn<bool>("darkened");
+        // Dark enough already: kept as they are.
+        QTest::newRow("launcher") << int(MessageLevel::Launcher) << QColor(0x80, 0x00, 0x80) << false;
+        QTest::newRow("debug") << int(MessageLevel::Debug) << QColor(0x00, 0x80, 0x00) << false;
+        // Orange on white is 1.97:1 and pure red 4.0:1: darkened to 4.5:1, keeping their hue.
+        QTest::newRow("warning") << int(MessageLevel::Warning) << QColor(0xff, 0xa5, 0x00) << true;
+        QTest::newRow("error") << int(MessageLevel::Error) << QColor(0xff, 0x00, 0x00) << true;
+        // On its black band the fatal red reads as it is.
+        QTest::newRow("fatal") << int(MessageLevel::Fatal) << QColor(0xff, 0x00, 0x00) << false;
+    }
     void logColoursOfABrightPalette()
     {
-        const LogColors colors = ITheme::defaultLogColors(BrightTheme().colorScheme());
-        QCOMPARE(colors.foreground.value(MessageLevel::Launcher), QColor(0x80, 0x00, 0x80));
-        QCOMPARE(colors.foreground.value(MessageLevel::Debug), QColor(0x00, 0x80, 0x00));
-        QCOMPARE(colors.foreground.value(MessageLevel::Warning), QColor(0xff, 0xa5, 0x00));
-        QCOMPARE(colors.foreground.value(MessageLevel::Error), QColor(0xff, 0x00, 0x00));
-        QCOMPARE(colors.foreground.value(MessageLevel::Fatal), QColor(0xff, 0x00, 0x00));
+        QFETCH(int, which);
+        QFETCH(QColor, named);
+        QFETCH(bool, darkened);
+        const QPalette bright = BrightTheme().colorScheme();
+        const LogColors colors = ITheme::defaultLogColors(bright);
+        const QColor colour = colors.foreground.value(MessageLevel::Enum(which));
+        const QColor background = colors.background.value(MessageLevel::Enum(which), bright.color(QPalette::Base));
+        QVERIFY2(Rainbow::contrastRatio(colour, background) >= 4.5, qPrintable(colour.name()));
+        if (darkened) {
+            QVERIFY2(Rainbow::luma(colour) < Rainbow::luma(named), qPrintable(colour.name()));
+            QVERIFY2(std::abs(colour.hsvHue() - named.hsvHue()) <= 2, qPrintable(colour.name()));
+            // No darker than it needs to be.
+            QVERIFY2(Rainbow::contrastRatio(colour, background) < 5.5, qPrintable(colour.name()));
+        } else {
+            QCOMPARE(colour, named);
+        }
         QCOMPARE(colors.foreground.size(), 5);
         QCOMPARE(colors.background.value(MessageLevel::Fatal), QColor(Qt::black));
         QCOMPARE(colors.background.size(), 1);
