@@ -618,22 +618,21 @@ int main(int argc, char **argv)
         "mojang", "new", "news", "noaccount", "openj9_hex_custom", "proxy", "reddit-alien", "refresh", "rename",
         "resourcepacks", "screenshot-placeholder", "screenshots", "server", "settings", "shaderpacks", "shortcut", "star",
         "status-bad", "status-good", "status-running", "status-yellow", "tag", "technic", "unknown_server", "viewfolder",
-        "worlds"};
+        "worlds", "externaltools", "notes", "packages", "quickmods"};
     // The other looks draw the interface's everyday names; the rest come from the base through "Inherits".
     const QStringList inheritedOnly = {"adoptium", "azul", "openj9_hex_custom", "atlauncher", "atlauncher-placeholder", "technic",
                                        "mojang", "matrix", "reddit-alien", "discord", "centralmods", "screenshot-placeholder",
                                        "unknown_server"};
+    // Every look draws the same everyday names, so that no theme borrows a picture in another look.
     QStringList commonNames;
     for (const QString &name : baseNames) {
         if (!inheritedOnly.contains(name))
             commonNames << name;
     }
-    commonNames << "externaltools" << "notes";
 
     struct ThemeSpec {
         QString id;
         Look look;
-        bool flatExtras = false;
     };
     const auto look = [](Look::Backing backing, bool outlined, bool useAccent, QColor ink, const char *name, const char *comment) {
         Look l;
@@ -646,20 +645,20 @@ int main(int argc, char **argv)
         return l;
     };
     QList<ThemeSpec> themes;
-    themes.append({"rv_colored", look(Look::None, false, true, {}, "Simple (Colored)", "Simple icons in colour"), false});
+    themes.append({"rv_colored", look(Look::None, false, true, {}, "Simple (Colored)", "Simple icons in colour")});
     themes.back().look.useAccent = true;
-    themes.append({"rv_light", look(Look::None, false, false, QColor(0xee, 0xee, 0xee), "Simple (Light)", "Simple light icons for dark themes"), false});
-    themes.append({"rv_dark", look(Look::None, false, false, QColor(0x33, 0x36, 0x3a), "Simple (Dark)", "Simple dark icons for bright themes"), false});
-    themes.append({"rv_blue", look(Look::None, false, false, QColor(0x2a, 0x6f, 0xc9), "Simple (Blue)", "Simple blue icons"), false});
-    themes.append({"breeze_light", look(Look::None, true, false, QColor(0x23, 0x26, 0x29), "Breeze Light", "Breeze Light Icons"), false});
-    themes.append({"breeze_dark", look(Look::None, true, false, QColor(0xef, 0xf0, 0xf1), "Breeze Dark", "Breeze Dark Icons"), false});
-    themes.append({"OSX", look(Look::Tile, false, true, {}, "OSX", "Glossy tiles"), false});
+    themes.append({"rv_light", look(Look::None, false, false, QColor(0xee, 0xee, 0xee), "Simple (Light)", "Simple light icons for dark themes")});
+    themes.append({"rv_dark", look(Look::None, false, false, QColor(0x33, 0x36, 0x3a), "Simple (Dark)", "Simple dark icons for bright themes")});
+    themes.append({"rv_blue", look(Look::None, false, false, QColor(0x2a, 0x6f, 0xc9), "Simple (Blue)", "Simple blue icons")});
+    themes.append({"breeze_light", look(Look::None, true, false, QColor(0x23, 0x26, 0x29), "Breeze Light", "Breeze Light Icons")});
+    themes.append({"breeze_dark", look(Look::None, true, false, QColor(0xef, 0xf0, 0xf1), "Breeze Dark", "Breeze Dark Icons")});
+    themes.append({"OSX", look(Look::Tile, false, true, {}, "OSX", "Glossy tiles")});
     themes.back().look.gradientTile = true;
     themes.back().look.shadow = false;
-    themes.append({"iOS", look(Look::Tile, false, true, {}, "iOS", "Coloured glyphs on white tiles"), false});
+    themes.append({"iOS", look(Look::Tile, false, true, {}, "iOS", "Coloured glyphs on white tiles")});
     themes.back().look.tileInAccent = false;
-    themes.append({"flat", look(Look::Circle, false, true, {}, "Flat", "Flat icons"), true});
-    themes.append({"flat_white", look(Look::None, false, false, QColor(0xff, 0xff, 0xff), "Flat (White)", "White version of the flat icons (dark mode)"), true});
+    themes.append({"flat", look(Look::Circle, false, true, {}, "Flat", "Flat icons")});
+    themes.append({"flat_white", look(Look::None, false, false, QColor(0xff, 0xff, 0xff), "Flat (White)", "White version of the flat icons (dark mode)")});
 
     // rv_colored draws plain accent shapes without the base's shading.
     const auto plainAccent = [](Look l) {
@@ -701,10 +700,7 @@ int main(int argc, char **argv)
         QDir().mkpath(folder + QStringLiteral("/scalable"));
         writeIndex(folder, l, {"scalable"}, QStringLiteral("ostrevo"));
         qrcLines << theme.id + QStringLiteral("/index.theme");
-        QStringList names = commonNames;
-        if (theme.flatExtras)
-            names << "packages" << "quickmods";
-        for (const QString &name : names) {
+        for (const QString &name : commonNames) {
             const QString relative = QStringLiteral("%1/scalable/%2.png").arg(theme.id, name);
             QImage image = drawGlyph(glyphs.at(name), name, l, 128);
             if (theme.id == QLatin1String("rv_colored")) {
