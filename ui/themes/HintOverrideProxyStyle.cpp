@@ -1,5 +1,7 @@
 #include "HintOverrideProxyStyle.h"
 
+#include <QIcon>
+
 HintOverrideProxyStyle::HintOverrideProxyStyle(QStyle *style) : QProxyStyle(style)
 {
     // Code that asks which style is in force reads the object name; it must be the drawing style's.
@@ -19,4 +21,29 @@ int HintOverrideProxyStyle::styleHint(StyleHint hint, const QStyleOption *option
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+}
+
+QIcon HintOverrideProxyStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option, const QWidget *widget) const
+{
+    QString name;
+    switch (standardIcon) {
+    case QStyle::SP_MessageBoxCritical:
+        name = QStringLiteral("status-bad");
+        break;
+    case QStyle::SP_MessageBoxWarning:
+        name = QStringLiteral("status-yellow");
+        break;
+    case QStyle::SP_MessageBoxInformation:
+        name = QStringLiteral("about");
+        break;
+    case QStyle::SP_MessageBoxQuestion:
+        name = QStringLiteral("help");
+        break;
+    default:
+        break;
+    }
+    // The theme's picture is looked up when drawn, so it follows a change of icon theme.
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
 }

@@ -3,7 +3,9 @@
 #include <QProxyStyle>
 
 // Wraps every theme's style so that sliders and item views behave the same on every platform:
-// a click puts a slider where the player clicked, and items open on a double click only.
+// a click puts a slider where the player clicked, and items open on a double click only. Message
+// boxes show the icon theme's pictures, which are drawn large enough for any display scale,
+// instead of the style's small stock images.
 class HintOverrideProxyStyle final : public QProxyStyle {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HintOverrideProxyStyle)
@@ -14,4 +16,6 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
 };

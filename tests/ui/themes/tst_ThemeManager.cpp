@@ -1,13 +1,16 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -16,6 +19,7 @@
 #include "branded/FakeVarnoHost.h"
 #include "ui/branded/VarnoWindow.h"
 #include "core/Config.h"
+#include "core/Rainbow.h"
 #include "support/FakeWebService.h"
 #include "support/ui/UiShots.h"
 #include "ui/themes/BasicCatPack.h"
@@ -37,11 +41,11 @@ QStringList ids(const QList<ITheme *> &themes)
 // The interface's picture names: the base theme draws all of these.
 const QStringList baseIconNames = {
     "about", "accounts", "adoptium", "appearance", "atlauncher", "atlauncher-placeholder", "azul", "bug", "cat", "centralmods",
-    "checkupdate", "copy", "coremods", "custom-commands", "datapacks", "delete", "discord", "export", "help", "instance-settings",
-    "jarmods", "java", "language", "launch", "launcher", "loadermods", "log", "matrix", "minecraft", "mojang", "new", "news",
-    "noaccount", "openj9_hex_custom", "proxy", "reddit-alien", "refresh", "rename", "resourcepacks", "screenshot-placeholder",
-    "screenshots", "server", "settings", "shaderpacks", "shortcut", "star", "status-bad", "status-good", "status-running",
-    "status-yellow", "tag", "technic", "unknown_server", "viewfolder", "worlds"};
+    "checkupdate", "copy", "coremods", "custom-commands", "datapacks", "delete", "discord", "export", "externaltools", "help",
+    "instance-settings", "jarmods", "java", "language", "launch", "launcher", "loadermods", "log", "matrix", "minecraft", "mojang",
+    "new", "news", "noaccount", "notes", "openj9_hex_custom", "packages", "proxy", "quickmods", "reddit-alien", "refresh", "rename",
+    "resourcepacks", "screenshot-placeholder", "screenshots", "server", "settings", "shaderpacks", "shortcut", "star", "status-bad",
+    "status-good", "status-running", "status-yellow", "tag", "technic", "unknown_server", "viewfolder", "worlds"};
 
 const QStringList builtinIconThemes = {"OSX",     "breeze_dark", "breeze_light", "flat",    "flat_white", "iOS",
                                        "ostrevo", "rv_blue",     "rv_colored",   "rv_dark", "rv_light"};
@@ -239,6 +243,19 @@ private slots:
             QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0x1d, 0x2b, 0x38));
         }
         QVERIFY(!manager.getLogColors().background.isEmpty());
+        // Log lines read on every built-in theme, warnings on white too: at least 4.5:1 (a
+        // custom theme's own colours are its author's choice).
+        if (theme != QLatin1String("ocean")) {
+            const LogColors colours = manager.getLogColors();
+            for (auto it = colours.foreground.cbegin(); it != colours.foreground.cend(); ++it) {
+                const QColor background = colours.background.value(it.key(), QApplication::palette().color(QPalette::Base));
+                const double contrast = Rainbow::contrastRatio(it.value(), background);
+                QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("level %1: %2 on %3 is %4:1")
+                                                         .arg(int(it.key()))
+                                                         .arg(it.value().name(), background.name())
+                                                         .arg(contrast, 0, 'f', 2)));
+            }
+        }
 
         Gallery gallery(manager.getLogColors());
         gallery.show();
@@ -300,11 +317,7 @@ private slots:
         ThemeManager manager;
         manager.setIconTheme(theme);
         QCOMPARE(QIcon::themeName(), theme);
-        QStringList names = baseIconNames;
-        if (theme != QLatin1String("ostrevo"))
-            names << "externaltools" << "notes";
-        if (theme.startsWith(QLatin1String("flat")))
-            names << "packages" << "quickmods";
+        const QStringList names = baseIconNames;
 
         const QSettings index(QStringLiteral(":/icons/%1/index.theme").arg(theme), QSettings::IniFormat);
         if (theme != QLatin1String("ostrevo"))
@@ -324,6 +337,16 @@ private slots:
             QCOMPARE(own, baseIconNames.size());
         else
             QVERIFY2(own >= 37 && own <= 48, qPrintable(QString::number(own)));
+        // Whatever the flat theme draws itself, every other theme draws in its own look too: a
+        // picture borrowed from another theme would stand out in the toolbar.
+        const QStringList flat = QDir(QStringLiteral(":/icons/flat/scalable")).entryList({QStringLiteral("*.png")});
+        QVERIFY(flat.size() > 40);
+        QStringList missing;
+        for (const QString &file : flat) {
+            if (!QFile::exists(QStringLiteral(":/icons/%1/scalable/%2").arg(theme, file)))
+                missing << file;
+        }
+        QCOMPARE(missing, QStringList());
 
         const bool lightInk = theme == QLatin1String("rv_light") || theme == QLatin1String("breeze_dark") || theme == QLatin1String("flat_white");
         QWidget grid;
@@ -354,6 +377,47 @@ private slots:
             layout->addWidget(cell, i / 10, i % 10);
         }
         QVERIFY(UiShots::save(&grid, QStringLiteral("themes"), QStringLiteral("icons-") + theme));
+    }
+
+    void messageBoxIconsAreTheThemes_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("error") << int(QMessageBox::Critical) << "status-bad";
+        QTest::newRow("warning") << int(QMessageBox::Warning) << "status-yellow";
+        QTest::newRow("information") << int(QMessageBox::Information) << "about";
+        QTest::newRow("question") << int(QMessageBox::Question) << "help";
+    }
+    // A message box shows the icon theme's picture, drawn for the box's own scale (the theme's
+    // large pictures are sharp at 200 %), not the style's 32-pixel stock image blown up.
+    void messageBoxIconsAreTheThemes()
+    {
+        QFETCH(int, icon);
+        QFETCH(QString, picture);
+        m_app->set(QStringLiteral("ApplicationTheme"), QStringLiteral("bright"));
+        m_app->set(QStringLiteral("IconTheme"), QStringLiteral("flat"));
+        ThemeManager manager;
+        manager.applyCurrentlySelectedTheme(false);
+        QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Remove the world?"), QStringLiteral("It is gone for good."),
+                        QMessageBox::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.icon(), QMessageBox::Icon(icon));
+        QLabel *iconLabel = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+        QVERIFY(iconLabel);
+        const QPixmap shown = iconLabel->pixmap();
+        QVERIFY(!shown.isNull());
+        const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+                 QIcon::fromTheme(picture).pixmap(QSize(side, side), box.devicePixelRatio()).toImage().convertToFormat(QImage::Format_ARGB32));
+        // At twice the scale the box's style draws twice the pixels.
+        const QStyle::StandardPixmap standard = icon == QMessageBox::Critical      ? QStyle::SP_MessageBoxCritical
+                                                : icon == QMessageBox::Warning     ? QStyle::SP_MessageBoxWarning
+                                                : icon == QMessageBox::Information ? QStyle::SP_MessageBoxInformation
+                                                                                   : QStyle::SP_MessageBoxQuestion;
+        const QPixmap doubled = box.style()->standardIcon(standard, nullptr, &box).pixmap(QSize(side, side), 2.0);
+        QCOMPARE(doubled.size(), QSize(side, side) * 2);
+        QVERIFY(UiShots::save(&box, QStringLiteral("themes"), QStringLiteral("message-box-") + QTest::currentDataTag()));
     }
 
     void userIconThemes()
