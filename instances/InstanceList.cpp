@@ -17,6 +17,7 @@
 #include "core/INISettingsObject.h"
 #include "core/Seam.h"
 #include "core/Setting.h"
+#include "instances/InstanceCommit.h"
 #include "instances/InstanceStaging.h"
 #include "instances/InstanceTask.h"
 #include "instances/NullInstance.h"
@@ -190,6 +191,7 @@ int InstanceList::loadList()
         existing[id] = {m_instances[row].get(), row};
     }
 
+    recoverInterruptedWork();
     std::vector<InstancePtr> newList;
     for (const QString &id : discoverInstances()) {
         if (existing.contains(id)) {
@@ -229,6 +231,18 @@ int InstanceList::loadList()
     m_dirty = false;
     updateTotalPlayTime();
     return 0;
+}
+
+void InstanceList::recoverInterruptedWork()
+{
+    // Also folders without a settings file: an update cut off while it replaced that file
+    // leaves the instance without one until it is undone.
+    const QDir root(m_instDir);
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (name == QLatin1String(".tmp"))
+            continue;
+        InstanceCommit::recover(root.filePath(name));
+    }
 }
 
 InstanceList::InstancePtr InstanceList::loadInstance(const QString &id)
@@ -543,31 +557,7 @@ bool InstanceList::commitStagedInstance(QString &path, const InstanceName &insta
     const QString destination = FS::PathCombine(m_instDir, instID);
     bool ok = false;
     if (commiting.replacesExisting()) {
-        // The files the update drops go only now, once the new version is complete, and only
-        // from inside the instance being replaced.
-        const QString rootPrefix = QDir::cleanPath(destination) + QLatin1Char('/');
-        bool removedAll = true;
-        for (const QString &file : commiting.filesToRemoveOnCommit()) {
-            const QString clean = QDir::cleanPath(file);
-            if (!clean.startsWith(rootPrefix)) {
-                qWarning() << "Not removing" << file << "outside of" << destination;
-                continue;
-            }
-            const QFileInfo info(clean);
-            if (!info.exists() && !info.isSymLink())
-                continue;
-            qDebug() << "Removing" << clean;
-            if (!QFile::remove(clean)) {
-                qCritical() << "Could not remove" << clean;
-                removedAll = false;
-            }
-        }
-        ok = removedAll && FS::overrideFolder(destination, path);
-        if (!ok)
-            qWarning() << "Failed to override" << path << "to" << destination;
-        else if (!FS::deletePath(path))
-            // Its files are in place: what is left is only taken away at the next start.
-            qWarning() << "Could not remove the staging folder" << path << "after the update";
+        ok = InstanceCommit::commit(destination, path, commiting.filesToRemoveOnCommit());
     } else {
         ok = FS::move(path, destination);
         if (!ok) {

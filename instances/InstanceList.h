@@ -128,6 +128,9 @@ private slots:
     void instanceDirContentsChanged(const QString &path);
 
 private:
+    // Completes or undoes the updates that a crash cut off; before every scan, so that no
+    // instance is seen half updated.
+    void recoverInterruptedWork();
     int getInstIndexById(const QString &id) const;
     // The ids of the rows, in their order.
     QStringList listedIds() const;
