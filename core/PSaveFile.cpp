@@ -86,6 +86,11 @@ bool PSaveFile::commit()
     return QSaveFile::commit();
 }
 
+void PSaveFile::removeInterruptedSaves(const QString &path)
+{
+    const InProgress clearing(path);
+}
+
 bool PSaveFile::isCompanionName(const QString &fileName)
 {
     static const QRegularExpression companion(QStringLiteral("^.+\\.[^.]+\\.%1$").arg(companionSuffix));

@@ -29,6 +29,10 @@ public:
     // old file with a cut-off one. False keeps the old file; errorString() says why.
     bool commit();
 
+    // Removes what interrupted saves of `path` left beside it, as the next save of it would, for
+    // a file that may not be saved again for long; nothing while a save of it is in progress.
+    static void removeInterruptedSaves(const QString &path);
+
     // Whether `fileName` (a name, no folder) looks like the companion of a save of a file that
     // has an extension ("x.jar.AbCdEf"), as the one an interrupted save leaves behind.
     static bool isCompanionName(const QString &fileName);

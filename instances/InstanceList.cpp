@@ -15,6 +15,7 @@
 #include "core/FileSystem.h"
 #include "core/INIFile.h"
 #include "core/INISettingsObject.h"
+#include "core/PSaveFile.h"
 #include "core/Seam.h"
 #include "core/Setting.h"
 #include "instances/InstanceCommit.h"
@@ -241,7 +242,9 @@ void InstanceList::recoverInterruptedWork()
     for (const QString &name : root.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (name == QLatin1String(".tmp"))
             continue;
-        InstanceCommit::recover(root.filePath(name));
+        const QString folder = root.filePath(name);
+        InstanceCommit::recover(folder);
+        PSaveFile::removeInterruptedSaves(FS::PathCombine(folder, QStringLiteral("instance.cfg")));
     }
 }
 

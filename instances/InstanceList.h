@@ -128,8 +128,9 @@ private slots:
     void instanceDirContentsChanged(const QString &path);
 
 private:
-    // Completes or undoes the updates that a crash cut off; before every scan, so that no
-    // instance is seen half updated.
+    // Completes or undoes the updates that a crash cut off and clears what interrupted first
+    // saves of the instances' settings left; before every scan, so that no instance is seen
+    // half updated.
     void recoverInterruptedWork();
     int getInstIndexById(const QString &id) const;
     // The ids of the rows, in their order.

@@ -151,7 +151,15 @@ private slots:
         const QString data = home.filePath(QStringLiteral("data"));
         // A half-made instance of an earlier run, and one real instance.
         writeFile(data + QStringLiteral("/instances/.tmp/abc123/instance.cfg"), "name=Half made\n");
-        writeFile(data + QStringLiteral("/instances/Kept/instance.cfg"), "name=Kept\n");
+        writeFile(data + QStringLiteral("/instances/Kept/instance.cfg"), "name=Kept\nuuid={0b6e2f1a-47c3-4d8e-a9f2-5c1d3e7b8a60}\n");
+        // What first saves of the settings files, killed before their rename, left beside them:
+        // the empty companion and its lock. The player's own files of such names stay.
+        const QStringList leftovers = {QStringLiteral("/quarnlauncher.cfg.first-QbWmZe"), QStringLiteral("/quarnlauncher.cfg.first-QbWmZe.lock"),
+                                       QStringLiteral("/instances/Kept/instance.cfg.first-hTsKaL"),
+                                       QStringLiteral("/instances/Kept/instance.cfg.first-hTsKaL.lock")};
+        for (const QString &leftover : leftovers)
+            writeFile(data + leftover, "");
+        writeFile(data + QStringLiteral("/instances/Kept/notes.txt.first-QbWmZe"), "mine");
         Launcher launcher(home.path());
         launcher.start({QStringLiteral("--dir"), data});
         QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Updater started.")), startCeiling);
@@ -160,6 +168,9 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Instance path              : \"instances\"")));
         QVERIFY(!QFileInfo::exists(data + QStringLiteral("/instances/.tmp")));
         QVERIFY(QFileInfo::exists(data + QStringLiteral("/instances/Kept/instance.cfg")));
+        for (const QString &leftover : leftovers)
+            QVERIFY2(!QFileInfo::exists(data + leftover), qPrintable(leftover));
+        QVERIFY(QFileInfo::exists(data + QStringLiteral("/instances/Kept/notes.txt.first-QbWmZe")));
     }
 
     void relativeDataFolderKeepsItsMarkers()

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "core/INIFile.h"
+#include "core/PSaveFile.h"
 #include "support/ChildRun.h"
 #include "support/TestFiles.h"
 
@@ -202,6 +203,23 @@ private slots:
         QVERIFY(back.loadFile(file));
         QCOMPARE(back.value("Name").toString(), QString("new"));
         QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList{"held.cfg"});
+    }
+
+    // What a first save killed before its rename leaves (the empty companion and its lock) is
+    // cleared for a file that no later save comes to, and nothing of another file's.
+    void killedFirstSaveLeftoversCleared()
+    {
+        const QDir dir(path("leftovers"));
+        QVERIFY(dir.mkpath("."));
+        const QString file = dir.filePath("instance.cfg");
+        QVERIFY(TestFiles::write(dir.filePath("other.cfg.first-AbCdEf"), ""));
+        QVERIFY(ChildRun::runUntilKilled({QStringLiteral("save"), file}));
+        QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("other.cfg.first-AbCdEf");
+        QVERIFY2(left.size() == 2 && left.filter("instance.cfg.first-").size() == 2, qPrintable(left.join(", ")));
+
+        PSaveFile::removeInterruptedSaves(file);
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList{"other.cfg.first-AbCdEf"});
     }
 
     void saveToUnwritablePlace()
