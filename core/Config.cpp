@@ -89,12 +89,14 @@ Config::Config()
     modrinthStagingApiUrl = QStringLiteral("https://staging-api.modrinth.com/v2");
     modrinthApiUrl = QStringLiteral("https://api.modrinth.com/v2");
     modrinthCdnHost = QStringLiteral("cdn.modrinth.com");
-    trustedModpackHosts = {modrinthCdnHost, QStringLiteral("github.com"), QStringLiteral("raw.githubusercontent.com"),
-                           QStringLiteral("gitlab.com")};
     curseForgeApiUrl = QStringLiteral("https://api.curseforge.com/v1");
     curseForgeCdnHost = QStringLiteral("edge.forgecdn.net");
 
     applyEnvironmentOverrides();
+    // Built on the download host as overridden, so that the pack import and the pack export
+    // trust the same hosts.
+    trustedModpackHosts = {modrinthCdnHost, QStringLiteral("github.com"), QStringLiteral("raw.githubusercontent.com"),
+                           QStringLiteral("gitlab.com")};
     // The feed follows the site unless it is overridden itself.
     if (updateFeedUrl.isEmpty())
         updateFeedUrl = siteUrl + QStringLiteral("/updates/linux-") + systemProcessor + QStringLiteral("/appcast.xml");

@@ -10,6 +10,7 @@ private slots:
     {
         qunsetenv("TORVELLAHOLD_META_URL");
         qunsetenv("TORVELLAHOLD_SITE_URL");
+        qunsetenv("TORVELLAHOLD_MODRINTH_CDN_HOST");
         Config::reloadOverrides();
     }
 
@@ -132,6 +133,16 @@ private slots:
         qunsetenv("TORVELLAHOLD_META_URL");
         Config::reloadOverrides();
         QVERIFY(!BuildConfig.metaUrl.contains("127.0.0.1"));
+    }
+
+    // The pack import and the pack export trust the download host that is in force.
+    void trustedPackHostsFollowTheDownloadHost()
+    {
+        qputenv("TORVELLAHOLD_MODRINTH_CDN_HOST", "127.0.0.1");
+        Config::reloadOverrides();
+        QCOMPARE(BuildConfig.modrinthCdnHost, QString("127.0.0.1"));
+        QCOMPARE(BuildConfig.trustedModpackHosts,
+                 QStringList({"127.0.0.1", "github.com", "raw.githubusercontent.com", "gitlab.com"}));
     }
 };
 
