@@ -1,5 +1,8 @@
 #include "ByteArraySink.h"
 
+#include <QCoreApplication>
+#include <QNetworkReply>
+
 namespace Net {
 
 Task::State ByteArraySink::init(QNetworkRequest &request)
@@ -30,7 +33,10 @@ Task::State ByteArraySink::abort()
 Task::State ByteArraySink::finalize(QNetworkReply &reply)
 {
     if (!finalizeAllValidators(reply)) {
-        m_failReason = QStringLiteral("Failed to finalize validators");
+        m_failReason = validatorFailure().isEmpty()
+                           ? QStringLiteral("Failed to finalize validators")
+                           : QCoreApplication::translate("Net::ByteArraySink", "The download of %1 was refused. %2")
+                                 .arg(reply.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), validatorFailure());
         return Task::State::Failed;
     }
     return Task::State::Succeeded;

@@ -54,11 +54,15 @@ bool ChecksumValidator::abort()
 
 bool ChecksumValidator::validate(QNetworkReply &reply)
 {
+    m_mismatch.clear();
     if (!m_expects)
         return true;
     const QByteArray result = m_checksum.result();
     if (result == m_expected)
         return true;
+    m_mismatch = QCoreApplication::translate("Net", "Its %1 digest is %2, but %3 was expected.")
+                     .arg(algorithmName(m_checksum.algorithm()), QString::fromLatin1(result.toHex()),
+                          QString::fromLatin1(m_expected.toHex()));
     qWarning() << "Checksum mismatch for URL:" << reply.url().toString(QUrl::RemovePassword)
                << "expected:" << m_expected.toHex() << "got:" << result.toHex();
     return false;
@@ -67,7 +71,7 @@ bool ChecksumValidator::validate(QNetworkReply &reply)
 QString ChecksumValidator::failReason() const
 {
     if (!m_expects || !m_expected.isEmpty())
-        return {};
+        return m_mismatch;
     return QCoreApplication::translate("Net", "The expected checksum \"%1\" is not a whole %2 digest, so the download cannot be checked.")
         .arg(m_expectedText, algorithmName(m_checksum.algorithm()));
 }

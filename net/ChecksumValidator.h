@@ -24,6 +24,7 @@ public:
     bool write(QByteArray &data) override;
     bool abort() override;
     bool validate(QNetworkReply &reply) override;
+    // A refused expectation before the download, or after it the algorithm and both digests.
     QString failReason() const override;
 
     // The hash of what was written so far, as raw bytes.
@@ -43,6 +44,8 @@ private:
     // The text as given, for the reason of a refusal.
     QString m_expectedText;
     bool m_expects = false;
+    // Why the last validate() refused the content.
+    QString m_mismatch;
 };
 
 }  // namespace Net

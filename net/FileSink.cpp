@@ -1,5 +1,6 @@
 #include "FileSink.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QNetworkReply>
 
@@ -77,7 +78,11 @@ Task::State FileSink::finalize(QNetworkReply &reply)
 
     if (gotBody) {
         if (!finalizeAllValidators(reply)) {
-            m_failReason = QStringLiteral("Failed to finalize validators");
+            m_failReason = validatorFailure().isEmpty()
+                               ? QStringLiteral("Failed to finalize validators")
+                               : QCoreApplication::translate("Net::FileSink", "The download of %1 was refused. %2")
+                                     .arg(m_targetPath, validatorFailure());
+            qCCritical(taskNetLogC) << m_failReason;
             return Task::State::Failed;
         }
         if (!m_saveFile || m_saveFile->error() != QFileDevice::NoError) {

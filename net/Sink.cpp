@@ -35,9 +35,12 @@ bool Sink::abortAllValidators()
 
 bool Sink::finalizeAllValidators(QNetworkReply &reply)
 {
+    m_validatorFailure.clear();
     for (const auto &validator : validators) {
-        if (!validator->validate(reply))
+        if (!validator->validate(reply)) {
+            m_validatorFailure = validator->failReason();
             return false;
+        }
     }
     return true;
 }

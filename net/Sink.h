@@ -52,10 +52,15 @@ protected:
     bool initAllValidators(QNetworkRequest &request);
     bool writeAllValidators(QByteArray &data);
     bool abortAllValidators();
+    // False at the first validator that refuses the response; validatorFailure() tells why.
     bool finalizeAllValidators(QNetworkReply &reply);
+    // Why the last finalizeAllValidators() failed, in the refusing validator's sentence; empty
+    // when it did not fail or the validator said nothing.
+    QString validatorFailure() const { return m_validatorFailure; }
 
     QList<std::shared_ptr<Validator>> validators;
     QString m_failReason;
+    QString m_validatorFailure;
     FinishHandler m_finishHandler;
 };
 

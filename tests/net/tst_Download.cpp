@@ -155,8 +155,13 @@ private slots:
         const bool succeeds = outcome == "stored";
         QCOMPARE(download->wasSuccessful(), succeeds);
         QCOMPARE(readFile(target), succeeds ? content : QByteArray("previous version"));
-        if (outcome == "mismatch")
-            QCOMPARE(download->failReason(), QStringLiteral("Failed to finalize validators"));
+        if (outcome == "mismatch") {
+            // The refusal names the file, the algorithm and both digests.
+            const QString name = type == QCryptographicHash::Sha1 ? "SHA-1" : type == QCryptographicHash::Sha256 ? "SHA-256" : "MD5";
+            QCOMPARE(download->failReason(), QStringLiteral("The download of %1 was refused. Its %2 digest is %3, but %4 was expected.")
+                                                 .arg(target, name, QString::fromLatin1(QCryptographicHash::hash(content, type).toHex()),
+                                                      expected.toLower()));
+        }
         if (outcome == "refused") {
             QVERIFY2(download->failReason().contains(QStringLiteral("\"%1\" is not a whole").arg(expected)), qPrintable(download->failReason()));
             QCOMPARE(m_service->requestCount(), 0);
@@ -328,7 +333,10 @@ private slots:
         download->addValidator(new ChecksumValidator(QCryptographicHash::Sha1, QString(40, QLatin1Char('0'))));
         QVERIFY(runToEnd(download.get()));
         QVERIFY(!download->wasSuccessful());
-        QCOMPARE(download->failReason(), QStringLiteral("Failed to finalize validators"));
+        QCOMPARE(download->failReason(), QStringLiteral("The download of %1 was refused. Its SHA-1 digest is %2, but %3 was expected.")
+                                             .arg(m_service->url("/data").toString(),
+                                                  QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex()),
+                                                  QString(40, QLatin1Char('0'))));
     }
 
     void storesOnlyAnswersThatCarryTheFile_data()
