@@ -62,6 +62,20 @@ QString placeInside(const QString &folder, const QString &relative)
     return liesInside(folder, joined) ? joined : QString();
 }
 
+bool namesADrive(const QString &path)
+{
+    const auto isDriveStart = [](const QString &part) {
+        return part.size() >= 2 && part.at(1) == QLatin1Char(':') && part.at(0).isLetter() && part.at(0).unicode() < 0x80;
+    };
+    const QStringList parts = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (i == 0 ? isDriveStart(part) : part.size() == 2 && isDriveStart(part))
+            return true;
+    }
+    return false;
+}
+
 bool isPlainFileName(const QString &fileName)
 {
     const QString cleaned = FS::RemoveInvalidPathChars(fileName);

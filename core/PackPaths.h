@@ -15,6 +15,12 @@ bool liesInside(const QString &folder, const QString &path);
 // parts are resolved, and the result must lie inside the folder. Empty when it does not.
 QString placeInside(const QString &folder, const QString &relative);
 
+// True when `path` ("/" or "\\" separated) names a drive: a part that is a drive letter and a
+// colon ("mods/C:/x"), or a first part that begins with one ("C:x", "c:/x"). Such a part leads
+// to the root of a drive on Windows wherever it stands, so a path from outside must not hold one;
+// a colon elsewhere in a name ("mods/a:b.jar") is only a character invalid in paths.
+bool namesADrive(const QString &path);
+
 // True when `fileName` is a plain name: not empty, not "." or "..", and without separators once
 // invalid path characters are replaced.
 bool isPlainFileName(const QString &fileName);

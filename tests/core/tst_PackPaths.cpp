@@ -17,6 +17,8 @@ private slots:
     void linksOutAreOutside();
     void plainFileNames_data();
     void plainFileNames();
+    void drives_data();
+    void drives();
 };
 
 void PackPathsTest::placesInsideOrRefuses_data()
@@ -97,6 +99,34 @@ void PackPathsTest::plainFileNames()
     QFETCH(QString, name);
     QFETCH(bool, plain);
     QCOMPARE(PackPaths::isPlainFileName(name), plain);
+}
+
+void PackPathsTest::drives_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("drive");
+
+    QTest::newRow("drive and slash") << "C:/x.jar" << true;
+    QTest::newRow("drive and backslash") << "C:\\x.jar" << true;
+    QTest::newRow("drive alone") << "d:" << true;
+    QTest::newRow("drive-relative") << "c:x.jar" << true;
+    QTest::newRow("drive part further in") << "mods/C:/x.jar" << true;
+    QTest::newRow("drive part after a backslash") << "mods\\z:\\x.jar" << true;
+    QTest::newRow("drive part at the end") << "mods/C:" << true;
+    QTest::newRow("colon inside a later name") << "mods/a:b.jar" << false;
+    QTest::newRow("two letters and a colon") << "CC:/x.jar" << false;
+    QTest::newRow("digit and a colon") << "1:/x.jar" << false;
+    QTest::newRow("letter outside ASCII") << QString::fromUtf8("\u00e9:/x.jar") << false;
+    QTest::newRow("cleaned drive") << "C-/x.jar" << false;
+    QTest::newRow("plain") << "mods/x.jar" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void PackPathsTest::drives()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, drive);
+    QCOMPARE(PackPaths::namesADrive(path), drive);
 }
 
 QTEST_GUILESS_MAIN(PackPathsTest)
