@@ -38,6 +38,20 @@ int wholeNumberOrZero(const QJsonValue &value)
     return int(number);
 }
 
+// The number under `key`, which must be whole; its range is the caller's to judge.
+double wholeNumber(const QJsonObject &object, const QString &key)
+{
+    const double number = Json::requireIsType<double>(object, key);
+    if (std::trunc(number) != number)
+        throw Json::JsonException(QStringLiteral("'%1' is not an integer").arg(key));
+    return number;
+}
+
+bool isPositiveInt(double number)
+{
+    return number >= 1 && number <= double(std::numeric_limits<int>::max());
+}
+
 QList<QJsonObject> objectsOf(const QJsonValue &value)
 {
     QList<QJsonObject> objects;
@@ -116,8 +130,15 @@ void loadManifest(Manifest &manifest, const QString &path)
 
     for (const QJsonObject &element : objectsOf(root.value(QStringLiteral("files")))) {
         ManifestFile file;
-        file.projectId = Json::requireIsType<int>(element, QStringLiteral("projectID"));
-        file.fileId = Json::requireIsType<int>(element, QStringLiteral("fileID"));
+        const double projectId = wholeNumber(element, QStringLiteral("projectID"));
+        const double fileId = wholeNumber(element, QStringLiteral("fileID"));
+        // An id the platform never gives would be asked for as it is, or wrap into another one.
+        if (!isPositiveInt(projectId) || !isPositiveInt(fileId))
+            throw Json::JsonException(QStringLiteral("A file of the manifest has project id %1 and file id %2; both must be "
+                                                     "positive whole numbers.")
+                                          .arg(QString::number(projectId, 'f', 0), QString::number(fileId, 'f', 0)));
+        file.projectId = int(projectId);
+        file.fileId = int(fileId);
         file.required = boolOr(element, QStringLiteral("required"), true);
         manifest.files.insert(file.fileId, file);
     }

@@ -182,6 +182,18 @@ void FlamePackIndexTest::refusesMalformedManifests_data()
                                      << "'fileID' is not a double";
     QTest::newRow("fractional file id") << text(with("files", QJsonArray{QJsonObject{{"projectID", 1}, {"fileID", 5.5}}}))
                                         << "'fileID' is not an integer";
+    const auto fileEntry = [](const QJsonValue &project, const QJsonValue &file) {
+        return text(with("files", QJsonArray{QJsonObject{{"projectID", 1}, {"fileID", 2}},
+                                             QJsonObject{{"projectID", project}, {"fileID", file}}}));
+    };
+    const QString notPositive = QStringLiteral("A file of the manifest has project id %1 and file id %2; both must be positive "
+                                               "whole numbers.");
+    QTest::newRow("file id zero") << fileEntry(1, 0) << notPositive.arg("1", "0");
+    QTest::newRow("file id negative") << fileEntry(1, -5) << notPositive.arg("1", "-5");
+    QTest::newRow("project id zero") << fileEntry(0, 5) << notPositive.arg("0", "5");
+    QTest::newRow("project id negative") << fileEntry(-1, 5) << notPositive.arg("-1", "5");
+    QTest::newRow("file id beyond int") << fileEntry(1, 4294967297.0) << notPositive.arg("1", "4294967297");
+    QTest::newRow("project id beyond int") << fileEntry(2147483648.0, 5) << notPositive.arg("2147483648", "5");
     QTest::newRow("an array") << QByteArray("[]") << "Document is not an object";
     QTest::newRow("binary JSON") << QByteArray("qbjs\x01\x00\x00\x00", 8) << "Document: Invalid JSON. Binary JSON unsupported";
     QTest::newRow("truncated") << text(minimalManifest()).chopped(3) << "Document: Error parsing JSON: ";
