@@ -75,6 +75,7 @@ void InstanceCreationTask::executeTask()
 
     const auto updateTasks = m_created_instance->createUpdateTask();
     if (updateTasks.isEmpty()) {
+        releaseCreatedInstance();
         emitSucceeded();
         return;
     }
@@ -94,10 +95,20 @@ void InstanceCreationTask::executeTask()
 
 void InstanceCreationTask::downloadFinished()
 {
-    if (m_gameFilesTask->wasSuccessful() || m_abort)
+    if (m_gameFilesTask->wasSuccessful() || m_abort) {
+        releaseCreatedInstance();
         emitSucceeded();
-    else
+    } else {
         emitFailed(tr("Could not download game files: %1").arg(m_gameFilesTask->failReason()));
+    }
+}
+
+void InstanceCreationTask::releaseCreatedInstance()
+{
+    // The success commits the staging folder into its place: a save the object would make later
+    // (one it has scheduled, or on its destruction) must not go to a folder that is gone.
+    m_created_instance->saveNow();
+    m_created_instance.reset();
 }
 
 void InstanceCreationTask::scheduleToDelete(QObject *parent, const QDir &dir, const QString &path, bool checkDisabled)

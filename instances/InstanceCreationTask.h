@@ -31,6 +31,11 @@ public:
     // Why the creation failed; empty while it has not, or when the player cancelled.
     QString errorMessage() const { return m_error_message; }
 
+    // The archive the staging folder was extracted from, for checks of its entries as they are
+    // stored; empty when the staging folder came from elsewhere.
+    void setSourceArchive(const QString &path) { m_sourceArchive = path; }
+    QString sourceArchive() const { return m_sourceArchive; }
+
 protected:
     void executeTask() final;
 
@@ -50,10 +55,13 @@ protected:
 
 private:
     void downloadFinished();
+    // Writes what the created instance still holds and lets it go, before the success commits it.
+    void releaseCreatedInstance();
 
     QStringList m_files_to_remove;
     DeleteSavesAnswer m_shouldDeleteSaves = DeleteSavesAnswer::NotAsked;
     QString m_error_message;
+    QString m_sourceArchive;
     std::unique_ptr<BaseInstance> m_created_instance;
     shared_qobject_ptr<Task> m_gameFilesTask;
 };

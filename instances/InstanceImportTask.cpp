@@ -62,6 +62,20 @@ void fixPermissions(const QString &folder, Task *task)
     }
 }
 
+// A packwiz pack's own file (pack.toml) names its format, or at least its index.
+bool isPackwizPackFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(file.read(64 * 1024));
+    static const QRegularExpression format(QStringLiteral("^\\s*pack-format\\s*=\\s*[\"']packwiz:"),
+                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression index(QStringLiteral("^\\s*\\[index\\]"), QRegularExpression::MultilineOption);
+    return format.match(text).hasMatch() ||
+           (QFileInfo(path).fileName() == QLatin1String("pack.toml") && index.match(text).hasMatch());
+}
+
 }  // namespace
 
 QString cleanPath(const QString &path)
@@ -184,12 +198,15 @@ void InstanceImportTask::processZipPack()
 
     KVLZip::ArchiveReader reader(m_archivePath, 10240);
     qDebug() << "Attempting to determine instance type";
-    const bool ok = reader.parse([this, &extractDir, &root](KVLZip::ArchiveReader::File *file, bool &stop) {
+    bool holdsPackwizPack = false;
+    const bool ok = reader.parse([this, &extractDir, &root, &holdsPackwizPack](KVLZip::ArchiveReader::File *file, bool &stop) {
         if (!isRunning()) {
             stop = true;
             return true;
         }
         const QString fileName = file->filename();
+        if (QFileInfo(fileName).fileName() == QLatin1String("pack.toml"))
+            holdsPackwizPack = true;
         if (fileName == QLatin1String("modrinth.index.json")) {
             m_modpackType = ModpackType::Modrinth;
             qDebug() << "Modrinth:" << true;
@@ -213,12 +230,15 @@ void InstanceImportTask::processZipPack()
     });
     if (!isRunning())
         return;
+    const QString packwiz = tr("%1 is a packwiz pack: packwiz packs are not a supported pack format. Export it as a "
+                               "Modrinth or CurseForge pack with packwiz, and import that instead.")
+                                .arg(m_sourceUrl.fileName());
     if (!ok) {
-        emitFailed(tr("Unable to open supplied modpack zip file."));
+        emitFailed(isPackwizPackFile(m_archivePath) ? packwiz : tr("Unable to open supplied modpack zip file."));
         return;
     }
     if (m_modpackType == ModpackType::Unknown) {
-        emitFailed(tr("Archive does not contain a recognized modpack type."));
+        emitFailed(holdsPackwizPack ? packwiz : tr("Archive does not contain a recognized modpack type."));
         return;
     }
 
@@ -365,6 +385,7 @@ void InstanceImportTask::processPlatformPack(bool flame)
         return;
     }
     task->setName(*this);
+    task->setSourceArchive(m_archivePath);
     if (iconKey() == QLatin1String("default")) {
         const QString key = sanitizeIconKey((flame ? QStringLiteral("Flame_%1_Icon") : QStringLiteral("Modrinth_%1_Icon")).arg(name()));
         if (installIcon(stagingFolder(), key))

@@ -162,12 +162,52 @@ private slots:
         QVERIFY(m_staging->staged(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
-    void notAnArchive()
+    // What is offered is no pack this launcher reads: the reason says what it is where it can.
+    void notAPackWeRead_data()
     {
-        TestFiles::write(zip(), "this is not a zip file at all");
-        QString reason;
-        QCOMPARE(import(QStringLiteral("Pack"), &reason), Task::State::Failed);
-        QCOMPARE(reason, QStringLiteral("Unable to open supplied modpack zip file."));
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");  // empty: a zip of `entries`
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("reason");      // "%1": the file offered
+
+        const QString packwiz = QStringLiteral("%1 is a packwiz pack: packwiz packs are not a supported pack format. Export it "
+                                               "as a Modrinth or CurseForge pack with packwiz, and import that instead.");
+        const QByteArray packToml = "name = \"Pack\"\npack-format = \"packwiz:1.1.0\"\n\n[index]\nfile = \"index.toml\"\n"
+                                    "hash-format = \"sha256\"\nhash = \"00\"\n\n[versions]\nminecraft = \"1.20.1\"\n";
+        QTest::newRow("not an archive") << "pack.zip" << QByteArray("this is not a zip file at all") << QStringList{}
+                                        << "Unable to open supplied modpack zip file.";
+        QTest::newRow("packwiz pack.toml") << "pack.toml" << packToml << QStringList{} << packwiz;
+        QTest::newRow("packwiz pack under another name") << "mine.toml" << packToml << QStringList{} << packwiz;
+        QTest::newRow("pack.toml of an older packwiz") << "pack.toml" << QByteArray("name = \"Pack\"\n[index]\nfile = \"index.toml\"\n")
+                                                       << QStringList{} << packwiz;
+        QTest::newRow("other TOML") << "config.toml" << QByteArray("name = \"Pack\"\n[index]\nfile = \"index.toml\"\n")
+                                    << QStringList{} << "Unable to open supplied modpack zip file.";
+        QTest::newRow("zipped packwiz folder") << "pack.zip" << QByteArray() << QStringList{"Pack/pack.toml", "Pack/index.toml"}
+                                               << packwiz;
+        QTest::newRow("zip with a TOML only") << "pack.zip" << QByteArray() << QStringList{"Pack/other.toml"}
+                                              << "Archive does not contain a recognized modpack type.";
+    }
+    void notAPackWeRead()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, reason);
+        const QString path = m_dir->filePath(fileName);
+        if (content.isEmpty()) {
+            Entries zipped;
+            for (const QString &entry : entries)
+                zipped.append({entry, QByteArrayLiteral("x = 1\n")});
+            QVERIFY(writeZip(path, zipped));
+        } else {
+            QVERIFY(TestFiles::write(path, content));
+        }
+        QString got;
+        QCOMPARE(import(QStringLiteral("Pack"), &got, nullptr, {}, QStringLiteral("default"), QUrl::fromLocalFile(path)),
+                 Task::State::Failed);
+        QCOMPARE(got, reason.contains("%1") ? reason.arg(fileName) : reason);
+        QVERIFY(m_requestKinds.isEmpty());
+        QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("Pack"))));
     }
 
     void instanceZipImportsWithoutItsCommands()
