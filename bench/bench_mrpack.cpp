@@ -236,6 +236,8 @@ int main(int argc, char *argv[])
 
     // The metadata lookup of the mods asks this server too; it knows none of them.
     qputenv("TORVELLAHOLD_MODRINTH_API_URL", (base + QStringLiteral("v2")).toUtf8());
+    // The local server stands in for the download host, which packs may name over plain http.
+    qputenv("TORVELLAHOLD_MODRINTH_CDN_HOST", "127.0.0.1");
     Config::reloadOverrides();
     MinecraftInstance::registerWithInstanceList();
     BenchServices services(dir.filePath(QStringLiteral("data")));

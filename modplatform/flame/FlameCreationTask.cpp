@@ -322,6 +322,10 @@ std::unique_ptr<BaseInstance> FlameCreationTask::createInstance()
     }
 
     if (!promptForUntrustedMods()) {
+        if (!errorMessage().isEmpty()) {
+            m_building = false;
+            return nullptr;
+        }
         m_abort = true;
         return endAborted();
     }
@@ -510,9 +514,15 @@ bool FlameCreationTask::promptForUntrustedMods()
 {
     if (m_trustedSource)
         return true;
-    const QStringList files = PackFiles::filesBroughtAsCode(gameFolder());
+    QList<UntrustedFile> files;
+    for (const QString &path : PackFiles::filesBroughtAsCode(gameFolder()))
+        files.append({path, {}});
     if (files.isEmpty())
         return true;
+    if (!PackFilePrompts::canConfirmUntrustedFiles()) {
+        setError(PackFilePrompts::unconfirmedFilesText(files));
+        return false;
+    }
     return PackFilePrompts::confirmUntrustedFiles(m_parent, files);
 }
 
@@ -523,6 +533,14 @@ void FlameCreationTask::idResolverSucceeded(QEventLoop &loop)
     QStringList optionalFiles;
     for (const Flame::ManifestFile &file : std::as_const(m_pack.files)) {
         const QString &fileName = file.version.fileName;
+        // Left out, the instance would lack a file the pack needs while the import reports success.
+        if (fileName.isEmpty()) {
+            setError(tr("CurseForge does not describe the file %1 of project %2 that the pack names.")
+                         .arg(file.fileId)
+                         .arg(file.projectId));
+            endWait(loop);
+            return;
+        }
         // The name becomes a path in the instance: it must stay one file of its folder.
         if (!fileName.isEmpty() && !PackPaths::isPlainFileName(fileName)) {
             setError(tr("The file %1 has a name that leads to an arbitrary location (%2). This is a security risk and isn't allowed.")
@@ -551,11 +569,6 @@ void FlameCreationTask::idResolverSucceeded(QEventLoop &loop)
 
     QList<BlockedMod> blockedMods;
     for (const Flame::ManifestFile &file : std::as_const(m_pack.files)) {
-        if (file.version.fileName.isEmpty()) {
-            qCWarning(flameCreateC) << "CurseForge did not describe file" << file.fileId << "of project" << file.projectId
-                                    << "- leaving it out";
-            continue;
-        }
         if (file.resourceType != ModPlatform::ResourceType::MOD)
             m_otherResources.append({file.version.fileName, file.targetFolder});
         if (!file.version.downloadUrl.isEmpty())

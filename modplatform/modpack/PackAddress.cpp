@@ -1,6 +1,17 @@
 #include "PackAddress.h"
 
+#include "core/Config.h"
 #include "core/FileSystem.h"
+#include "net/SecureAddress.h"
+
+namespace {
+
+bool onTrustedHost(const QUrl &url)
+{
+    return BuildConfig.trustedModpackHosts.contains(url.host(QUrl::FullyDecoded));
+}
+
+}  // namespace
 
 namespace PackAddress {
 
@@ -18,6 +29,17 @@ QString cacheSegment(const QString &text)
     if (cleaned.isEmpty() || cleaned == QLatin1String(".") || cleaned == QLatin1String(".."))
         return {};
     return cleaned;
+}
+
+bool isAcceptedDownload(const QUrl &url)
+{
+    // Plain http to this machine only where the override made it the download host.
+    return SecureAddress::isHttpsOrLoopback(url) && (url.scheme().toLower() == QLatin1String("https") || onTrustedHost(url));
+}
+
+bool isTrustedDownload(const QUrl &url)
+{
+    return isAcceptedDownload(url) && onTrustedHost(url);
 }
 
 }  // namespace PackAddress

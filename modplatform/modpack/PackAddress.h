@@ -15,4 +15,13 @@ QString urlSegment(const QString &text);
 // among them) become "-". Empty when nothing usable is left ("", "." or "..").
 QString cacheSegment(const QString &text);
 
+// Whether a pack may name `url` as the address of one of its files: https with a host, or plain
+// http to this machine when it is among the trusted pack hosts, where only a test override of
+// the download host puts it. A local file (`file:`) and every other scheme are refused.
+bool isAcceptedDownload(const QUrl &url);
+
+// Whether `url` is accepted and on one of the trusted pack hosts, so that the player need not
+// confirm the file it names.
+bool isTrustedDownload(const QUrl &url);
+
 }  // namespace PackAddress

@@ -1,5 +1,6 @@
 #include "PackFilePrompts.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include "core/Seam.h"
@@ -25,12 +26,32 @@ PackFilePrompts::Handlers PackFilePrompts::handlers()
     return {confirmUntrusted.get(), chooseOptional.get(), supplyBlocked.get()};
 }
 
-bool PackFilePrompts::confirmUntrustedFiles(QObject *parent, const QStringList &files)
+bool PackFilePrompts::confirmUntrustedFiles(QObject *parent, const QList<UntrustedFile> &files)
 {
     if (const auto &handler = confirmUntrusted.get())
         return handler(parent, files);
-    qCWarning(packPromptsC) << "Nobody to confirm" << files.size() << "files the pack brings itself - refusing them.";
+    qCWarning(packPromptsC) << "Nobody to confirm" << files.size() << "untrusted files of the pack - refusing them.";
     return false;
+}
+
+bool PackFilePrompts::canConfirmUntrustedFiles()
+{
+    return confirmUntrusted.isInstalled();
+}
+
+QString PackFilePrompts::unconfirmedFilesText(const QList<UntrustedFile> &files)
+{
+    QStringList lines;
+    for (const UntrustedFile &file : files) {
+        if (file.hosts.isEmpty())
+            lines << QCoreApplication::translate("PackFilePrompts", "%1 (inside the pack's archive)").arg(file.path);
+        else
+            lines << QCoreApplication::translate("PackFilePrompts", "%1 (from %2)").arg(file.path, file.hosts.join(QStringLiteral(", ")));
+    }
+    return QCoreApplication::translate("PackFilePrompts",
+                                       "The pack holds files that do not come from a trusted download host, and this "
+                                       "launcher cannot ask you to confirm them yet, so nothing was installed:\n%1")
+        .arg(lines.join(QLatin1Char('\n')));
 }
 
 std::optional<QStringList> PackFilePrompts::chooseOptionalFiles(QObject *parent, const QStringList &entries)

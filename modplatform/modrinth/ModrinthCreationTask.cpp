@@ -11,15 +11,16 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <optional>
 #include <vector>
 
 #include "content/Mod.h"
-#include "core/Config.h"
 #include "core/Exception.h"
 #include "core/FileSystem.h"
 #include "core/GameServices.h"
 #include "core/INISettingsObject.h"
 #include "core/Json.h"
+#include "core/archive/ArchiveReader.h"
 #include "core/UserQuestion.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
@@ -27,6 +28,7 @@
 #include "modplatform/EnsureMetadataTask.h"
 #include "modindex/ModIndex.h"
 #include "modplatform/modpack/Override.h"
+#include "modplatform/modpack/PackAddress.h"
 #include "modplatform/modpack/PackFilePrompts.h"
 #include "modplatform/modpack/PackFiles.h"
 #include "core/PackPaths.h"
@@ -72,16 +74,42 @@ const Dependency *dependencyFor(const QString &key)
     return nullptr;
 }
 
-// An empty or malformed digest would make the check of the download pass whatever arrives.
-bool isSha512Text(const QString &text)
+// The digests an index may give, by their key; the first two the format requires of every file.
+struct DigestKind {
+    const char *key;
+    const char *name;
+    QCryptographicHash::Algorithm algorithm;
+    bool required;
+};
+
+const DigestKind digestKinds[] = {
+    {"sha512", "SHA-512", QCryptographicHash::Sha512, true},
+    {"sha1", "SHA-1", QCryptographicHash::Sha1, true},
+    {"sha256", "SHA-256", QCryptographicHash::Sha256, false},
+    {"md5", "MD5", QCryptographicHash::Md5, false},
+};
+
+// An empty or malformed digest would make the check of the download pass whatever arrives: only
+// a whole hex digest of the algorithm's length counts.
+bool isDigestText(const QString &text, QCryptographicHash::Algorithm algorithm)
 {
-    static const QRegularExpression sha512(QStringLiteral("^[0-9a-fA-F]{128}$"));
-    return sha512.match(text).hasMatch();
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]+$"));
+    return text.size() == 2 * QCryptographicHash::hashLength(algorithm) && hex.match(text).hasMatch();
 }
 
-bool isTrustedDownload(const QUrl &url)
+// Where an override of the archive would land below its folder: the name after "overrides/" or
+// "client-overrides/" must be a relative path that stays inside. Null for entries of neither.
+std::optional<bool> overrideStaysInside(const QString &entry, const QString &stagingFolder)
 {
-    return url.scheme() == QLatin1String("https") && url.host(QUrl::FullyDecoded) == BuildConfig.modrinthCdnHost;
+    for (const QString &folder : {QStringLiteral("overrides"), QStringLiteral("client-overrides")}) {
+        if (!entry.startsWith(folder + QLatin1Char('/')))
+            continue;
+        const QString remainder = QString(entry.mid(folder.size() + 1)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (remainder.startsWith(QLatin1Char('/')) || PackPaths::namesADrive(remainder))
+            return false;
+        return !PackPaths::placeInside(FS::PathCombine(stagingFolder, folder), remainder).isEmpty();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -156,8 +184,13 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
         for (const QJsonValue &value : entries) {
             const QJsonObject entry = Json::requireIsType<QJsonObject>(value, indexSubject);
             File file;
-            file.path = Json::requireIsType<QString>(entry, QStringLiteral("path"));
-            file.path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            const QString givenPath = Json::requireIsType<QString>(entry, QStringLiteral("path"));
+            file.path = QString(givenPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            // Judged here, so that a pack with one such path fetches nothing and asks nothing.
+            if (PackPaths::namesADrive(givenPath) || PackPaths::placeInside(gameFolder(), file.path).isEmpty())
+                throw IndexError(tr("One of the files has a path that leads to an arbitrary location (%1). This is a "
+                                    "security risk and isn't allowed.")
+                                     .arg(givenPath));
 
             bool isOptional = false;
             const QJsonObject env = entry.value(QStringLiteral("env")).toObject();
@@ -170,11 +203,17 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
             }
 
             const QJsonObject hashes = Json::requireIsType<QJsonObject>(entry, QStringLiteral("hashes"));
-            const QString sha512 = Json::requireIsType<QString>(hashes, QStringLiteral("sha512"));
-            if (!isSha512Text(sha512))
-                throw IndexError(QStringLiteral("The SHA-512 hash of %1 is not valid").arg(file.path));
+            for (const DigestKind &kind : digestKinds) {
+                const QString key = QString::fromLatin1(kind.key);
+                if (!kind.required && !hashes.contains(key))
+                    continue;
+                const QString digest = Json::requireIsType<QString>(hashes, key);
+                if (!isDigestText(digest, kind.algorithm))
+                    throw IndexError(QStringLiteral("The %1 hash of %2 is not valid").arg(QLatin1String(kind.name), file.path));
+                file.digests.append({kind.algorithm, QByteArray::fromHex(digest.toLatin1())});
+            }
             file.hashAlgorithm = QCryptographicHash::Sha512;
-            file.hash = QByteArray::fromHex(sha512.toLatin1());
+            file.hash = file.digests.first().second;
 
             const QJsonArray downloads = entry.value(QStringLiteral("downloads")).toArray();
             const QString last = downloads.isEmpty() ? QString() : downloads.last().toString();
@@ -183,6 +222,10 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
                 qCDebug(modrinthPackC) << "Download URL" << text << "for" << file.path;
                 const QUrl url(text, QUrl::TolerantMode);
                 if (url.isValid()) {
+                    // A local file's address would copy a file of the player's into the instance,
+                    // where an export would carry it away.
+                    if (!PackAddress::isAcceptedDownload(url))
+                        throw IndexError(tr("The download address %1 of %2 is not an https address.").arg(text, file.path));
                     file.downloads.enqueue(url);
                     continue;
                 }
@@ -231,6 +274,9 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
                 throw IndexError(QStringLiteral("Unknown dependency type: %1").arg(it.key()));
             m_pack.*(dependency->version) = Json::requireIsType<QString>(it.value(), QString::fromLatin1(dependency->subject));
         }
+        // Without it the instance has no game, and the failure would only come with its files.
+        if (m_pack.gameVersion.isEmpty())
+            throw IndexError(tr("The index names no Minecraft version among its dependencies."));
         return true;
     } catch (const Exception &e) {
         error = tr("Could not understand pack index:\n") + e.cause();
@@ -238,8 +284,36 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
     }
 }
 
+bool ModrinthCreationTask::checkArchiveOverrides(QString &error) const
+{
+    if (sourceArchive().isEmpty())
+        return true;
+    KVLZip::ArchiveReader archive(sourceArchive());
+    if (!archive.collectFiles(true)) {
+        error = tr("Could not read the entries of %1.").arg(sourceArchive());
+        return false;
+    }
+    for (const QString &entry : archive.getFiles()) {
+        if (overrideStaysInside(entry, stagingFolder()).value_or(true))
+            continue;
+        error = tr("The pack's archive holds an override with a path that leads to an arbitrary location (%1). This is "
+                   "a security risk and isn't allowed.")
+                    .arg(entry);
+        return false;
+    }
+    return true;
+}
+
 bool ModrinthCreationTask::updateInstance()
 {
+    // Before anything else reads the pack: what the archive holds is judged as it is stored,
+    // which the extraction has cleaned.
+    QString archiveError;
+    if (!checkArchiveOverrides(archiveError)) {
+        setError(archiveError);
+        m_indexFailed = true;
+        return false;
+    }
     if (!m_instances)
         return false;
     BaseInstance *installed = nullptr;
@@ -358,6 +432,8 @@ std::unique_ptr<BaseInstance> ModrinthCreationTask::createInstance()
     }
 
     if (!promptForUntrustedMods()) {
+        if (!errorMessage().isEmpty())
+            return nullptr;
         m_abort = true;
         emitAborted();
         return nullptr;
@@ -434,12 +510,12 @@ std::unique_ptr<BaseInstance> ModrinthCreationTask::createInstance()
             return nullptr;
         }
 
-        // Every address gets its own check: a stand-in serves the same file or fails.
-        const auto makeRequest = [meta, target, algorithm = file.hashAlgorithm,
-                                  digest = QString::fromLatin1(file.hash.toHex())](const QUrl &url) {
+        // Every address gets its own checks: a stand-in serves the same file or fails.
+        const auto makeRequest = [meta, target, digests = file.digests](const QUrl &url) {
             qCDebug(modrinthPackC) << "Will try to download" << url.toString() << "to" << target;
             auto request = Net::ApiDownload::makeFile(url, target, Net::NetRequest::Option::NoOptions, meta);
-            request->addValidator(new Net::ChecksumValidator(algorithm, digest));
+            for (const auto &[algorithm, digest] : digests)
+                request->addValidator(new Net::ChecksumValidator(algorithm, QString::fromLatin1(digest.toHex())));
             return request;
         };
         auto first = makeRequest(file.downloads.dequeue());
@@ -521,10 +597,15 @@ bool ModrinthCreationTask::promptForUntrustedMods()
 {
     if (m_trustedSource)
         return true;
-    QStringList untrusted;
+    QList<UntrustedFile> untrusted;
     for (const File &file : std::as_const(m_files)) {
-        if (std::any_of(file.downloads.cbegin(), file.downloads.cend(), [](const QUrl &url) { return !isTrustedDownload(url); }))
-            untrusted << file.path;
+        QStringList hosts;
+        for (const QUrl &url : file.downloads) {
+            if (!PackAddress::isTrustedDownload(url) && !hosts.contains(url.host()))
+                hosts << url.host();
+        }
+        if (!hosts.isEmpty())
+            untrusted.append({file.path, hosts});
     }
     // Files the pack's overrides put among the mods are code that came with the archive.
     const QString game = gameFolder();
@@ -532,9 +613,13 @@ bool ModrinthCreationTask::promptForUntrustedMods()
     if (QFileInfo(mods).isDir()) {
         QDirIterator it(mods, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
         while (it.hasNext())
-            untrusted << QDir(game).relativeFilePath(it.next());
+            untrusted.append({QDir(game).relativeFilePath(it.next()), {}});
     }
     if (untrusted.isEmpty())
         return true;
+    if (!PackFilePrompts::canConfirmUntrustedFiles()) {
+        setError(PackFilePrompts::unconfirmedFilesText(untrusted));
+        return false;
+    }
     return PackFilePrompts::confirmUntrustedFiles(m_parent, untrusted);
 }

@@ -18,7 +18,9 @@ class QObject;
 // Makes an instance from a Modrinth pack that the import has extracted into the staging folder,
 // or prepares the update of the installed instance of the same pack: then only files that
 // changed are fetched, and what the older version brought is removed when the new one is
-// committed. Every downloaded file is checked against the SHA-512 the index gives.
+// committed. Every path and address the pack names is judged while the index and the archive
+// are read, before any download and any question; every downloaded file is checked against each
+// digest the index gives.
 class ModrinthCreationTask final : public InstanceCreationTask {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ModrinthCreationTask)
@@ -28,8 +30,11 @@ public:
         // Relative to the game folder, "/" separated; an unchosen optional file ends in ".disabled".
         QString path;
         QCryptographicHash::Algorithm hashAlgorithm = QCryptographicHash::Sha512;
-        // The raw digest the download must have.
+        // The raw SHA-512, by which an update knows the files that did not change.
         QByteArray hash;
+        // Every raw digest the index gives (the SHA-512 and the SHA-1 among them): the download
+        // must have each.
+        QList<std::pair<QCryptographicHash::Algorithm, QByteArray>> digests;
         // Taken from the front; only the first two are ever tried.
         QQueue<QUrl> downloads;
         bool required = true;
@@ -72,7 +77,12 @@ private:
     // Reads the index without touching the task's error message: `error` gets the reason.
     bool readIndex(const QString &indexPath, QList<File> &files, bool storePackData, bool showOptionalDialog,
                    QString &error);
+    // False when a file is refused: by the player (the task is to end aborted), or because
+    // nobody can be asked (the error message tells which files).
     bool promptForUntrustedMods();
+    // The entries of the archive the pack came from, as stored: an override must stay below its
+    // folder. False with `error` set when one does not.
+    bool checkArchiveOverrides(QString &error) const;
     // Runs `task` as the current sub-task in a local event loop, with its progress shown as ours.
     void runNested(const shared_qobject_ptr<Task> &task);
     QString gameFolder() const;

@@ -138,6 +138,8 @@ public:
             return false;
         qputenv("TORVELLAHOLD_CURSE_FORGE_API_URL", (curseForge->baseUrl() + "/v1").toUtf8());
         qputenv("TORVELLAHOLD_MODRINTH_API_URL", (modrinth->baseUrl() + "/v2").toUtf8());
+        // The file host stands in for the download host, which Modrinth packs may name over http.
+        qputenv("TORVELLAHOLD_MODRINTH_CDN_HOST", "127.0.0.1");
         Config::reloadOverrides();
         env->set("MetaURLOverride", metaHost->baseUrl() + "/v1/");
 
@@ -171,8 +173,11 @@ public:
         serveGameData();
 
         PackFilePrompts::Handlers handlers;
-        handlers.confirmUntrustedFiles = [this](QObject *, const QStringList &list) {
-            untrustedShown.append(list);
+        handlers.confirmUntrustedFiles = [this](QObject *, const QList<UntrustedFile> &list) {
+            QStringList paths;
+            for (const UntrustedFile &file : list)
+                paths << file.path;
+            untrustedShown.append(paths);
             return acceptUntrusted;
         };
         handlers.chooseOptionalFiles = [this](QObject *, const QStringList &entries) -> std::optional<QStringList> {
@@ -218,6 +223,7 @@ public:
         metaHost.reset();
         qunsetenv("TORVELLAHOLD_CURSE_FORGE_API_URL");
         qunsetenv("TORVELLAHOLD_MODRINTH_API_URL");
+        qunsetenv("TORVELLAHOLD_MODRINTH_CDN_HOST");
         Config::reloadOverrides();
         cfFiles.clear();
         cfProjects.clear();
@@ -271,7 +277,8 @@ public:
     void publishOnModrinth(const PackFile &file)
     {
         const QJsonObject version = PlatformFakes::modrinthVersion("mr" + QString::number(file.projectId), "v" + QString::number(file.fileId),
-                                                                   "1", {{file.name, fileUrl(file), sha512(file.bytes)}}, {"forge"}, {"1.20.1"});
+                                                                   "1", {{file.name, fileUrl(file), sha512(file.bytes), true, sha1(file.bytes)}},
+                                                                   {"forge"}, {"1.20.1"});
         mrVersions.insert(sha1(file.bytes), version);
         mrVersions.insert(sha512(file.bytes), version);
     }

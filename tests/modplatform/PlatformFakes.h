@@ -108,6 +108,7 @@ struct ModrinthFile {
     QString url;
     QString sha512;
     bool primary = true;
+    QString sha1;  // left out of the record when empty
 };
 
 // A Modrinth version object. `required` lists the project ids the version requires.
@@ -117,11 +118,12 @@ inline QJsonObject modrinthVersion(const QString &projectId, const QString &vers
                                    const QString &date = QStringLiteral("2024-01-01T00:00:00Z"))
 {
     QJsonArray fileArray;
-    for (const ModrinthFile &file : files)
-        fileArray.append(QJsonObject{{"filename", file.name},
-                                     {"url", file.url},
-                                     {"primary", file.primary},
-                                     {"hashes", QJsonObject{{"sha512", file.sha512}}}});
+    for (const ModrinthFile &file : files) {
+        QJsonObject hashes{{"sha512", file.sha512}};
+        if (!file.sha1.isEmpty())
+            hashes.insert("sha1", file.sha1);
+        fileArray.append(QJsonObject{{"filename", file.name}, {"url", file.url}, {"primary", file.primary}, {"hashes", hashes}});
+    }
     QJsonArray dependencies;
     for (const QString &id : required)
         dependencies.append(QJsonObject{{"project_id", id}, {"dependency_type", "required"}});

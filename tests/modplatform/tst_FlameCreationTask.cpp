@@ -241,7 +241,11 @@ void FlameCreationTaskTest::refusalsLeaveNothing_data()
     QTest::newRow("checksum that names no digest") << "dash checksum" << failed << "is not a whole SHA-1 digest";
     QTest::newRow("local download address") << "local address" << failed << "has a download address that is not a web address";
     QTest::newRow("untrusted mods refused") << "untrusted" << aborted << "";
-    QTest::newRow("untrusted without anyone to ask") << "untrusted unattended" << aborted << "";
+    QTest::newRow("untrusted without anyone to ask") << "untrusted unattended" << failed
+                                                     << "mods/deep/own.jar (inside the pack's archive)";
+    QTest::newRow("a file the reply does not describe") << "undescribed" << failed
+                                                        << "CurseForge does not describe the file 100 of project 10 that the "
+                                                           "pack names.";
     QTest::newRow("optional files cancelled") << "optional cancelled" << aborted << "";
     QTest::newRow("Modrinth's copy differs") << "modrinth mismatch" << failed << "";
     QTest::newRow("blocked files cancelled") << "blocked cancelled" << failed << "Error while creating new instance:\nCanceled";
@@ -297,6 +301,8 @@ void FlameCreationTaskTest::refusalsLeaveNothing()
         record.insert("downloadUrl", QUrl::fromLocalFile(local).toString());
         cfFiles.insert(100, record);
     }
+    if (scenario == "undescribed")
+        cfFiles.remove(100);
     if (scenario == "no checksum") {
         QJsonObject record = cfFiles.value(100);
         record.insert("hashes", QJsonArray());

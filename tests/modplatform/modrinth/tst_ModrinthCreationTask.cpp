@@ -17,6 +17,7 @@
 #include "modplatform/PlatformFakes.h"
 #include "modplatform/modpack/PackFilePrompts.h"
 #include "modplatform/modrinth/ModrinthCreationTask.h"
+#include "net/NetTestSupport.h"
 #include "support/InstanceStagingFixture.h"
 #include "support/ZipFixture.h"
 
@@ -238,8 +239,11 @@ private slots:
         m_confirmUntrusted = true;
         m_optionalChoice = QStringList{};
         PackFilePrompts::Handlers handlers;
-        handlers.confirmUntrustedFiles = [this](QObject *, const QStringList &files) {
-            m_untrustedAsked << files;
+        handlers.confirmUntrustedFiles = [this](QObject *, const QList<UntrustedFile> &files) {
+            QStringList shown;
+            for (const UntrustedFile &file : files)
+                shown << (file.hosts.isEmpty() ? file.path : file.path + " from " + file.hosts.join(", "));
+            m_untrustedAsked << shown;
             return m_confirmUntrusted;
         };
         handlers.chooseOptionalFiles = [this](QObject *, const QStringList &) { return m_optionalChoice; };
@@ -270,10 +274,16 @@ private slots:
     void importsACompleteInstance()
     {
         QString reason;
+        LogCapture log;
         QCOMPARE(import(firstVersion(), InstanceName("Test Pack", "1.0"), &reason, false,
                         {{"pack_id", "proj1"}, {"pack_version_id", "ver1"}}),
                  Task::State::Succeeded);
         QVERIFY2(reason.isEmpty(), qPrintable(reason));
+        // Once committed, nothing of the import writes into its staging folder any more, not even
+        // when its last objects go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains("for writing"), qPrintable(line));
 
         QCOMPARE(instanceFolders().size(), 1);
         const QString root = FS::PathCombine(instancesDir(), instanceFolders().first());
@@ -315,11 +325,8 @@ private slots:
                  QStringList({"", "config/a.toml", "config/gone.toml", "options.txt"}));
         QCOMPARE(sortedLines(TestFiles::read(root + "/mrpack/client-overrides.txt")), QStringList({"", "config/b.toml", "options.txt"}));
 
-        // Every pack file came from http, so the player was asked once about all of them.
-        QCOMPARE(m_untrustedAsked.size(), 1);
-        QStringList asked = m_untrustedAsked.first();
-        asked.sort();
-        QCOMPARE(asked, QStringList({"config/old.toml", "mods/alpha.jar", "mods/beta.jar.disabled", "resourcepacks/look.zip"}));
+        // Every pack file came from the download host: nothing to confirm.
+        QCOMPARE(m_untrustedAsked, QList<QStringList>{});
 
         const auto requests = m_files->requests("GET", "/f/mods/alpha.jar");
         QCOMPARE(requests.size(), 1);
@@ -342,6 +349,10 @@ private slots:
         QTest::newRow("absolute") << "/tmp/x.jar" << QString();
         QTest::newRow("the game folder itself") << "." << QString();
         QTest::newRow("empty") << "" << QString();
+        QTest::newRow("drive letter") << "C:/x.jar" << QString();
+        QTest::newRow("drive letter and backslash") << "C:\\x.jar" << QString();
+        QTest::newRow("drive letter part") << "mods/C:/x.jar" << QString();
+        QTest::newRow("colon inside a name") << "mods/a:b.jar" << "mods/a-b.jar";
     }
     void placesFilesInsideTheGameFolder()
     {
@@ -350,13 +361,14 @@ private slots:
         QJsonObject entry = served("x", "content of x");
         entry.insert("path", path);
         QString reason;
-        const auto state = import({{"modrinth.index.json", index({entry})}}, InstanceName("P", ""), &reason, true);
+        // From an unknown source, so that a path judged too late would first reach the question.
+        const auto state = import({{"modrinth.index.json", index({entry})}}, InstanceName("P", ""), &reason, false);
         if (placedAt.isEmpty()) {
             QCOMPARE(state, Task::State::Failed);
-            QCOMPARE(reason, "Error while creating new instance:\nOne of the files has a path that leads to an arbitrary "
-                             "location (" + FS::RemoveInvalidPathChars(QString(path).replace('\\', '/')) +
-                                 "). This is a security risk and isn't allowed.");
+            QCOMPARE(reason, "Error while creating new instance:\nCould not understand pack index:\nOne of the files has a path "
+                             "that leads to an arbitrary location (" + path + "). This is a security risk and isn't allowed.");
             QCOMPARE(fetches("x"), 0);
+            QCOMPARE(m_untrustedAsked, QList<QStringList>{});
             expectNothingMade();
             return;
         }
@@ -370,32 +382,77 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reasonStart");  // empty: aborted
+        QTest::addColumn<QStringList>("mentions");  // further texts the reason holds
 
-        QTest::newRow("digest differs in its last byte") << "digest" << "Error while creating new instance:\n";
-        QTest::newRow("file not found") << "404" << "Error while creating new instance:\n";
+        const QString failed = QStringLiteral("Error while creating new instance:\n");
+        const QString unreadable = failed + QStringLiteral("Could not understand pack index:\n");
+        const QByteArray jar("the real jar");
+        const auto digest = [&jar](QCryptographicHash::Algorithm algorithm) {
+            return QString::fromLatin1(QCryptographicHash::hash(jar, algorithm).toHex());
+        };
+        const auto lastByteFlipped = [](QString hex) {
+            hex[hex.size() - 1] = hex.back() == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+            return hex;
+        };
+        QTest::newRow("sha512 differs in its last byte")
+            << "digest" << failed
+            << QStringList{"mods/a.jar", "SHA-512", lastByteFlipped(digest(QCryptographicHash::Sha512)),
+                           digest(QCryptographicHash::Sha512)};
+        QTest::newRow("sha1 differs in its last byte, sha512 right")
+            << "sha1" << failed
+            << QStringList{"mods/a.jar", "SHA-1", lastByteFlipped(digest(QCryptographicHash::Sha1)), digest(QCryptographicHash::Sha1)};
+        QTest::newRow("file not found") << "404" << failed << QStringList{};
         QTest::newRow("no download link") << "nolink"
-                                          << "Error while creating new instance:\nThe file 'mods/a.jar' is missing a download "
-                                             "link. This is invalid in the pack format.";
-        QTest::newRow("empty digest") << "emptydigest"
-                                      << "Error while creating new instance:\nCould not understand pack index:\nThe SHA-512 "
-                                         "hash of mods/a.jar is not valid";
+                                          << failed + "The file 'mods/a.jar' is missing a download link. This is invalid in "
+                                                      "the pack format."
+                                          << QStringList{};
+        QTest::newRow("empty digest") << "emptydigest" << unreadable + "The SHA-512 hash of mods/a.jar is not valid" << QStringList{};
         QTest::newRow("index cannot be kept") << "mrpackfile"
-                                              << "Error while creating new instance:\nCould not keep the pack index with the "
-                                                 "instance.";
-        QTest::newRow("untrusted files refused") << "untrusted" << QString();
-        QTest::newRow("optional choice cancelled") << "optional" << QString();
+                                              << failed + "Could not keep the pack index with the instance." << QStringList{};
+        QTest::newRow("untrusted files refused") << "untrusted" << QString() << QStringList{};
+        QTest::newRow("optional choice cancelled") << "optional" << QString() << QStringList{};
+        QTest::newRow("no Minecraft version") << "nogame"
+                                              << unreadable + "The index names no Minecraft version among its dependencies."
+                                              << QStringList{};
+
+        // Refused while the index and the archive are read: before any request and any question.
+        QTest::newRow("a local file's address") << "file" << unreadable + "The download address file:" << QStringList{"mods/a.jar"};
+        QTest::newRow("one bad address among good siblings") << "sibling" << unreadable + "The download address ftp:"
+                                                             << QStringList{"mods/c.jar"};
+        QTest::newRow("override with an absolute remainder") << "override:overrides//tmp/escaped.txt"
+                                                             << failed + "The pack's archive holds an override with a path that "
+                                                                         "leads to an arbitrary location (overrides//tmp/escaped.txt)."
+                                                             << QStringList{};
+        QTest::newRow("client override with an absolute remainder")
+            << "override:client-overrides//tmp/escaped.txt"
+            << failed + "The pack's archive holds an override with a path that leads to an arbitrary location "
+                        "(client-overrides//tmp/escaped.txt)."
+            << QStringList{};
+        QTest::newRow("override with a drive letter") << "override:overrides/C:/escaped.txt"
+                                                      << failed + "The pack's archive holds an override with a path that leads "
+                                                                  "to an arbitrary location (overrides/C:/escaped.txt)."
+                                                      << QStringList{};
+        QTest::newRow("override with a backslash remainder") << "override:overrides/\\tmp\\escaped.txt"
+                                                             << failed + "The pack's archive holds an override with a path that "
+                                                                         "leads to an arbitrary location (overrides/\\tmp\\escaped.txt)."
+                                                             << QStringList{};
     }
     void hostilePacksLeaveNothing()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reasonStart);
+        QFETCH(QStringList, mentions);
         QJsonObject entry = served("mods/a.jar", "the real jar");
+        QJsonArray files;
         Entries extra;
         bool trusted = true;
-        if (kind == "digest") {
-            QByteArray digest = QCryptographicHash::hash("the real jar", QCryptographicHash::Sha512);
-            digest[digest.size() - 1] = char(digest.at(digest.size() - 1) ^ 1);
-            entry.insert("hashes", QJsonObject{{"sha512", QString(digest.toHex())}});
+        if (kind == "digest" || kind == "sha1") {
+            QJsonObject hashes = entry.value("hashes").toObject();
+            const QString key = kind == "digest" ? "sha512" : "sha1";
+            QString hex = hashes.value(key).toString();
+            hex[hex.size() - 1] = hex.back() == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+            hashes.insert(key, hex);
+            entry.insert("hashes", hashes);
         } else if (kind == "404") {
             entry.insert("downloads", QJsonArray{m_files->baseUrl() + "/f/missing.jar"});
         } else if (kind == "nolink") {
@@ -407,20 +464,47 @@ private slots:
         } else if (kind == "untrusted") {
             trusted = false;
             m_confirmUntrusted = false;
+            entry.insert("downloads", QJsonArray{"https://localhost:1/mods/a.jar"});
         } else if (kind == "optional") {
             entry.insert("env", QJsonObject{{"client", "optional"}});
             m_optionalChoice.reset();
+        } else if (kind == "file") {
+            const QString secret = m_env->path("secret.txt");
+            QVERIFY(TestFiles::write(secret, "the real jar"));
+            entry.insert("downloads", QJsonArray{QUrl::fromLocalFile(secret).toString()});
+        } else if (kind == "sibling") {
+            files << served("mods/b.jar", "b jar");
+            QJsonObject bad = served("mods/c.jar", "c jar");
+            bad.insert("downloads", QJsonArray{"ftp://127.0.0.1:1/c.jar"});
+            files << bad;
+        } else if (kind.startsWith("override:")) {
+            extra << std::pair<QString, QByteArray>(kind.mid(9), "from the archive");
         }
+        // A refusal that comes too late meets the question first; with an unknown source it is asked.
+        if (kind == "file" || kind == "sibling" || kind.startsWith("override:"))
+            trusted = false;
+        files.prepend(entry);
+        QJsonObject dependencies{{"minecraft", "1.20.1"}, {"fabric-loader", "0.15.0"}};
+        if (kind == "nogame")
+            dependencies.remove("minecraft");
         QString reason;
-        const auto state = import(Entries{{"modrinth.index.json", index({entry})}} + extra, InstanceName("P", ""), &reason, trusted);
+        const auto state = import(Entries{{"modrinth.index.json", index(files, "v1", dependencies)}} + extra, InstanceName("P", ""),
+                                  &reason, trusted);
         if (reasonStart.isEmpty()) {
             QCOMPARE(state, Task::State::AbortedByUser);
         } else {
             QCOMPARE(state, Task::State::Failed);
             QVERIFY2(reason.startsWith(reasonStart), qPrintable(reason));
+            for (const QString &text : std::as_const(mentions))
+                QVERIFY2(reason.contains(text), qPrintable(text + " not in: " + reason));
         }
         if (kind == "untrusted" || kind == "optional" || kind == "nolink" || kind == "emptydigest")
             QCOMPARE(fetches("mods/a.jar"), 0);
+        if (kind == "file" || kind == "sibling" || kind.startsWith("override:") || kind == "nogame") {
+            for (const RecordedRequest &request : m_files->requests())
+                QVERIFY2(!request.path.startsWith("/f/"), qPrintable(request.path));
+            QCOMPARE(m_untrustedAsked, QList<QStringList>{});
+        }
         expectNothingMade();
     }
 
@@ -430,20 +514,30 @@ private slots:
         QTest::addColumn<bool>("overridesBringAMod");
         QTest::addColumn<bool>("trustedSource");
         QTest::addColumn<QStringList>("asked");  // empty: no question
+        QTest::addColumn<bool>("refused");       // while the index is read
 
         // Port 1 refuses at once: the downloads of the rows that pass fail without leaving 127.0.0.1.
         const QString host = "https://127.0.0.1:1/a.jar";
-        QTest::newRow("https from the download host") << QStringList{host} << false << false << QStringList{};
-        QTest::newRow("http from the download host") << QStringList{"http://127.0.0.1:1/a.jar"} << false << false
-                                                     << QStringList{"mods/a.jar"};
+        QTest::newRow("https from the download host") << QStringList{host} << false << false << QStringList{} << false;
+        QTest::newRow("http from the loopback download host of the test override")
+            << QStringList{"http://127.0.0.1:1/a.jar"} << false << false << QStringList{} << false;
+        QTest::newRow("http from another loopback host") << QStringList{"http://127.0.0.2:1/a.jar"} << false << false
+                                                         << QStringList{} << true;
         QTest::newRow("https from another host") << QStringList{"https://localhost:1/a.jar"} << false << false
-                                                 << QStringList{"mods/a.jar"};
+                                                 << QStringList{"mods/a.jar from localhost"} << false;
         QTest::newRow("host sharing the prefix") << QStringList{"https://127.0.0.10:1/a.jar"} << false << false
-                                                 << QStringList{"mods/a.jar"};
+                                                 << QStringList{"mods/a.jar from 127.0.0.10"} << false;
         QTest::newRow("second address elsewhere") << QStringList{host, "https://localhost:1/a.jar"} << false << false
-                                                  << QStringList{"mods/a.jar"};
-        QTest::newRow("mod from the overrides") << QStringList{host} << true << false << QStringList{"mods/extra/x.jar"};
-        QTest::newRow("trusted source asks nothing") << QStringList{"http://localhost:1/a.jar"} << true << true << QStringList{};
+                                                  << QStringList{"mods/a.jar from localhost"} << false;
+        QTest::newRow("both addresses elsewhere") << QStringList{"https://localhost:1/a.jar", "https://127.0.0.3:1/a.jar"} << false
+                                                  << false << QStringList{"mods/a.jar from localhost, 127.0.0.3"} << false;
+        QTest::newRow("mod from the overrides") << QStringList{host} << true << false << QStringList{"mods/extra/x.jar"} << false;
+        QTest::newRow("both kinds in one question") << QStringList{"https://localhost:1/a.jar"} << true << false
+                                                    << QStringList{"mods/a.jar from localhost", "mods/extra/x.jar"} << false;
+        QTest::newRow("trusted source asks nothing") << QStringList{"https://localhost:1/a.jar"} << true << true << QStringList{}
+                                                     << false;
+        QTest::newRow("trusted source still refuses plain http") << QStringList{"http://localhost:1/a.jar"} << false << true
+                                                                 << QStringList{} << true;
     }
     void untrustedUnlessHttpsFromTheDownloadHost()
     {
@@ -451,12 +545,15 @@ private slots:
         QFETCH(bool, overridesBringAMod);
         QFETCH(bool, trustedSource);
         QFETCH(QStringList, asked);
+        QFETCH(bool, refused);
         m_confirmUntrusted = false;
         Entries entries{{"modrinth.index.json", index({served("mods/a.jar", "jar", QJsonValue::Undefined, urls)})}};
         if (overridesBringAMod)
             entries.append(std::pair<QString, QByteArray>("overrides/mods/extra/x.jar", "code from the archive"));
-        import(entries, InstanceName("P", ""), nullptr, trustedSource);
+        QString reason;
+        import(entries, InstanceName("P", ""), &reason, trustedSource);
         QCOMPARE(m_untrustedAsked, asked.isEmpty() ? QList<QStringList>{} : QList<QStringList>{asked});
+        QCOMPARE(reason.contains("is not an https address."), refused);
         expectNothingMade();
     }
 

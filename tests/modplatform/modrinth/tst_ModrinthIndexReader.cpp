@@ -15,11 +15,16 @@ namespace {
 
 const QString hashA = QString(QByteArray(64, '\xa1').toHex());
 const QString hashB = QString(QByteArray(64, '\xb2').toHex());
+const QString sha1A = QString(QByteArray(20, '\xc3').toHex());
 
 QJsonObject entry(const QString &path, const QJsonValue &env = QJsonValue::Undefined,
-                  const QStringList &urls = {QStringLiteral("https://cdn.modrinth.com/data/x/f.jar")}, const QString &sha512 = hashA)
+                  const QStringList &urls = {QStringLiteral("https://cdn.modrinth.com/data/x/f.jar")}, const QString &sha512 = hashA,
+                  const QJsonValue &sha1 = sha1A)
 {
-    QJsonObject file{{"path", path}, {"hashes", QJsonObject{{"sha1", "00"}, {"sha512", sha512}}}, {"fileSize", 3}};
+    QJsonObject hashes{{"sha512", sha512}};
+    if (!sha1.isUndefined())
+        hashes.insert("sha1", sha1);
+    QJsonObject file{{"path", path}, {"hashes", hashes}, {"fileSize", 3}};
     if (!env.isUndefined())
         file.insert("env", env);
     file.insert("downloads", QJsonArray::fromStringList(urls));
@@ -128,6 +133,52 @@ private slots:
                                                 << true << "The SHA-512 hash of mods/a.jar is not valid";
         QTest::newRow("sha512 not hex") << text(index({entry("mods/a.jar", {}, {"https://cdn.modrinth.com/a"}, QString(128, 'g'))}))
                                         << true << "The SHA-512 hash of mods/a.jar is not valid";
+        const auto withSha1 = [](const QJsonValue &sha1) {
+            return text(index({entry("mods/a.jar", {}, {"https://cdn.modrinth.com/a"}, hashA, sha1)}));
+        };
+        QTest::newRow("file without sha1") << withSha1(QJsonValue::Undefined) << true << "'sha1's parent does not contain 'sha1'";
+        QTest::newRow("sha1 one digit short") << withSha1(sha1A.chopped(1)) << true << "The SHA-1 hash of mods/a.jar is not valid";
+        QTest::newRow("sha1 a dash") << withSha1("-") << true << "The SHA-1 hash of mods/a.jar is not valid";
+        QTest::newRow("sha1 of sha512 length") << withSha1(hashB) << true << "The SHA-1 hash of mods/a.jar is not valid";
+        QJsonObject withSha256 = entry("mods/a.jar");
+        withSha256.insert("hashes", QJsonObject{{"sha1", sha1A}, {"sha512", hashA}, {"sha256", "00"}});
+        QTest::newRow("other known digest not whole") << text(index({withSha256})) << true
+                                                      << "The SHA-256 hash of mods/a.jar is not valid";
+        QJsonObject withUnknown = entry("mods/a.jar");
+        withUnknown.insert("hashes", QJsonObject{{"sha1", sha1A}, {"sha512", hashA}, {"crc32", "x"}});
+        QTest::newRow("unknown digest kind is no check") << text(index({withUnknown})) << true << QString();
+
+        // Paths are judged while the index is read, before anything is fetched or asked.
+        const QString arbitrary = QStringLiteral("One of the files has a path that leads to an arbitrary location (%1). This is "
+                                                 "a security risk and isn't allowed.");
+        QTest::newRow("drive letter and slash") << text(index({entry("C:/x.jar")})) << true << arbitrary.arg("C:/x.jar");
+        QTest::newRow("drive letter and backslash") << text(index({entry("C:\\x.jar")})) << true << arbitrary.arg("C:\\x.jar");
+        QTest::newRow("drive-relative") << text(index({entry("c:x.jar")})) << true << arbitrary.arg("c:x.jar");
+        QTest::newRow("drive letter part") << text(index({entry("mods/C:/x.jar")})) << true << arbitrary.arg("mods/C:/x.jar");
+        QTest::newRow("drive letter part after backslash") << text(index({entry("mods\\D:\\x.jar")})) << true
+                                                           << arbitrary.arg("mods\\D:\\x.jar");
+        QTest::newRow("colon inside a name") << text(index({entry("mods/ab:c.jar")})) << true << QString();
+        QTest::newRow("climbs out") << text(index({entry("mods/../../x.jar")})) << true << arbitrary.arg("mods/../../x.jar");
+        QTest::newRow("absolute") << text(index({entry("/tmp/x.jar")})) << true << arbitrary.arg("/tmp/x.jar");
+        QTest::newRow("empty path") << text(index({entry("")})) << true << arbitrary.arg("");
+        QTest::newRow("drive letter in an old index") << text(index({entry("C:/x.jar")})) << false << arbitrary.arg("C:/x.jar");
+
+        // Only https; plain http only to a loopback host the test override trusts, and none is here.
+        const QString notHttps = QStringLiteral("The download address %1 of mods/a.jar is not an https address.");
+        const auto withUrls = [](const QStringList &urls) { return text(index({entry("mods/a.jar", {}, urls)})); };
+        QTest::newRow("file address") << withUrls({"file:///home/player/.ssh/id_rsa"}) << true
+                                      << notHttps.arg("file:///home/player/.ssh/id_rsa");
+        QTest::newRow("file address after a good one") << withUrls({"https://cdn.modrinth.com/a.jar", "file:///etc/passwd"}) << true
+                                                       << notHttps.arg("file:///etc/passwd");
+        QTest::newRow("http of a trusted host") << withUrls({"http://cdn.modrinth.com/data/x/f.jar"}) << true
+                                                << notHttps.arg("http://cdn.modrinth.com/data/x/f.jar");
+        QTest::newRow("http of a loopback host nobody trusts") << withUrls({"http://127.0.0.1:1/a.jar"}) << true
+                                                               << notHttps.arg("http://127.0.0.1:1/a.jar");
+        QTest::newRow("ftp") << withUrls({"ftp://cdn.modrinth.com/a.jar"}) << true << notHttps.arg("ftp://cdn.modrinth.com/a.jar");
+        QTest::newRow("https without a host") << withUrls({"https:///a.jar"}) << true << notHttps.arg("https:///a.jar");
+        QTest::newRow("https in capitals") << withUrls({"HTTPS://cdn.modrinth.com/a.jar"}) << true << QString();
+        QTest::newRow("https of any host") << withUrls({"https://example.org/a.jar"}) << true << QString();
+
         QTest::newRow("unknown dependency") << text(index({}, {{"minecraft", "1.20.1"}, {"liteloader", "1.0"}})) << true
                                             << "Unknown dependency type: liteloader";
         QTest::newRow("dependency not text") << text(index({}, {{"fabric-loader", 15}})) << true
@@ -136,6 +187,14 @@ private slots:
                                          << "modrinth.index.jsons parent does not contain modrinth.index.json";
         QTest::newRow("dependencies not an object") << with(good, "dependencies", QJsonArray{}) << true
                                                     << "modrinth.index.json is not an object";
+        QTest::newRow("no Minecraft version") << text(index({}, {{"fabric-loader", "0.15.0"}})) << true
+                                              << "The index names no Minecraft version among its dependencies.";
+        QTest::newRow("empty Minecraft version") << text(index({}, {{"minecraft", ""}})) << true
+                                                 << "The index names no Minecraft version among its dependencies.";
+        QTest::newRow("empty dependencies") << text(index(QJsonArray{}, QJsonObject{})) << true
+                                            << "The index names no Minecraft version among its dependencies.";
+        QTest::newRow("no Minecraft version, pack data not stored") << text(index({}, {{"fabric-loader", "0.15.0"}})) << false
+                                                                    << QString();
         QTest::newRow("no dependencies, pack data not stored") << with(good, "dependencies", QJsonValue::Undefined) << false
                                                                << QString();
         QTest::newRow("unknown dependency, pack data not stored")

@@ -195,16 +195,16 @@ private slots:
     {
         InterfaceSeams::remove();
         PackFilePrompts::Handlers others;
-        others.confirmUntrustedFiles = [](QObject *, const QStringList &) { return true; };
+        others.confirmUntrustedFiles = [](QObject *, const QList<UntrustedFile> &) { return true; };
         PackFilePrompts::setHandlers(others);
 
         InterfaceSeams::install({});
-        QVERIFY(PackFilePrompts::confirmUntrustedFiles(nullptr, {"config/x.cfg"}));
+        QVERIFY(PackFilePrompts::confirmUntrustedFiles(nullptr, {{"config/x.cfg", {}}}));
         whenModal<OptionalModDialog>(this, [](OptionalModDialog *dialog) { dialog->reject(); });
         QCOMPARE(PackFilePrompts::chooseOptionalFiles(nullptr, {"a.jar"}), Answer());
 
         InterfaceSeams::remove();
-        QVERIFY(PackFilePrompts::confirmUntrustedFiles(nullptr, {"config/x.cfg"}));
+        QVERIFY(PackFilePrompts::confirmUntrustedFiles(nullptr, {{"config/x.cfg", {}}}));
         // Nobody to ask again: every optional file stays chosen, as the pack offers it.
         QCOMPARE(PackFilePrompts::chooseOptionalFiles(nullptr, {"a.jar"}), Answer(QStringList{"a.jar"}));
         PackFilePrompts::setHandlers({});
