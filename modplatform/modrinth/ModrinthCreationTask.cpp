@@ -241,6 +241,20 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
                 files.append(std::move(file));
         }
 
+        // All of the index is judged before the player is asked anything about it.
+        if (storePackData) {
+            const QJsonObject needs = Json::requireIsType<QJsonObject>(index, QStringLiteral("dependencies"), indexSubject);
+            for (auto it = needs.constBegin(); it != needs.constEnd(); ++it) {
+                const Dependency *dependency = dependencyFor(it.key());
+                if (!dependency)
+                    throw IndexError(QStringLiteral("Unknown dependency type: %1").arg(it.key()));
+                m_pack.*(dependency->version) = Json::requireIsType<QString>(it.value(), QString::fromLatin1(dependency->subject));
+            }
+            // Without it the instance has no game, and the failure would only come with its files.
+            if (m_pack.gameVersion.isEmpty())
+                throw IndexError(tr("The index names no Minecraft version among its dependencies."));
+        }
+
         if (!optional.isEmpty()) {
             QStringList chosen;
             if (showOptionalDialog) {
@@ -264,19 +278,6 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
             }
         }
 
-        if (!storePackData)
-            return true;
-
-        const QJsonObject needs = Json::requireIsType<QJsonObject>(index, QStringLiteral("dependencies"), indexSubject);
-        for (auto it = needs.constBegin(); it != needs.constEnd(); ++it) {
-            const Dependency *dependency = dependencyFor(it.key());
-            if (!dependency)
-                throw IndexError(QStringLiteral("Unknown dependency type: %1").arg(it.key()));
-            m_pack.*(dependency->version) = Json::requireIsType<QString>(it.value(), QString::fromLatin1(dependency->subject));
-        }
-        // Without it the instance has no game, and the failure would only come with its files.
-        if (m_pack.gameVersion.isEmpty())
-            throw IndexError(tr("The index names no Minecraft version among its dependencies."));
         return true;
     } catch (const Exception &e) {
         error = tr("Could not understand pack index:\n") + e.cause();

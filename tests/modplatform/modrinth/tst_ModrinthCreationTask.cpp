@@ -67,6 +67,7 @@ class ModrinthCreationTaskTest : public QObject {
 
     // What the player was asked, and how the questions are answered.
     QList<QStringList> m_untrustedAsked;
+    QList<QStringList> m_optionalAsked;
     bool m_confirmUntrusted = true;
     std::optional<QStringList> m_optionalChoice;
     QStringList m_questionTitles;
@@ -236,6 +237,7 @@ private slots:
         m_staging = std::make_unique<InstanceStagingFixture>(instancesDir(), m_env->settings());
 
         m_untrustedAsked.clear();
+        m_optionalAsked.clear();
         m_confirmUntrusted = true;
         m_optionalChoice = QStringList{};
         PackFilePrompts::Handlers handlers;
@@ -246,7 +248,10 @@ private slots:
             m_untrustedAsked << shown;
             return m_confirmUntrusted;
         };
-        handlers.chooseOptionalFiles = [this](QObject *, const QStringList &) { return m_optionalChoice; };
+        handlers.chooseOptionalFiles = [this](QObject *, const QStringList &entries) {
+            m_optionalAsked << entries;
+            return m_optionalChoice;
+        };
         PackFilePrompts::setHandlers(handlers);
 
         m_questionTitles.clear();
@@ -480,9 +485,13 @@ private slots:
         } else if (kind.startsWith("override:")) {
             extra << std::pair<QString, QByteArray>(kind.mid(9), "from the archive");
         }
-        // A refusal that comes too late meets the question first; with an unknown source it is asked.
-        if (kind == "file" || kind == "sibling" || kind.startsWith("override:"))
+        // A refusal that comes too late meets the questions first: with an unknown source the one
+        // about untrusted files, with an optional file the choice of optional files.
+        const bool refusedWhileRead = kind == "file" || kind == "sibling" || kind.startsWith("override:") || kind == "nogame";
+        if (refusedWhileRead) {
             trusted = false;
+            entry.insert("env", QJsonObject{{"client", "optional"}});
+        }
         files.prepend(entry);
         QJsonObject dependencies{{"minecraft", "1.20.1"}, {"fabric-loader", "0.15.0"}};
         if (kind == "nogame")
@@ -500,10 +509,11 @@ private slots:
         }
         if (kind == "untrusted" || kind == "optional" || kind == "nolink" || kind == "emptydigest")
             QCOMPARE(fetches("mods/a.jar"), 0);
-        if (kind == "file" || kind == "sibling" || kind.startsWith("override:") || kind == "nogame") {
+        if (refusedWhileRead) {
             for (const RecordedRequest &request : m_files->requests())
                 QVERIFY2(!request.path.startsWith("/f/"), qPrintable(request.path));
             QCOMPARE(m_untrustedAsked, QList<QStringList>{});
+            QCOMPARE(m_optionalAsked, QList<QStringList>{});
         }
         expectNothingMade();
     }
