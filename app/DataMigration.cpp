@@ -17,9 +17,10 @@ namespace DataMigration {
 
 namespace {
 
+// The texts are found under the namespace's name, where lupdate files the tr() calls made in it.
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("Application", text);
+    return QCoreApplication::translate("DataMigration", text);
 }
 
 void setDoNotMigrate(const QString &markerPath)

@@ -226,5 +226,5 @@ void ConcurrentTask::updateState()
         return;
     }
     setProgress(done, all);
-    setStatus(tr("Executing %1 task(s) (%2 out of %3 are done)").arg(running).arg(done).arg(all));
+    setStatus(tr("Executing %n task(s) (%1 out of %2 are done)", nullptr, int(running)).arg(done).arg(all));
 }

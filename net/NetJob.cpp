@@ -179,8 +179,8 @@ void NetJob::updateState()
 {
     const auto total = totalSize();
     emit progress(doneTasks.size(), total);
-    setStatus(tr("Executing %1 task(s) (%2 out of %3 are done)")
-                  .arg(QString::number(runningTasks.size()), QString::number(doneTasks.size()), QString::number(total)));
+    setStatus(tr("Executing %n task(s) (%1 out of %2 are done)", nullptr, int(runningTasks.size()))
+                  .arg(QString::number(doneTasks.size()), QString::number(total)));
 }
 
 bool NetJob::isOnline()

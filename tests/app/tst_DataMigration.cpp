@@ -6,8 +6,11 @@
 
 #include <QThread>
 
+#include <optional>
+
 #include "AppTestFiles.h"
 #include "support/ui/ModalAnswerer.h"
+#include "ui/translations/TranslationsTestSupport.h"
 #include "app/DataMigration.h"
 #include "app/DataMigrationTask.h"
 
@@ -87,34 +90,47 @@ private slots:
         QTest::addColumn<QStringList>("arrived");  // in the current folder afterwards
         QTest::addColumn<QStringList>("notArrived");
         QTest::addColumn<QStringList>("asked");  // a part of each box's text, in order
+        QTest::addColumn<QString>("language");   // of the interface; empty: the texts as written
         const QStringList oldData = {"dravix.cfg", "accounts.json", "instances/A/instance.cfg", "cache/blob"};
         QTest::newRow("no old data") << QStringList{"cache/blob"} << QStringList() << Buttons() << false << false << QStringList()
-                                     << QStringList{"cache/blob"} << QStringList();
+                                     << QStringList{"cache/blob"} << QStringList() << QString();
         QTest::newRow("refused before") << oldData << QStringList{"Dravix_nomigrate.txt"} << Buttons() << false << true << QStringList()
-                                        << QStringList{"accounts.json"} << QStringList();
+                                        << QStringList{"accounts.json"} << QStringList() << QString();
         QTest::newRow("declined, nothing here yet: the next launcher is asked")
             << oldData << QStringList() << Buttons{QMessageBox::No} << false << true << QStringList() << QStringList{"accounts.json"}
-            << QStringList{"It looks like you used Dravix before."};
+            << QStringList{"It looks like you used Dravix before."} << QString();
         QTest::newRow("declined while data is here")
             << oldData << QStringList{"quarnlauncher.cfg"} << Buttons{QMessageBox::No} << true << true << QStringList()
-            << QStringList{"accounts.json"} << QStringList{"Sadly you will need to migrate yourself."};
+            << QStringList{"accounts.json"} << QStringList{"Sadly you will need to migrate yourself."} << QString();
         QTest::newRow("remind me next time") << oldData << QStringList{"quarnlauncher.cfg"} << Buttons{QMessageBox::Yes} << true << false
                                              << QStringList() << QStringList{"accounts.json"}
-                                             << QStringList{"Sadly you will need to migrate yourself."};
+                                             << QStringList{"Sadly you will need to migrate yourself."} << QString();
         QTest::newRow("migrated") << oldData << QStringList() << Buttons{QMessageBox::Yes} << true << true
                                   << QStringList{"dravix.cfg", "accounts.json", "instances/A/instance.cfg"} << QStringList{"cache/blob"}
-                                  << QStringList{"Do you want to migrate your data"};
+                                  << QStringList{"Do you want to migrate your data"} << QString();
         QTest::newRow("old folder with this launcher's settings name")
             << QStringList{"quarnlauncher.cfg", "icons/a.png"} << QStringList() << Buttons{QMessageBox::Yes} << true << true
-            << QStringList{"quarnlauncher.cfg", "icons/a.png"} << QStringList() << QStringList{"Do you want to migrate your data"};
+            << QStringList{"quarnlauncher.cfg", "icons/a.png"} << QStringList() << QStringList{"Do you want to migrate your data"} << QString();
         QTest::newRow("old log names the date") << (oldData + QStringList{"Dravix-0.log"}) << QStringList() << Buttons{QMessageBox::No}
-                                                << false << true << QStringList() << QStringList() << QStringList{"It looks like you used Dravix on "};
+                                                << false << true << QStringList() << QStringList() << QStringList{"It looks like you used Dravix on "} << QString();
         // A file that is already here is never overwritten: the copy fails, says so, and asks
         // again at the next start; what was copied stays and the folder keeps working.
         QTest::newRow("failed copy") << oldData << QStringList{"accounts.json"} << Buttons{QMessageBox::Yes, QMessageBox::Ok} << true << false
                                      << QStringList{"instances/A/instance.cfg", "dravix.cfg"} << QStringList()
-                                     << QStringList{"Do you want to migrate your data", "Migration failed! Reason: Some paths could not be copied!"};
+                                     << QStringList{"Do you want to migrate your data", "Migration failed! Reason: Some paths could not be copied!"} << QString();
+        // The question and the failure in the interface's language, as the program selects it.
+        QTest::newRow("declined, in Russian") << oldData << QStringList() << Buttons{QMessageBox::No} << false << true << QStringList()
+                                              << QStringList{"accounts.json"}
+                                              << QStringList{"Похоже, раньше вы пользовались Dravix. Перенести ваши данные"} << "ru";
+        QTest::newRow("declined while data is here, in Russian")
+            << oldData << QStringList{"quarnlauncher.cfg"} << Buttons{QMessageBox::No} << true << true << QStringList()
+            << QStringList{"accounts.json"} << QStringList{"Перенести их придётся вручную."} << "ru";
+        QTest::newRow("failed copy, in Russian")
+            << oldData << QStringList{"accounts.json"} << Buttons{QMessageBox::Yes, QMessageBox::Ok} << true << false
+            << QStringList{"instances/A/instance.cfg", "dravix.cfg"} << QStringList()
+            << QStringList{"Перенести ваши данные", "Не удалось перенести данные. Причина: Некоторые файлы не удалось скопировать."} << "ru";
     }
+
     void offer()
     {
         using Buttons = QList<QMessageBox::StandardButton>;
@@ -126,6 +142,16 @@ private slots:
         QFETCH(QStringList, arrived);
         QFETCH(QStringList, notArrived);
         QFETCH(QStringList, asked);
+        QFETCH(QString, language);
+        std::optional<TranslationsFixture> translations;
+        std::unique_ptr<TranslationsModel> model;
+        QTemporaryDir noQtTranslations;
+        if (!language.isEmpty()) {
+            translations.emplace();
+            model = translations->makeModel();
+            model->setQtTranslationsPath(noQtTranslations.path());
+            QVERIFY(model->selectLanguage(language));
+        }
         QTemporaryDir old, current;
         for (const QString &path : oldFiles)
             writeFile(old.filePath(path), "old " + path.toUtf8());

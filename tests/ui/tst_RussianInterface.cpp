@@ -6,11 +6,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
 #include "ui/translations/TranslationsTestSupport.h"
+#include "core/ConcurrentTask.h"
 #include "support/ui/UiShots.h"
+#include "support/ui/WhenModal.h"
+#include "ui/dialogs/ProgressDialog.h"
 #include "ui/messagebox/CustomMessageBox.h"
 
 // The Russian interface the program ships: every text of the windows the branded window
@@ -18,10 +22,21 @@
 // compiled translation is in the resources.
 namespace {
 
-// The windows and helpers the branded window opens or shows texts of.
-const QStringList reachedContexts = {"VarnoWindow",   "VarnoFlow",    "VarnoAuth",         "VarnoServerStatus",
-                                     "ViewLogWindow", "ProgressDialog", "LaunchController", "PageDialog",
-                                     "InstanceWindow", "ShortcutUtils", "TranslationsModel"};
+// The windows and helpers the branded window opens or shows texts of, and what comes up before
+// it: the data migration's question and the task lines the progress dialog shows.
+const QStringList reachedContexts = {"VarnoWindow",    "VarnoFlow",      "VarnoAuth",        "VarnoServerStatus", "ViewLogWindow",
+                                     "ProgressDialog", "LaunchController", "PageDialog",      "InstanceWindow",    "ShortcutUtils",
+                                     "TranslationsModel", "DataMigration", "DataMigrationTask", "ConcurrentTask",  "SequentialTask",
+                                     "NetJob"};
+
+// A step that ends when the test says so.
+class HeldStep final : public Task {
+public:
+    void finish() { emitSucceeded(); }
+
+protected:
+    void executeTask() override {}
+};
 
 struct Message {
     QString context;
@@ -50,7 +65,8 @@ QList<Message> readTs(const QString &path)
             message.source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
-            message.finished = !unfinished && !xml.readElementText().isEmpty();
+            // A text with a count holds its plural forms as child elements.
+            message.finished = !unfinished && !xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().isEmpty();
             messages.append(message);
         }
     }
@@ -103,6 +119,56 @@ private slots:
         // The branded texts are written in Russian; their translation is the same text.
         QCOMPARE(translator.translate("VarnoWindow", "Настройки"), QStringLiteral("Настройки"));
         QVERIFY(QFile::exists(QStringLiteral(":/varno/i18n/qt-ru.po")));
+    }
+
+    // The progress dialog's line over several tasks, with the count in its plural form.
+    void progressDialogTaskLines_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("atOnce");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one") << 3 << 1 << QStringLiteral("Выполняется 1 задача (готово 0 из 3)");
+        QTest::newRow("a few") << 5 << 2 << QStringLiteral("Выполняются 2 задачи (готово 0 из 5)");
+        QTest::newRow("many") << 6 << 5 << QStringLiteral("Выполняются 5 задач (готово 0 из 6)");
+    }
+
+    void progressDialogTaskLines()
+    {
+        QFETCH(int, steps);
+        QFETCH(int, atOnce);
+        QFETCH(QString, line);
+        TranslationsFixture f;
+        QTemporaryDir noQtTranslations;
+        auto model = f.makeModel();
+        model->setQtTranslationsPath(noQtTranslations.path());
+        QVERIFY(model->selectLanguage(QStringLiteral("ru")));
+        ConcurrentTask task(QStringLiteral("steps"), atOnce);
+        QList<shared_qobject_ptr<HeldStep>> held;
+        for (int i = 0; i < steps; ++i) {
+            held << makeShared<HeldStep>();
+            task.addTask(held.last());
+        }
+        QString shown;
+        whenModal<ProgressDialog>(this, [&](ProgressDialog *dialog) {
+            auto *status = dialog->findChild<QLabel *>(QStringLiteral("globalStatusLabel"));
+            // The line follows the task's status; the dialog is closed below whatever it shows.
+            (void)QTest::qWaitFor([&] { return status->text() == line; }, 5000);
+            shown = status->text();
+            UiShots::save(dialog, QStringLiteral("themes"), QStringLiteral("russian-progress-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+            // Every running step ends; the waiting ones start as the first ones end.
+            auto *finishing = new QTimer(dialog);
+            connect(finishing, &QTimer::timeout, dialog, [held] {
+                for (const auto &step : held) {
+                    if (step->isRunning())
+                        step->finish();
+                }
+            });
+            finishing->start(10);
+        });
+        ProgressDialog dialog;
+        dialog.execWithTask(&task);
+        QCOMPARE(shown, line);
+        QVERIFY(task.wasSuccessful());
     }
 
     // A question as the player sees it in Russian, with Qt's own buttons from the bundled texts.

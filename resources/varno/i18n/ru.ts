@@ -269,40 +269,45 @@
     <name>ConcurrentTask</name>
     <message>
         <source>Failed to abort all running tasks.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось остановить все задачи.</translation>
     </message>
     <message>
         <source>Task failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Задача не выполнена</translation>
     </message>
     <message>
         <source>Multiple subtasks failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не выполнено несколько задач</translation>
     </message>
     <message>
         <source>Multiple subtasks failed
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не выполнено несколько задач
+%1</translation>
     </message>
     <message>
         <source>Waiting for a task to start...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ждём начала задачи…</translation>
     </message>
     <message>
         <source>Executing 1 task:</source>
-        <translation type="unfinished"></translation>
+        <translation>Выполняется 1 задача:</translation>
     </message>
     <message>
         <source>Task finished.</source>
-        <translation type="unfinished"></translation>
+        <translation>Задача выполнена.</translation>
     </message>
     <message>
         <source>Please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Подождите…</translation>
     </message>
-    <message>
-        <source>Executing %1 task(s) (%2 out of %3 are done)</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Executing %n task(s) (%1 out of %2 are done)</source>
+        <translation>
+            <numerusform>Выполняется %n задача (готово %1 из %2)</numerusform>
+            <numerusform>Выполняются %n задачи (готово %1 из %2)</numerusform>
+            <numerusform>Выполняются %n задач (готово %1 из %2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -316,38 +321,38 @@
     <name>DataMigration</name>
     <message>
         <source>Old data from %1 was found, but you already have existing data for %2. Sadly you will need to migrate yourself. Do you want to be reminded of the pending data migration next time you start %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>Найдены данные %1, но у %2 уже есть свои. Перенести их придётся вручную. Напомнить о переносе при следующем запуске %2?</translation>
     </message>
     <message>
         <source>It looks like you used %1 before. Do you want to migrate your data to the new location of %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>Похоже, раньше вы пользовались %1. Перенести ваши данные в новую папку %2?</translation>
     </message>
     <message>
         <source>It looks like you used %1 on %2 before. Do you want to migrate your data to the new location of %3?</source>
-        <translation type="unfinished"></translation>
+        <translation>Похоже, раньше вы пользовались %1 (последний раз — %2). Перенести ваши данные в новую папку %3?</translation>
     </message>
     <message>
         <source>Migration failed! Reason: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось перенести данные. Причина: %1</translation>
     </message>
 </context>
 <context>
     <name>DataMigrationTask</name>
     <message>
         <source>Scanning files...</source>
-        <translation type="unfinished"></translation>
+        <translation>Просматриваем файлы…</translation>
     </message>
     <message>
         <source>Failed to scan source path.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось просмотреть папку со старыми данными.</translation>
     </message>
     <message>
         <source>Copying %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Копируем %1…</translation>
     </message>
     <message>
         <source>Some paths could not be copied!</source>
-        <translation type="unfinished"></translation>
+        <translation>Некоторые файлы не удалось скопировать.</translation>
     </message>
 </context>
 <context>
@@ -1907,11 +1912,15 @@ Reason:
     <name>NetJob</name>
     <message>
         <source>Failed to abort all tasks in the NetJob!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось остановить все загрузки.</translation>
     </message>
-    <message>
-        <source>Executing %1 task(s) (%2 out of %3 are done)</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Executing %n task(s) (%1 out of %2 are done)</source>
+        <translation>
+            <numerusform>Выполняется %n задача (готово %1 из %2)</numerusform>
+            <numerusform>Выполняются %n задачи (готово %1 из %2)</numerusform>
+            <numerusform>Выполняются %n задач (готово %1 из %2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2657,7 +2666,7 @@ Warning: This resource is hard linked elsewhere. Editing it will also change the
     <name>SequentialTask</name>
     <message>
         <source>Executing task %1 out of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Выполняется задача %1 из %2</translation>
     </message>
 </context>
 <context>
