@@ -203,7 +203,10 @@ void Application::setUpIdentity()
     setOrganizationName(BuildConfig.applicationName);
     setOrganizationDomain(BuildConfig.siteDomain);
     setApplicationName(BuildConfig.applicationName);
-    setApplicationDisplayName(QStringLiteral("%1 %2").arg(BuildConfig.productDisplayName, BuildConfig.printableVersionString()));
+    // Every window of the program names it in its own title ("Torvella Varno", an instance's
+    // "Torvella Varno: …"); the platform would add a display name to each one that does not end
+    // with it ("Настройки — Torvella Varno 11.1.1"). An empty one adds nothing.
+    setApplicationDisplayName(QString());
     setApplicationVersion(BuildConfig.printableVersionString() + QLatin1Char('\n') + BuildConfig.gitCommit);
     setDesktopFileName(BuildConfig.reverseDnsId);
     m_startTime = QDateTime::currentDateTime();

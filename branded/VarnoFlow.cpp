@@ -132,7 +132,7 @@ VarnoFlow::VarnoFlow(VarnoWindowHost *host, QObject *parent) : QObject(parent), 
         updatesChecked(outcome.succeeded, outcome.manual, outcome.manifestChanged, outcome.installedRevision);
     });
     connect(m_status, &VarnoServerStatus::updated, this,
-            [this](const VarnoServerStatus::Status &status) { emit serverStatusChanged(status.text, status.online); });
+            [this](const VarnoServerStatus::Status &status) { emit serverStatusChanged(status.text, status.reach); });
 }
 
 VarnoFlow::~VarnoFlow() = default;
@@ -609,7 +609,12 @@ void VarnoFlow::prepareResourcePacks(BaseInstance *pack)
         auto *watcher = new QFutureWatcher<bool>(this);
         connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, gameFolder] {
             watcher->deleteLater();
-            resourcePacksPrepared(watcher->result(), gameFolder);
+            if (watcher->result())
+                resourcePacksPrepared(gameFolder, QString());
+            else if (VarnoResourcePacks::textureUnobtainable(gameFolder))
+                resourcePacksPrepared(gameFolder, tr("В этой сборке не указан адрес набора текстур."));
+            else
+                resourcePacksPrepared(gameFolder, tr("Подробности в журнале."));
         });
         watcher->setFuture(QtConcurrent::run([gameFolder] { return VarnoResourcePacks::enableDefaults(gameFolder); }));
     };
@@ -632,13 +637,13 @@ void VarnoFlow::prepareResourcePacks(BaseInstance *pack)
             else if (job->wasSuccessful())
                 install();
             else
-                resourcePacksPrepared(false, gameFolder);
+                resourcePacksPrepared(gameFolder, job->failReason().section(QLatin1Char('\n'), 0, 0));
         },
         Qt::QueuedConnection);
     job->start();
 }
 
-void VarnoFlow::resourcePacksPrepared(bool ok, const QString &gameFolder)
+void VarnoFlow::resourcePacksPrepared(const QString &gameFolder, const QString &reason)
 {
     const auto samePack = [this, &gameFolder]() -> BaseInstance * {
         BaseInstance *pack = installedPack();
@@ -649,7 +654,7 @@ void VarnoFlow::resourcePacksPrepared(bool ok, const QString &gameFolder)
         backToReady();
         return;
     }
-    if (ok) {
+    if (reason.isEmpty()) {
         launchGame(pack);
         return;
     }
@@ -657,9 +662,11 @@ void VarnoFlow::resourcePacksPrepared(bool ok, const QString &gameFolder)
     Question question;
     question.kind = Question::Kind::ResourcePacksFailed;
     question.title = tr("Наборы ресурсов");
-    question.text = tr("Не удалось подготовить текстуры и шрифт.");
+    question.text = tr("Не удалось подготовить текстуры и шрифт.") + QLatin1Char('\n') + reason;
     question.acceptText = tr("Играть с текущими текстурами");
     question.rejectText = tr("Отмена");
+    // The player pressed Play: going on with the textures they have is what they asked for.
+    question.acceptIsDefault = true;
     if (ask(question)) {
         if (BaseInstance *current = samePack())
             launchGame(current);

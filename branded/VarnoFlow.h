@@ -6,12 +6,13 @@
 
 #include <functional>
 
+#include "VarnoServerStatus.h"
+
 class BaseInstance;
 class QNetworkReply;
 class QUrl;
 class Task;
 class VarnoPackUpdateRun;
-class VarnoServerStatus;
 class VarnoUpdateCheck;
 class VarnoWindowHost;
 
@@ -152,7 +153,7 @@ signals:
     void accountChanged(const QString &name, const QString &toolTip);
     void packStatusChanged(const QString &details);
     void launcherUpdateOfferChanged(const QString &text, bool shown, bool enabled);
-    void serverStatusChanged(const QString &text, bool online);
+    void serverStatusChanged(const QString &text, VarnoServerStatus::Reach reach);
     void attentionWanted(VarnoFlow::Attention attention);
 
 private:
@@ -163,7 +164,8 @@ private:
     void openLink(const QUrl &url);
     void announceLauncherOffer(bool enabled);
     void basePackInstalled(Task *task);
-    void resourcePacksPrepared(bool ok, const QString &gameFolder);
+    // `reason`: why they could not be prepared, one line; empty when they were.
+    void resourcePacksPrepared(const QString &gameFolder, const QString &reason);
     void gameSessionReplied(QNetworkReply *reply, const QString &gameFolder);
     void gameStarted();
     void launchFinished(const QString &reason);

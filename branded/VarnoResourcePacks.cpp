@@ -84,6 +84,11 @@ QString pinnedArchive(const QString &gameFolder, const DefaultPack &pack)
     return isPinnedArchive(own, pack) ? own : QString();
 }
 
+bool downloadPinned(const DefaultPack &pack)
+{
+    return !pack.downloadUrl.isEmpty() && !pack.archiveSha256.isEmpty();
+}
+
 bool installTexturePack(const QString &gameFolder, const DefaultPack &pack)
 {
     if (textureInstalled(gameFolder, pack))
@@ -199,7 +204,7 @@ NetJob *downloadMissing(const QString &gameFolder, QNetworkAccessManager *networ
     if (hasOlderMarker(gameFolder) || textureInstalled(gameFolder, pack) || !pinnedArchive(gameFolder, pack).isEmpty())
         return nullptr;
 
-    if (pack.downloadUrl.isEmpty() || pack.archiveSha256.isEmpty()) {
+    if (!downloadPinned(pack)) {
         // Nothing unchecked is ever extracted, so without a pinned digest there is nothing to fetch.
         qCWarning(varnoResourcePacksLogC) << "This build has no pinned download of the texture pack";
         return nullptr;
@@ -211,6 +216,13 @@ NetJob *downloadMissing(const QString &gameFolder, QNetworkAccessManager *networ
     download->setProgress(0, pack.archiveSize);
     job->addNetAction(download);
     return job;
+}
+
+bool textureUnobtainable(const QString &gameFolder)
+{
+    const DefaultPack pack = defaultPack();
+    return !hasOlderMarker(gameFolder) && !textureInstalled(gameFolder, pack) && !downloadPinned(pack)
+        && pinnedArchive(gameFolder, pack).isEmpty();
 }
 
 bool enableDefaults(const QString &gameFolder)

@@ -35,6 +35,10 @@ bool needsSetup(const QString &gameFolder);
 // nothing needs fetching. The caller owns it.
 NetJob *downloadMissing(const QString &gameFolder, QNetworkAccessManager *network);
 
+// True when the texture pack is neither in the folder nor at hand, and this build names no
+// pinned download for it: the set-up cannot complete.
+bool textureUnobtainable(const QString &gameFolder);
+
 // The set-up itself: file work only, meant for a worker thread. True when the set-up is
 // complete, now or from before.
 bool enableDefaults(const QString &gameFolder);

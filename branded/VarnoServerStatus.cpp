@@ -23,19 +23,19 @@ VarnoServerStatus::Status VarnoServerStatus::fromReply(bool networkError, const 
 {
     const QString unknown = tr("○  Статус неизвестен");
     if (networkError)
-        return {false, unknown};
+        return {Reach::Unknown, unknown};
     const QJsonObject object = QJsonDocument::fromJson(body).object();
     const QJsonValue online = object.value(QStringLiteral("online"));
     if (!online.isBool())
-        return {false, unknown};
+        return {Reach::Unknown, unknown};
     if (!online.toBool())
-        return {false, tr("○  Сервер недоступен")};
+        return {Reach::Offline, tr("○  Сервер недоступен")};
     // Anything but an integer counts 0.
     const auto count = [&object](const char *key) {
         const QJsonValue value = object.value(QLatin1String(key));
         return value.isDouble() ? value.toInteger(0) : 0;
     };
-    return {true, tr("●  Онлайн  ·  %1 / %2 игроков").arg(count("players")).arg(count("maxPlayers"))};
+    return {Reach::Online, tr("●  Онлайн  ·  %1 / %2 игроков").arg(count("players")).arg(count("maxPlayers"))};
 }
 
 void VarnoServerStatus::refresh()

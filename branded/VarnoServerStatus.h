@@ -14,8 +14,12 @@ class VarnoServerStatus final : public QObject {
     Q_DISABLE_COPY_MOVE(VarnoServerStatus)
 
 public:
+    // What the site said of the server: nothing usable yet, or that it is up or down.
+    enum class Reach { Unknown, Online, Offline };
+    Q_ENUM(Reach)
+
     struct Status {
-        bool online = false;
+        Reach reach = Reach::Unknown;
         QString text;
     };
 

@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -25,6 +27,7 @@
 #include "support/StandInGame.h"
 #include "support/TestFiles.h"
 #include "support/ZipFixture.h"
+#include "support/ui/WhenModal.h"
 
 // The whole road from the branded window, in the program's own application object: signed out,
 // the browser sign-in, the profile, the update check, the base pack from the FTB platform, the
@@ -78,6 +81,28 @@ QList<int> folded(const QList<int> &states)
             out << state;
     }
     return out;
+}
+
+// The title the window manager is given for `window`: the platform adds the application's
+// display name to every title that does not end with it already.
+QString shownTitle(const QWidget *window)
+{
+    const QString title = window->windowTitle();
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() || title.endsWith(name) ? title : title + QStringLiteral(" \u2014 ") + name;
+}
+
+// A key pressed as the player presses it: where the keyboard focus is.
+void press(Qt::Key key)
+{
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY2(target, "nothing has the keyboard focus");
+    QTest::keyClick(target, key);
+}
+
+QString focused()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("<nothing>");
 }
 
 }  // namespace
@@ -223,22 +248,52 @@ private slots:
         auto *message = varno->findChild<QLabel *>("message");
         QList<int> states;
         connect(varno, &VarnoWindow::stateChanged, this, [&states](VarnoWindow::State state) { states << int(state); });
+        // In every working state the bar shows progress made, or moves as busy.
+        auto *bar = varno->findChild<QProgressBar *>();
+        QStringList stalled;
+        const auto checkBar = [&] {
+            if (bar->isVisible() && bar->maximum() > 0 && bar->value() <= bar->minimum())
+                stalled << QStringLiteral("%1 of %2 in state %3").arg(bar->value()).arg(bar->maximum()).arg(int(varno->state()));
+        };
+        connect(varno, &VarnoWindow::stateChanged, this, checkBar);
+        connect(varno->flow(), &VarnoFlow::progressChanged, this, checkBar);
+        QCOMPARE(shownTitle(varno), QStringLiteral("Torvella Varno"));
+        // The player goes by keyboard alone from here.
+        varno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(varno));
         // Asked again until the request of the start, which went nowhere, has given way to one to the site.
         auto *status = varno->findChild<QLabel *>("serverStatus");
         QTRY_VERIFY_WITH_TIMEOUT((varno->refreshServerStatus(), status->text() == QStringLiteral("●  Онлайн  ·  3 / 40 игроков")), 20000);
 
         // Signed out → the sign-in page in the browser → confirmed there → the profile.
-        primary->click();
+        QCOMPARE(focused(), primary->objectName());
+        press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(varno->state(), VarnoWindow::Ready, 30000);
         QCOMPARE(m_browser.opened.size(), 1);
         QCOMPARE(m_browser.opened.first().toString(), m_site.baseUrl() + "/launcher/sign-in/#" + RequestId);
-        QCOMPARE(message->text(), QStringLiteral("При первом запуске лаунчер скачает сборку и Java 8."));
+        QCOMPARE(message->text().replace(QChar::Nbsp, QLatin1Char(' ')), QStringLiteral("При первом запуске лаунчер скачает сборку и Java 8."));
 
         // Ready → the update check → the base pack → its update → the resource packs → the game.
-        primary->click();
+        QTRY_VERIFY(varno->isActiveWindow());
+        QCOMPARE(focused(), primary->objectName());
+        press(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(states.contains(VarnoWindow::GameRunning), 240000);
         QTRY_COMPARE_WITH_TIMEOUT(varno->state(), VarnoWindow::Ready, 120000);
         QCOMPARE(folded(states), (QList<int>{2, 1, 3, 6, 7, 9, 8, 9, 10, 11, 6}));
+        QVERIFY2(stalled.isEmpty(), qPrintable(stalled.join(QStringLiteral(", "))));
+        // Back in the window, the settings and out of them again.
+        QTRY_VERIFY(varno->isActiveWindow());
+        QCOMPARE(focused(), primary->objectName());
+        QString settingsTitle;
+        whenModal<QDialog>(this, [&settingsTitle](QDialog *dialog) {
+            settingsTitle = shownTitle(dialog);
+            press(Qt::Key_Escape);
+        });
+        for (int presses = 0; presses < 10 && focused() != QStringLiteral("settingsButton"); ++presses)
+            press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+        QCOMPARE(settingsTitle, QStringLiteral("Настройки"));
+        QCOMPARE(varno->state(), VarnoWindow::Ready);
         QVERIFY2(!message->property("error").toBool(), qPrintable(message->text()));
         QCOMPARE(primary->text(), QStringLiteral("Играть"));
         QCOMPARE(varno->findChild<QLabel *>("serverDetails")->text(), QStringLiteral("Minecraft 1.7.10  ·  Сборка 2"));

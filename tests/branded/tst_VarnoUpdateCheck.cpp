@@ -191,29 +191,30 @@ private slots:
 
     void serverStatusLine_data()
     {
+        using Reach = VarnoServerStatus::Reach;
         QTest::addColumn<bool>("networkError");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("online");
+        QTest::addColumn<Reach>("reach");
         QTest::addColumn<QString>("text");
         const QString unknown = QStringLiteral("○  Статус неизвестен");
-        QTest::newRow("online") << false << QByteArray(R"({"online":true,"players":12,"maxPlayers":100})") << true
+        QTest::newRow("online") << false << QByteArray(R"({"online":true,"players":12,"maxPlayers":100})") << Reach::Online
                                 << QStringLiteral("●  Онлайн  ·  12 / 100 игроков");
-        QTest::newRow("counts of other types") << false << QByteArray(R"({"online":true,"players":"12","maxPlayers":1.5})") << true
+        QTest::newRow("counts of other types") << false << QByteArray(R"({"online":true,"players":"12","maxPlayers":1.5})") << Reach::Online
                                                << QStringLiteral("●  Онлайн  ·  0 / 0 игроков");
-        QTest::newRow("offline") << false << QByteArray(R"({"online":false,"players":3})") << false << QStringLiteral("○  Сервер недоступен");
-        QTest::newRow("online as text") << false << QByteArray(R"({"online":"yes"})") << false << unknown;
-        QTest::newRow("no online member") << false << QByteArray(R"({"players":3})") << false << unknown;
-        QTest::newRow("not JSON") << false << QByteArray("<html>") << false << unknown;
-        QTest::newRow("network error") << true << QByteArray(R"({"online":true})") << false << unknown;
+        QTest::newRow("offline") << false << QByteArray(R"({"online":false,"players":3})") << Reach::Offline << QStringLiteral("○  Сервер недоступен");
+        QTest::newRow("online as text") << false << QByteArray(R"({"online":"yes"})") << Reach::Unknown << unknown;
+        QTest::newRow("no online member") << false << QByteArray(R"({"players":3})") << Reach::Unknown << unknown;
+        QTest::newRow("not JSON") << false << QByteArray("<html>") << Reach::Unknown << unknown;
+        QTest::newRow("network error") << true << QByteArray(R"({"online":true})") << Reach::Unknown << unknown;
     }
     void serverStatusLine()
     {
         QFETCH(bool, networkError);
         QFETCH(QByteArray, body);
-        QFETCH(bool, online);
+        QFETCH(VarnoServerStatus::Reach, reach);
         QFETCH(QString, text);
         const auto status = VarnoServerStatus::fromReply(networkError, body);
-        QCOMPARE(status.online, online);
+        QCOMPARE(status.reach, reach);
         QCOMPARE(status.text, text);
     }
 
@@ -234,7 +235,7 @@ private slots:
         m_site->service.route("GET", QStringLiteral("/api/status/"), FakeReply::statusOnly(503));
         status.refresh();
         QVERIFY(updated.wait(15000));
-        QVERIFY(!updated.last().first().value<VarnoServerStatus::Status>().online);
+        QCOMPARE(updated.last().first().value<VarnoServerStatus::Status>().reach, VarnoServerStatus::Reach::Unknown);
         QCOMPARE(updated.last().first().value<VarnoServerStatus::Status>().text, QStringLiteral("○  Статус неизвестен"));
     }
 };

@@ -9,6 +9,7 @@
 #include <QFuture>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -231,6 +232,25 @@ QPixmap boxIcon(bool warning, qreal ratio)
     return pixmap;
 }
 
+// The names that a line break must never part, each held together by no-break spaces.
+QString keepNamesWhole(QString text)
+{
+    for (const char *name : {"Java 8", "Torvella Varno", "Torvella ID"})
+        text.replace(QLatin1String(name), QString::fromLatin1(name).replace(QLatin1Char(' '), QChar::Nbsp));
+    return text;
+}
+
+// Each paragraph with its last two words held together, so that none ends on a word alone.
+QString withoutLoneLastWords(const QString &text)
+{
+    QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (QString &paragraph : paragraphs) {
+        if (const qsizetype space = paragraph.lastIndexOf(QLatin1Char(' ')); space > 0)
+            paragraph[space] = QChar::Nbsp;
+    }
+    return paragraphs.join(QLatin1Char('\n'));
+}
+
 // After a change of the properties the style sheet keys on, so that its rules apply at once.
 void repolish(QWidget *widget)
 {
@@ -272,6 +292,7 @@ void VarnoWindow::build()
     outer->setSpacing(12);
     auto *landscape = new Landscape(this);
     auto *gamePanel = new QWidget(this);
+    m_gamePanel = gamePanel;
     gamePanel->setObjectName(QStringLiteral("gamePanel"));
     gamePanel->setAttribute(Qt::WA_StyledBackground);
     gamePanel->setMinimumWidth(355);
@@ -299,7 +320,8 @@ void VarnoWindow::build()
     auto *headline = makeLabel<FittingLabel>(tr("С нуля до") + QLatin1Char('\n') + tr("своей фабрики"), 36, 700, landscape);
     headline->setObjectName(QStringLiteral("headline"));
     picture->addWidget(headline);
-    auto *text = makeLabel(tr("Строй базу, автоматизируй производство") + QLatin1Char('\n') + tr("и исследуй новые миры с друзьями."),
+    auto *text = makeLabel(withoutLoneLastWords(tr("Строй базу, автоматизируй производство") + QLatin1Char('\n')
+                                                + tr("и исследуй новые миры с друзьями.")),
                            12, 400, landscape);
     text->setWordWrap(true);
     picture->addWidget(text);
@@ -341,6 +363,7 @@ void VarnoWindow::build()
     m_serverChoice->setCursor(Qt::PointingHandCursor);
     m_serverChoice->setChecked(true);
     m_serverChoice->setObjectName(QStringLiteral("serverChoice"));
+    m_serverChoice->setProperty("reach", QStringLiteral("unknown"));
     panel->addWidget(m_serverChoice);
     m_serverStatus = makeLabel(tr("Проверяем сервер…"), 11, 600, gamePanel);
     m_serverStatus->setProperty("muted", true);
@@ -361,6 +384,8 @@ void VarnoWindow::build()
     m_progress->setAccessibleName(tr("Ход подготовки игры"));
     panel->addWidget(m_progress);
     m_primaryButton = makeButton(QString(), "primary", gamePanel);
+    // Marked as the window's default button; keyPressEvent gives it Return and Enter.
+    m_primaryButton->setDefault(true);
     panel->addWidget(m_primaryButton);
     m_launcherUpdateButton = makeButton(tr("Проверить обновление лаунчера"), "quiet", gamePanel);
     panel->addWidget(m_launcherUpdateButton);
@@ -399,6 +424,12 @@ void VarnoWindow::build()
     m_serverDetails->setObjectName(QStringLiteral("serverDetails"));
     m_serverStatus->setObjectName(QStringLiteral("serverStatus"));
 
+    // Tab walks the panel as it is read, from the account at the top to the links at the bottom.
+    const QList<QWidget *> readingOrder{m_accountButton,        m_serverChoice, m_primaryButton, m_launcherUpdateButton,
+                                        m_nicknameButton,       siteButton,     settingsButton,  logButton};
+    for (qsizetype i = 1; i < readingOrder.size(); ++i)
+        setTabOrder(readingOrder[i - 1], readingOrder[i]);
+
     connect(m_launcherUpdateButton, &QPushButton::clicked, m_flow, &VarnoFlow::checkLauncherUpdate);
     connect(m_nicknameButton, &QPushButton::clicked, m_flow, &VarnoFlow::refreshPlayerProfile);
     connect(settingsButton, &QPushButton::clicked, this, &VarnoWindow::openSettings);
@@ -421,9 +452,11 @@ void VarnoWindow::follow()
     });
     connect(m_flow, &VarnoFlow::packStatusChanged, m_serverDetails, &QLabel::setText);
     connect(m_flow, &VarnoFlow::launcherUpdateOfferChanged, this, [this](const QString &text, bool shown, bool enabled) {
-        m_launcherUpdateButton->setText(text);
-        m_launcherUpdateButton->setVisible(shown);
-        m_launcherUpdateButton->setEnabled(enabled);
+        changeControls(false, [this, &text, shown, enabled] {
+            m_launcherUpdateButton->setText(text);
+            m_launcherUpdateButton->setVisible(shown);
+            m_launcherUpdateButton->setEnabled(enabled);
+        });
     });
     connect(m_flow, &VarnoFlow::serverStatusChanged, this, &VarnoWindow::showServerStatus);
     connect(m_flow, &VarnoFlow::attentionWanted, this, &VarnoWindow::attend);
@@ -432,14 +465,35 @@ void VarnoWindow::follow()
 
 void VarnoWindow::present(State state)
 {
-    const VarnoFlow::Controls controls = VarnoFlow::controlsOf(state);
-    m_accountButton->setVisible(controls.accountShown);
-    m_accountButton->setText(controls.accountText);
-    m_primaryButton->setEnabled(controls.primaryEnabled);
-    m_nicknameButton->setVisible(controls.nicknameShown);
-    m_serverChoice->setEnabled(controls.serverChoiceEnabled);
-    m_progress->setVisible(controls.progressShown);
-    m_progress->setRange(0, 0);
+    const bool newState = m_presented != int(state);
+    m_presented = int(state);
+    changeControls(newState, [this, state] {
+        const VarnoFlow::Controls controls = VarnoFlow::controlsOf(state);
+        m_accountButton->setVisible(controls.accountShown);
+        m_accountButton->setText(controls.accountText);
+        m_primaryButton->setEnabled(controls.primaryEnabled);
+        m_nicknameButton->setVisible(controls.nicknameShown);
+        m_serverChoice->setEnabled(controls.serverChoiceEnabled);
+        m_progress->setVisible(controls.progressShown);
+        m_progress->setRange(0, 0);
+    });
+}
+
+// Qt hands the focus of a control that is disabled or hidden to the next one in the chain, which
+// would leave Space and Return on whatever follows (the site's link). Instead, a new state and
+// a control taken from under the focus both bring the focus to the main button; while that is
+// disabled, the focus waits on the panel, where the keys do nothing.
+void VarnoWindow::changeControls(bool newState, const std::function<void()> &change)
+{
+    QWidget *had = focusWidget();
+    change();
+    const bool displaced = had && (!had->isEnabled() || !had->isVisibleTo(this));
+    if (!newState && !displaced)
+        return;
+    if (m_primaryButton->isEnabled())
+        m_primaryButton->setFocus(Qt::OtherFocusReason);
+    else if (displaced || !had)
+        m_gamePanel->setFocus(Qt::OtherFocusReason);
 }
 
 void VarnoWindow::showMessage(const QString &text, bool error)
@@ -447,12 +501,13 @@ void VarnoWindow::showMessage(const QString &text, bool error)
     m_message->setProperty("error", error);
     m_message->setProperty("muted", !error);
     repolish(m_message);
-    m_message->setText(text);
+    m_message->setText(keepNamesWhole(text));
 }
 
 void VarnoWindow::showProgress(qint64 done, qint64 total)
 {
-    if (total <= 0) {
+    // Nothing done yet tells the player nothing: the bar moves as busy until the first step.
+    if (total <= 0 || done <= 0) {
         m_progress->setRange(0, 0);
         return;
     }
@@ -460,12 +515,18 @@ void VarnoWindow::showProgress(qint64 done, qint64 total)
     m_progress->setValue(int(std::clamp(double(done) * 100.0 / double(total), 0.0, 100.0)));
 }
 
-void VarnoWindow::showServerStatus(const QString &text, bool online)
+void VarnoWindow::showServerStatus(const QString &text, VarnoServerStatus::Reach reach)
 {
+    const bool online = reach == VarnoServerStatus::Reach::Online;
     m_serverStatus->setProperty("accent", online);
     m_serverStatus->setProperty("muted", !online);
     repolish(m_serverStatus);
     m_serverStatus->setText(text);
+    // The dot beside the server's name: neutral until the site has said whether it is up.
+    m_serverChoice->setProperty("reach", online                                   ? QStringLiteral("online")
+                                         : reach == VarnoServerStatus::Reach::Offline ? QStringLiteral("offline")
+                                                                                      : QStringLiteral("unknown"));
+    repolish(m_serverChoice);
 }
 
 void VarnoWindow::attend(VarnoFlow::Attention attention)
@@ -489,8 +550,8 @@ void VarnoWindow::attend(VarnoFlow::Attention attention)
 bool VarnoWindow::ask(const VarnoFlow::Question &question)
 {
     const bool launcherUpdate = question.kind == VarnoFlow::Question::Kind::LauncherUpdateRequired;
-    QMessageBox box(launcherUpdate ? QMessageBox::Information : QMessageBox::Warning, question.title, question.text, QMessageBox::NoButton,
-                    this);
+    QMessageBox box(launcherUpdate ? QMessageBox::Information : QMessageBox::Warning, question.title, keepNamesWhole(question.text),
+                    QMessageBox::NoButton, this);
     box.setObjectName(launcherUpdate ? QStringLiteral("launcherUpdateRequired") : QStringLiteral("resourcePacksWarning"));
     box.setIconPixmap(boxIcon(!launcherUpdate, devicePixelRatioF()));
     auto *accept = box.addButton(question.acceptText, QMessageBox::AcceptRole);
@@ -518,6 +579,23 @@ void VarnoWindow::closeEvent(QCloseEvent *event)
     }
 }
 
+void VarnoWindow::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier)
+                       || (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    if (!enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // As in a dialog: a focused button takes Return itself, every other control hands it to the
+    // default button.
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    QPushButton *pressed = focused ? focused : m_primaryButton;
+    if (pressed->isEnabled() && pressed->isVisible())
+        pressed->click();
+    event->accept();
+}
+
 void VarnoWindow::openSettings()
 {
     const VarnoFlow::GameSettings current = m_flow->gameSettings();
@@ -525,7 +603,7 @@ void VarnoWindow::openSettings()
 
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("varnoSettings"));
-    dialog.setWindowTitle(tr("Настройки Torvella Varno"));
+    dialog.setWindowTitle(tr("Настройки"));
     dialog.setMinimumWidth(470);
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(24, 22, 24, 20);

@@ -4,8 +4,11 @@
 
 #include "branded/VarnoFlow.h"
 
+#include <functional>
+
 class BaseInstance;
 class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -53,6 +56,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void build();
@@ -60,11 +64,14 @@ private:
     void present(State state);
     void showMessage(const QString &text, bool error);
     void showProgress(qint64 done, qint64 total);
-    void showServerStatus(const QString &text, bool online);
+    void showServerStatus(const QString &text, VarnoServerStatus::Reach reach);
+    void changeControls(bool newState, const std::function<void()> &change);
     void attend(VarnoFlow::Attention attention);
     bool ask(const VarnoFlow::Question &question);
 
     VarnoFlow *m_flow = nullptr;
+    // The state last shown; -1 before the first.
+    int m_presented = -1;
 
     QLabel *m_accountName = nullptr;
     QLabel *m_serverStatus = nullptr;
@@ -75,5 +82,6 @@ private:
     QPushButton *m_primaryButton = nullptr;
     QPushButton *m_launcherUpdateButton = nullptr;
     QRadioButton *m_serverChoice = nullptr;
+    QWidget *m_gamePanel = nullptr;
     QProgressBar *m_progress = nullptr;
 };

@@ -3130,6 +3130,14 @@ Warning: This resource is hard linked elsewhere. Editing it will also change the
         <translation>Не удалось подготовить текстуры и шрифт.</translation>
     </message>
     <message>
+        <source>В этой сборке не указан адрес набора текстур.</source>
+        <translation>В этой сборке не указан адрес набора текстур.</translation>
+    </message>
+    <message>
+        <source>Подробности в журнале.</source>
+        <translation>Подробности в журнале.</translation>
+    </message>
+    <message>
         <source>Играть с текущими текстурами</source>
         <translation>Играть с текущими текстурами</translation>
     </message>
@@ -3230,10 +3238,6 @@ Warning: This resource is hard linked elsewhere. Editing it will also change the
     <message>
         <source>Журнал</source>
         <translation>Журнал</translation>
-    </message>
-    <message>
-        <source>Настройки Torvella Varno</source>
-        <translation>Настройки Torvella Varno</translation>
     </message>
     <message>
         <source>Настройки игры</source>

@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -45,6 +46,7 @@
 #include "instances/TestInstanceFixtures.h"
 #include "support/FakeWebService.h"
 #include "support/TestFiles.h"
+#include "support/ui/WhenModal.h"
 #include "worlds/MinecraftServers.h"
 
 namespace {
@@ -151,6 +153,26 @@ QStringList clippedTexts(QWidget *window)
     return clipped;
 }
 
+// The lines of a label as it draws its text: broken at its line breaks and, when it wraps, where
+// a line's width runs out.
+QStringList wrappedLines(const QLabel *label)
+{
+    QString text = label->text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 }  // namespace
 
 class VarnoWindowTest : public QObject {
@@ -193,13 +215,28 @@ class VarnoWindowTest : public QObject {
                 answerNextBox(choice, shot, seen);
                 return;
             }
-            seen << box->windowTitle() + " / " + box->text() + " / " + (box->defaultButton() ? box->defaultButton()->text() : QString()) + " / "
-                        + mainColour(box->iconPixmap()) + " icon";
+            seen << box->windowTitle() + " / " + QString(box->text()).replace(QChar::Nbsp, QLatin1Char(' ')) + " / "
+                        + (box->defaultButton() ? box->defaultButton()->text() : QString()) + " / " + mainColour(box->iconPixmap()) + " icon";
             box->grab().save(QDir(shots()).filePath(shot));
             for (QAbstractButton *button : box->buttons()) {
                 if (button->text() == choice)
                     button->click();
             }
+        });
+    }
+
+    // As answerNextBox, answered by `key` where the box's keyboard focus is; notes too whether
+    // the box is wide enough for its title beside the frame's buttons.
+    void answerNextBoxByKey(Qt::Key key, const QString &shot, QStringList &seen)
+    {
+        whenModal<QMessageBox>(this, [this, key, shot, &seen](QMessageBox *box) {
+            const int titleRoom = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 160;
+            seen << box->windowTitle() + " / " + QString(box->text()).replace(QChar::Nbsp, QLatin1Char(' ')) + " / "
+                        + (box->defaultButton() ? box->defaultButton()->text() : QString()) + " / " + mainColour(box->iconPixmap()) + " icon / "
+                        + (box->width() >= titleRoom ? "title fits" : "title cut");
+            box->grab().save(QDir(shots()).filePath(shot));
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, key);
         });
     }
 
@@ -229,7 +266,34 @@ class VarnoWindowTest : public QObject {
     }
 
     QString primaryText() const { return child<QPushButton>(m_window, "primaryButton")->text(); }
-    QString message() const { return child<QLabel>(m_window, "message")->text(); }
+    QString focused() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("<nothing>"); }
+
+    // The window made the active one, as the window manager does when it is shown or a box on
+    // it closes.
+    void activate()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+
+    // A key pressed as the player presses it: where the keyboard focus is.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY2(target, "nothing has the keyboard focus");
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    // Tab pressed until `name` has the focus; fails after a whole round without it.
+    void tabTo(const QString &name)
+    {
+        for (int presses = 0; presses < 20 && focused() != name; ++presses)
+            press(Qt::Key_Tab);
+        QCOMPARE(focused(), name);
+    }
+    // The words of the message line as the player reads them; where its lines may break is
+    // namesAreNeverParted's concern.
+    QString message() const { return child<QLabel>(m_window, "message")->text().replace(QChar::Nbsp, QLatin1Char(' ')); }
     bool messageIsError() const { return child<QLabel>(m_window, "message")->property("error").toBool(); }
 
 private slots:
@@ -266,7 +330,7 @@ private slots:
         QTest::newRow("00 signed out") << 0 << false << false << "Войти через Torvella ID" << true
                                        << "Войдите с почтой и паролем Torvella ID, чтобы начать играть." << "";
         QTest::newRow("01 waiting for browser") << 1 << false << false << "Открыть страницу входа снова" << true
-                                                << QStringLiteral("Подтвердите вход на сайте. Код для сверки — 123\u00a0456.") << "Отмена";
+                                                << QStringLiteral("Подтвердите вход на сайте. Код для сверки — 123 456.") << "Отмена";
         QTest::newRow("02 starting sign-in") << 2 << false << false << "Открываем страницу входа" << false
                                              << "Готовим запрос на сайте Torvella Varno…" << "Отмена";
         QTest::newRow("03 checking profile") << 3 << true << false << "Проверяем игровой профиль" << false
@@ -444,6 +508,230 @@ private slots:
         QVERIFY(m_window->grab().save(QDir(shots()).filePath(QStringLiteral("account-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')))));
     }
 
+    // No line break parts a name or the sign-in code, at any width from the smallest window to
+    // the first size; in the smallest window no paragraph of the tagline ends on a word alone.
+    void namesAreNeverParted_data()
+    {
+        QTest::addColumn<bool>("pack");
+        QTest::newRow("pack installed") << true;
+        QTest::newRow("first launch") << false;
+    }
+
+    void namesAreNeverParted()
+    {
+        QFETCH(bool, pack);
+        if (pack)
+            addPack();
+        makeWindow(false, QStringLiteral("Steve_TV"));
+        const QStringList names{QStringLiteral("Java 8"), QStringLiteral("Torvella Varno"), QStringLiteral("Torvella ID"), QStringLiteral("123 456")};
+        QStringList parted;
+        for (int width = 790; width <= 1060; width += 10) {
+            m_window->resize(width, 585 + (width - 790) * 70 / 270);
+            for (int state = VarnoWindow::SignedOut; state <= VarnoWindow::GameRunning; ++state) {
+                m_host->session = state >= VarnoWindow::CheckingProfile;
+                m_window->setState(VarnoWindow::State(state));
+                QCoreApplication::sendPostedEvents();
+                for (QLabel *label : m_window->findChildren<QLabel *>()) {
+                    if (!label->isVisible() || !label->wordWrap())
+                        continue;
+                    const QStringList lines = wrappedLines(label);
+                    QString words = lines.join(QLatin1Char(' '));
+                    words.replace(QChar::Nbsp, QLatin1Char(' '));
+                    for (const QString &name : names) {
+                        if (!words.contains(name))
+                            continue;
+                        const bool whole = std::any_of(lines.cbegin(), lines.cend(), [&name](QString line) {
+                            return line.replace(QChar::Nbsp, QLatin1Char(' ')).contains(name);
+                        });
+                        if (!whole)
+                            parted << QStringLiteral("«%1» at width %2 in state %3: %4").arg(name).arg(width).arg(state).arg(lines.join(" / "));
+                    }
+                }
+            }
+        }
+        parted.removeDuplicates();
+        QVERIFY2(parted.isEmpty(), qPrintable(parted.join(QLatin1Char('\n'))));
+
+        m_window->resize(790, 585);
+        QCoreApplication::sendPostedEvents();
+        const QList<QLabel *> labels = m_window->findChildren<QLabel *>();
+        const auto tagline = std::find_if(labels.cbegin(), labels.cend(),
+                                          [](const QLabel *label) { return label->text().startsWith(QStringLiteral("Строй базу")); });
+        QVERIFY(tagline != labels.cend());
+        // Each of its paragraphs, as wrapped.
+        for (const QString &paragraph : (*tagline)->text().split(QLatin1Char('\n'))) {
+            QLabel alone(paragraph, *tagline);
+            alone.setFont((*tagline)->font());
+            alone.setWordWrap(true);
+            alone.setGeometry((*tagline)->geometry());
+            const QString last = wrappedLines(&alone).last();
+            QVERIFY2(last.contains(QLatin1Char(' ')) || last.contains(QChar::Nbsp), qPrintable(wrappedLines(&alone).join(" / ")));
+        }
+        QVERIFY(m_window->grab().save(QDir(shots()).filePath(pack ? "lines-smallest.png" : "lines-smallest-first-launch.png")));
+    }
+
+    // The player's way through the window by keyboard alone: after every change of state, and
+    // whenever a control is taken from under the focus, the focus is on the main button, so that
+    // Space and Return press it; nothing else is pressed on the way.
+    void keyboardCourse_data()
+    {
+        QTest::addColumn<QString>("course");
+        QTest::newRow("signed in") << "sign-in";
+        QTest::newRow("update check failed") << "check failed";
+        QTest::newRow("launcher update checked") << "launcher check";
+        QTest::newRow("signed out") << "sign-out";
+    }
+
+    void keyboardCourse()
+    {
+        QFETCH(QString, course);
+        const QString main = QStringLiteral("primaryButton");
+        if (course == "sign-in") {
+            makeWindow();
+            activate();
+            QCOMPARE(focused(), main);
+            press(Qt::Key_Return);
+            QCOMPARE(m_host->calls, QStringList{"signIn"});
+            emit m_host->waitingForBrowser();
+            QCOMPARE(focused(), main);
+            emit m_host->exchangingCode();
+            // The main button is disabled now: the keys press nothing else.
+            press(Qt::Key_Space);
+            press(Qt::Key_Return);
+            QVERIFY(m_host->opened.isEmpty());
+            m_host->session = true;
+            emit m_host->signedIn();
+            QCOMPARE(m_window->state(), VarnoWindow::CheckingProfile);
+            m_host->nickname = QStringLiteral("Steve_TV");
+            emit m_host->playerProfileLoaded(QString());
+            QCOMPARE(m_window->state(), VarnoWindow::Ready);
+            QCOMPARE(focused(), main);
+            // Return on a control that is not a button presses the default button.
+            tabTo(QStringLiteral("serverChoice"));
+            press(Qt::Key_Return);
+            QCOMPARE(m_window->state(), VarnoWindow::CheckingUpdates);
+        } else if (course == "check failed") {
+            const QString game = addPack();
+            QVERIFY(TestFiles::write(QDir(game).filePath("config/torvella-resource-packs-v5"), "4\n"));
+            m_site.route("GET", "/updates/releases.json", FakeReply::statusOnly(500));
+            makeWindow(true, "Steve_TV");
+            m_window->setState(VarnoWindow::Ready);
+            QTRY_VERIFY(!m_window->findChild<VarnoUpdateCheck *>()->inFlight());
+            activate();
+            press(Qt::Key_Space);
+            QCOMPARE(m_window->state(), VarnoWindow::CheckingUpdates);
+            QTRY_COMPARE_WITH_TIMEOUT(message(), QStringLiteral("Не удалось проверить обновления. Повторите попытку."), 15000);
+            QCOMPARE(focused(), main);
+            // Space tries again.
+            press(Qt::Key_Space);
+            QCOMPARE(m_window->state(), VarnoWindow::CheckingUpdates);
+            QVERIFY(m_host->opened.isEmpty());
+        } else if (course == "launcher check") {
+            FakeReply slow = FakeReply::json(manifestJson(0, {}, BuildConfig.buildNumber));
+            slow.delayMs = 300;
+            m_site.route("GET", "/updates/releases.json", slow);
+            makeWindow(true, "Steve_TV");
+            m_window->setState(VarnoWindow::Ready);
+            activate();
+            tabTo(QStringLiteral("launcherUpdateButton"));
+            press(Qt::Key_Space);
+            QCOMPARE(message(), QStringLiteral("Проверяем версию лаунчера…"));
+            QTRY_COMPARE_WITH_TIMEOUT(message(), QStringLiteral("У вас актуальная версия лаунчера."), 15000);
+            QCOMPARE(focused(), main);
+            QVERIFY(m_host->opened.isEmpty());
+        } else if (course == "sign-out") {
+            makeWindow(true, "Steve_TV");
+            m_window->setState(VarnoWindow::Ready);
+            activate();
+            tabTo(QStringLiteral("accountButton"));
+            press(Qt::Key_Space);
+            QCOMPARE(m_window->state(), VarnoWindow::SignedOut);
+            QCOMPARE(focused(), main);
+            press(Qt::Key_Return);
+            QCOMPARE(m_host->calls.last(), QStringLiteral("signIn"));
+        }
+    }
+
+    // Tab walks the controls as they are read, top to bottom and left to right, and Shift+Tab
+    // walks them back.
+    void tabOrderFollowsReadingOrder_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("order");
+        const QStringList bottom{"primaryButton", "launcherUpdateButton", "siteButton", "settingsButton", "logButton"};
+        QTest::newRow("signed out") << 0 << QStringList{"serverChoice"} + bottom;
+        QTest::newRow("waiting for the browser") << 1 << QStringList{"accountButton", "primaryButton", "siteButton", "settingsButton", "logButton"};
+        QTest::newRow("ready") << 6 << QStringList{"accountButton", "serverChoice"} + bottom;
+        QTest::newRow("nickname needed") << 4
+                                         << QStringList{"accountButton", "primaryButton", "launcherUpdateButton", "nicknameButton",
+                                                        "siteButton", "settingsButton", "logButton"};
+    }
+
+    void tabOrderFollowsReadingOrder()
+    {
+        QFETCH(int, state);
+        QFETCH(QStringList, order);
+        makeWindow(state >= VarnoWindow::CheckingProfile, "Steve_TV");
+        m_window->setState(VarnoWindow::State(state));
+        activate();
+        QCOMPARE(focused(), QStringLiteral("primaryButton"));
+        QStringList round;
+        do {
+            round << focused();
+            press(Qt::Key_Tab);
+        } while (focused() != QStringLiteral("primaryButton") && round.size() < 20);
+        // The round, from the top of the window.
+        std::rotate(round.begin(), std::find(round.begin(), round.end(), order.first()), round.end());
+        QCOMPARE(round, order);
+        QStringList back;
+        do {
+            press(Qt::Key_Backtab);
+            back.prepend(focused());
+        } while (focused() != QStringLiteral("primaryButton") && back.size() < 20);
+        std::rotate(back.begin(), std::find(back.begin(), back.end(), order.first()), back.end());
+        QCOMPARE(back, order);
+    }
+
+    // The keyboard focus is the branded ring along each control's rounded edge, and nothing is
+    // drawn inside it: no square box of the platform's highlight.
+    void focusIsARing_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QColor>("ring");
+        QTest::newRow("main button") << "primaryButton" << QColor("#778f5d");
+        QTest::newRow("quiet button") << "settingsButton" << QColor("#c9e5a8");
+        QTest::newRow("account button") << "accountButton" << QColor("#c9e5a8");
+        QTest::newRow("server choice") << "serverChoice" << QColor("#c9e5a8");
+    }
+
+    void focusIsARing()
+    {
+        QFETCH(QString, control);
+        QFETCH(QColor, ring);
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+        activate();
+        tabTo(control);
+        auto *widget = child<QWidget>(m_window, control.toLatin1().constData());
+        const QImage shot = widget->grab().toImage();
+        QVERIFY(shot.save(QDir(shots()).filePath(QStringLiteral("focus-%1.png").arg(control))));
+        const qreal ratio = shot.devicePixelRatio();
+        // The ring: the middle of the top and the bottom edge.
+        for (const QPoint &edge : {QPoint(widget->width() / 2, 0), QPoint(widget->width() / 2, widget->height() - 1)})
+            QCOMPARE(QColor(shot.pixel(edge * ratio)).name(), ring.name());
+        // Nowhere a tint of the platform's highlight blue: the window's colours are greys, the
+        // green accent and the red of errors, none with blue as its strongest part.
+        QStringList blue;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor pixel(shot.pixel(x, y));
+                if (pixel.blue() > pixel.red() + 10 && pixel.blue() > pixel.green())
+                    blue << QStringLiteral("%1 at %2,%3").arg(pixel.name()).arg(x).arg(y);
+            }
+        }
+        QVERIFY2(blue.isEmpty(), qPrintable(QStringLiteral("%1 bluish pixels, the first %2").arg(blue.size()).arg(blue.value(0))));
+    }
+
     void signInSignalsMoveTheWindow()
     {
         makeWindow(true);
@@ -527,6 +815,8 @@ private slots:
         QTest::addColumn<int>("maximum");
         QTest::addColumn<int>("value");
         QTest::newRow("a quarter") << qint64(50) << qint64(200) << 100 << 25;
+        // An empty track would look like a halt: until the first step the bar moves as busy.
+        QTest::newRow("nothing done yet") << qint64(0) << qint64(200) << 0 << -1;
         QTest::newRow("unknown total") << qint64(10) << qint64(0) << 0 << -1;
         QTest::newRow("more than the total") << qint64(300) << qint64(200) << 100 << 100;
     }
@@ -610,6 +900,7 @@ private slots:
         settings->set("MinMemAlloc", 2048);
         settings->set("MaxMemAlloc", 8000);
         bool seen = false;
+        QString title;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = m_window->findChild<QDialog *>("varnoSettings");
             QVERIFY(dialog);
@@ -621,15 +912,21 @@ private slots:
             QVERIFY(dialog->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively));
             memory->setValue(chosen);
             dialog->findChild<QCheckBox *>()->setChecked(true);
+            title = dialog->windowTitle();
             dialog->adjustSize();
             dialog->grab().save(QDir(shots()).filePath("settings-dialog.png"));
-            if (accept)
+            if (accept) {
                 dialog->accept();
-            else
-                dialog->reject();
+            } else {
+                // Escape closes it without saving, wherever the focus is in it.
+                dialog->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(dialog));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
         });
         m_window->openSettings();
         QVERIFY(seen);
+        QCOMPARE(title, QStringLiteral("Настройки"));
         QCOMPARE(settings->get("MaxMemAlloc").toInt(), maxAfter);
         QCOMPARE(settings->get("MinMemAlloc").toInt(), minAfter);
         QCOMPARE(settings->get("VarnoFullscreen").toBool(), accept);
@@ -810,12 +1107,14 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("dot");  // the colour of the dot beside the server's name
+        const QString neutral = QStringLiteral("#8a8a87");
         QTest::newRow("online") << 200 << QByteArray(R"({"online":true,"players":12,"maxPlayers":100})")
-                                << QStringLiteral("●  Онлайн  ·  12 / 100 игроков") << true;
-        QTest::newRow("offline") << 200 << QByteArray(R"({"online":false})") << QStringLiteral("○  Сервер недоступен") << false;
+                                << QStringLiteral("●  Онлайн  ·  12 / 100 игроков") << true << "#c9e5a8";
+        QTest::newRow("offline") << 200 << QByteArray(R"({"online":false})") << QStringLiteral("○  Сервер недоступен") << false << "#ffacac";
         QTest::newRow("not a bool") << 200 << QByteArray(R"({"online":"yes","players":3})") << QStringLiteral("○  Статус неизвестен")
-                                    << false;
-        QTest::newRow("server error") << 500 << QByteArray(R"({"online":true})") << QStringLiteral("○  Статус неизвестен") << false;
+                                    << false << neutral;
+        QTest::newRow("server error") << 500 << QByteArray(R"({"online":true})") << QStringLiteral("○  Статус неизвестен") << false << neutral;
     }
 
     void serverStatusLine()
@@ -824,46 +1123,71 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
         QFETCH(bool, online);
+        QFETCH(QString, dot);
         m_site.route("GET", "/api/status/", FakeReply::json(body, status));
         makeWindow();
         auto *label = child<QLabel>(m_window, "serverStatus");
+        auto *choice = child<QRadioButton>(m_window, "serverChoice");
+        const auto dotColour = [this, choice] {
+            QStyleOptionButton option;
+            option.initFrom(choice);
+            const QRect indicator = choice->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, choice);
+            const QImage shot = choice->grab().toImage();
+            return QColor(shot.pixel(indicator.center() * shot.devicePixelRatio())).name();
+        };
         QCOMPARE(label->text(), QStringLiteral("Проверяем сервер…"));
+        QCOMPARE(dotColour(), QStringLiteral("#8a8a87"));
         QTRY_COMPARE(label->text(), text);
         QCOMPARE(label->property("accent").toBool(), online);
         QCOMPARE(label->property("muted").toBool(), !online);
+        QCOMPARE(dotColour(), dot);
         // One request in flight at a time.
         m_window->refreshServerStatus();
         m_window->refreshServerStatus();
         QTRY_COMPARE(m_site.requests("GET", "/api/status/").size(), 2);
         QCoreApplication::processEvents();
         QCOMPARE(m_site.requests("GET", "/api/status/").size(), 2);
-        if (online) {
-            QCoreApplication::sendPostedEvents();
-            m_window->grab().save(QDir(shots()).filePath("status-online.png"));
-        }
+        QCoreApplication::sendPostedEvents();
+        m_window->grab().save(QDir(shots()).filePath(QStringLiteral("status-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
     }
 
     // First launch of a pack: the texture pack is fetched and both packs set up on a worker
     // before the site is asked for the game session; a failed set-up asks the player first.
+    // First launch of a pack: the texture pack is fetched and both packs set up on a worker
+    // before the site is asked for the game session. A failed set-up asks the player first, says
+    // why in its second line, and goes on with the launch on Return; Escape cancels.
     void resourcePacksComeBeforeTheLaunch_data()
     {
-        QTest::addColumn<bool>("archiveServed");
-        QTest::addColumn<bool>("playAnyway");
+        QTest::addColumn<QString>("archive");  // served, refused, or not pinned in this build
+        QTest::addColumn<int>("key");          // the answer to the box; 0: no box
         QTest::addColumn<int>("endState");
-        QTest::newRow("set up") << true << false << 10;
-        QTest::newRow("failed, played with current textures") << false << true << 10;
-        QTest::newRow("failed, cancelled") << false << false << 6;
+        QTest::addColumn<QString>("box");
+        // The download's own reason, in Qt's words.
+        const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\n"
+                                               "Error transferring %1 - server replied: Not Found / Играть с текущими текстурами / "
+                                               "#ffacac icon / title fits")
+                                    .arg(m_site.url("/texture.zip").toString());
+        QTest::newRow("set up") << "served" << 0 << 10 << QString();
+        QTest::newRow("download refused, Return plays with current textures") << "refused" << int(Qt::Key_Return) << 10 << refused;
+        QTest::newRow("download refused, Escape cancels") << "refused" << int(Qt::Key_Escape) << 6 << refused;
+        QTest::newRow("no address in this build, Return plays")
+            << "not pinned" << int(Qt::Key_Return) << 10
+            << "Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\nВ этой сборке не указан адрес набора текстур. / "
+               "Играть с текущими текстурами / #ffacac icon / title fits";
     }
 
     void resourcePacksComeBeforeTheLaunch()
     {
-        QFETCH(bool, archiveServed);
-        QFETCH(bool, playAnyway);
+        QFETCH(QString, archive);
+        QFETCH(int, key);
         QFETCH(int, endState);
-        const QByteArray archive = "not really a zip, but pinned";
-        qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL", m_site.url("/texture.zip").toString().toUtf8());
-        qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SHA256", QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
-        qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SIZE", QByteArray::number(archive.size()));
+        QFETCH(QString, box);
+        const QByteArray pinned = "not really a zip, but pinned";
+        if (archive != "not pinned") {
+            qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL", m_site.url("/texture.zip").toString().toUtf8());
+            qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SHA256", QCryptographicHash::hash(pinned, QCryptographicHash::Sha256).toHex());
+            qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SIZE", QByteArray::number(pinned.size()));
+        }
         const auto restore = qScopeGuard([] {
             qunsetenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL");
             qunsetenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SHA256");
@@ -871,7 +1195,7 @@ private slots:
         });
         const QString game = addPack();
         // With the pack folder in place only the font pack and the selection remain to be done.
-        if (archiveServed)
+        if (archive == "served")
             QVERIFY(TestFiles::write(QDir(game).filePath("resourcepacks/Classic Faithful 32x/pack.mcmeta"), "{}"));
         else
             m_site.route("GET", "/texture.zip", FakeReply::statusOnly(404));
@@ -879,27 +1203,34 @@ private slots:
                      FakeReply::json(QJsonDocument(QJsonObject{{"accessToken", QString::fromLatin1(Token)}, {"nickname", "Steve_TV"}})));
         makeWindow(true, "Steve_TV");
         m_window->setState(VarnoWindow::Ready);
+        activate();
 
         QStringList boxes;
-        if (!archiveServed)
-            answerNextBox(playAnyway ? "Играть с текущими текстурами" : "Отмена", "resource-packs-warning.png", boxes);
+        if (key)
+            answerNextBoxByKey(Qt::Key(key), QStringLiteral("resource-packs-warning-%1.png").arg(archive).replace(' ', '-'), boxes);
         QStringList primaryTexts;
         connect(m_window.data(), &VarnoWindow::stateChanged, this, [&](VarnoWindow::State state) {
             // The texts the flow puts over the state's own right after it.
             if (state == VarnoWindow::InstallingPack)
                 QTimer::singleShot(0, this, [&] { primaryTexts << primaryText(); });
         });
-        child<QPushButton>(m_window, "primaryButton")->click();
+        press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(int(m_window->state()), endState, 20000);
-        QCOMPARE(primaryTexts.value(0), archiveServed ? QStringLiteral("Подготавливаем ресурсы") : QStringLiteral("Скачиваем текстуры"));
-        if (archiveServed) {
+        QCOMPARE(primaryTexts.value(0), archive == "refused" ? QStringLiteral("Скачиваем текстуры") : QStringLiteral("Подготавливаем ресурсы"));
+        if (box.isEmpty()) {
             QCOMPARE(TestFiles::read(QDir(game).filePath("config/torvella-resource-packs-v5")), QByteArray("4\n"));
             QVERIFY(boxes.isEmpty());
         } else {
-            QCOMPARE(boxes, QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт. / Отмена / #ffacac icon"});
+            QCOMPARE(boxes, QStringList{box});
             QVERIFY(VarnoResourcePacks::needsSetup(game));
         }
         QCOMPARE(m_host->calls.contains("requestMinecraftSession"), endState == VarnoWindow::PreparingGame);
+        if (endState == VarnoWindow::Ready) {
+            // The box is closed; once the window is active again (the window manager's part), the
+            // focus is where Return plays.
+            activate();
+            QCOMPARE(focused(), QStringLiteral("primaryButton"));
+        }
     }
 
     void logButtonOpensTheGameLogOnceTheGameStarted()
@@ -1123,7 +1454,8 @@ private slots:
     }
 
     // A fresh install is at revision 0: the update to the manifest's revision follows it and
-    // goes on to the launch by itself.
+    // goes on to the launch by itself. All by keyboard: once the game has ended, the focus is
+    // back on the main button.
     void installedPackIsUpdatedAndPlayed()
     {
         serveManifest(m_site, 2, {{"mods/a.jar", "alpha"}});
@@ -1133,9 +1465,10 @@ private slots:
         auto *task = new HeldTask(true);
         m_host->install.reset(task);
         m_window->setState(VarnoWindow::Ready);
+        activate();
         QList<int> seen;
         connect(m_window.data(), &VarnoWindow::stateChanged, this, [&](VarnoWindow::State state) { seen << int(state); });
-        child<QPushButton>(m_window, "primaryButton")->click();
+        press(Qt::Key_Return);
         QTRY_COMPARE(m_window->state(), VarnoWindow::InstallingPack);
         const QString game = addPack();
         QVERIFY(TestFiles::write(QDir(game).filePath("config/torvella-resource-packs-v5"), "4\n"));
@@ -1144,6 +1477,12 @@ private slots:
         QCOMPARE(seen, (QList<int>{7, 9, 8, 10}));
         QCOMPARE(TestFiles::read(QDir(game).filePath(".torvella-pack-revision")), QByteArray("2"));
         QCOMPARE(TestFiles::read(QDir(game).filePath("mods/a.jar")), QByteArray("alpha"));
+        emit m_host->managedGameStarted();
+        emit m_host->managedLaunchFinished(QString());
+        QCOMPARE(m_window->state(), VarnoWindow::Ready);
+        QCOMPARE(focused(), QStringLiteral("primaryButton"));
+        press(Qt::Key_Space);
+        QCOMPARE(m_window->state(), VarnoWindow::CheckingUpdates);
     }
 
     // Every failure of a pack update ends ready, with the lock released, and says why.
