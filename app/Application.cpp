@@ -67,6 +67,7 @@
 #include "ui/InterfaceSeams.h"
 #include "LaunchRegistry.h"
 #include "LogFiles.h"
+#include "core/GlobalSettingKeys.h"
 #include <QMainWindow>
 
 namespace {
@@ -246,24 +247,25 @@ void Application::offerDataMigration()
 void Application::initNetwork()
 {
     m_network = std::make_unique<QNetworkAccessManager>();
-    updateProxySettings(m_settings->get(QStringLiteral("ProxyType")).toString(), m_settings->get(QStringLiteral("ProxyAddr")).toString(),
-                        quint16(m_settings->get(QStringLiteral("ProxyPort")).toUInt()), m_settings->get(QStringLiteral("ProxyUser")).toString(),
-                        m_settings->get(QStringLiteral("ProxyPass")).toString());
+    updateProxySettings(m_settings->get(GlobalSettingKeys::ProxyType), m_settings->get(GlobalSettingKeys::ProxyAddr),
+                        quint16(m_settings->variant(GlobalSettingKeys::ProxyPort).toUInt()), m_settings->get(GlobalSettingKeys::ProxyUser),
+                        m_settings->get(GlobalSettingKeys::ProxyPass));
     qInfo() << "<> Network done.";
 
     // Reading the folder settings once resolves their bookmarks, so the folders are reachable.
-    for (const char *folder : {"InstanceDir", "CentralModsDir", "IconsDir", "DownloadsDir", "SkinsDir", "JavaDir"})
-        m_settings->get(QString::fromLatin1(folder));
+    for (const auto &folder : {GlobalSettingKeys::InstanceDir, GlobalSettingKeys::CentralModsDir, GlobalSettingKeys::IconsDir,
+                               GlobalSettingKeys::DownloadsDir, GlobalSettingKeys::SkinsDir, GlobalSettingKeys::JavaDir})
+        m_settings->get(folder);
 }
 
 void Application::initIcons()
 {
-    const QString iconsDir = m_settings->getSetting(QStringLiteral("IconsDir"))->get().toString();
+    const QString iconsDir = m_settings->getSetting(GlobalSettingKeys::IconsDir)->get().toString();
     m_icons = std::make_unique<IconList>(QStringList{QStringLiteral(":/icons/ostrevo/32x32/instances/"), QStringLiteral(":/icons/ostrevo/50x50/instances/"),
                                                      QStringLiteral(":/icons/ostrevo/128x128/instances/"),
                                                      QStringLiteral(":/icons/ostrevo/scalable/instances/")},
                                          iconsDir);
-    connect(m_settings->getSetting(QStringLiteral("IconsDir")).get(), &Setting::SettingChanged, m_icons.get(),
+    connect(m_settings->getSetting(GlobalSettingKeys::IconsDir).get(), &Setting::SettingChanged, m_icons.get(),
             [this](const Setting &, const QVariant &value) { m_icons->directoryChanged(value.toString()); }, Qt::DirectConnection);
     qInfo() << "<> Instance icons initialized.";
 }
@@ -275,12 +277,12 @@ QIcon Application::instanceIcon(const QString &key) const
 
 void Application::initInstances()
 {
-    const QString instDir = m_settings->get(QStringLiteral("InstanceDir")).toString();
+    const QString instDir = m_settings->get(GlobalSettingKeys::InstanceDir);
     qInfo() << "Instance path              :" << instDir;
     if (FS::checkProblemticPathJava(QDir(instDir)))
         qWarning() << "Your instance path contains \'!\' and this is known to cause java problems!";
     m_instances = std::make_shared<InstanceList>(m_settings, instDir);
-    connect(m_settings->getSetting(QStringLiteral("InstanceDir")).get(), &Setting::SettingChanged, m_instances.get(),
+    connect(m_settings->getSetting(GlobalSettingKeys::InstanceDir).get(), &Setting::SettingChanged, m_instances.get(),
             &InstanceList::on_InstFolderChanged);
     qInfo() << "Loading Instances...";
     m_instances->loadList();
@@ -325,7 +327,7 @@ void Application::initMetaCache()
 void Application::initTranslations()
 {
     m_translations = std::make_unique<TranslationsModel>(QStringLiteral("translations"));
-    m_translations->selectLanguage(m_settings->get(QStringLiteral("Language")).toString());
+    m_translations->selectLanguage(m_settings->get(GlobalSettingKeys::Language));
     m_translations->downloadIndex();
     qInfo() << "Your language is" << m_translations->selectedLanguage();
     qInfo() << "<> Translations loaded.";
@@ -386,9 +388,9 @@ void Application::setUpInterface()
 void Application::applyBrandedDefaults()
 {
     // The branded build manages Java itself and never asks the player to retry a download.
-    m_settings->set(QStringLiteral("AutomaticJavaSwitch"), true);
-    m_settings->set(QStringLiteral("AutomaticJavaDownload"), BuildConfig.javaDownloaderEnabled);
-    m_settings->set(QStringLiteral("NumberOfManualRetries"), 0);
+    m_settings->set(GlobalSettingKeys::AutomaticJavaSwitch, true);
+    m_settings->set(GlobalSettingKeys::AutomaticJavaDownload, BuildConfig.javaDownloaderEnabled);
+    m_settings->set(GlobalSettingKeys::NumberOfManualRetries, 0);
 
     m_themeManager->applyCurrentlySelectedTheme(true);
     setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
@@ -633,7 +635,7 @@ void Application::performMainStartupAction()
 {
     m_status = Initialized;
     // The staging area of new instances: nothing half-made outlives the run that made it.
-    FS::deletePath(FS::PathCombine(m_settings->get(QStringLiteral("InstanceDir")).toString(), QStringLiteral(".tmp")));
+    FS::deletePath(FS::PathCombine(m_settings->get(GlobalSettingKeys::InstanceDir), QStringLiteral(".tmp")));
     showMainWindow();
     if (updaterEnabled()) {
         qDebug() << "Initializing updater";
@@ -739,7 +741,7 @@ QString Application::getJarPath(const QString &jarFile) const
 bool Application::openJsonEditor(const QString &filename)
 {
     const QString file = QDir::current().absoluteFilePath(filename);
-    const QString editor = m_settings->get(QStringLiteral("JsonEditor")).toString();
+    const QString editor = m_settings->get(GlobalSettingKeys::JsonEditor);
     if (!editor.isEmpty())
         return DesktopServices::run(editor, {file});
     return DesktopServices::openUrl(QUrl::fromLocalFile(file));
@@ -891,7 +893,8 @@ QString Application::javaPath()
 
 void Application::initGlobalSettings()
 {
-    const QStringList credentialIds = {QStringLiteral("ProxyPass"), QStringLiteral("FlameKeyOverride"), QStringLiteral("ModrinthToken")};
+    const QStringList credentialIds = {GlobalSettingKeys::ProxyPass.id(), GlobalSettingKeys::FlameKeyOverride.id(),
+                                       GlobalSettingKeys::ModrinthToken.id()};
     m_settings = std::make_shared<GlobalSettings>(
         QStringList{BuildConfig.configFileName, QStringLiteral("dravix.cfg"), QStringLiteral("ostrevo.cfg")},
         QFileInfo(BuildConfig.configFileName).completeBaseName() + QStringLiteral(".credentials"), credentialIds, this);

@@ -22,6 +22,8 @@
 #include "ui/dialogs/ProfileSetupDialog.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/instancewindow/InstanceWindow.h"
+#include "core/GlobalSettingKeys.h"
+#include "game/MinecraftSettingKeys.h"
 
 namespace {
 
@@ -117,7 +119,7 @@ void LaunchController::executeTask()
         emitFailed(tr("No instance specified!"));
         return;
     }
-    if (!m_prompts.checkJvmArgs(m_instance->settings()->get(QStringLiteral("JvmArgs")).toString(), m_parentWidget)) {
+    if (!m_prompts.checkJvmArgs(m_instance->settings()->get(GlobalSettingKeys::JvmArgs), m_parentWidget)) {
         emitFailed(tr("Invalid Java arguments specified. Please fix this first."));
         return;
     }
@@ -132,7 +134,7 @@ void LaunchController::decideAccount()
     if (!list)
         return;
 
-    const QString instanceAccountId = m_instance->settings()->get(QStringLiteral("InstanceAccountId")).toString();
+    const QString instanceAccountId = m_instance->settings()->get(MinecraftSettingKeys::InstanceAccountId);
     const int row = instanceAccountId.isEmpty() ? -1 : list->findAccountByProfileId(instanceAccountId);
     m_accountToUse = row != -1 ? list->at(row) : list->defaultAccount();
 
@@ -299,13 +301,13 @@ QString LaunchController::askOfflineName(const QString &playerName, bool *ok)
 
     auto *application = qobject_cast<Application *>(QCoreApplication::instance());
     const QString lastName = application && application->settings()
-                                 ? application->settings()->get(QStringLiteral("LastOfflinePlayerName")).toString()
+                                 ? application->settings()->get(GlobalSettingKeys::LastOfflinePlayerName)
                                  : QString();
     const auto name = m_prompts.chooseOfflineName(title, message, lastName.isEmpty() ? playerName : lastName, m_parentWidget);
     if (!name)
         return QString();
     if (application && application->settings())
-        application->settings()->set(QStringLiteral("LastOfflinePlayerName"), *name);
+        application->settings()->set(GlobalSettingKeys::LastOfflinePlayerName, *name);
     if (ok)
         *ok = true;
     return *name;
@@ -327,7 +329,7 @@ void LaunchController::launchInstance()
     }
     m_launcher = launcher;
     if (!m_managed && !qobject_cast<InstanceWindow *>(m_parentWidget.data())
-        && m_instance->settings()->get(QStringLiteral("ShowConsole")).toBool())
+        && m_instance->settings()->get(GlobalSettingKeys::ShowConsole))
         m_prompts.showConsole(m_instance, QString());
 
     connect(launcher, &LaunchTask::readyForLaunch, this, &LaunchController::readyForLaunch);
@@ -410,7 +412,7 @@ void LaunchController::onSucceeded()
 
 void LaunchController::onFailed(QString reason)
 {
-    if (!m_managed && m_instance->settings()->get(QStringLiteral("ShowConsoleOnError")).toBool())
+    if (!m_managed && m_instance->settings()->get(GlobalSettingKeys::ShowConsoleOnError))
         m_prompts.showConsole(m_instance, QStringLiteral("console"));
     emitFailed(reason);
 }

@@ -9,6 +9,8 @@
 #include "instances/BaseInstance.h"
 #include "instances/MinecraftTarget.h"
 #include "ui/instancewindow/InstanceWindow.h"
+#include "core/GlobalSettingKeys.h"
+#include "instances/InstanceSettingKeys.h"
 
 LaunchRegistry::LaunchRegistry(const GameServices::ProfilerMap &profilers, QObject *parent) : QObject(parent), m_profilers(profilers) {}
 
@@ -51,7 +53,7 @@ bool LaunchRegistry::launch(BaseInstance *instance, LaunchMode mode, std::shared
     controller->setInstance(instance);
     controller->setLaunchMode(mode);
     {
-        const auto found = m_profilers.find(instance->settings()->get(QStringLiteral("Profiler")).toString());
+        const auto found = m_profilers.find(instance->settings()->get(InstanceSettingKeys::Profiler));
         controller->setProfiler(found == m_profilers.end() ? nullptr : found->second.get());
     }
     controller->setTargetToJoin(std::move(targetToJoin));
@@ -97,7 +99,7 @@ void LaunchRegistry::controllerFinished(LaunchController *controller)
     {
         QMutexLocker locker(&m_extrasMutex);
         auto &extras = m_extras[controller->instance()->id()];
-        if (succeeded && extras.window && controller->instance()->settings()->get(QStringLiteral("AutoCloseConsole")).toBool())
+        if (succeeded && extras.window && controller->instance()->settings()->get(GlobalSettingKeys::AutoCloseConsole))
             QMetaObject::invokeMethod(extras.window, &QWidget::close, Qt::QueuedConnection);
         // Released here, deleted later by the event loop: the controller is still inside its
         // own finished signal.

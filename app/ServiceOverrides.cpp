@@ -4,22 +4,23 @@
 #include <QNetworkProxyFactory>
 
 #include "core/Config.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 
 namespace ServiceOverrides {
 
 namespace {
 
-QString stored(SettingsObject *settings, const QString &id)
+QString stored(SettingsObject *settings, const SettingKey<QString> &key)
 {
-    return settings ? settings->get(id).toString() : QString();
+    return settings ? settings->get(key) : QString();
 }
 
 }  // namespace
 
 QString userAgent(SettingsObject *settings)
 {
-    QString agent = stored(settings, QStringLiteral("UserAgentOverride"));
+    QString agent = stored(settings, GlobalSettingKeys::UserAgentOverride);
     if (agent.isEmpty())
         return BuildConfig.userAgent;
     return agent.replace(QStringLiteral("$LAUNCHER_VER"), BuildConfig.printableVersionString());
@@ -27,25 +28,25 @@ QString userAgent(SettingsObject *settings)
 
 QString msaClientId(SettingsObject *settings)
 {
-    const QString id = stored(settings, QStringLiteral("MSAClientIDOverride"));
+    const QString id = stored(settings, GlobalSettingKeys::MSAClientIDOverride);
     return id.isEmpty() ? BuildConfig.msaClientId : id;
 }
 
 QString flameApiKey(SettingsObject *settings)
 {
-    const QString key = stored(settings, QStringLiteral("FlameKeyOverride"));
+    const QString key = stored(settings, GlobalSettingKeys::FlameKeyOverride);
     return key.isEmpty() ? BuildConfig.curseForgeApiKey : key;
 }
 
 QString modrinthToken(SettingsObject *settings)
 {
-    const QString token = stored(settings, QStringLiteral("ModrinthToken"));
+    const QString token = stored(settings, GlobalSettingKeys::ModrinthToken);
     return token.isEmpty() ? QString() : token;
 }
 
 QString javaFolder(SettingsObject *settings)
 {
-    return stored(settings, QStringLiteral("JavaDir"));
+    return stored(settings, GlobalSettingKeys::JavaDir);
 }
 
 QNetworkProxy applyProxy(const QString &kind, const QString &host, int port, const QString &user, const QString &password)

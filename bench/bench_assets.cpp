@@ -9,6 +9,7 @@
 
 #include "core/ApplicationServices.h"
 #include "core/GameServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/INISettingsObject.h"
 #include "game/AssetsIndex.h"
 #include "game/AssetsUtils.h"
@@ -35,10 +36,9 @@ class BenchServices final : public ApplicationServices, public GameServices {
 public:
     explicit BenchServices(const QString &settingsPath) : m_settings(std::make_shared<INISettingsObject>(settingsPath))
     {
-        m_settings->registerSetting(QStringLiteral("ResourceURLOverride"), QString());
-        m_settings->registerSetting(QStringLiteral("NumberOfConcurrentDownloads"), 6);
-        m_settings->registerSetting(QStringLiteral("RequestTimeout"), 60);
-        m_settings->registerSetting(QStringLiteral("NumberOfManualRetries"), 0);
+        m_settings->registerSettings(GlobalSettingKeys::ResourceURLOverride, GlobalSettingKeys::NumberOfConcurrentDownloads,
+                                     GlobalSettingKeys::RequestTimeout);
+        m_settings->registerSetting(GlobalSettingKeys::NumberOfManualRetries, 0);
         ApplicationServices::setInstance(this);
         GameServices::setInstance(this);
     }
@@ -47,7 +47,6 @@ public:
         GameServices::setInstance(nullptr);
         ApplicationServices::setInstance(nullptr);
     }
-    void set(const QString &key, const QVariant &value) { m_settings->set(key, value); }
 
     std::shared_ptr<SettingsObject> settings() const override { return m_settings; }
     QNetworkAccessManager *network() const override { return &m_network; }
@@ -143,7 +142,7 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     BenchServices services(dir.filePath(QStringLiteral("settings.cfg")));
     const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    services.set(QStringLiteral("ResourceURLOverride"), base);
+    services.settings()->set(GlobalSettingKeys::ResourceURLOverride, base);
     AssetsIndex index;
     AssetsUtils::loadAssetsIndexJson(QStringLiteral("bench"), QStringLiteral("assets/indexes/bench.json"), index);
     const QString fetched = dir.filePath(QStringLiteral("fetched"));

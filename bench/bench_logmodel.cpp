@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "BenchUtil.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/INISettingsObject.h"
 #include "launch/LaunchTask.h"
 #include "launch/LoggedProcess.h"
@@ -81,7 +82,7 @@ int main(int argc, char **argv)
     });
 
     auto global = TestInstances::makeGlobalSettings(dir.filePath(QStringLiteral("global.cfg")));
-    global->set(QStringLiteral("ConsoleOverflowStop"), false);
+    global->set(GlobalSettingKeys::ConsoleOverflowStop, false);
     QDir().mkpath(dir.filePath(QStringLiteral("inst")));
     TestInstances::GameLikeInstance instance(global,
                                              std::make_unique<INISettingsObject>(dir.filePath(QStringLiteral("inst/instance.cfg"))),

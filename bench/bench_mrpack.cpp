@@ -34,6 +34,7 @@
 #include "instances/PackImporters.h"
 #include "modplatform/modrinth/ModrinthCreationTask.h"
 #include "net/HttpMetaCache.h"
+#include "core/GlobalSettingKeys.h"
 
 namespace {
 
@@ -68,12 +69,10 @@ public:
     explicit BenchServices(const QString &root) : m_root(root)
     {
         m_settings = std::make_shared<INISettingsObject>(root + QStringLiteral("/settings.cfg"));
-        m_settings->registerSetting(QStringLiteral("MetaURLOverride"), QString());
-        m_settings->registerSetting(QStringLiteral("NumberOfConcurrentDownloads"), 6);
-        m_settings->registerSetting(QStringLiteral("NumberOfConcurrentTasks"), 10);
-        m_settings->registerSetting(QStringLiteral("RequestTimeout"), 60);
-        m_settings->registerSetting(QStringLiteral("NumberOfManualRetries"), 0);
-        m_settings->registerSetting(QStringLiteral("SkipModpackUpdatePrompt"), false);
+        m_settings->registerSettings(GlobalSettingKeys::MetaURLOverride, GlobalSettingKeys::NumberOfConcurrentDownloads,
+                                     GlobalSettingKeys::NumberOfConcurrentTasks, GlobalSettingKeys::RequestTimeout);
+        m_settings->registerSetting(GlobalSettingKeys::NumberOfManualRetries, 0);
+        m_settings->registerSetting(GlobalSettingKeys::SkipModpackUpdatePrompt);
         // The game files are found relative to the data folder, which is the working folder.
         QDir().mkpath(root);
         QDir::setCurrent(root);
@@ -241,7 +240,7 @@ int main(int argc, char *argv[])
     Config::reloadOverrides();
     MinecraftInstance::registerWithInstanceList();
     BenchServices services(dir.filePath(QStringLiteral("data")));
-    services.settings()->set(QStringLiteral("MetaURLOverride"), base + QStringLiteral("v1/"));
+    services.settings()->set(GlobalSettingKeys::MetaURLOverride, base + QStringLiteral("v1/"));
 
     int run = 0;
     bool oursOk = true;

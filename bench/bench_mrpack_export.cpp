@@ -21,6 +21,7 @@
 #include "game/MinecraftInstance.h"
 #include "modplatform/modrinth/ModrinthPackExportTask.h"
 #include "modindex/Packwiz.h"
+#include "core/GlobalSettingKeys.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int main(int argc, char *argv[])
     const QString root = dir.filePath("instance");
     auto global = std::make_shared<INISettingsObject>(dir.filePath("global.cfg"));
     GameInstanceTests::registerGameSettings(*global);
-    global->set("ModMetadataDisabled", false);
+    global->set(GlobalSettingKeys::ModMetadataDisabled, false);
     writeFile(root + "/kvl-pack.json",
               R"({"formatVersion":1,"components":[{"uid":"net.minecraft","version":"1.20.1","important":true},)"
               R"({"uid":"net.fabricmc.fabric-loader","version":"0.15.0"}]})");

@@ -26,6 +26,8 @@
 #include "instances/InstanceList.h"
 #include "net/NetJob.h"
 #include "worlds/MinecraftServers.h"
+#include "core/GlobalSettingKeys.h"
+#include "game/MinecraftSettingKeys.h"
 
 // The flow is the window's course; its log lines stay where the window's always were.
 Q_LOGGING_CATEGORY(varnoFlowLog, "launcher.branded.window")
@@ -700,8 +702,8 @@ void VarnoFlow::launchGame(BaseInstance *pack)
     }
     if (!MinecraftServers::ensureListed(FS::PathCombine(gameFolder, QStringLiteral("servers.dat")), ServerName, BuildConfig.gameServerAddress))
         qCWarning(varnoFlowLog) << "Could not add Torvella Varno to the Minecraft server list";
-    if (auto settings = pack->settings(); settings && settings->contains(QStringLiteral("OverrideMemory")))
-        settings->set(QStringLiteral("OverrideMemory"), false);
+    if (auto settings = pack->settings(); settings && settings->contains(MinecraftSettingKeys::OverrideMemory))
+        settings->set(MinecraftSettingKeys::OverrideMemory, false);
     pack->saveNow();
 
     m_gameStarted = false;
@@ -770,7 +772,7 @@ VarnoFlow::MemoryFigures VarnoFlow::machineMemoryFigures() const
 VarnoFlow::GameSettings VarnoFlow::gameSettings() const
 {
     const std::shared_ptr<SettingsObject> settings = m_host->settings();
-    return {settings->get(QStringLiteral("MaxMemAlloc")).toInt(), settings->get(QStringLiteral("VarnoFullscreen")).toBool()};
+    return {settings->get(GlobalSettingKeys::MaxMemAlloc), settings->get(GlobalSettingKeys::VarnoFullscreen)};
 }
 
 void VarnoFlow::saveGameSettings(const GameSettings &chosen)
@@ -778,9 +780,9 @@ void VarnoFlow::saveGameSettings(const GameSettings &chosen)
     const std::shared_ptr<SettingsObject> settings = m_host->settings();
     // One write of the settings file for the three changes.
     settings->suspendSave();
-    settings->set(QStringLiteral("MaxMemAlloc"), chosen.maxMemory);
-    if (chosen.maxMemory < settings->get(QStringLiteral("MinMemAlloc")).toInt())
-        settings->set(QStringLiteral("MinMemAlloc"), chosen.maxMemory);
-    settings->set(QStringLiteral("VarnoFullscreen"), chosen.fullscreen);
+    settings->set(GlobalSettingKeys::MaxMemAlloc, chosen.maxMemory);
+    if (chosen.maxMemory < settings->get(GlobalSettingKeys::MinMemAlloc))
+        settings->set(GlobalSettingKeys::MinMemAlloc, chosen.maxMemory);
+    settings->set(GlobalSettingKeys::VarnoFullscreen, chosen.fullscreen);
     settings->resumeSave();
 }

@@ -19,6 +19,7 @@
 #include "ResourceOwner.h"
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SequentialTask.h"
 #include "core/SettingsObject.h"
 
@@ -57,7 +58,7 @@ int parseLimit()
 {
     if (auto *application = ApplicationServices::instance(); application && application->settings()) {
         // A limit of none would never start a parse.
-        const int limit = application->settings()->get(QStringLiteral("NumberOfConcurrentTasks")).toInt();
+        const int limit = application->settings()->get(GlobalSettingKeys::NumberOfConcurrentTasks);
         if (limit > 0)
             return limit;
     }
@@ -82,7 +83,7 @@ ResourceFolderModel::ResourceFolderModel(const QDir &dir, ResourceOwner *owner, 
                            ColumnResize::Interactive, ColumnResize::Interactive};
     m_hideableColumns = {false, false, true, true, true};
     if (auto *application = ApplicationServices::instance(); application && application->settings())
-        m_showIncompat = application->settings()->get(QStringLiteral("ShowModIncompat")).toBool();
+        m_showIncompat = application->settings()->get(GlobalSettingKeys::ShowModIncompat);
     m_columnToolTips = {tr("Is the resource enabled?"), tr("The name of the resource."),
                         tr("The date and time this resource was last changed (or added)."),
                         tr("The source provider of the resource."), tr("The size of the resource.")};

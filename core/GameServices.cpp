@@ -53,10 +53,10 @@ HttpMetaCache *GameServices::metacache()
     return application ? application->metacache() : nullptr;
 }
 
-QString GameServices::settingText(const QString &key)
+QString GameServices::settingText(const QString &id)
 {
     auto *application = ApplicationServices::instance();
     if (!application || !application->settings())
         return QString();
-    return application->settings()->get(key).toString();
+    return application->settings()->get(id).toString();
 }

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "SettingKey.h"
+
 class AccountList;
 class BaseInstance;
 class BaseProfilerFactory;
@@ -61,6 +63,13 @@ public:
     // Null without a registered application.
     static QNetworkAccessManager *network();
     static HttpMetaCache *metacache();
-    // A global setting as text; empty without an application or for an unknown key.
-    static QString settingText(const QString &key);
+    // A global setting as text; empty without an application or for a key it lacks.
+    template <TypedSettingKey Key>
+    static QString settingText(const Key &key)
+    {
+        return settingText(key.id());
+    }
+
+private:
+    static QString settingText(const QString &id);
 };

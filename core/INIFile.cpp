@@ -8,6 +8,8 @@
 #include <QTextStream>
 
 #include "AbandonedLock.h"
+#include "GlobalSettingKeys.h"
+#include "InstanceFileKeys.h"
 #include "Json.h"
 #include "PSaveFile.h"
 
@@ -110,21 +112,21 @@ bool parseOldFileFormat(QIODevice &device, QMap<QString, QVariant> &map)
 
 QVariant migrateQByteArrayToBase64(const QString &key, const QVariant &value)
 {
+    namespace Global = GlobalSettingKeys;
     static const QSet<QString> windowKeys = {
-        QStringLiteral("MainWindowState"),     QStringLiteral("MainWindowGeometry"),
-        QStringLiteral("ConsoleWindowState"),  QStringLiteral("ConsoleWindowGeometry"),
-        QStringLiteral("PagedGeometry"),       QStringLiteral("NewInstanceGeometry"),
-        QStringLiteral("ModDownloadGeometry"), QStringLiteral("RPDownloadGeometry"),
-        QStringLiteral("TPDownloadGeometry"),  QStringLiteral("ShaderDownloadGeometry"),
+        Global::MainWindowState.id(),     Global::MainWindowGeometry.id(),
+        Global::ConsoleWindowState.id(),  Global::ConsoleWindowGeometry.id(),
+        Global::PagedGeometry.id(),       Global::NewInstanceGeometry.id(),
+        Global::ModDownloadGeometry.id(), Global::RPDownloadGeometry.id(),
+        Global::TPDownloadGeometry.id(),  Global::ShaderDownloadGeometry.id(),
     };
-    if (key.startsWith(QLatin1String("WideBarVisibility_")) ||
-        (key.startsWith(QLatin1String("UI/")) && key.endsWith(QLatin1String("_Page/Columns"))))
+    if (Global::WideBarVisibility.matches(key) || Global::PageColumns.matches(key))
         return QString::fromLatin1(value.toByteArray().toBase64());
     if (windowKeys.contains(key))
         return QString::fromUtf8(value.toByteArray());
-    if (key == QLatin1String("linkedInstances"))
+    if (key == InstanceFileKeys::linkedInstances.id())
         return isJsonText(value, true) ? value : QVariant(Json::fromStringList(value.toStringList()));
-    if (key == QLatin1String("Env"))
+    if (key == Global::Env.id())
         return isJsonText(value, false) ? value : QVariant(Json::fromMap(value.toMap()));
     return value;
 }

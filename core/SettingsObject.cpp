@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 
+#include "GlobalSettingKeys.h"
 #include "OverrideSetting.h"
 #include "PassthroughSetting.h"
 #include "Setting.h"
@@ -16,7 +17,7 @@ bool isFolderId(const QString &id)
 
 QString bookmarkId(const QString &id)
 {
-    return id + QLatin1String("Bookmark");
+    return GlobalSettingKeys::FolderBookmark(id).id();
 }
 
 QString workingDirectory()

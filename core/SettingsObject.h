@@ -9,18 +9,89 @@
 #include <memory>
 
 #include "SecurityBookmarkFileAccess.h"
+#include "SettingKey.h"
 
 class Setting;
 
 // Registry and storage interface of a group of settings. Settings are registered once with
-// their key names and default, then read and written by id. Ids ending in "Dir" hold folders and
-// keep a bookmark of the folder in a companion setting, id + "Bookmark".
+// their key names and default, then read and written by key (core/SettingKey.h); the calls by id
+// serve the tests and ids that no key constant names. Ids ending in "Dir" hold folders and keep a
+// bookmark of the folder in a companion setting (GlobalSettingKeys::FolderBookmark).
 class SettingsObject : public QObject {
     Q_OBJECT
 public:
     explicit SettingsObject(QObject *parent = nullptr);
     ~SettingsObject() override;
 
+    // Registers the key under its ids with its default. Null when the id is taken.
+    template <TypedSettingKey Key>
+    std::shared_ptr<Setting> registerSetting(const Key &key)
+    {
+        Q_ASSERT_X(key.defaultKind() != SettingDefault::AtRegistration, "registerSetting", "the key's default is computed at run time");
+        return registerSetting(key.ids(), key.defaultValue());
+    }
+    // Registers the key with the default computed now; also for a caller that needs a default
+    // of its own. Null when the id is taken.
+    template <TypedSettingKey Key>
+    std::shared_ptr<Setting> registerSetting(const Key &key, const typename Key::Value &value)
+    {
+        return registerSetting(key.ids(), QVariant::fromValue(value));
+    }
+    // Registers each key with its default, in the order given.
+    template <TypedSettingKey... Keys>
+    void registerSettings(const Keys &...keys)
+    {
+        (registerSetting(keys), ...);
+    }
+    // Null when the key is not registered.
+    template <TypedSettingKey Key>
+    std::shared_ptr<Setting> getSetting(const Key &key) const
+    {
+        return getSetting(key.id());
+    }
+    template <TypedSettingKey Key>
+    std::shared_ptr<Setting> getOrRegisterSetting(const Key &key)
+    {
+        if (auto existing = getSetting(key.id()))
+            return existing;
+        return registerSetting(key);
+    }
+    template <TypedSettingKey Key>
+    std::shared_ptr<Setting> getOrRegisterSetting(const Key &key, const typename Key::Value &value)
+    {
+        if (auto existing = getSetting(key.id()))
+            return existing;
+        return registerSetting(key, value);
+    }
+    template <TypedSettingKey Key>
+    bool contains(const Key &key)
+    {
+        return contains(key.id());
+    }
+    template <TypedSettingKey Key>
+    typename Key::Value get(const Key &key)
+    {
+        return get(key.id()).template value<typename Key::Value>();
+    }
+    // The value as stored, for a caller that checks its form (a number that does not read as one).
+    template <TypedSettingKey Key>
+    QVariant variant(const Key &key)
+    {
+        return get(key.id());
+    }
+    // False when the key is not registered, or when a folder's bookmark cannot be made.
+    template <TypedSettingKey Key>
+    bool set(const Key &key, const typename Key::Value &value)
+    {
+        return set(key.id(), QVariant::fromValue(value));
+    }
+    template <TypedSettingKey Key>
+    void reset(const Key &key) const
+    {
+        reset(key.id());
+    }
+
+    // --- by id ---
     // Null when the list is empty or the id is taken.
     std::shared_ptr<Setting> registerSetting(QStringList synonyms, QVariant defVal = QVariant());
     std::shared_ptr<Setting> registerSetting(QString id, QVariant defVal = QVariant())

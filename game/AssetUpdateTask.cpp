@@ -8,6 +8,7 @@
 #include "net/ChecksumValidator.h"
 #include "net/ApiDownload.h"
 #include "net/HttpMetaCache.h"
+#include "core/GlobalSettingKeys.h"
 
 #include <QDebug>
 
@@ -27,7 +28,7 @@ AssetUpdateTask::AssetUpdateTask(UpdateTarget *instance) : Task(true), m_inst(in
 
 QString AssetUpdateTask::resourceUrl()
 {
-    const QString override = GameServices::settingText(QStringLiteral("ResourceURLOverride"));
+    const QString override = GameServices::settingText(GlobalSettingKeys::ResourceURLOverride);
     return override.isEmpty() ? BuildConfig.assetsBaseUrl : override;
 }
 

@@ -7,6 +7,7 @@
 #include "VersionFilterData.h"
 
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "net/ApiDownload.h"
 #include "net/HttpMetaCache.h"
 
@@ -17,7 +18,7 @@ LegacyFMLLibrariesTask::LegacyFMLLibrariesTask(UpdateTarget *instance) : Task(tr
 
 QString LegacyFMLLibrariesTask::baseUrl()
 {
-    const QString override = GameServices::settingText(QStringLiteral("LegacyFMLLibsURLOverride"));
+    const QString override = GameServices::settingText(GlobalSettingKeys::LegacyFMLLibsURLOverride);
     return override.isEmpty() ? BuildConfig.fmlLibrariesBaseUrl : override;
 }
 

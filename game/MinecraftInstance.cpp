@@ -9,6 +9,7 @@
 #include "LegacyFMLLibrariesTask.h"
 #include "LibrariesTask.h"
 #include "MinecraftLoadAndCheck.h"
+#include "MinecraftSettingKeys.h"
 #include "PackProfile.h"
 #include "SystemLibraries.h"
 
@@ -22,6 +23,7 @@
 #include "content/TexturePackFolderModel.h"
 #include "core/Config.h"
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/Json.h"
 #include "core/MenuEntry.h"
 #include "core/Setting.h"
@@ -30,6 +32,7 @@
 #include "core/GameServices.h"
 #include "instances/InstanceCreationTask.h"
 #include "instances/InstanceList.h"
+#include "instances/InstanceSettingKeys.h"
 #include "java/JavaUtils.h"
 #include "instances/MinecraftTarget.h"
 #include "net/HttpMetaCache.h"
@@ -49,11 +52,9 @@
 
 namespace {
 
-const QString kJavaPath = QStringLiteral("JavaPath");
-
-bool globalFlag(const SettingsObjectPtr &global, const char *key)
+bool globalFlag(const SettingsObjectPtr &global, const SettingKey<bool> &key)
 {
-    return global && global->get(QString::fromLatin1(key)).toBool();
+    return global && global->get(key);
 }
 
 // A folder setting that is relative counts from the game folder.
@@ -100,12 +101,6 @@ MinecraftInstance::~MinecraftInstance()
     m_components.reset();
 }
 
-QVariant MinecraftInstance::setting(const QString &key) const
-{
-    const_cast<MinecraftInstance *>(this)->loadSpecificSettings();
-    return m_settings->get(key);
-}
-
 void MinecraftInstance::registerWithInstanceList()
 {
     InstanceList::setGameInstanceFactory(
@@ -129,74 +124,61 @@ void MinecraftInstance::loadSpecificSettings()
     // Set first: the registrations below read settings, which would come back here.
     m_specific_settings_loaded = true;
 
+    namespace Key = MinecraftSettingKeys;
+    namespace Instance = InstanceSettingKeys;
+    namespace Global = GlobalSettingKeys;
     auto &s = *m_settings;
-    auto javaLocationGate = s.registerSetting(QStringLiteral("OverrideJavaLocation"), false);
-    auto javaArgsGate = s.registerSetting(QStringLiteral("OverrideJavaArgs"), false);
-    s.registerSetting(QStringLiteral("AutomaticJava"), false);
+    auto javaLocationGate = s.registerSetting(Instance::OverrideJavaLocation);
+    auto javaArgsGate = s.registerSetting(Instance::OverrideJavaArgs);
+    s.registerSetting(Instance::AutomaticJava);
 
     if (auto global = globalSettings()) {
         // A key the launcher did not register still gets a value of the instance's own.
-        const auto override = [&](const QString &key, const std::shared_ptr<Setting> &gate) {
+        const auto override = [&](const auto &key, const std::shared_ptr<Setting> &gate) {
             if (auto original = global->getSetting(key))
                 s.registerOverride(original, gate);
             else
-                s.registerSetting(key);
+                s.registerSetting(key.id());
         };
-        const auto passthrough = [&](const QString &key, const std::shared_ptr<Setting> &gate) {
+        const auto passthrough = [&](const auto &key, const std::shared_ptr<Setting> &gate) {
             if (auto original = global->getSetting(key))
                 s.registerPassthrough(original, gate);
             else
-                s.registerSetting(key);
+                s.registerSetting(key.id());
         };
-        const auto group = [&](const QString &gateKey, const QStringList &keys) {
-            auto gate = s.registerSetting(gateKey, false);
-            for (const auto &key : keys)
-                override(key, gate);
+        const auto group = [&](const SettingKey<bool> &gateKey, const auto &...keys) {
+            auto gate = s.registerSetting(gateKey);
+            (override(keys, gate), ...);
         };
 
-        override(kJavaPath, javaLocationGate);
-        override(QStringLiteral("JvmArgs"), javaArgsGate);
-        override(QStringLiteral("IgnoreJavaCompatibility"), javaLocationGate);
-        for (const auto *key : { "JavaSignature", "JavaArchitecture", "JavaRealArchitecture", "JavaVersion", "JavaVendor" })
-            passthrough(QString::fromLatin1(key), javaLocationGate);
+        override(Global::JavaPath, javaLocationGate);
+        override(Global::JvmArgs, javaArgsGate);
+        override(Global::IgnoreJavaCompatibility, javaLocationGate);
+        for (const auto &key : {Global::JavaSignature, Global::JavaArchitecture, Global::JavaRealArchitecture, Global::JavaVersion,
+                                Global::JavaVendor})
+            passthrough(key, javaLocationGate);
 
-        group(QStringLiteral("OverrideWindow"),
-              { QStringLiteral("LaunchMaximized"), QStringLiteral("MinecraftWinWidth"), QStringLiteral("MinecraftWinHeight") });
-        group(QStringLiteral("OverrideMemory"), { QStringLiteral("MinMemAlloc"), QStringLiteral("MaxMemAlloc"),
-                                                  QStringLiteral("PermGen"), QStringLiteral("LowMemWarning") });
-        group(QStringLiteral("OverrideNativeWorkarounds"),
-              { QStringLiteral("UseNativeOpenAL"), QStringLiteral("CustomOpenALPath"), QStringLiteral("UseNativeGLFW"),
-                QStringLiteral("CustomGLFWPath") });
-        group(QStringLiteral("OverridePerformance"),
-              { QStringLiteral("EnableFeralGamemode"), QStringLiteral("EnableMangoHud"), QStringLiteral("UseDiscreteGpu"),
-                QStringLiteral("UseZink") });
-        group(QStringLiteral("OverrideMiscellaneous"), { QStringLiteral("CloseAfterLaunch"), QStringLiteral("QuitAfterGameStop") });
-        group(QStringLiteral("OverrideLegacySettings"), { QStringLiteral("OnlineFixes") });
-        group(QStringLiteral("OverrideEnv"), { QStringLiteral("Env") });
+        group(Key::OverrideWindow, Global::LaunchMaximized, Global::MinecraftWinWidth, Global::MinecraftWinHeight);
+        group(Key::OverrideMemory, Global::MinMemAlloc, Global::MaxMemAlloc, Global::PermGen, Global::LowMemWarning);
+        group(Instance::OverrideNativeWorkarounds, Global::UseNativeOpenAL, Global::CustomOpenALPath, Global::UseNativeGLFW,
+              Global::CustomGLFWPath);
+        group(Key::OverridePerformance, Global::EnableFeralGamemode, Global::EnableMangoHud, Global::UseDiscreteGpu, Global::UseZink);
+        group(Key::OverrideMiscellaneous, Global::CloseAfterLaunch, Global::QuitAfterGameStop);
+        group(Key::OverrideLegacySettings, Global::OnlineFixes);
+        group(Instance::OverrideEnv, Global::Env);
 
-        if (s.get(QStringLiteral("InstanceType")).toString() != QLatin1String("OneSix"))
-            s.set(QStringLiteral("InstanceType"), QStringLiteral("OneSix"));
+        if (s.get(Instance::InstanceType) != QLatin1String("OneSix"))
+            s.set(Instance::InstanceType, QStringLiteral("OneSix"));
     }
 
-    s.registerSetting(QStringLiteral("JoinServerOnLaunch"), false);
-    s.registerSetting(QStringLiteral("JoinServerOnLaunchAddress"), QString());
-    s.registerSetting(QStringLiteral("JoinWorldOnLaunch"), QString());
-    s.registerSetting(QStringLiteral("UseAccountForInstance"), false);
-    s.registerSetting(QStringLiteral("InstanceAccountId"), QString());
-    s.registerSetting(QStringLiteral("ExportName"), QString());
-    s.registerSetting(QStringLiteral("ExportVersion"), QStringLiteral("1.0.0"));
-    s.registerSetting(QStringLiteral("ExportSummary"), QString());
-    s.registerSetting(QStringLiteral("ExportAuthor"), QString());
-    s.registerSetting(QStringLiteral("ExportOptionalFiles"), true);
-    s.registerSetting(QStringLiteral("ExportRecommendedRAM"), QVariant());
-    s.registerSetting(QStringLiteral("GlobalDataPacksEnabled"), false);
-    s.registerSetting(QStringLiteral("GlobalDataPacksPath"), QString());
+    s.registerSettings(Key::JoinServerOnLaunch, Key::JoinServerOnLaunchAddress, Key::JoinWorldOnLaunch, Key::UseAccountForInstance,
+                       Key::InstanceAccountId, Key::ExportName, Key::ExportVersion, Key::ExportSummary, Key::ExportAuthor,
+                       Key::ExportOptionalFiles, Key::ExportRecommendedRAM, Key::GlobalDataPacksEnabled, Key::GlobalDataPacksPath);
     // The data packs model follows its folder: it is made again on the next ask.
-    for (const char *key : {"GlobalDataPacksEnabled", "GlobalDataPacksPath"})
-        connect(s.getSetting(QString::fromLatin1(key)).get(), &Setting::SettingChanged, this, [this] { m_dataPackList.reset(); });
+    for (const auto &setting : {s.getSetting(Key::GlobalDataPacksEnabled), s.getSetting(Key::GlobalDataPacksPath)})
+        connect(setting.get(), &Setting::SettingChanged, this, [this] { m_dataPackList.reset(); });
 
-    s.registerSetting(QStringLiteral("OverrideModDownloadLoaders"), false);
-    s.registerSetting(QStringLiteral("ModDownloadLoaders"), QStringLiteral("[]"));
+    s.registerSettings(Key::OverrideModDownloadLoaders, Key::ModDownloadLoaders);
 
     qDebug() << "Instance-type specific settings were loaded!";
     updateRuntimeContext();
@@ -204,15 +186,15 @@ void MinecraftInstance::loadSpecificSettings()
 
 void MinecraftInstance::updateRuntimeContext()
 {
-    m_runtimeContext.javaArchitecture = setting(QStringLiteral("JavaArchitecture")).toString();
-    m_runtimeContext.javaRealArchitecture = setting(QStringLiteral("JavaRealArchitecture")).toString();
+    m_runtimeContext.javaArchitecture = setting(GlobalSettingKeys::JavaArchitecture);
+    m_runtimeContext.javaRealArchitecture = setting(GlobalSettingKeys::JavaRealArchitecture);
     if (m_components)
         m_components->invalidateLaunchProfile();
 }
 
 JavaVersion MinecraftInstance::getJavaVersion()
 {
-    return JavaVersion(setting(QStringLiteral("JavaVersion")).toString());
+    return JavaVersion(setting(GlobalSettingKeys::JavaVersion));
 }
 
 void MinecraftInstance::saveNow()
@@ -263,7 +245,7 @@ QString MinecraftInstance::coreModsDir() const { return FS::PathCombine(gameRoot
 QString MinecraftInstance::nilModsDir() const { return FS::PathCombine(gameRoot(), QStringLiteral("nilmods")); }
 QString MinecraftInstance::dataPacksDir()
 {
-    QString path = setting(QStringLiteral("GlobalDataPacksPath")).toString();
+    QString path = setting(MinecraftSettingKeys::GlobalDataPacksPath);
     if (path.isEmpty())
         path = QStringLiteral("datapacks");
     return resolvedUnder(gameRoot(), path);
@@ -284,35 +266,35 @@ QDir MinecraftInstance::jarmodsPath() const { return QDir(jarModsDir()); }
 ModFolderModel *MinecraftInstance::loaderModList()
 {
     if (!m_loaderModList)
-        m_loaderModList = std::make_unique<ModFolderModel>(QDir(modsRoot()), this, !globalFlag(globalSettings(), "ModMetadataDisabled"), true);
+        m_loaderModList = std::make_unique<ModFolderModel>(QDir(modsRoot()), this, !globalFlag(globalSettings(), GlobalSettingKeys::ModMetadataDisabled), true);
     return m_loaderModList.get();
 }
 
 ModFolderModel *MinecraftInstance::coreModList()
 {
     if (!m_coreModList)
-        m_coreModList = std::make_unique<ModFolderModel>(QDir(coreModsDir()), this, !globalFlag(globalSettings(), "ModMetadataDisabled"), true);
+        m_coreModList = std::make_unique<ModFolderModel>(QDir(coreModsDir()), this, !globalFlag(globalSettings(), GlobalSettingKeys::ModMetadataDisabled), true);
     return m_coreModList.get();
 }
 
 ModFolderModel *MinecraftInstance::nilModList()
 {
     if (!m_nilModList)
-        m_nilModList = std::make_unique<ModFolderModel>(QDir(nilModsDir()), this, !globalFlag(globalSettings(), "ModMetadataDisabled"), false);
+        m_nilModList = std::make_unique<ModFolderModel>(QDir(nilModsDir()), this, !globalFlag(globalSettings(), GlobalSettingKeys::ModMetadataDisabled), false);
     return m_nilModList.get();
 }
 
 TexturePackFolderModel *MinecraftInstance::texturePackList()
 {
     if (!m_texturePackList)
-        m_texturePackList = std::make_unique<TexturePackFolderModel>(QDir(texturePacksDir()), this, !globalFlag(globalSettings(), "ModMetadataDisabled"), true);
+        m_texturePackList = std::make_unique<TexturePackFolderModel>(QDir(texturePacksDir()), this, !globalFlag(globalSettings(), GlobalSettingKeys::ModMetadataDisabled), true);
     return m_texturePackList.get();
 }
 
 ShaderPackFolderModel *MinecraftInstance::shaderPackList()
 {
     if (!m_shaderPackList)
-        m_shaderPackList = std::make_unique<ShaderPackFolderModel>(QDir(shaderPacksDir()), this, !globalFlag(globalSettings(), "ModMetadataDisabled"), true);
+        m_shaderPackList = std::make_unique<ShaderPackFolderModel>(QDir(shaderPacksDir()), this, !globalFlag(globalSettings(), GlobalSettingKeys::ModMetadataDisabled), true);
     return m_shaderPackList.get();
 }
 
@@ -326,16 +308,16 @@ WorldList *MinecraftInstance::worldList()
 ResourcePackFolderModel *MinecraftInstance::resourcePackList()
 {
     if (!m_resourcePackList)
-        m_resourcePackList = std::make_unique<ResourcePackFolderModel>(QDir(resourcePacksDir()), this, !globalFlag(globalSettings(), "ModMetadataDisabled"), true);
+        m_resourcePackList = std::make_unique<ResourcePackFolderModel>(QDir(resourcePacksDir()), this, !globalFlag(globalSettings(), GlobalSettingKeys::ModMetadataDisabled), true);
     return m_resourcePackList.get();
 }
 
 DataPackFolderModel *MinecraftInstance::dataPackList()
 {
-    if (!setting(QStringLiteral("GlobalDataPacksEnabled")).toBool())
+    if (!setting(MinecraftSettingKeys::GlobalDataPacksEnabled))
         return nullptr;
     if (!m_dataPackList)
-        m_dataPackList = std::make_unique<DataPackFolderModel>(dataPacksDir(), this, !globalFlag(globalSettings(), "ModMetadataDisabled"), true);
+        m_dataPackList = std::make_unique<DataPackFolderModel>(dataPacksDir(), this, !globalFlag(globalSettings(), GlobalSettingKeys::ModMetadataDisabled), true);
     return m_dataPackList.get();
 }
 
@@ -441,14 +423,15 @@ QStringList MinecraftInstance::extraArguments()
         list << arg;
     }
 
-    const auto nativeLibrary = [this](const char *useKey, const char *customKey, const QString &detected) {
-        if (!setting(QString::fromLatin1(useKey)).toBool())
+    const auto nativeLibrary = [this](const SettingKey<bool> &useKey, const SettingKey<QString> &customKey, const QString &detected) {
+        if (!setting(useKey))
             return QString();
-        const QString custom = setting(QString::fromLatin1(customKey)).toString();
+        const QString custom = setting(customKey);
         return custom.isEmpty() ? detected : custom;
     };
-    const QString openal = nativeLibrary("UseNativeOpenAL", "CustomOpenALPath", SystemLibraries::findOpenAL());
-    const QString glfw = nativeLibrary("UseNativeGLFW", "CustomGLFWPath", SystemLibraries::findGlfw());
+    const QString openal =
+        nativeLibrary(GlobalSettingKeys::UseNativeOpenAL, GlobalSettingKeys::CustomOpenALPath, SystemLibraries::findOpenAL());
+    const QString glfw = nativeLibrary(GlobalSettingKeys::UseNativeGLFW, GlobalSettingKeys::CustomGLFWPath, SystemLibraries::findGlfw());
     if (!openal.isEmpty() && QFileInfo::exists(openal))
         list << QStringLiteral("-Dorg.lwjgl.openal.libname=") + QFileInfo(openal).absoluteFilePath();
     if (!glfw.isEmpty() && QFileInfo::exists(glfw))
@@ -470,15 +453,15 @@ QStringList MinecraftInstance::javaArguments()
             args << QStringLiteral("-XstartOnFirstThread");
     }
 
-    const int min = setting(QStringLiteral("MinMemAlloc")).toInt();
-    const int max = setting(QStringLiteral("MaxMemAlloc")).toInt();
+    const int min = setting(GlobalSettingKeys::MinMemAlloc);
+    const int max = setting(GlobalSettingKeys::MaxMemAlloc);
     if (min < max)
         args << QStringLiteral("-Xms%1m").arg(min) << QStringLiteral("-Xmx%1m").arg(max);
     else
         args << QStringLiteral("-Xms%1m").arg(max) << QStringLiteral("-Xmx%1m").arg(min);
 
     const auto javaVersion = getJavaVersion();
-    const int permGen = setting(QStringLiteral("PermGen")).toInt();
+    const int permGen = setting(GlobalSettingKeys::PermGen);
     if (javaVersion.requiresPermGen() && permGen != 64)
         args << QStringLiteral("-XX:PermSize=%1m").arg(permGen);
     if (javaVersion.isModular() && shouldApplyOnlineFixes())
@@ -504,7 +487,7 @@ QMap<QString, QString> MinecraftInstance::makeProfileVarMapping(const LaunchProf
 
 bool MinecraftInstance::shouldApplyOnlineFixes()
 {
-    return traits().contains(QStringLiteral("legacyServices")) && setting(QStringLiteral("OnlineFixes")).toBool();
+    return traits().contains(QStringLiteral("legacyServices")) && setting(GlobalSettingKeys::OnlineFixes);
 }
 
 QString MinecraftInstance::getLauncher() const
@@ -519,7 +502,7 @@ QMap<QString, QString> MinecraftInstance::getVariables()
     out.insert(QStringLiteral("INST_ID"), id());
     out.insert(QStringLiteral("INST_DIR"), QDir::toNativeSeparators(QDir(instanceRoot()).absolutePath()));
     out.insert(QStringLiteral("INST_MC_DIR"), QDir::toNativeSeparators(QDir(gameRoot()).absolutePath()));
-    const QString java = setting(kJavaPath).toString();
+    const QString java = setting(GlobalSettingKeys::JavaPath);
     out.insert(QStringLiteral("INST_JAVA"), java.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(java).absoluteFilePath()));
     out.insert(QStringLiteral("INST_JAVA_ARGS"), javaArguments().join(QLatin1Char(' ')));
     out.insert(QStringLiteral("NO_COLOR"), QStringLiteral("1"));
@@ -535,7 +518,7 @@ QProcessEnvironment MinecraftInstance::createEnvironment()
     const auto variables = getVariables();
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         env.insert(it.key(), it.value());
-    const auto custom = Json::toMap(setting(QStringLiteral("Env")).toString());
+    const auto custom = Json::toMap(setting(GlobalSettingKeys::Env));
     for (auto it = custom.cbegin(); it != custom.cend(); ++it)
         env.insert(it.key(), it.value().toString());
     return env;
@@ -568,7 +551,7 @@ QStringList MinecraftInstance::processMinecraftArgs(std::shared_ptr<AuthSession>
 
 QString MinecraftInstance::windowParameters()
 {
-    const bool maximized = setting(QStringLiteral("LaunchMaximized")).toBool();
+    const bool maximized = setting(GlobalSettingKeys::LaunchMaximized);
     if (maximized && isLegacy())
         return QStringLiteral("maximized");
     if (maximized) {
@@ -584,8 +567,8 @@ QString MinecraftInstance::windowParameters()
         // Without a screen the instance's own window size is the best guess there is.
     }
     return QStringLiteral("%1x%2")
-        .arg(setting(QStringLiteral("MinecraftWinWidth")).toInt())
-        .arg(setting(QStringLiteral("MinecraftWinHeight")).toInt());
+        .arg(setting(GlobalSettingKeys::MinecraftWinWidth))
+        .arg(setting(GlobalSettingKeys::MinecraftWinHeight));
 }
 
 QString MinecraftInstance::createLaunchScript(std::shared_ptr<AuthSession> session,
@@ -600,7 +583,7 @@ QString MinecraftInstance::createLaunchScript(std::shared_ptr<AuthSession> sessi
     input.appletClass = profile->getAppletClass();
     input.target = targetToJoin.get();
     input.arguments = processMinecraftArgs(session, nullptr);
-    input.fullscreen = globalFlag(globalSettings(), "VarnoFullscreen");
+    input.fullscreen = globalFlag(globalSettings(), GlobalSettingKeys::VarnoFullscreen);
     input.windowTitle = windowTitle();
     input.windowParams = windowParameters();
     input.launcherBrand = BuildConfig.applicationName;
@@ -653,8 +636,8 @@ QString MinecraftInstance::getStatusbarDescription()
         version = m_components->getComponentVersion(QStringLiteral("net.minecraft"));
     }
     QString description = tr("Minecraft %1").arg(version);
-    if (setting(QStringLiteral("ShowGameTime")).toBool()) {
-        const bool noDays = globalFlag(globalSettings(), "ShowGameTimeWithoutDays");
+    if (setting(GlobalSettingKeys::ShowGameTime)) {
+        const bool noDays = globalFlag(globalSettings(), GlobalSettingKeys::ShowGameTimeWithoutDays);
         if (lastTimePlayed() > 0 && lastLaunch() > 0) {
             const QDateTime lastLaunchTime = QDateTime::fromMSecsSinceEpoch(lastLaunch());
             description += tr(", last played on %1 for %2")
@@ -767,8 +750,8 @@ QStringList MinecraftInstance::verboseDescription(std::shared_ptr<AuthSession> s
         out << QString();
     }
 
-    const bool nativeOpenAL = setting(QStringLiteral("UseNativeOpenAL")).toBool();
-    const bool nativeGLFW = setting(QStringLiteral("UseNativeGLFW")).toBool();
+    const bool nativeOpenAL = setting(GlobalSettingKeys::UseNativeOpenAL);
+    const bool nativeGLFW = setting(GlobalSettingKeys::UseNativeGLFW);
     if (nativeOpenAL || nativeGLFW) {
         if (nativeOpenAL)
             out << QStringLiteral("Using system OpenAL.");
@@ -795,16 +778,16 @@ QStringList MinecraftInstance::verboseDescription(std::shared_ptr<AuthSession> s
     out << QStringLiteral("  ") + processMinecraftArgs(nullptr, targetToJoin).join(QLatin1Char(' '));
     out << QString();
 
-    if (setting(QStringLiteral("LaunchMaximized")).toBool())
+    if (setting(GlobalSettingKeys::LaunchMaximized))
         out << QStringLiteral("Window size: max (if available)");
     else
         out << QStringLiteral("Window size: %1 x %2")
-                   .arg(setting(QStringLiteral("MinecraftWinWidth")).toInt())
-                   .arg(setting(QStringLiteral("MinecraftWinHeight")).toInt());
+                   .arg(setting(GlobalSettingKeys::MinecraftWinWidth))
+                   .arg(setting(GlobalSettingKeys::MinecraftWinHeight));
     out << QString();
 
     // Only the names: values often carry tokens or passwords, and this goes to a shared log.
-    const auto custom = Json::toMap(setting(QStringLiteral("Env")).toString());
+    const auto custom = Json::toMap(setting(GlobalSettingKeys::Env));
     if (!custom.isEmpty()) {
         out << QStringLiteral("Custom environment variables:");
         for (auto it = custom.cbegin(); it != custom.cend(); ++it)

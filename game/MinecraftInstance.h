@@ -149,7 +149,12 @@ public:
 
 private:
     // A setting of this instance, with the kind's own keys registered first.
-    QVariant setting(const QString &key) const;
+    template <TypedSettingKey Key>
+    typename Key::Value setting(const Key &key) const
+    {
+        const_cast<MinecraftInstance *>(this)->loadSpecificSettings();
+        return m_settings->get(key);
+    }
     // "icon.png" in the game folder, which the launch script names.
     void writeLaunchIcon();
 

@@ -9,8 +9,10 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include "InstanceSettingKeys.h"
 #include "core/Config.h"
 #include "core/Commandline.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/Json.h"
 #include "core/Setting.h"
 
@@ -18,75 +20,63 @@ BaseInstance::BaseInstance(SettingsObjectPtr globalSettings, std::unique_ptr<Set
                            const QString &rootDir)
     : QObject(nullptr), m_rootDir(rootDir), m_settings(std::move(settings)), m_global_settings(std::move(globalSettings))
 {
-    m_settings->registerSetting(QStringLiteral("name"), QStringLiteral("Unnamed Instance"));
-    m_settings->registerSetting(QStringLiteral("iconKey"), QStringLiteral("default"));
-    m_settings->registerSetting(QStringLiteral("notes"), QString());
-    m_settings->registerSetting(QStringLiteral("lastLaunchTime"), 0);
-    m_settings->registerSetting(QStringLiteral("totalTimePlayed"), 0);
-    if (m_settings->get(QStringLiteral("totalTimePlayed")).toLongLong() < 0)
-        m_settings->reset(QStringLiteral("totalTimePlayed"));
+    namespace Key = InstanceSettingKeys;
+    namespace Global = GlobalSettingKeys;
+    m_settings->registerSettings(Key::name, Key::iconKey, Key::notes, Key::lastLaunchTime, Key::totalTimePlayed);
+    if (m_settings->get(Key::totalTimePlayed) < 0)
+        m_settings->reset(Key::totalTimePlayed);
 
-    m_settings->registerSetting(QStringLiteral("lastTimePlayed"), 0);
-    m_settings->registerSetting(QStringLiteral("linkedInstances"), QStringLiteral("[]"));
-    m_settings->registerSetting(QStringLiteral("shortcuts"), QString());
-    m_settings->registerSetting(QStringLiteral("uuid"), QString());
-    const QString storedUuid = m_settings->get(QStringLiteral("uuid")).toString();
+    m_settings->registerSettings(Key::lastTimePlayed, Key::linkedInstances, Key::shortcuts, Key::uuid);
+    const QString storedUuid = m_settings->get(Key::uuid);
     if (storedUuid.isEmpty())
         regenerateUuid();
     else
         m_uuid = storedUuid;
 
-    auto gameTimeGate = m_settings->registerSetting(QStringLiteral("OverrideGameTime"), false);
-    registerOverrideOf(QStringLiteral("ShowGameTime"), gameTimeGate);
-    registerOverrideOf(QStringLiteral("RecordGameTime"), gameTimeGate);
+    auto gameTimeGate = m_settings->registerSetting(Key::OverrideGameTime);
+    registerOverrideOf(Global::ShowGameTime.id(), gameTimeGate);
+    registerOverrideOf(Global::RecordGameTime.id(), gameTimeGate);
 
-    if (!m_settings->contains(QStringLiteral("InstanceType")))
-        m_settings->registerSetting(QStringLiteral("InstanceType"), QString());
+    if (!m_settings->contains(Key::InstanceType))
+        m_settings->registerSetting(Key::InstanceType);
 
-    auto commandsGate =
-        m_settings->registerSetting(QStringList{QStringLiteral("OverrideCommands"), QStringLiteral("OverrideLaunchCmd")}, false);
-    registerOverrideOf(QStringLiteral("PreLaunchCommand"), commandsGate);
-    registerOverrideOf(QStringLiteral("WrapperCommand"), commandsGate);
-    registerOverrideOf(QStringLiteral("PostExitCommand"), commandsGate);
+    auto commandsGate = m_settings->registerSetting(Key::OverrideCommands);
+    registerOverrideOf(Global::PreLaunchCommand.id(), commandsGate);
+    registerOverrideOf(Global::WrapperCommand.id(), commandsGate);
+    registerOverrideOf(Global::PostExitCommand.id(), commandsGate);
 
-    auto consoleGate = m_settings->registerSetting(QStringLiteral("OverrideConsole"), false);
-    registerOverrideOf(QStringLiteral("ShowConsole"), consoleGate);
-    registerOverrideOf(QStringLiteral("AutoCloseConsole"), consoleGate);
-    registerOverrideOf(QStringLiteral("ShowConsoleOnError"), consoleGate);
-    registerOverrideOf(QStringLiteral("LogPrePostOutput"), consoleGate);
-    registerPassthroughOf(QStringLiteral("ConsoleMaxLines"));
-    registerPassthroughOf(QStringLiteral("ConsoleOverflowStop"));
+    auto consoleGate = m_settings->registerSetting(Key::OverrideConsole);
+    registerOverrideOf(Global::ShowConsole.id(), consoleGate);
+    registerOverrideOf(Global::AutoCloseConsole.id(), consoleGate);
+    registerOverrideOf(Global::ShowConsoleOnError.id(), consoleGate);
+    registerOverrideOf(Global::LogPrePostOutput.id(), consoleGate);
+    registerPassthroughOf(Global::ConsoleMaxLines.id());
+    registerPassthroughOf(Global::ConsoleOverflowStop.id());
 
-    m_settings->registerSetting(QStringLiteral("ManagedPack"), false);
-    m_settings->registerSetting(QStringLiteral("ManagedPackType"), QString());
-    m_settings->registerSetting(QStringLiteral("ManagedPackID"), QString());
-    m_settings->registerSetting(QStringLiteral("ManagedPackName"), QString());
-    m_settings->registerSetting(QStringLiteral("ManagedPackVersionID"), QString());
-    m_settings->registerSetting(QStringLiteral("ManagedPackVersionName"), QString());
-    m_settings->registerSetting(QStringLiteral("ManagedPackURL"), QString());
-    m_settings->registerSetting(QStringLiteral("Profiler"), QString());
+    m_settings->registerSettings(Key::ManagedPack, Key::ManagedPackType, Key::ManagedPackID, Key::ManagedPackName,
+                                 Key::ManagedPackVersionID, Key::ManagedPackVersionName, Key::ManagedPackURL, Key::Profiler);
 }
 
 BaseInstance::~BaseInstance() = default;
 
-void BaseInstance::registerOverrideOf(const QString &key, const std::shared_ptr<Setting> &gate)
+void BaseInstance::registerOverrideOf(const QString &id, const std::shared_ptr<Setting> &gate)
 {
     // Without the global key (a launcher that has not registered it) the instance keeps a value
     // of its own, so the key still reads and writes instead of crashing the settings layer.
-    auto global = m_global_settings ? m_global_settings->getSetting(key) : nullptr;
+    auto global = m_global_settings ? m_global_settings->getSetting(id) : nullptr;
     if (global)
         m_settings->registerOverride(global, gate);
     else
-        m_settings->registerSetting(key);
+        m_settings->registerSetting(id);
 }
 
-void BaseInstance::registerPassthroughOf(const QString &key)
+void BaseInstance::registerPassthroughOf(const QString &id)
 {
-    auto global = m_global_settings ? m_global_settings->getSetting(key) : nullptr;
+    auto global = m_global_settings ? m_global_settings->getSetting(id) : nullptr;
     if (global)
         m_settings->registerPassthrough(global, nullptr);
     else
-        m_settings->registerSetting(key);
+        m_settings->registerSetting(id);
 }
 
 QString BaseInstance::id() const
@@ -96,39 +86,39 @@ QString BaseInstance::id() const
 
 QString BaseInstance::name() const
 {
-    return m_settings->get(QStringLiteral("name")).toString();
+    return m_settings->get(InstanceSettingKeys::name);
 }
 
 void BaseInstance::setName(const QString &name)
 {
-    m_settings->set(QStringLiteral("name"), name);
+    m_settings->set(InstanceSettingKeys::name, name);
     emit propertiesChanged(this);
 }
 
 QString BaseInstance::iconKey() const
 {
-    return m_settings->get(QStringLiteral("iconKey")).toString();
+    return m_settings->get(InstanceSettingKeys::iconKey);
 }
 
 void BaseInstance::setIconKey(const QString &key)
 {
-    m_settings->set(QStringLiteral("iconKey"), key);
+    m_settings->set(InstanceSettingKeys::iconKey, key);
     emit propertiesChanged(this);
 }
 
 QString BaseInstance::notes() const
 {
-    return m_settings->get(QStringLiteral("notes")).toString();
+    return m_settings->get(InstanceSettingKeys::notes);
 }
 
 void BaseInstance::setNotes(const QString &notes)
 {
-    m_settings->set(QStringLiteral("notes"), notes);
+    m_settings->set(InstanceSettingKeys::notes, notes);
 }
 
 QString BaseInstance::instanceType() const
 {
-    return m_settings->get(QStringLiteral("InstanceType")).toString();
+    return m_settings->get(InstanceSettingKeys::InstanceType);
 }
 
 QString BaseInstance::windowTitle() const
@@ -145,7 +135,7 @@ bool BaseInstance::isLegacy() const
 void BaseInstance::regenerateUuid()
 {
     m_uuid = QUuid::createUuid().toString(QUuid::Id128);
-    m_settings->set(QStringLiteral("uuid"), m_uuid);
+    m_settings->set(InstanceSettingKeys::uuid, m_uuid);
 }
 
 bool BaseInstance::syncInstanceDirName(const QString &newRoot) const
@@ -208,7 +198,7 @@ void BaseInstance::setRunning(bool running)
 
 void BaseInstance::setMinecraftRunning(bool running)
 {
-    if (!settings()->get(QStringLiteral("RecordGameTime")).toBool())
+    if (!settings()->get(GlobalSettingKeys::RecordGameTime))
         return;
     if (running) {
         m_timeStarted = QDateTime::currentDateTime();
@@ -217,25 +207,25 @@ void BaseInstance::setMinecraftRunning(bool running)
     }
     const qint64 session = m_timeStarted.isValid() ? m_timeStarted.secsTo(QDateTime::currentDateTime()) : 0;
     auto s = settings();
-    s->set(QStringLiteral("totalTimePlayed"), s->get(QStringLiteral("totalTimePlayed")).toLongLong() + session);
-    s->set(QStringLiteral("lastTimePlayed"), qint64(session));
+    s->set(InstanceSettingKeys::totalTimePlayed, s->get(InstanceSettingKeys::totalTimePlayed) + session);
+    s->set(InstanceSettingKeys::lastTimePlayed, qint64(session));
     emit propertiesChanged(this);
 }
 
 void BaseInstance::setLastLaunch(qint64 msSinceEpoch)
 {
-    m_settings->set(QStringLiteral("lastLaunchTime"), msSinceEpoch);
+    m_settings->set(InstanceSettingKeys::lastLaunchTime, msSinceEpoch);
     emit propertiesChanged(this);
 }
 
 qint64 BaseInstance::lastLaunch() const
 {
-    return m_settings->get(QStringLiteral("lastLaunchTime")).toLongLong();
+    return m_settings->get(InstanceSettingKeys::lastLaunchTime);
 }
 
 qint64 BaseInstance::totalTimePlayed() const
 {
-    const qint64 stored = m_settings->get(QStringLiteral("totalTimePlayed")).toLongLong();
+    const qint64 stored = m_settings->get(InstanceSettingKeys::totalTimePlayed);
     if (m_running && m_timeStarted.isValid())
         return stored + m_timeStarted.secsTo(QDateTime::currentDateTime());
     return stored;
@@ -245,13 +235,13 @@ qint64 BaseInstance::lastTimePlayed() const
 {
     if (m_running)
         return m_timeStarted.isValid() ? m_timeStarted.secsTo(QDateTime::currentDateTime()) : 0;
-    return m_settings->get(QStringLiteral("lastTimePlayed")).toLongLong();
+    return m_settings->get(InstanceSettingKeys::lastTimePlayed);
 }
 
 void BaseInstance::resetTimePlayed()
 {
-    settings()->reset(QStringLiteral("totalTimePlayed"));
-    settings()->reset(QStringLiteral("lastTimePlayed"));
+    settings()->reset(InstanceSettingKeys::totalTimePlayed);
+    settings()->reset(InstanceSettingKeys::lastTimePlayed);
 }
 
 void BaseInstance::setLaunchTask(shared_qobject_ptr<LaunchTask> task)
@@ -261,86 +251,86 @@ void BaseInstance::setLaunchTask(shared_qobject_ptr<LaunchTask> task)
 
 QString BaseInstance::getPreLaunchCommand()
 {
-    return settings()->get(QStringLiteral("PreLaunchCommand")).toString();
+    return settings()->get(GlobalSettingKeys::PreLaunchCommand);
 }
 
 QString BaseInstance::getWrapperCommand()
 {
-    return settings()->get(QStringLiteral("WrapperCommand")).toString();
+    return settings()->get(GlobalSettingKeys::WrapperCommand);
 }
 
 QString BaseInstance::getPostExitCommand()
 {
-    return settings()->get(QStringLiteral("PostExitCommand")).toString();
+    return settings()->get(GlobalSettingKeys::PostExitCommand);
 }
 
 bool BaseInstance::isManagedPack() const
 {
-    return m_settings->get(QStringLiteral("ManagedPack")).toBool();
+    return m_settings->get(InstanceSettingKeys::ManagedPack);
 }
 
 QString BaseInstance::getManagedPackType() const
 {
-    return m_settings->get(QStringLiteral("ManagedPackType")).toString();
+    return m_settings->get(InstanceSettingKeys::ManagedPackType);
 }
 
 QString BaseInstance::getManagedPackID() const
 {
-    return m_settings->get(QStringLiteral("ManagedPackID")).toString();
+    return m_settings->get(InstanceSettingKeys::ManagedPackID);
 }
 
 QString BaseInstance::getManagedPackName() const
 {
-    return m_settings->get(QStringLiteral("ManagedPackName")).toString();
+    return m_settings->get(InstanceSettingKeys::ManagedPackName);
 }
 
 QString BaseInstance::getManagedPackVersionID() const
 {
-    return m_settings->get(QStringLiteral("ManagedPackVersionID")).toString();
+    return m_settings->get(InstanceSettingKeys::ManagedPackVersionID);
 }
 
 QString BaseInstance::getManagedPackVersionName() const
 {
-    return m_settings->get(QStringLiteral("ManagedPackVersionName")).toString();
+    return m_settings->get(InstanceSettingKeys::ManagedPackVersionName);
 }
 
 void BaseInstance::setManagedPack(const QString &type, const QString &id, const QString &name,
                                   const QString &versionId, const QString &version)
 {
-    m_settings->set(QStringLiteral("ManagedPack"), true);
-    m_settings->set(QStringLiteral("ManagedPackType"), type);
-    m_settings->set(QStringLiteral("ManagedPackID"), id);
-    m_settings->set(QStringLiteral("ManagedPackName"), name);
-    m_settings->set(QStringLiteral("ManagedPackVersionID"), versionId);
-    m_settings->set(QStringLiteral("ManagedPackVersionName"), version);
+    m_settings->set(InstanceSettingKeys::ManagedPack, true);
+    m_settings->set(InstanceSettingKeys::ManagedPackType, type);
+    m_settings->set(InstanceSettingKeys::ManagedPackID, id);
+    m_settings->set(InstanceSettingKeys::ManagedPackName, name);
+    m_settings->set(InstanceSettingKeys::ManagedPackVersionID, versionId);
+    m_settings->set(InstanceSettingKeys::ManagedPackVersionName, version);
 }
 
 void BaseInstance::copyManagedPack(BaseInstance &other)
 {
-    m_settings->set(QStringLiteral("ManagedPack"), other.isManagedPack());
-    m_settings->set(QStringLiteral("ManagedPackType"), other.getManagedPackType());
-    m_settings->set(QStringLiteral("ManagedPackID"), other.getManagedPackID());
-    m_settings->set(QStringLiteral("ManagedPackName"), other.getManagedPackName());
-    m_settings->set(QStringLiteral("ManagedPackVersionID"), other.getManagedPackVersionID());
-    m_settings->set(QStringLiteral("ManagedPackVersionName"), other.getManagedPackVersionName());
+    m_settings->set(InstanceSettingKeys::ManagedPack, other.isManagedPack());
+    m_settings->set(InstanceSettingKeys::ManagedPackType, other.getManagedPackType());
+    m_settings->set(InstanceSettingKeys::ManagedPackID, other.getManagedPackID());
+    m_settings->set(InstanceSettingKeys::ManagedPackName, other.getManagedPackName());
+    m_settings->set(InstanceSettingKeys::ManagedPackVersionID, other.getManagedPackVersionID());
+    m_settings->set(InstanceSettingKeys::ManagedPackVersionName, other.getManagedPackVersionName());
 
-    if (m_global_settings && m_global_settings->get(QStringLiteral("AutomaticJavaSwitch")).toBool()) {
+    if (m_global_settings && m_global_settings->get(GlobalSettingKeys::AutomaticJavaSwitch)) {
         auto s = settings();
-        if (s->get(QStringLiteral("AutomaticJava")).toBool() && s->get(QStringLiteral("OverrideJavaLocation")).toBool()) {
-            s->set(QStringLiteral("OverrideJavaLocation"), false);
-            s->set(QStringLiteral("JavaPath"), QString());
+        if (s->get(InstanceSettingKeys::AutomaticJava) && s->get(InstanceSettingKeys::OverrideJavaLocation)) {
+            s->set(InstanceSettingKeys::OverrideJavaLocation, false);
+            s->set(GlobalSettingKeys::JavaPath, QString());
         }
     }
 }
 
 QStringList BaseInstance::getLinkedInstances() const
 {
-    return Json::toStringList(m_settings->get(QStringLiteral("linkedInstances")).toString());
+    return Json::toStringList(m_settings->get(InstanceSettingKeys::linkedInstances));
 }
 
 void BaseInstance::setLinkedInstances(const QStringList &list)
 {
-    m_settings->set(QStringLiteral("linkedInstances"), Json::fromStringList(list));
+    m_settings->set(InstanceSettingKeys::linkedInstances, Json::fromStringList(list));
 }
 
 void BaseInstance::addLinkedInstanceId(const QString &id)
@@ -367,7 +357,7 @@ QList<ShortcutData> BaseInstance::shortcuts() const
 {
     QList<ShortcutData> result;
     QJsonParseError error{};
-    const auto document = QJsonDocument::fromJson(m_settings->get(QStringLiteral("shortcuts")).toString().toUtf8(), &error);
+    const auto document = QJsonDocument::fromJson(m_settings->get(InstanceSettingKeys::shortcuts).toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return result;
     for (const QJsonValue &value : document.array()) {
@@ -403,7 +393,7 @@ void BaseInstance::setShortcuts(const QList<ShortcutData> &shortcuts)
         object.insert(QStringLiteral("target"), static_cast<int>(shortcut.target));
         array.append(object);
     }
-    m_settings->set(QStringLiteral("shortcuts"), QString::fromUtf8(Json::toText(array)));
+    m_settings->set(InstanceSettingKeys::shortcuts, QString::fromUtf8(Json::toText(array)));
 }
 
 void BaseInstance::registerShortcut(const ShortcutData &shortcut)
@@ -417,7 +407,7 @@ void BaseInstance::registerShortcut(const ShortcutData &shortcut)
 
 QStringList BaseInstance::extraArguments()
 {
-    return Commandline::splitArgs(settings()->get(QStringLiteral("JvmArgs")).toString());
+    return Commandline::splitArgs(settings()->get(GlobalSettingKeys::JvmArgs));
 }
 
 SettingsObjectPtr BaseInstance::settings()
@@ -439,12 +429,12 @@ void BaseInstance::iconUpdated(QString key)
 
 int getConsoleMaxLines(SettingsObject *settings)
 {
-    const QVariant value = settings->get(QStringLiteral("ConsoleMaxLines"));
+    const QVariant value = settings->variant(GlobalSettingKeys::ConsoleMaxLines);
     bool ok = false;
     const int lines = value.toInt(&ok);
     if (ok)
         return lines;
-    auto setting = settings->getSetting(QStringLiteral("ConsoleMaxLines"));
+    auto setting = settings->getSetting(GlobalSettingKeys::ConsoleMaxLines);
     const int fallback = setting ? setting->defValue().toInt() : 0;
     qWarning() << "ConsoleMaxLines has nonsensical value, defaulting to" << fallback;
     return fallback;
@@ -452,5 +442,5 @@ int getConsoleMaxLines(SettingsObject *settings)
 
 bool shouldStopOnConsoleOverflow(SettingsObject *settings)
 {
-    return settings->get(QStringLiteral("ConsoleOverflowStop")).toBool();
+    return settings->get(GlobalSettingKeys::ConsoleOverflowStop);
 }

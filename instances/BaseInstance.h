@@ -155,8 +155,8 @@ protected:
     bool m_specific_settings_loaded = false;
 
 private:
-    void registerOverrideOf(const QString &key, const std::shared_ptr<Setting> &gate);
-    void registerPassthroughOf(const QString &key);
+    void registerOverrideOf(const QString &id, const std::shared_ptr<Setting> &gate);
+    void registerPassthroughOf(const QString &id);
 
     bool m_running = false;
     shared_qobject_ptr<LaunchTask> m_launchProcess;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "core/UserQuestion.h"
 #include "instances/BaseInstance.h"
@@ -43,7 +44,7 @@ QString askToUpdateInstanceDirName(BaseInstance *instance, const QString &oldNam
 {
     if (oldName == newName)
         return {};
-    const QString renamingMode = globalSettings->get(QStringLiteral("InstRenamingMode")).toString();
+    const QString renamingMode = globalSettings->get(GlobalSettingKeys::InstRenamingMode);
     if (renamingMode == QLatin1String("MetadataOnly"))
         return {};
 
@@ -81,7 +82,7 @@ QString askToUpdateInstanceDirName(BaseInstance *instance, const QString &oldNam
         question.safeAnswer.button = UserQuestion::No;
         const auto answer = UserQuestion::ask(question);
         if (answer.checked) {
-            globalSettings->set(QStringLiteral("InstRenamingMode"), answer.button == UserQuestion::Yes
+            globalSettings->set(GlobalSettingKeys::InstRenamingMode, answer.button == UserQuestion::Yes
                                                                        ? QStringLiteral("PhysicalDir")
                                                                        : QStringLiteral("MetadataOnly"));
         }

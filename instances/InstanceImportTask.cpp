@@ -18,22 +18,25 @@
 #include "net/ApiDownload.h"
 #include "net/HttpMetaCache.h"
 #include "net/NetJob.h"
+#include "core/GlobalSettingKeys.h"
+#include "instances/InstanceSettingKeys.h"
 
 namespace {
 
-// Keys of an instance.cfg that make the launcher run something or load code from a place of
+// Ids of an instance.cfg that make the launcher run something or load code from a place of
 // the pack's choosing. A downloaded zip must not bring them along.
 const QStringList &launchCodeKeys()
 {
-    static const QStringList keys{
-        QStringLiteral("OverrideCommands"), QStringLiteral("OverrideLaunchCmd"), QStringLiteral("PreLaunchCommand"),
-        QStringLiteral("WrapperCommand"), QStringLiteral("PostExitCommand"), QStringLiteral("OverrideJavaArgs"),
-        QStringLiteral("JvmArgs"), QStringLiteral("OverrideEnv"), QStringLiteral("Env"),
-        QStringLiteral("OverrideJavaLocation"), QStringLiteral("OverrideJava"), QStringLiteral("JavaPath"),
-        QStringLiteral("OverrideNativeWorkarounds"), QStringLiteral("UseNativeGLFW"), QStringLiteral("CustomGLFWPath"),
-        QStringLiteral("UseNativeOpenAL"), QStringLiteral("CustomOpenALPath"), QStringLiteral("Profiler"),
+    namespace Key = InstanceSettingKeys;
+    namespace Global = GlobalSettingKeys;
+    static const QStringList keys = Key::OverrideCommands.ids() + QStringList{
+        Global::PreLaunchCommand.id(), Global::WrapperCommand.id(), Global::PostExitCommand.id(),
+        Key::OverrideJavaArgs.id(), Global::JvmArgs.id(), Key::OverrideEnv.id(), Global::Env.id(),
+        Key::OverrideJavaLocation.id(), Key::OverrideJava.id(), Global::JavaPath.id(),
+        Key::OverrideNativeWorkarounds.id(), Global::UseNativeGLFW.id(), Global::CustomGLFWPath.id(),
+        Global::UseNativeOpenAL.id(), Global::CustomOpenALPath.id(), Key::Profiler.id(),
         // These name files outside the instance that trash and delete would act on.
-        QStringLiteral("shortcuts"), QStringLiteral("linkedInstances"),
+        Key::shortcuts.id(), Key::linkedInstances.id(),
     };
     return keys;
 }

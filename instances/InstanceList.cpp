@@ -19,6 +19,7 @@
 #include "core/Seam.h"
 #include "core/Setting.h"
 #include "instances/InstanceCommit.h"
+#include "instances/InstanceSettingKeys.h"
 #include "instances/InstanceStaging.h"
 #include "instances/InstanceTask.h"
 #include "instances/NullInstance.h"
@@ -262,8 +263,8 @@ InstanceList::InstancePtr InstanceList::loadInstance(const QString &id)
         qWarning() << "The settings file" << configPath << "of instance" << id << "cannot be read; the instance is shown as broken.";
         instanceSettings->setFilePath(QString());
     }
-    instanceSettings->registerSetting(QStringLiteral("InstanceType"), QString());
-    const QString type = instanceSettings->get(QStringLiteral("InstanceType")).toString();
+    instanceSettings->registerSetting(InstanceSettingKeys::InstanceType);
+    const QString type = instanceSettings->get(InstanceSettingKeys::InstanceType);
 
     InstancePtr inst;
     if (readable && (type.isEmpty() || type == QLatin1String("OneSix")) && gameInstanceFactory.isInstalled())

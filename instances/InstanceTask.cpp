@@ -1,6 +1,7 @@
 #include "InstanceTask.h"
 
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/UserQuestion.h"
 
 InstanceTask::InstanceTask() : Task(true) {}
@@ -22,7 +23,7 @@ UpdateAnswer askIfShouldUpdate(QObject *parent, const QString &originalVersionNa
         holder = ApplicationServices::instance()->settings();
         settings = holder.get();
     }
-    if (settings && settings->get(QStringLiteral("SkipModpackUpdatePrompt")).toBool())
+    if (settings && settings->get(GlobalSettingKeys::SkipModpackUpdatePrompt))
         return UpdateAnswer::CreateNew;
 
     UserQuestion question;

@@ -1,6 +1,7 @@
 #include "JavaListLoadTask.h"
 
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "java/JavaInstall.h"
 #include "java/JavaInstallList.h"
@@ -16,7 +17,7 @@ int concurrentChecks()
     const ApplicationServices *app = ApplicationServices::instance();
     if (!app || !app->settings())
         return 10;
-    return app->settings()->get(QStringLiteral("NumberOfConcurrentTasks")).toInt();
+    return app->settings()->get(GlobalSettingKeys::NumberOfConcurrentTasks);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "java/download/ManifestDownloadTask.h"
 #include "java/download/SymlinkTask.h"
 #include "game/MinecraftInstance.h"
+#include "core/GlobalSettingKeys.h"
+#include "instances/InstanceSettingKeys.h"
 
 namespace {
 const QString javaPackage = QStringLiteral("net.minecraft.java");
@@ -39,10 +41,6 @@ JavaInstallList *javaList()
     return list;
 }
 
-QString globalSetting(const QString &key)
-{
-    return GameServices::settingText(key);
-}
 
 QString managedRoot()
 {
@@ -80,16 +78,16 @@ void AutoInstallJava::watch(const Task::Ptr &task)
 void AutoInstallJava::executeTask()
 {
     auto settings = m_instance->settings();
-    if (globalSetting(QStringLiteral("AutomaticJavaSwitch")) != QLatin1String("true")) {
+    if (GameServices::settingText(GlobalSettingKeys::AutomaticJavaSwitch) != QLatin1String("true")) {
         emitSucceeded();
         return;
     }
-    if (settings->get(QStringLiteral("OverrideJavaLocation")).toBool() &&
-        QFileInfo::exists(settings->get(QStringLiteral("JavaPath")).toString())) {
+    if (settings->get(InstanceSettingKeys::OverrideJavaLocation) &&
+        QFileInfo::exists(settings->get(GlobalSettingKeys::JavaPath))) {
         emitSucceeded();
         return;
     }
-    if (globalSetting(QStringLiteral("AutomaticJavaDownload")) != QLatin1String("true")) {
+    if (GameServices::settingText(GlobalSettingKeys::AutomaticJavaDownload) != QLatin1String("true")) {
         auto task = javaList()->getLoadTask(false);
         watch(task);
         connect(task.get(), &Task::finished, this, [this] {
@@ -168,9 +166,9 @@ void AutoInstallJava::setJavaPathFromPartial()
 void AutoInstallJava::setJavaPath(const QString &path)
 {
     auto settings = m_instance->settings();
-    settings->set(QStringLiteral("OverrideJavaLocation"), true);
-    settings->set(QStringLiteral("JavaPath"), path);
-    settings->set(QStringLiteral("AutomaticJava"), true);
+    settings->set(InstanceSettingKeys::OverrideJavaLocation, true);
+    settings->set(GlobalSettingKeys::JavaPath, path);
+    settings->set(InstanceSettingKeys::AutomaticJava, true);
     emit logLine(tr("Compatible Java found at: %1.").arg(path), MessageLevel::Launcher);
     emitSucceeded();
 }

@@ -8,16 +8,18 @@
 #include "core/FileSystem.h"
 #include "instances/BaseInstance.h"
 #include "java/JavaUtils.h"
+#include "core/GlobalSettingKeys.h"
+#include "instances/InstanceSettingKeys.h"
 
 void CheckJava::executeTask()
 {
     auto *instance = m_parent->instance();
     auto settings = instance->settings();
-    const QString rawPath = settings->get(QStringLiteral("JavaPath")).toString();
+    const QString rawPath = settings->get(GlobalSettingKeys::JavaPath);
     m_javaPath = FS::ResolveExecutable(rawPath);
     const QString realPath = m_javaPath.isEmpty() ? QString() : QStandardPaths::findExecutable(m_javaPath);
     if (realPath.isEmpty()) {
-        if (settings->get(QStringLiteral("OverrideJavaLocation")).toBool())
+        if (settings->get(InstanceSettingKeys::OverrideJavaLocation))
             emit logLine(QStringLiteral("The Java binary \"%1\" couldn't be found. Please fix the Java path override in the "
                                         "instance's settings or disable it.")
                              .arg(rawPath),
@@ -38,11 +40,11 @@ void CheckJava::executeTask()
     }
 
     const qint64 modified = QFileInfo(realPath).lastModified().toMSecsSinceEpoch();
-    const QString storedSignature = settings->get(QStringLiteral("JavaSignature")).toString();
-    const QString storedArchitecture = settings->get(QStringLiteral("JavaArchitecture")).toString();
-    const QString storedRealArchitecture = settings->get(QStringLiteral("JavaRealArchitecture")).toString();
-    const QString storedVersion = settings->get(QStringLiteral("JavaVersion")).toString();
-    const QString storedVendor = settings->get(QStringLiteral("JavaVendor")).toString();
+    const QString storedSignature = settings->get(GlobalSettingKeys::JavaSignature);
+    const QString storedArchitecture = settings->get(GlobalSettingKeys::JavaArchitecture);
+    const QString storedRealArchitecture = settings->get(GlobalSettingKeys::JavaRealArchitecture);
+    const QString storedVersion = settings->get(GlobalSettingKeys::JavaVersion);
+    const QString storedVendor = settings->get(GlobalSettingKeys::JavaVendor);
 
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(QByteArray::number(modified));
@@ -83,11 +85,11 @@ void CheckJava::checkJavaFinished(const JavaChecker::Result &result)
     case JavaChecker::Result::Validity::Valid: {
         auto settings = instance->settings();
         printJavaInfo(result.javaVersion.toString(), result.architecture, result.realArchitecture, result.javaVendor);
-        settings->set(QStringLiteral("JavaVersion"), result.javaVersion.toString());
-        settings->set(QStringLiteral("JavaArchitecture"), result.architecture);
-        settings->set(QStringLiteral("JavaRealArchitecture"), result.realArchitecture);
-        settings->set(QStringLiteral("JavaVendor"), result.javaVendor);
-        settings->set(QStringLiteral("JavaSignature"), m_javaSignature);
+        settings->set(GlobalSettingKeys::JavaVersion, result.javaVersion.toString());
+        settings->set(GlobalSettingKeys::JavaArchitecture, result.architecture);
+        settings->set(GlobalSettingKeys::JavaRealArchitecture, result.realArchitecture);
+        settings->set(GlobalSettingKeys::JavaVendor, result.javaVendor);
+        settings->set(GlobalSettingKeys::JavaSignature, m_javaSignature);
         instance->updateRuntimeContext();
         emitSucceeded();
         return;

@@ -1,5 +1,6 @@
 #include "EnsureAvailableMemory.h"
 
+#include "core/GlobalSettingKeys.h"
 #include "core/MacOSHardwareInfo.h"
 #include "core/UserQuestion.h"
 #include "instances/BaseInstance.h"
@@ -61,7 +62,7 @@ void EnsureAvailableMemory::executeTask()
                   "instability.\nIt is recommended to close other applications or restart your system.\n\nLaunch anyway?");
 
     bool refused = false;
-    if (m_instance->settings()->get(QStringLiteral("LowMemWarning")).toBool())
+    if (m_instance->settings()->get(GlobalSettingKeys::LowMemWarning))
         refused = !question()(tr("High memory pressure"), text);
 
     const QString message = tr("The system is under high memory pressure");

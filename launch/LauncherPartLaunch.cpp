@@ -17,6 +17,7 @@
 #include "core/Seam.h"
 #include "java/JavaVersion.h"
 #include "game/MinecraftInstance.h"
+#include "core/GlobalSettingKeys.h"
 
 Q_LOGGING_CATEGORY(launchPartC, "launcher.launch")
 
@@ -39,7 +40,7 @@ QString jarPath(const QString &name)
 
 bool closeAfterLaunch(BaseInstance *instance)
 {
-    return instance->settings()->get(QStringLiteral("CloseAfterLaunch")).toBool();
+    return instance->settings()->get(GlobalSettingKeys::CloseAfterLaunch);
 }
 
 Seam<std::function<void()>> windowRestorer("LauncherPartLaunch::windowRestorer");
@@ -166,7 +167,7 @@ void LauncherPartLaunch::executeTask()
     emit logLine(QStringLiteral("Java arguments:\n  ") + m_parent->censorPrivateInfo(args.join(QLatin1Char(' '))) + QLatin1Char('\n'),
                  MessageLevel::Launcher);
 
-    const QString javaPath = FS::ResolveExecutable(instance->settings()->get(QStringLiteral("JavaPath")).toString());
+    const QString javaPath = FS::ResolveExecutable(instance->settings()->get(GlobalSettingKeys::JavaPath));
     m_process.setProcessEnvironment(instance->createLaunchEnvironment());
     m_process.setDetachable(true);
 

@@ -35,6 +35,9 @@
 #include "launch/TextPrint.h"
 #include "launch/VerifyJavaInstall.h"
 #include "launch/tools/BaseProfilerFactory.h"
+#include "core/GlobalSettingKeys.h"
+#include "instances/InstanceSettingKeys.h"
+#include "game/MinecraftSettingKeys.h"
 
 LaunchTask *MinecraftInstance::createLaunchTask(std::shared_ptr<AuthSession> session,
                                                 std::shared_ptr<MinecraftTarget> targetToJoin)
@@ -48,9 +51,9 @@ LaunchTask *MinecraftInstance::createLaunchTask(std::shared_ptr<AuthSession> ses
                                              MessageLevel::Launcher));
     launch->appendStep(makeShared<CreateGameFolders>(launch));
 
-    if (!targetToJoin && setting(QStringLiteral("JoinServerOnLaunch")).toBool()) {
-        const QString address = setting(QStringLiteral("JoinServerOnLaunchAddress")).toString();
-        const QString world = setting(QStringLiteral("JoinWorldOnLaunch")).toString();
+    if (!targetToJoin && setting(MinecraftSettingKeys::JoinServerOnLaunch)) {
+        const QString address = setting(MinecraftSettingKeys::JoinServerOnLaunchAddress);
+        const QString world = setting(MinecraftSettingKeys::JoinWorldOnLaunch);
         if (!address.isEmpty())
             targetToJoin = std::make_shared<MinecraftTarget>(MinecraftTarget::parse(address, false));
         else if (!world.isEmpty())
@@ -103,7 +106,7 @@ LaunchTask *MinecraftInstance::createLaunchTask(std::shared_ptr<AuthSession> ses
         launch->appendStep(step);
     }
     launch->setCensorFilter(createCensorFilterFromSession(session));
-    if (setting(QStringLiteral("QuitAfterGameStop")).toBool())
+    if (setting(GlobalSettingKeys::QuitAfterGameStop))
         launch->appendStep(makeShared<QuitAfterGameStop>(launch));
 
     setLaunchTask(task);
@@ -136,7 +139,7 @@ QList<MenuEntry> MinecraftInstance::launchMenuEntries()
         return [self, id](bool chosen) {
             if (!self || !chosen)
                 return;
-            self->settings()->set(QStringLiteral("Profiler"), id);
+            self->settings()->set(InstanceSettingKeys::Profiler, id);
             emit self->profilerChanged();
         };
     };
@@ -147,7 +150,7 @@ QList<MenuEntry> MinecraftInstance::launchMenuEntries()
     noProfiler.exclusiveGroup = group;
     noProfiler.chosen = chooseProfiler(QString());
     entries << noProfiler;
-    const QString chosen = settings()->get(QStringLiteral("Profiler")).toString();
+    const QString chosen = settings()->get(InstanceSettingKeys::Profiler);
     const auto *services = GameServices::instance();
     for (const auto &[id, factory] : services ? services->profilers() : GameServices::ProfilerMap()) {
         MenuEntry entry;

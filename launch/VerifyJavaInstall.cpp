@@ -5,15 +5,16 @@
 #include "game/PackProfile.h"
 #include "java/JavaVersion.h"
 #include "game/MinecraftInstance.h"
+#include "core/GlobalSettingKeys.h"
 
 void VerifyJavaInstall::executeTask()
 {
     auto *instance = static_cast<MinecraftInstance *>(m_parent->instance());
     auto settings = instance->settings();
-    const JavaVersion javaVersion(settings->get(QStringLiteral("JavaVersion")).toString());
-    const bool ignoreCompatibility = settings->get(QStringLiteral("IgnoreJavaCompatibility")).toBool();
-    const QString javaArchitecture = settings->get(QStringLiteral("JavaArchitecture")).toString();
-    const int maxMemAlloc = settings->get(QStringLiteral("MaxMemAlloc")).toInt();
+    const JavaVersion javaVersion(settings->get(GlobalSettingKeys::JavaVersion));
+    const bool ignoreCompatibility = settings->get(GlobalSettingKeys::IgnoreJavaCompatibility);
+    const QString javaArchitecture = settings->get(GlobalSettingKeys::JavaArchitecture);
+    const int maxMemAlloc = settings->get(GlobalSettingKeys::MaxMemAlloc);
 
     if (javaArchitecture == QLatin1String("32") && maxMemAlloc > 2048)
         emit logLine(tr("Max memory allocation exceeds the supported value.\n"

@@ -4,6 +4,7 @@
 #include <QJsonParseError>
 
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 
 ResourceAPI::Request PlatformTasks::requestProjects(const ResourceAPI &api, const QStringList &addonIds)
@@ -31,5 +32,5 @@ int PlatformTasks::concurrentTasks()
     const ApplicationServices *app = ApplicationServices::instance();
     if (!app || !app->settings())
         return 10;
-    return app->settings()->get(QStringLiteral("NumberOfConcurrentTasks")).toInt();
+    return app->settings()->get(GlobalSettingKeys::NumberOfConcurrentTasks);
 }

@@ -11,6 +11,7 @@
 
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "RawHeaderProxy.h"
 
@@ -18,8 +19,8 @@ QString ImgurUpload::clientId()
 {
     auto *application = ApplicationServices::instance();
     auto settings = application ? application->settings() : nullptr;
-    if (settings && settings->contains(QStringLiteral("ImgurClientID"))) {
-        const QString configured = settings->get(QStringLiteral("ImgurClientID")).toString();
+    if (settings && settings->contains(GlobalSettingKeys::ImgurClientID)) {
+        const QString configured = settings->get(GlobalSettingKeys::ImgurClientID);
         if (!configured.isEmpty())
             return configured;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/Seam.h"
 #include "core/SettingsObject.h"
 
@@ -16,12 +17,12 @@ constexpr int maxCommitting = 256;
 Seam<NetJob::RetryPrompt> retryPrompt("NetJob::retryPrompt");
 
 // An integer setting of the application; nothing without an application.
-std::optional<int> applicationSetting(const QString &id)
+std::optional<int> applicationSetting(const SettingKey<int> &key)
 {
     auto *application = ApplicationServices::instance();
     if (!application || !application->settings())
         return std::nullopt;
-    return application->settings()->get(id).toInt();
+    return application->settings()->get(key);
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ NetJob::NetJob(QString job_name, QNetworkAccessManager *network, int max_concurr
     : ConcurrentTask(job_name), m_network(network)
 {
     if (max_concurrent < 0) {
-        if (auto configured = applicationSetting(QStringLiteral("NumberOfConcurrentDownloads")))
+        if (auto configured = applicationSetting(GlobalSettingKeys::NumberOfConcurrentDownloads))
             max_concurrent = *configured;
     }
     if (max_concurrent > 0)
@@ -203,7 +204,7 @@ void NetJob::emitFailed(QString reason)
 
 bool NetJob::offerRetry(const QString &reason)
 {
-    const auto allowed = applicationSetting(QStringLiteral("NumberOfManualRetries"));
+    const auto allowed = applicationSetting(GlobalSettingKeys::NumberOfManualRetries);
     if (!allowed || !m_ask_retry || !isRunning() || !retryPrompt.isInstalled())
         return false;
     if (m_manual_try >= *allowed || !isOnline())

@@ -9,6 +9,7 @@
 
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "core/StringUtils.h"
 #include "core/Time.h"
@@ -64,7 +65,7 @@ int requestTimeoutSeconds(ApplicationServices *application)
     if (!application || !application->settings())
         return defaultTimeoutSeconds;
     bool ok = false;
-    const int configured = application->settings()->get(QStringLiteral("RequestTimeout")).toInt(&ok);
+    const int configured = application->settings()->variant(GlobalSettingKeys::RequestTimeout).toInt(&ok);
     return ok ? configured : defaultTimeoutSeconds;
 }
 

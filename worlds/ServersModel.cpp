@@ -2,6 +2,7 @@
 
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "instances/MinecraftTarget.h"
 #include "worlds/MinecraftServers.h"
@@ -345,7 +346,7 @@ void ServersModel::queryStatus()
         limit = defaultConcurrentPings;
         if (auto *application = ApplicationServices::instance())
             if (const auto settings = application->settings()) {
-                const QVariant configured = settings->get("NumberOfConcurrentTasks");
+                const QVariant configured = settings->variant(GlobalSettingKeys::NumberOfConcurrentTasks);
                 if (configured.isValid())
                     limit = configured.toInt();
             }

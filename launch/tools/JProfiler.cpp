@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "launch/LaunchTask.h"
+#include "ToolSettingKeys.h"
 
 void JProfiler::profilerStarted()
 {
@@ -11,8 +12,8 @@ void JProfiler::profilerStarted()
 
 void JProfiler::beginProfilingImpl(LaunchTask *process)
 {
-    listeningPort = globalSettings->get(QStringLiteral("JProfilerPort")).toInt();
-    const QString program = QDir(globalSettings->get(QStringLiteral("JProfilerPath")).toString()).absoluteFilePath(QStringLiteral("bin/jpenable"));
+    listeningPort = globalSettings->get(ToolSettingKeys::JProfilerPort);
+    const QString program = QDir(globalSettings->get(ToolSettingKeys::JProfilerPath)).absoluteFilePath(QStringLiteral("bin/jpenable"));
     startProcess(program, {QStringLiteral("-d"), QString::number(process->pid()), QStringLiteral("--gui"), QStringLiteral("-p"),
                            QString::number(listeningPort)});
 }

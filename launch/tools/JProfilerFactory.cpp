@@ -3,11 +3,11 @@
 #include <QDir>
 
 #include "JProfiler.h"
+#include "ToolSettingKeys.h"
 
 void JProfilerFactory::registerSettings(SettingsObjectPtr settings)
 {
-    settings->registerSetting(QStringLiteral("JProfilerPath"), QString());
-    settings->registerSetting(QStringLiteral("JProfilerPort"), 42042);
+    settings->registerSettings(ToolSettingKeys::JProfilerPath, ToolSettingKeys::JProfilerPort);
     globalSettings = std::move(settings);
 }
 
@@ -18,7 +18,7 @@ BaseExternalTool *JProfilerFactory::createTool(BaseInstance *instance, QObject *
 
 bool JProfilerFactory::check(QString *error)
 {
-    return check(globalSettings->get(QStringLiteral("JProfilerPath")).toString(), error);
+    return check(globalSettings->get(ToolSettingKeys::JProfilerPath), error);
 }
 
 bool JProfilerFactory::check(const QString &path, QString *error)

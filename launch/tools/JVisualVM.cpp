@@ -2,6 +2,7 @@
 
 
 #include "launch/LaunchTask.h"
+#include "ToolSettingKeys.h"
 
 void JVisualVM::profilerStarted()
 {
@@ -10,6 +11,6 @@ void JVisualVM::profilerStarted()
 
 void JVisualVM::beginProfilingImpl(LaunchTask *process)
 {
-    startProcess(globalSettings->get(QStringLiteral("JVisualVMPath")).toString(),
+    startProcess(globalSettings->get(ToolSettingKeys::JVisualVMPath),
                  {QStringLiteral("--openpid"), QString::number(process->pid())});
 }

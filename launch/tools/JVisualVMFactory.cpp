@@ -4,13 +4,14 @@
 #include <QStandardPaths>
 
 #include "JVisualVM.h"
+#include "ToolSettingKeys.h"
 
 void JVisualVMFactory::registerSettings(SettingsObjectPtr settings)
 {
     QString defaultValue = QStandardPaths::findExecutable(QStringLiteral("jvisualvm"));
     if (defaultValue.isNull())
         defaultValue = QStandardPaths::findExecutable(QStringLiteral("visualvm"));
-    settings->registerSetting(QStringLiteral("JVisualVMPath"), defaultValue);
+    settings->registerSetting(ToolSettingKeys::JVisualVMPath, defaultValue);
     globalSettings = std::move(settings);
 }
 
@@ -21,7 +22,7 @@ BaseExternalTool *JVisualVMFactory::createTool(BaseInstance *instance, QObject *
 
 bool JVisualVMFactory::check(QString *error)
 {
-    return check(globalSettings->get(QStringLiteral("JVisualVMPath")).toString(), error);
+    return check(globalSettings->get(ToolSettingKeys::JVisualVMPath), error);
 }
 
 bool JVisualVMFactory::check(const QString &path, QString *error)

@@ -3,19 +3,21 @@
 #include <QDir>
 #include <QObject>
 
+#include "ToolSettingKeys.h"
+
 MCEditTool::MCEditTool(SettingsObjectPtr settings) : m_settings(std::move(settings))
 {
-    m_settings->registerSetting(QStringLiteral("MCEditPath"), QString());
+    m_settings->registerSetting(ToolSettingKeys::MCEditPath);
 }
 
 void MCEditTool::setPath(const QString &path)
 {
-    m_settings->set(QStringLiteral("MCEditPath"), path);
+    m_settings->set(ToolSettingKeys::MCEditPath, path);
 }
 
 QString MCEditTool::path() const
 {
-    return m_settings->get(QStringLiteral("MCEditPath")).toString();
+    return m_settings->get(ToolSettingKeys::MCEditPath);
 }
 
 bool MCEditTool::check(const QString &toolPath, QString &error)

@@ -43,6 +43,7 @@
 #include "net/ChecksumValidator.h"
 #include "net/HttpMetaCache.h"
 #include "net/SecureAddress.h"
+#include "instances/InstanceSettingKeys.h"
 
 Q_LOGGING_CATEGORY(atlInstallC, "launcher.modplatform.atlauncher")
 
@@ -971,7 +972,7 @@ void PackInstallTask::install()
     settings->suspendSave();
     // Every way out of here writes the settings that were set.
     const auto resume = qScopeGuard([settings] { settings->resumeSave(); });
-    settings->set(QStringLiteral("InstanceType"), QStringLiteral("OneSix"));
+    settings->set(InstanceSettingKeys::InstanceType, QStringLiteral("OneSix"));
 
     PackProfile *components = instance.getPackProfile();
     components->buildingFromScratch();

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/Json.h"
 #include "core/SettingsObject.h"
 #include "modplatform/PlatformTasks.h"
@@ -50,7 +51,7 @@ bool isPlainFileName(const QString &name)
 bool fallbackAllowed()
 {
     const ApplicationServices *app = ApplicationServices::instance();
-    return app && app->settings() && app->settings()->get(QStringLiteral("FallbackMRBlockedMods")).toBool();
+    return app && app->settings() && app->settings()->get(GlobalSettingKeys::FallbackMRBlockedMods);
 }
 
 }  // namespace

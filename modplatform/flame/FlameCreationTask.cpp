@@ -37,6 +37,8 @@
 #include "net/ChecksumValidator.h"
 #include "net/NetJob.h"
 #include "net/SecureAddress.h"
+#include "core/GlobalSettingKeys.h"
+#include "game/MinecraftSettingKeys.h"
 
 namespace {
 
@@ -395,8 +397,8 @@ std::unique_ptr<BaseInstance> FlameCreationTask::createInstance()
                            .arg(ceiling));
             memory = ceiling;
         }
-        instance->settings()->set(QStringLiteral("OverrideMemory"), true);
-        instance->settings()->set(QStringLiteral("MaxMemAlloc"), static_cast<qint32>(memory));
+        instance->settings()->set(MinecraftSettingKeys::OverrideMemory, true);
+        instance->settings()->set(GlobalSettingKeys::MaxMemAlloc, static_cast<qint32>(memory));
     }
 
     const QString jarModsFolder = FS::PathCombine(gameFolder(), QStringLiteral("jarmods"));

@@ -21,6 +21,7 @@
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
 #include "net/SecureAddress.h"
+#include "instances/InstanceSettingKeys.h"
 
 Q_LOGGING_CATEGORY(ftbInstallC, "launcher.modplatform.ftb")
 
@@ -262,8 +263,8 @@ void PackInstallTask::createInstance()
     auto settingsFile = std::make_unique<INISettingsObject>(FS::PathCombine(root, QStringLiteral("instance.cfg")));
     INISettingsObject *settings = settingsFile.get();
     settings->suspendSave();
-    settings->registerSetting(QStringLiteral("InstanceType"), QString());
-    settings->set(QStringLiteral("InstanceType"), QStringLiteral("OneSix"));
+    settings->registerSetting(InstanceSettingKeys::InstanceType);
+    settings->set(InstanceSettingKeys::InstanceType, QStringLiteral("OneSix"));
     NullInstance instance(globalSettings(), std::move(settingsFile), root);
 
     StagedComponentOwner owner(root, name());

@@ -9,6 +9,8 @@
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
 #include "core/PackPaths.h"
+#include "core/GlobalSettingKeys.h"
+#include "instances/InstanceSettingKeys.h"
 
 Q_LOGGING_CATEGORY(ftbImportTaskC, "launcher.modplatform.ftbapp.import")
 
@@ -83,13 +85,13 @@ void PackInstallTask::copySettings()
     // The Java keys are registered with the game's own settings, which load on first use.
     instance.loadSpecificSettings();
     settings->suspendSave();
-    settings->set(QStringLiteral("InstanceType"), QStringLiteral("OneSix"));
-    settings->set(QStringLiteral("totalTimePlayed"), m_pack.totalPlayTime / 1000);
+    settings->set(InstanceSettingKeys::InstanceType, QStringLiteral("OneSix"));
+    settings->set(InstanceSettingKeys::totalTimePlayed, m_pack.totalPlayTime / 1000);
     if (m_pack.jvmArgs.isValid()) {
         const QString jvmArgs = m_pack.jvmArgs.toString();
         if (!jvmArgs.isEmpty()) {
-            settings->set(QStringLiteral("OverrideJavaArgs"), true);
-            settings->set(QStringLiteral("JvmArgs"), jvmArgs);
+            settings->set(InstanceSettingKeys::OverrideJavaArgs, true);
+            settings->set(GlobalSettingKeys::JvmArgs, jvmArgs);
             // Arguments to the game's Java come from a file outside the launcher's keeping.
             logWarning(tr("The instance starts Java with the arguments the FTB app gave it: %1").arg(jvmArgs));
         }

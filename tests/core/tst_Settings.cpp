@@ -9,6 +9,7 @@
 #include "core/PassthroughSetting.h"
 #include "core/SecurityBookmarkFileAccess.h"
 #include "core/Setting.h"
+#include "core/SettingKey.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -77,6 +78,74 @@ private slots:
         Setting loose(QStringList{"Loose"}, "d");
         loose.set("x");
         QCOMPARE(loose.get().toString(), QString("d"));
+    }
+
+    // A key registers under its id and older ids with its default, and reads and writes its type.
+    void typedKeys()
+    {
+        static constexpr SettingKey<int> width{"Width", 640, OlderIds("OldWidth", "OlderWidth")};
+        static constexpr SettingKey<QString> title{"Title"};
+        static constexpr SettingKey<QString> theme{"Theme", "dark"};
+        static constexpr SettingKey<qint64> played{"Played", 0};
+        static constexpr SettingKey<int> chosen{"Chosen", SettingDefault::None};
+        static constexpr SettingKey<int> computed{"Computed", SettingDefault::AtRegistration};
+        QVERIFY(TestFiles::write(path("s.cfg"), "[General]\nConfigVersion=1.3\nOlderWidth=800\nPlayed=5000000000\n"));
+
+        INISettingsObject settings(path("s.cfg"));
+        settings.registerSettings(width, title, theme, played, chosen);
+        settings.registerSetting(computed, 7);
+        QCOMPARE(settings.getSetting(width)->keyNames(), (QStringList{"Width", "OldWidth", "OlderWidth"}));
+        QCOMPARE(settings.get(width), 800);
+        QCOMPARE(settings.get(played), Q_INT64_C(5000000000));
+        QCOMPARE(settings.get(title), QString());
+        QVERIFY(settings.getSetting(title)->defValue().toString().isNull());
+        QCOMPARE(settings.get(theme), QString("dark"));
+        QVERIFY(!settings.variant(chosen).isValid());
+        QCOMPARE(settings.get(computed), 7);
+        QCOMPARE(settings.getOrRegisterSetting(width), settings.getSetting(width));
+
+        QVERIFY(settings.set(width, 1024));
+        QVERIFY(settings.set(title, QStringLiteral("Mine")));
+        QCOMPARE(onDisk(path("s.cfg")).value("Width").toString(), QString("1024"));
+        QCOMPARE(onDisk(path("s.cfg")).value("Title").toString(), QString("Mine"));
+        settings.reset(width);
+        QCOMPARE(settings.get(width), 640);
+        QVERIFY(!onDisk(path("s.cfg")).contains("OlderWidth"));
+    }
+
+    void keyFamilies_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("other");
+
+        QTest::newRow("argument inside") << "UI/%1_Page/Columns" << "mods" << "UI/mods_Page/Columns" << "UI/mods_Page/ColumnsOverride";
+        QTest::newRow("argument first") << "%1Bookmark" << "InstanceDir" << "InstanceDirBookmark" << "InstanceDir";
+        QTest::newRow("argument last") << "WideBarVisibility_%1" << "main" << "WideBarVisibility_main" << "WideBarVisibilitymain";
+    }
+
+    // A family makes an id from its argument and knows its ids by their form.
+    void keyFamilies()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, argument);
+        QFETCH(QString, id);
+        QFETCH(QString, other);
+
+        const QByteArray latin1 = pattern.toLatin1();
+        const SettingKeyFamily<bool> family(latin1.constData(), true);
+        const auto key = family(argument);
+        QCOMPARE(key.id(), id);
+        QCOMPARE(key.ids(), QStringList{id});
+        QCOMPARE(key.defaultValue(), QVariant(true));
+        QVERIFY(family.matches(id));
+        QVERIFY(family.matches(family(QString()).id()));
+        QVERIFY(!family.matches(other));
+
+        INISettingsObject settings(path("s.cfg"));
+        QCOMPARE(settings.getOrRegisterSetting(key)->id(), id);
+        QVERIFY(settings.get(key));
     }
 
     void registration()

@@ -4,6 +4,7 @@
 #include "versions/meta/Index.h"
 
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/INISettingsObject.h"
 #include "net/HttpMetaCache.h"
 
@@ -27,11 +28,11 @@ public:
         m_previousDir = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
         m_settings = std::make_shared<INISettingsObject>(m_dir.filePath("settings.cfg"));
-        for (const char *key : { "MetaURLOverride", "ResourceURLOverride", "LegacyFMLLibsURLOverride" })
-            m_settings->registerSetting(QString::fromLatin1(key), QString());
-        m_settings->registerSetting(QStringLiteral("NumberOfConcurrentDownloads"), 6);
-        m_settings->registerSetting(QStringLiteral("RequestTimeout"), 60);
-        m_settings->registerSetting(QStringLiteral("NumberOfManualRetries"), 0);
+        namespace Key = GlobalSettingKeys;
+        m_settings->registerSettings(Key::MetaURLOverride, Key::ResourceURLOverride, Key::LegacyFMLLibsURLOverride,
+                                     Key::NumberOfConcurrentDownloads, Key::RequestTimeout, Key::NumberOfConcurrentTasks,
+                                     Key::ShowModIncompat);
+        m_settings->registerSetting(Key::NumberOfManualRetries, 0);
         m_cache = std::make_unique<HttpMetaCache>(m_dir.filePath("metacache"));
         m_cache->addBase("meta", QDir("meta").absolutePath());
         m_cache->addBase("libraries", QDir("libraries").absolutePath());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/AuthSession.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "game/MinecraftInstance.h"
 #include "game/MinecraftLoadAndCheck.h"
@@ -22,24 +23,23 @@ namespace GameInstanceTests {
 // Registers the global keys of the game instance, with the launcher's defaults, on `settings`.
 inline void registerGameSettings(SettingsObject &settings)
 {
-    const QList<std::pair<const char *, QVariant>> keys {
-        { "JavaPath", QString() },       { "JvmArgs", QString() },           { "IgnoreJavaCompatibility", false },
-        { "JavaSignature", QString() },  { "JavaArchitecture", QString() },  { "JavaRealArchitecture", QString() },
-        { "JavaVersion", QString() },    { "JavaVendor", QString() },        { "LaunchMaximized", false },
-        { "MinecraftWinWidth", 854 },    { "MinecraftWinHeight", 480 },      { "MinMemAlloc", 512 },
-        { "MaxMemAlloc", 4096 },         { "PermGen", 128 },                 { "LowMemWarning", true },
-        { "UseNativeOpenAL", false },    { "CustomOpenALPath", QString() },  { "UseNativeGLFW", false },
-        { "CustomGLFWPath", QString() }, { "EnableFeralGamemode", false },   { "EnableMangoHud", false },
-        { "UseDiscreteGpu", false },     { "UseZink", false },               { "CloseAfterLaunch", false },
-        { "QuitAfterGameStop", false },  { "OnlineFixes", false },           { "Env", QStringLiteral("{}") },
-        { "ShowGameTime", true },        { "RecordGameTime", true },         { "ShowGameTimeWithoutDays", false },
-        { "ModMetadataDisabled", true }, { "VarnoFullscreen", false },       { "PreLaunchCommand", QString() },
-        { "WrapperCommand", QString() }, { "PostExitCommand", QString() },
+    namespace Key = GlobalSettingKeys;
+    const auto add = [&settings](const auto &key, const auto &...value) {
+        if (!settings.contains(key))
+            settings.registerSetting(key, value...);
     };
-    for (const auto &[key, value] : keys) {
-        if (!settings.contains(QString::fromLatin1(key)))
-            settings.registerSetting(QString::fromLatin1(key), value);
-    }
+    const auto addAll = [&add](const auto &...keys) { (add(keys), ...); };
+    addAll(Key::JavaPath, Key::JvmArgs, Key::IgnoreJavaCompatibility, Key::JavaSignature, Key::JavaArchitecture,
+           Key::JavaRealArchitecture, Key::JavaVersion, Key::JavaVendor, Key::LaunchMaximized, Key::MinecraftWinWidth,
+           Key::MinecraftWinHeight, Key::MinMemAlloc);
+    add(Key::MaxMemAlloc, 4096);
+    addAll(Key::PermGen, Key::LowMemWarning, Key::UseNativeOpenAL, Key::CustomOpenALPath, Key::UseNativeGLFW, Key::CustomGLFWPath,
+           Key::EnableFeralGamemode, Key::EnableMangoHud, Key::UseDiscreteGpu, Key::UseZink, Key::CloseAfterLaunch,
+           Key::QuitAfterGameStop, Key::OnlineFixes, Key::Env, Key::ShowGameTime, Key::RecordGameTime, Key::ShowGameTimeWithoutDays);
+    add(Key::ModMetadataDisabled, true);
+    add(Key::AutomaticJavaSwitch, false);
+    add(Key::AutomaticJavaDownload, false);
+    addAll(Key::VarnoFullscreen, Key::PreLaunchCommand, Key::WrapperCommand, Key::PostExitCommand);
 }
 
 inline void writeText(const QString &path, const QByteArray &text)

@@ -70,8 +70,12 @@ class MinecraftInstanceTest : public QObject {
     {
         const QString root = env->path("instances/" + folder);
         QDir().mkpath(root);
-        return std::make_unique<MinecraftInstance>(withGlobal ? global : nullptr,
-                                                   std::make_unique<INISettingsObject>(root + "/instance.cfg"), root);
+        auto settings = std::make_unique<INISettingsObject>(root + "/instance.cfg");
+        // The game kind reads the facts of its Java; without global settings to lay them over,
+        // the instance has values of its own.
+        if (!withGlobal)
+            settings->registerSettings(GlobalSettingKeys::JavaArchitecture, GlobalSettingKeys::JavaRealArchitecture);
+        return std::make_unique<MinecraftInstance>(withGlobal ? global : nullptr, std::move(settings), root);
     }
 
 private slots:

@@ -110,8 +110,6 @@ private slots:
     {
         m_env = std::make_unique<GameTestEnvironment>();
         GameInstanceTests::registerGameSettings(*m_env->settings());
-        m_env->settings()->registerSetting(QStringLiteral("AutomaticJavaSwitch"), false);
-        m_env->settings()->registerSetting(QStringLiteral("AutomaticJavaDownload"), false);
         m_env->set(QStringLiteral("JavaPath"), QStringLiteral("/usr/bin/global-java"));
         m_web = std::make_unique<FakeWebService>();
         QVERIFY(m_web->start());

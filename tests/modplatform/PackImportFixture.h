@@ -125,8 +125,8 @@ public:
     {
         env = std::make_unique<GameTestEnvironment>();
         GameInstanceTests::registerGameSettings(*env->settings());
-        env->settings()->registerSetting("NumberOfConcurrentTasks", 4);
-        env->settings()->registerSetting("FallbackMRBlockedMods", true);
+        env->settings()->set(GlobalSettingKeys::NumberOfConcurrentTasks, 4);
+        env->settings()->registerSetting(GlobalSettingKeys::FallbackMRBlockedMods);
         env->set("ModMetadataDisabled", false);
         TestInstances::answerQuestionsFromTheQueue();
 

@@ -37,7 +37,6 @@ public:
         Config::reloadOverrides();
         app.networkManager = &network;
         app.flameKey = QString::fromLatin1(flameKey);
-        app.settings()->registerSetting("NumberOfConcurrentTasks", 10);
     }
     ~Services()
     {

@@ -11,22 +11,24 @@
 #include <memory>
 
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/INISettingsObject.h"
 #include "core/Task.h"
 #include "net/HttpMetaCache.h"
 
-// The parts of the application object the network layer asks for, with values a test sets.
-// Installed for the lifetime of the object.
+// The parts of the application object the network layer and the content models ask for, with
+// values a test sets. Installed for the lifetime of the object.
 class TestApplication final : public ApplicationServices {
 public:
     TestApplication()
     {
+        namespace Key = GlobalSettingKeys;
         m_settings = std::make_shared<INISettingsObject>(m_dir.filePath("settings.cfg"));
-        m_settings->registerSetting("RequestTimeout", 60);
-        m_settings->registerSetting("NumberOfConcurrentDownloads", 6);
+        m_settings->registerSettings(Key::RequestTimeout, Key::NumberOfConcurrentDownloads, Key::NumberOfConcurrentTasks,
+                                     Key::ShowModIncompat);
         // Registered with 1 and set to 0 at every start, as the launcher does.
-        m_settings->registerSetting("NumberOfManualRetries", 1);
-        m_settings->set("NumberOfManualRetries", 0);
+        m_settings->registerSetting(Key::NumberOfManualRetries);
+        m_settings->set(Key::NumberOfManualRetries, 0);
         ApplicationServices::setInstance(this);
     }
     ~TestApplication() override { ApplicationServices::setInstance(nullptr); }

@@ -17,6 +17,7 @@
 #include "net/PasteUpload.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
+#include "core/GlobalSettingKeys.h"
 
 namespace {
 
@@ -99,11 +100,11 @@ std::optional<QString> uploadPaste(const QString &name, const QString &text, QWi
         return std::nullopt;
     ProgressDialog dialog(parentWidget);
     auto settings = application->settings();
-    int pasteType = settings->get(QStringLiteral("PastebinType")).toInt();
+    int pasteType = settings->get(GlobalSettingKeys::PastebinType);
     // A kind set while the program runs may be outside the table; the default kind stands in.
     if (pasteType < 0 || pasteType >= int(PasteUpload::PasteTypes.size()))
         pasteType = PasteUpload::LogFormPaste;
-    QString baseUrl = settings->get(QStringLiteral("PastebinCustomAPIBase")).toString();
+    QString baseUrl = settings->get(GlobalSettingKeys::PastebinCustomAPIBase);
     if (baseUrl.isEmpty())
         baseUrl = PasteUpload::PasteTypes[size_t(pasteType)].defaultBaseUrl;
 

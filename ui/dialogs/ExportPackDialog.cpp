@@ -29,6 +29,8 @@
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/widgets/ExportFileTree.h"
 #include "ui/dialogs/ProgressDialog.h"
+#include "core/GlobalSettingKeys.h"
+#include "game/MinecraftSettingKeys.h"
 
 ExportPackDialog::ExportPackDialog(MinecraftInstance *instance, QWidget *parent, ModPlatform::ResourceProvider provider)
     : QDialog(parent), m_instance(instance), m_provider(provider)
@@ -36,29 +38,29 @@ ExportPackDialog::ExportPackDialog(MinecraftInstance *instance, QWidget *parent,
     buildForm();
     const SettingsObjectPtr settings = instance->settings();
     m_name->setPlaceholderText(instance->name());
-    m_name->setText(settings->get(QStringLiteral("ExportName")).toString());
-    m_version->setText(settings->get(QStringLiteral("ExportVersion")).toString());
-    m_optionalFiles->setChecked(settings->get(QStringLiteral("ExportOptionalFiles")).toBool());
+    m_name->setText(settings->get(MinecraftSettingKeys::ExportName));
+    m_version->setText(settings->get(MinecraftSettingKeys::ExportVersion));
+    m_optionalFiles->setChecked(settings->get(MinecraftSettingKeys::ExportOptionalFiles));
     connect(m_recommendedMemoryCheckBox, &QCheckBox::toggled, m_recommendedMemory, &QWidget::setEnabled);
 
     if (m_provider == ModPlatform::ResourceProvider::FLAME) {
         setWindowTitle(tr("Export CurseForge Pack"));
         m_summaryLabel->hide();
         m_summary->hide();
-        const int stored = settings->get(QStringLiteral("ExportRecommendedRAM")).toInt();
+        const int stored = settings->get(MinecraftSettingKeys::ExportRecommendedRAM);
         if (stored >= 1) {
             m_recommendedMemoryCheckBox->setChecked(true);
             m_recommendedMemory->setValue(stored);
         } else {
-            m_recommendedMemory->setValue(std::min(settings->get(QStringLiteral("MaxMemAlloc")).toInt(), 12288));
+            m_recommendedMemory->setValue(std::min(settings->get(GlobalSettingKeys::MaxMemAlloc), 12288));
         }
-        m_author->setText(settings->get(QStringLiteral("ExportAuthor")).toString());
+        m_author->setText(settings->get(MinecraftSettingKeys::ExportAuthor));
     } else {
         setWindowTitle(tr("Export Modrinth Pack"));
         m_authorLabel->hide();
         m_author->hide();
         m_recommendedMemoryWidget->hide();
-        m_summary->setPlainText(settings->get(QStringLiteral("ExportSummary")).toString());
+        m_summary->setPlainText(settings->get(MinecraftSettingKeys::ExportSummary));
     }
 
     connect(m_name, &QLineEdit::textEdited, this, &ExportPackDialog::validate);
@@ -186,17 +188,17 @@ void ExportPackDialog::validate()
 void ExportPackDialog::storeSettings()
 {
     const SettingsObjectPtr settings = m_instance->settings();
-    settings->set(QStringLiteral("ExportName"), m_name->text());
-    settings->set(QStringLiteral("ExportVersion"), m_version->text());
-    settings->set(QStringLiteral("ExportOptionalFiles"), m_optionalFiles->isChecked());
+    settings->set(MinecraftSettingKeys::ExportName, m_name->text());
+    settings->set(MinecraftSettingKeys::ExportVersion, m_version->text());
+    settings->set(MinecraftSettingKeys::ExportOptionalFiles, m_optionalFiles->isChecked());
     if (m_provider == ModPlatform::ResourceProvider::FLAME) {
-        settings->set(QStringLiteral("ExportAuthor"), m_author->text());
+        settings->set(MinecraftSettingKeys::ExportAuthor, m_author->text());
         if (m_recommendedMemoryCheckBox->isChecked())
-            settings->set(QStringLiteral("ExportRecommendedRAM"), m_recommendedMemory->value());
+            settings->set(MinecraftSettingKeys::ExportRecommendedRAM, m_recommendedMemory->value());
         else
-            settings->reset(QStringLiteral("ExportRecommendedRAM"));
+            settings->reset(MinecraftSettingKeys::ExportRecommendedRAM);
     } else {
-        settings->set(QStringLiteral("ExportSummary"), m_summary->toPlainText());
+        settings->set(MinecraftSettingKeys::ExportSummary, m_summary->toPlainText());
     }
 }
 

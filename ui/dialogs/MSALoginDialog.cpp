@@ -20,6 +20,7 @@
 
 #include "ui/desktop/DesktopServices.h"
 #include "core/GameServices.h"
+#include "core/GlobalSettingKeys.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ MSALoginDialog::MSALoginDialog(QWidget *parent) : QDialog(parent)
     // The code in the console font, as large as the form's 30 pt would be.
     QFont codeFont;
     codeFont.setPixelSize(QFontInfo(formFont).pixelSize());
-    const QString consoleFamily = GameServices::settingText(QStringLiteral("ConsoleFont"));
+    const QString consoleFamily = GameServices::settingText(GlobalSettingKeys::ConsoleFont);
     if (!consoleFamily.isEmpty())
         codeFont.setFamily(consoleFamily);
     codeFont.setStyleHint(QFont::Monospace, QFont::PreferDefault);

@@ -15,6 +15,7 @@
 
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "instances/InstanceList.h"
 #include "instances/InstanceTask.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString geometrySetting = QStringLiteral("NewInstanceGeometry");
 const QString defaultIcon = QStringLiteral("default");
 
 std::map<NewInstanceDialog::Page, NewInstanceDialog::PageMaker> &pageMakers()
@@ -172,7 +172,7 @@ NewInstanceDialog::NewInstanceDialog(const QString &initialGroup, const QString 
     // Nothing stored yet (the setting's default is empty) or nothing usable: the form alone
     // would leave the pages a sliver, so the dialog takes most of the screen's height.
     const SettingsObjectPtr settings = globalSettings();
-    const QVariant geometry = settings ? settings->get(geometrySetting) : QVariant();
+    const QVariant geometry = settings ? settings->variant(GlobalSettingKeys::NewInstanceGeometry) : QVariant();
     if (!geometry.isValid() || !restoreGeometry(QByteArray::fromBase64(geometry.toString().toUtf8()))) {
         QScreen *screen = parentWidget() ? parentWidget()->window()->screen() : this->screen();
         const int available = screen ? screen->availableGeometry().height() : 760;
@@ -299,7 +299,7 @@ QString NewInstanceDialog::iconKey() const
 void NewInstanceDialog::storeGeometry()
 {
     if (const SettingsObjectPtr settings = globalSettings())
-        settings->set(geometrySetting, QString::fromLatin1(QDialog::saveGeometry().toBase64()));
+        settings->set(GlobalSettingKeys::NewInstanceGeometry, QString::fromLatin1(QDialog::saveGeometry().toBase64()));
 }
 
 void NewInstanceDialog::importIconNow()

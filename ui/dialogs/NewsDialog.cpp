@@ -14,10 +14,10 @@
 #include "core/SettingsObject.h"
 #include "net/SecureAddress.h"
 #include "ui/widgets/ProjectDescriptionPage.h"
+#include "core/GlobalSettingKeys.h"
 
 namespace {
 
-const QString geometryKey = QStringLiteral("NewsGeometry");
 
 std::shared_ptr<SettingsObject> globalSettings()
 {
@@ -108,11 +108,11 @@ NewsDialog::NewsDialog(const QList<NewsEntryPtr> &entries, QWidget *parent) : QD
     }
 
     connect(this, &QDialog::finished, this, [this] {
-        if (const auto settings = globalSettings(); settings && settings->contains(geometryKey))
-            settings->set(geometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+        if (const auto settings = globalSettings(); settings && settings->contains(GlobalSettingKeys::NewsGeometry))
+            settings->set(GlobalSettingKeys::NewsGeometry, QString::fromLatin1(saveGeometry().toBase64()));
     });
-    if (const auto settings = globalSettings(); settings && settings->contains(geometryKey))
-        restoreGeometry(QByteArray::fromBase64(settings->get(geometryKey).toString().toLatin1()));
+    if (const auto settings = globalSettings(); settings && settings->contains(GlobalSettingKeys::NewsGeometry))
+        restoreGeometry(QByteArray::fromBase64(settings->get(GlobalSettingKeys::NewsGeometry).toLatin1()));
 }
 
 NewsDialog::~NewsDialog() = default;

@@ -12,6 +12,7 @@
 
 #include "IconUtils.h"
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/Setting.h"
 
 namespace {
@@ -224,7 +225,7 @@ void IconList::fileChanged(const QString &path)
 
 void IconList::SettingChanged(const Setting &setting, QVariant value)
 {
-    if (setting.id() != QLatin1String("IconsDir"))
+    if (setting.id() != GlobalSettingKeys::IconsDir.id())
         return;
     directoryChanged(value.toString());
 }

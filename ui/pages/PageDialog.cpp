@@ -7,20 +7,19 @@
 #include <QVBoxLayout>
 
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "ui/pages/BasePageProvider.h"
 #include "ui/pages/PageContainer.h"
 
 namespace {
 
-const QString geometryKey = QStringLiteral("PagedGeometry");
-
 // Null without an application or when the key was never registered.
 SettingsObjectPtr geometrySettings()
 {
     ApplicationServices *application = ApplicationServices::instance();
     const SettingsObjectPtr settings = application ? application->settings() : nullptr;
-    return settings && settings->contains(geometryKey) ? settings : nullptr;
+    return settings && settings->contains(GlobalSettingKeys::PagedGeometry) ? settings : nullptr;
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ PageDialog::PageDialog(BasePageProvider *pageProvider, const QString &defaultId,
     connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, m_container, &PageContainer::help);
 
     if (const SettingsObjectPtr settings = geometrySettings())
-        restoreGeometry(QByteArray::fromBase64(settings->get(geometryKey).toString().toUtf8()));
+        restoreGeometry(QByteArray::fromBase64(settings->get(GlobalSettingKeys::PagedGeometry).toUtf8()));
 }
 
 PageDialog::~PageDialog() = default;
@@ -78,7 +77,7 @@ bool PageDialog::handleClose()
         return false;
     qDebug() << "Paged dialog close approved";
     if (const SettingsObjectPtr settings = geometrySettings())
-        settings->set(geometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+        settings->set(GlobalSettingKeys::PagedGeometry, QString::fromLatin1(saveGeometry().toBase64()));
     qDebug() << "Paged dialog geometry saved";
     emit applied();
     return true;

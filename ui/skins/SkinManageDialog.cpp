@@ -33,6 +33,7 @@
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/instanceview/ListViewDelegate.h"
+#include "core/GlobalSettingKeys.h"
 
 struct SkinManageDialog::Form {
     QAction *action_Delete_Skin;
@@ -210,7 +211,7 @@ QString skinsFolderSetting()
 {
     ApplicationServices *application = ApplicationServices::instance();
     if (application && application->settings())
-        return application->settings()->get(QStringLiteral("SkinsDir")).toString();
+        return application->settings()->get(GlobalSettingKeys::SkinsDir);
     return QStringLiteral("skins");
 }
 

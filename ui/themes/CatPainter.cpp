@@ -4,16 +4,19 @@
 #include <QPainter>
 
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 
 namespace {
 
-QVariant setting(const QString &id, const QVariant &fallback)
+// The stored value of a global key; its default without an application.
+template <TypedSettingKey Key>
+QVariant setting(const Key &key)
 {
     const auto *application = ApplicationServices::instance();
     if (!application || !application->settings())
-        return fallback;
-    return application->settings()->get(id);
+        return key.defaultValue();
+    return application->settings()->variant(key);
 }
 
 }  // namespace
@@ -39,8 +42,8 @@ void CatPainter::paint(QPainter *painter, const QRect &viewport)
     if (frame.isNull())
         return;
 
-    const QString fit = setting(QStringLiteral("CatFit"), QStringLiteral("fit")).toString();
-    const double opacity = setting(QStringLiteral("CatOpacity"), 100).toDouble();
+    const QString fit = setting(GlobalSettingKeys::CatFit).toString();
+    const double opacity = setting(GlobalSettingKeys::CatOpacity).toDouble();
     painter->setOpacity(opacity / 100.0);
 
     QSize target = viewport.size();

@@ -16,16 +16,17 @@
 #include "ThemeLog.h"
 #include "core/ApplicationServices.h"
 #include "core/Exception.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 
 namespace {
 
-QString stringSetting(const QString &id)
+QString stringSetting(const SettingKey<QString> &key)
 {
     const auto *application = ApplicationServices::instance();
     if (!application || !application->settings())
         return {};
-    return application->settings()->get(id).toString();
+    return application->settings()->get(key);
 }
 
 template <typename Map>
@@ -279,11 +280,11 @@ void ThemeManager::setApplicationTheme(const QString &id, bool initial)
 
 void ThemeManager::applyCurrentlySelectedTheme(bool initial)
 {
-    setIconTheme(stringSetting(QStringLiteral("IconTheme")));
+    setIconTheme(stringSetting(GlobalSettingKeys::IconTheme));
     ThemeLog::debug() << "<> Icon theme set.";
     // No choice yet means the platform's look: the "system" theme carries it. The platform
     // style's object name is no theme id (Fusion's is "fusion"), so it cannot stand in.
-    QString id = stringSetting(QStringLiteral("ApplicationTheme"));
+    QString id = stringSetting(GlobalSettingKeys::ApplicationTheme);
     if (id.isEmpty())
         id = QStringLiteral("system");
     setApplicationTheme(id, initial);
@@ -292,7 +293,7 @@ void ThemeManager::applyCurrentlySelectedTheme(bool initial)
 
 QString ThemeManager::getCatPack(const QString &id)
 {
-    const QString wanted = id.isEmpty() ? stringSetting(QStringLiteral("BackgroundCat")) : id;
+    const QString wanted = id.isEmpty() ? stringSetting(GlobalSettingKeys::BackgroundCat) : id;
     const auto found = m_catPacks.find(wanted);
     if (found != m_catPacks.end()) {
         ThemeLog::debug() << "applying catpack" << found->second->id();

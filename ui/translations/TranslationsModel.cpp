@@ -20,6 +20,7 @@
 #include "core/Digest.h"
 #include "core/Exception.h"
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/Json.h"
 #include "core/QObjectPtr.h"
 #include "core/SettingsObject.h"
@@ -63,7 +64,7 @@ std::shared_ptr<SettingsObject> globalSettings()
 bool useSystemLocaleSetting()
 {
     const auto settings = globalSettings();
-    return settings && settings->get(QStringLiteral("UseSystemLocale")).toBool();
+    return settings && settings->get(GlobalSettingKeys::UseSystemLocale);
 }
 
 // Reads the index into `languages`; what it refuses is logged and left out, and the languages
@@ -168,8 +169,8 @@ struct TranslationsModel::Private {
 TranslationsModel::TranslationsModel(const QString &path, QObject *parent) : QAbstractListModel(parent), d(std::make_unique<Private>())
 {
     d->dir.setPath(path);
-    if (const auto settings = globalSettings(); settings && settings->contains(QStringLiteral("Language")))
-        d->selectedKey = settings->get(QStringLiteral("Language")).toString();
+    if (const auto settings = globalSettings(); settings && settings->contains(GlobalSettingKeys::Language))
+        d->selectedKey = settings->get(GlobalSettingKeys::Language);
     FS::ensureFolderPathExists(path);
     reloadLocalFiles();
     d->watcher = new QFileSystemWatcher(this);
@@ -419,7 +420,7 @@ void TranslationsModel::updateLanguage(QString key)
 void TranslationsModel::setUseSystemLocale(bool useSystemLocale)
 {
     if (const auto settings = globalSettings())
-        settings->set(QStringLiteral("UseSystemLocale"), useSystemLocale);
+        settings->set(GlobalSettingKeys::UseSystemLocale, useSystemLocale);
     QLocale::setDefault(useSystemLocale ? QLocale::system() : QLocale(d->selectedKey));
 }
 
@@ -480,7 +481,7 @@ void TranslationsModel::indexReceived()
             key = key.section(u'_', 0, 0);
         selectLanguage(key);
         if (const auto settings = globalSettings())
-            settings->set(QStringLiteral("Language"), d->selectedKey);
+            settings->set(GlobalSettingKeys::Language, d->selectedKey);
         d->noLanguageSet = false;
     }
     if (d->selectedKey != baseLanguage)

@@ -17,6 +17,7 @@
 #include "versions/BaseVersionList.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
+#include "game/MinecraftSettingKeys.h"
 #include "game/VersionProxyModel.h"
 #include "versions/meta/Index.h"
 #include "versions/meta/VersionList.h"
@@ -475,8 +476,8 @@ void ModFilterWidget::prepareBasicFilter()
     ModPlatform::ModLoaderTypes loaders;
     const SettingsObjectPtr settings = m_instance->settings();
     PackProfile *profile = m_instance->getPackProfile();
-    if (settings && settings->get(QStringLiteral("OverrideModDownloadLoaders")).toBool()) {
-        for (const QString &name : Json::toStringList(settings->get(QStringLiteral("ModDownloadLoaders")).toString()))
+    if (settings && settings->get(MinecraftSettingKeys::OverrideModDownloadLoaders)) {
+        for (const QString &name : Json::toStringList(settings->get(MinecraftSettingKeys::ModDownloadLoaders)))
             loaders |= ModPlatform::getModLoaderFromString(name);
     } else if (profile) {
         loaders = profile->getSupportedModLoaders().value_or(ModPlatform::ModLoaderTypes());

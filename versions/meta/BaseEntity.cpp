@@ -4,6 +4,7 @@
 
 #include "core/GameServices.h"
 #include "core/Config.h"
+#include "core/GlobalSettingKeys.h"
 
 namespace Meta {
 
@@ -11,7 +12,7 @@ BaseEntity::~BaseEntity() = default;
 
 QUrl BaseEntity::url() const
 {
-    const QString override = GameServices::settingText(QStringLiteral("MetaURLOverride"));
+    const QString override = GameServices::settingText(GlobalSettingKeys::MetaURLOverride);
     const QUrl base(override.isEmpty() ? BuildConfig.metaUrl : override, QUrl::TolerantMode);
     return base.resolved(QUrl(localFilename(), QUrl::TolerantMode));
 }

@@ -190,9 +190,7 @@ private slots:
     {
         m_env = std::make_unique<GameTestEnvironment>();
         GameInstanceTests::registerGameSettings(*m_env->settings());
-        m_env->settings()->registerSetting("InstRenamingMode", "AskEverytime");
-        m_env->settings()->registerSetting("SkipModpackUpdatePrompt", false);
-        m_env->settings()->registerSetting("NumberOfConcurrentTasks", 10);
+        m_env->settings()->registerSettings(GlobalSettingKeys::InstRenamingMode, GlobalSettingKeys::SkipModpackUpdatePrompt);
 
         m_files = std::make_unique<FakeWebService>();
         m_api = std::make_unique<FakeWebService>();

@@ -191,7 +191,7 @@ private slots:
         m_record = {};
         installStubPages();
         m_app = std::make_unique<TestApplication>();
-        m_app->settings()->registerSetting(QStringLiteral("NewInstanceGeometry"), QString());
+        m_app->settings()->registerSetting(GlobalSettingKeys::NewInstanceGeometry);
         m_library = std::make_unique<IconLibraryFixture>();
         m_dir = std::make_unique<QTemporaryDir>();
         const QString instDir = m_dir->filePath(QStringLiteral("instances"));
@@ -614,8 +614,8 @@ private slots:
         m_app.reset();
         m_app = std::make_unique<TestApplication>();
         if (registered) {
-            m_app->settings()->registerSetting(QStringLiteral("NewInstanceGeometry"), QString());
-            m_app->settings()->set(QStringLiteral("NewInstanceGeometry"), stored);
+            m_app->settings()->registerSetting(GlobalSettingKeys::NewInstanceGeometry);
+            m_app->settings()->set(GlobalSettingKeys::NewInstanceGeometry, stored);
         }
         auto dialog = makeDialog();
         const int available = QGuiApplication::primaryScreen()->availableGeometry().height();
