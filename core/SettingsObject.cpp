@@ -2,11 +2,14 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QLoggingCategory>
 
 #include "GlobalSettingKeys.h"
 #include "OverrideSetting.h"
 #include "PassthroughSetting.h"
 #include "Setting.h"
+
+Q_LOGGING_CATEGORY(settingsLogC, "launcher.settings")
 
 namespace {
 
@@ -90,6 +93,8 @@ bool SettingsObject::contains(const QString &id)
 
 QVariant SettingsObject::get(const QString &id)
 {
+    if (!contains(id))
+        qCWarning(settingsLogC).noquote() << QStringLiteral("Read of the setting %1, which nobody registered.").arg(id);
     if (isFolderId(id))
         return getPathFromBookmark(id);
     if (auto setting = getSetting(id))
@@ -101,7 +106,7 @@ bool SettingsObject::set(const QString &id, QVariant value)
 {
     auto setting = getSetting(id);
     if (!setting) {
-        qCritical() << qPrintable(QStringLiteral("Error changing setting %1. Setting doesn't exist.").arg(id));
+        qCWarning(settingsLogC).noquote() << QStringLiteral("Error changing setting %1. Setting doesn't exist.").arg(id);
         return false;
     }
     // A folder whose bookmark cannot be made is refused as a whole: storing the text anyway
@@ -116,6 +121,8 @@ void SettingsObject::reset(const QString &id) const
 {
     if (auto setting = getSetting(id))
         setting->reset();
+    else
+        qCWarning(settingsLogC).noquote() << QStringLiteral("Reset of the setting %1, which nobody registered.").arg(id);
 }
 
 bool SettingsObject::reload()

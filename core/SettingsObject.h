@@ -15,8 +15,10 @@ class Setting;
 
 // Registry and storage interface of a group of settings. Settings are registered once with
 // their key names and default, then read and written by key (core/SettingKey.h); the calls by id
-// serve the tests and ids that no key constant names. Ids ending in "Dir" hold folders and keep a
-// bookmark of the folder in a companion setting (GlobalSettingKeys::FolderBookmark).
+// serve the tests and ids that no key constant names. Reading, writing or resetting an id that
+// nobody registered is a mistake: it warns in the category launcher.settings, which fails a
+// test, and reads as an invalid value. Ids ending in "Dir" hold folders and keep a bookmark of
+// the folder in a companion setting (GlobalSettingKeys::FolderBookmark).
 class SettingsObject : public QObject {
     Q_OBJECT
 public:

@@ -159,9 +159,12 @@ private slots:
         QCOMPARE(settings.getSetting("Key"), first);
         QVERIFY(!settings.contains("Older"));
         QVERIFY(!settings.contains("key"));
+        // An id nobody registered reads as nothing and is not written, with a warning each time.
+        QTest::ignoreMessage(QtWarningMsg, "Read of the setting Older, which nobody registered.");
         QVERIFY(!settings.get("Older").isValid());
-        QTest::ignoreMessage(QtCriticalMsg, "Error changing setting Older. Setting doesn't exist.");
+        QTest::ignoreMessage(QtWarningMsg, "Error changing setting Older. Setting doesn't exist.");
         QVERIFY(!settings.set("Older", 5));
+        QTest::ignoreMessage(QtWarningMsg, "Read of the setting MissingDir, which nobody registered.");
         QTest::ignoreMessage(QtCriticalMsg, "Error changing setting MissingDir. Setting doesn't exist.");
         QCOMPARE(settings.get("MissingDir").toString(), QString());
         QCOMPARE(settings.getOrRegisterSetting("Key", 99), first);

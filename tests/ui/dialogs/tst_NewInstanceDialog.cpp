@@ -616,6 +616,10 @@ private slots:
         if (registered) {
             m_app->settings()->registerSetting(GlobalSettingKeys::NewInstanceGeometry);
             m_app->settings()->set(GlobalSettingKeys::NewInstanceGeometry, stored);
+        } else {
+            // A settings object without the key is a mistake the settings point out; the dialog
+            // still opens at the screen's height.
+            QTest::ignoreMessage(QtWarningMsg, "Read of the setting NewInstanceGeometry, which nobody registered.");
         }
         auto dialog = makeDialog();
         const int available = QGuiApplication::primaryScreen()->availableGeometry().height();
