@@ -10,6 +10,7 @@
 #include "instances/MinecraftTarget.h"
 #include "launch/PrintServers.h"
 #include "launch/TextPrint.h"
+#include "game/MinecraftSettingKeys.h"
 
 // A stand-in instance for the launch tests of the shell: its launch records what the launch
 // controller put in front of it, and ends as the test says.
@@ -78,7 +79,7 @@ std::unique_ptr<FakeInstance> makeFakeInstance(const QString &folder, std::share
     cfg.close();
     globalSettings = TestInstances::makeGlobalSettings(folder + QStringLiteral("/global.cfg"));
     auto settings = std::make_unique<INISettingsObject>(folder + QStringLiteral("/instance.cfg"));
-    settings->registerSetting(QStringLiteral("InstanceAccountId"), QString());
+    settings->registerSetting(MinecraftSettingKeys::InstanceAccountId);
     return std::make_unique<FakeInstance>(globalSettings, std::move(settings), folder + QStringLiteral("/Test Instance"));
 }
 

@@ -6,7 +6,10 @@
 #include "LaunchFakes.h"
 #include "accounts/MinecraftAccount.h"
 #include "app/LaunchRegistry.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/INISettingsObject.h"
+#include "game/MinecraftSettingKeys.h"
+#include "instances/InstanceSettingKeys.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/instancewindow/InstanceWindow.h"
 
@@ -35,9 +38,9 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_global = TestInstances::makeGlobalSettings(m_dir.filePath(QStringLiteral("global.cfg")));
         auto settings = std::make_unique<INISettingsObject>(m_dir.filePath(QStringLiteral("instance.cfg")));
-        settings->registerSetting(QStringLiteral("InstanceAccountId"), QString());
-        settings->registerSetting(QStringLiteral("Profiler"), QString());
-        settings->registerSetting(QStringLiteral("AutoCloseConsole"), false);
+        settings->registerSetting(MinecraftSettingKeys::InstanceAccountId);
+        settings->registerSetting(InstanceSettingKeys::Profiler);
+        settings->registerSetting(GlobalSettingKeys::AutoCloseConsole);
         m_instance = std::make_unique<FakeInstance>(m_global, std::move(settings), m_dir.filePath(QStringLiteral("Test Instance")));
         m_registry = std::make_unique<LaunchRegistry>(m_profilers);
     }

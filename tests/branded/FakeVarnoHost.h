@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "branded/VarnoWindowHost.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "core/Task.h"
 #include "instances/GameLikeInstance.h"
@@ -42,9 +43,9 @@ public:
     FakeVarnoHost(const QString &folder, const QUrl &sessionUrl) : m_sessionUrl(sessionUrl)
     {
         m_settings = TestInstances::makeGlobalSettings(QDir(folder).filePath("global.cfg"));
-        m_settings->registerSetting("MaxMemAlloc", 4096);
-        m_settings->registerSetting("MinMemAlloc", 512);
-        m_settings->registerSetting("VarnoFullscreen", false);
+        m_settings->registerSetting(GlobalSettingKeys::MaxMemAlloc, 4096);
+        m_settings->registerSetting(GlobalSettingKeys::MinMemAlloc);
+        m_settings->registerSetting(GlobalSettingKeys::VarnoFullscreen);
         QDir().mkpath(QDir(folder).filePath("instances"));
         m_instances = new InstanceList(m_settings, QDir(folder).filePath("instances"), this);
         m_instances->loadList();

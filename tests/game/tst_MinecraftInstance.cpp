@@ -15,6 +15,7 @@
 #include "instances/MinecraftTarget.h"
 #include "launch/tools/BaseProfilerFactory.h"
 #include "core/MenuEntry.h"
+#include "instances/InstanceSettingKeys.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -623,7 +624,7 @@ private slots:
         MenuServices services;
         services.map.emplace(QStringLiteral("jprofiler"), std::make_shared<MenuProfilerFactory>(QStringLiteral("JProfiler"), true));
         services.map.emplace(QStringLiteral("jvisualvm"), std::make_shared<MenuProfilerFactory>(QStringLiteral("JVisualVM"), false));
-        inst->settings()->registerSetting(QStringLiteral("Profiler"), QString());
+        inst->settings()->registerSetting(InstanceSettingKeys::Profiler);
         inst->settings()->set(QStringLiteral("Profiler"), QStringLiteral("jprofiler"));
         GameServices::setInstance(&services);
         const auto restore = qScopeGuard([this] { GameServices::setInstance(env.get()); });

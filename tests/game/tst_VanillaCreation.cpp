@@ -6,6 +6,7 @@
 #include "game/Component.h"
 #include "game/VanillaCreationTask.h"
 #include "instances/InstanceList.h"
+#include "core/GlobalSettingKeys.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -40,7 +41,7 @@ private slots:
     {
         env = std::make_unique<GameTestEnvironment>();
         GameInstanceTests::registerGameSettings(*env->settings());
-        env->settings()->registerSetting(QStringLiteral("InstRenamingMode"), QStringLiteral("AskEverytime"));
+        env->settings()->registerSetting(GlobalSettingKeys::InstRenamingMode);
         server = std::make_unique<FakeWebService>();
         QVERIFY(server->start());
         env->set("MetaURLOverride", server->baseUrl() + "/v1/");

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/INIFile.h"
 #include "core/INISettingsObject.h"
 #include "instances/BaseInstance.h"
@@ -21,20 +22,12 @@ namespace TestInstances {
 inline std::shared_ptr<SettingsObject> makeGlobalSettings(const QString &path)
 {
     auto settings = std::make_shared<INISettingsObject>(path);
-    settings->registerSetting(QStringLiteral("ShowGameTime"), true);
-    settings->registerSetting(QStringLiteral("RecordGameTime"), true);
-    settings->registerSetting(QStringLiteral("PreLaunchCommand"), QString());
-    settings->registerSetting(QStringLiteral("WrapperCommand"), QString());
-    settings->registerSetting(QStringLiteral("PostExitCommand"), QString());
-    settings->registerSetting(QStringLiteral("ShowConsole"), false);
-    settings->registerSetting(QStringLiteral("AutoCloseConsole"), false);
-    settings->registerSetting(QStringLiteral("ShowConsoleOnError"), true);
-    settings->registerSetting(QStringLiteral("LogPrePostOutput"), true);
-    settings->registerSetting(QStringLiteral("ConsoleMaxLines"), 100000);
-    settings->registerSetting(QStringLiteral("ConsoleOverflowStop"), true);
-    settings->registerSetting(QStringLiteral("InstRenamingMode"), QStringLiteral("AskEverytime"));
-    settings->registerSetting(QStringLiteral("SkipModpackUpdatePrompt"), false);
-    settings->registerSetting(QStringLiteral("AutomaticJavaSwitch"), false);
+    namespace Key = GlobalSettingKeys;
+    settings->registerSettings(Key::ShowGameTime, Key::RecordGameTime, Key::PreLaunchCommand, Key::WrapperCommand,
+                               Key::PostExitCommand, Key::ShowConsole, Key::AutoCloseConsole, Key::ShowConsoleOnError,
+                               Key::LogPrePostOutput, Key::ConsoleMaxLines, Key::ConsoleOverflowStop, Key::InstRenamingMode,
+                               Key::SkipModpackUpdatePrompt);
+    settings->registerSetting(Key::AutomaticJavaSwitch, false);
     return settings;
 }
 
@@ -57,7 +50,7 @@ public:
     {
         if (m_specific_settings_loaded)
             return;
-        m_settings->registerSetting(QStringLiteral("JvmArgs"), QString());
+        m_settings->registerSetting(GlobalSettingKeys::JvmArgs);
         m_specific_settings_loaded = true;
     }
     QList<shared_qobject_ptr<Task>> createUpdateTask() override { return {}; }

@@ -13,6 +13,8 @@
 #include "launch/PostLaunchCommand.h"
 #include "launch/PreLaunchCommand.h"
 #include "java/JavaUtils.h"
+#include "core/GlobalSettingKeys.h"
+#include "instances/InstanceSettingKeys.h"
 
 // The small steps of a launch, each run inside a real launch task over a game-like instance.
 
@@ -214,7 +216,7 @@ private slots:
         QFETCH(bool, succeeds);
         QFETCH(QList<int>, expectedLevels);
         QFETCH(bool, asked);
-        m_setup->instance->settings()->registerSetting(QStringLiteral("LowMemWarning"), true);
+        m_setup->instance->settings()->registerSetting(GlobalSettingKeys::LowMemWarning);
         m_setup->instance->settings()->set(QStringLiteral("LowMemWarning"), ask);
         EnsureAvailableMemory::setPressureSource([level] { return quint8(level); });
         QStringList questions;
@@ -270,8 +272,8 @@ private slots:
     void javaCheckMissingBinary()
     {
         auto settings = m_setup->instance->settings();
-        settings->registerSetting(QStringLiteral("JavaPath"), QString());
-        settings->registerSetting(QStringLiteral("OverrideJavaLocation"), true);
+        settings->registerSetting(GlobalSettingKeys::JavaPath);
+        settings->registerSetting(InstanceSettingKeys::OverrideJavaLocation, true);
         settings->set(QStringLiteral("JavaPath"), QStringLiteral("/nonexistent/java"));
         auto task = taskWith<CheckJava>();
         QVERIFY(!run(*task));

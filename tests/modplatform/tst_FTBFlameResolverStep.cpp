@@ -12,6 +12,7 @@
 
 #include "core/Config.h"
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "instances/InstanceList.h"
 #include "modplatform/ftb/FTBFlameResolverStep.h"
 #include "modplatform/ftb/FTBPackInstallTask.h"
@@ -115,7 +116,7 @@ private slots:
     {
         services = std::make_unique<Services>();
         QVERIFY(services->listening());
-        services->app.settings()->registerSetting("FallbackMRBlockedMods", false);
+        services->app.settings()->registerSetting(GlobalSettingKeys::FallbackMRBlockedMods, false);
         ftb = std::make_unique<FakeWebService>();
         QVERIFY(ftb->start());
         qputenv("TORVELLAHOLD_FTB_API_BASE_URL", (ftb->baseUrl() + "/v1/modpacks/public").toUtf8());

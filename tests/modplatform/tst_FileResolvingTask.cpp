@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "core/GlobalSettingKeys.h"
 #include "modplatform/flame/FileResolvingTask.h"
 #include "modplatform/flame/FlamePackIndex.h"
 #include "PlatformFakes.h"
@@ -78,7 +79,7 @@ private slots:
     {
         m_services = std::make_unique<Services>();
         QVERIFY(m_services->listening());
-        m_services->app.settings()->registerSetting("FallbackMRBlockedMods", true);
+        m_services->app.settings()->registerSetting(GlobalSettingKeys::FallbackMRBlockedMods);
     }
     void cleanup() { m_services.reset(); }
 

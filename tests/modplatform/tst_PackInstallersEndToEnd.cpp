@@ -19,6 +19,7 @@
 
 #include "core/Config.h"
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "instances/BaseInstance.h"
 #include "instances/InstanceList.h"
 #include "modplatform/atlauncher/ATLPackInstallTask.h"
@@ -61,7 +62,7 @@ private slots:
         env.cache()->addBase("general", env.path("cache/general"));
         PlatformFakes::Services services;
         QVERIFY(services.listening());
-        services.app.settings()->registerSetting("FallbackMRBlockedMods", false);
+        services.app.settings()->registerSetting(GlobalSettingKeys::FallbackMRBlockedMods, false);
 
         FakeWebService ftb, legacy, solderServer, atlServer;
         QVERIFY(ftb.start() && legacy.start() && solderServer.start() && atlServer.start());

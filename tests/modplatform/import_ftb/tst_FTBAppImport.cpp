@@ -14,6 +14,7 @@
 #include "support/TestFiles.h"
 
 #include "core/FileSystem.h"
+#include "core/GlobalSettingKeys.h"
 #include "instances/InstanceList.h"
 #include "modplatform/import_ftb/PackHelpers.h"
 #include "modplatform/import_ftb/PackInstallTask.h"
@@ -78,7 +79,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder()));
         global = TestInstances::makeGlobalSettings(env->path("global.cfg"));
         // The instance's Java arguments override the global ones, as in the program.
-        global->registerSetting("JvmArgs", QString());
+        global->registerSetting(GlobalSettingKeys::JvmArgs);
         staging = std::make_unique<InstanceStagingFixture>(instancesDir(), global);
     }
     void cleanup()

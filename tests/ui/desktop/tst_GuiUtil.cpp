@@ -8,6 +8,7 @@
 #include "ui/desktop/GuiUtil.h"
 #include "net/NetTestSupport.h"
 #include "support/FakeWebService.h"
+#include "core/GlobalSettingKeys.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ private slots:
         TestApplication application;
         QNetworkAccessManager network;
         application.networkManager = &network;
-        application.settings()->registerSetting("PastebinType", 3);
-        application.settings()->registerSetting("PastebinCustomAPIBase", QString());
+        application.settings()->registerSetting(GlobalSettingKeys::PastebinType);
+        application.settings()->registerSetting(GlobalSettingKeys::PastebinCustomAPIBase);
         application.settings()->set("PastebinType", 0);
         application.settings()->set("PastebinCustomAPIBase", service.baseUrl() + "/");
         QApplication::clipboard()->setText(QStringLiteral("before"));

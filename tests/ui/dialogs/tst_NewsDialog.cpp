@@ -16,6 +16,7 @@
 #include "ui/dialogs/NewsDialog.h"
 #include "ui/widgets/ProjectDescriptionPage.h"
 #include "ui/widgets/VariableSizedImageObject.h"
+#include "core/GlobalSettingKeys.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ private slots:
         QVERIFY(m_web->start());
         m_site = &m_web->site;
         m_web->cache.addBase("feed", m_web->dir.filePath("feed"));
-        m_web->app.settings()->registerSetting("NewsGeometry", QString());
+        m_web->app.settings()->registerSetting(GlobalSettingKeys::NewsGeometry);
     }
     void cleanup()
     {

@@ -13,6 +13,7 @@
 #include "support/ui/UiShots.h"
 #include "ui/pages/PageDialog.h"
 #include "ui/pages/PageContainer.h"
+#include "core/GlobalSettingKeys.h"
 
 // The paged dialog's close rules, over pages whose answers the test chooses.
 namespace {
@@ -87,7 +88,7 @@ private slots:
         m_log = {};
         m_app.reset();
         m_app = std::make_unique<TestApplication>();
-        m_app->settings()->registerSetting(QStringLiteral("PagedGeometry"), QString());
+        m_app->settings()->registerSetting(GlobalSettingKeys::PagedGeometry);
     }
 
     void opensAtTheNamedPage_data()

@@ -21,6 +21,7 @@
 #include "accounts/AuthFixture.h"
 #include "accounts/SkinFixtures.h"
 #include "accounts/skins/SkinModel.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/INISettingsObject.h"
 #include "support/LoopbackOnlyNetwork.h"
 #include "support/TestFiles.h"
@@ -50,10 +51,10 @@ public:
     explicit DialogApplication(const QString &skins)
     {
         m_settings = std::make_shared<INISettingsObject>(m_dir.filePath("settings.cfg"));
-        m_settings->registerSetting("SkinsDir", skins);
-        m_settings->registerSetting("RequestTimeout", 60);
-        m_settings->registerSetting("NumberOfConcurrentDownloads", 6);
-        m_settings->registerSetting("NumberOfManualRetries", 0);
+        m_settings->registerSetting(GlobalSettingKeys::SkinsDir, skins);
+        m_settings->registerSetting(GlobalSettingKeys::RequestTimeout);
+        m_settings->registerSetting(GlobalSettingKeys::NumberOfConcurrentDownloads);
+        m_settings->registerSetting(GlobalSettingKeys::NumberOfManualRetries, 0);
         ApplicationServices::setInstance(this);
     }
     ~DialogApplication() override

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/INISettingsObject.h"
 
 // The look settings the theme code reads, in a temporary settings file, served through
@@ -25,11 +26,11 @@ public:
     ThemeSettingsApp()
     {
         m_settings = std::make_shared<INISettingsObject>(m_dir.filePath(QStringLiteral("settings.cfg")));
-        m_settings->registerSetting(QStringLiteral("IconTheme"), QString());
-        m_settings->registerSetting(QStringLiteral("ApplicationTheme"), QString());
-        m_settings->registerSetting(QStringLiteral("BackgroundCat"), QStringLiteral("kitteh"));
-        m_settings->registerSetting(QStringLiteral("CatFit"), QStringLiteral("fit"));
-        m_settings->registerSetting(QStringLiteral("CatOpacity"), 100);
+        m_settings->registerSetting(GlobalSettingKeys::IconTheme);
+        m_settings->registerSetting(GlobalSettingKeys::ApplicationTheme);
+        m_settings->registerSetting(GlobalSettingKeys::BackgroundCat);
+        m_settings->registerSetting(GlobalSettingKeys::CatFit);
+        m_settings->registerSetting(GlobalSettingKeys::CatOpacity);
         ApplicationServices::setInstance(this);
     }
     ~ThemeSettingsApp() override { ApplicationServices::setInstance(nullptr); }
