@@ -7,6 +7,7 @@
 #include "EntryMenu.h"
 #include "content/ResourceFolderModel.h"
 #include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/Json.h"
 #include "core/Setting.h"
 #include "core/SettingsObject.h"
@@ -22,13 +23,13 @@ std::shared_ptr<SettingsObject> globalSettings()
 // The settings keys of a page's column layout.
 struct ColumnKeys {
     explicit ColumnKeys(const QString &id)
-        : state(QStringLiteral("UI/%1_Page/Columns").arg(id)),
-          override(QStringLiteral("UI/%1_Page/ColumnsOverride").arg(id)),
-          visibility(QStringLiteral("UI/%1_Page/ColumnsVisibility").arg(id))
+        : state(GlobalSettingKeys::PageColumns(id)),
+          override(GlobalSettingKeys::PageColumnsOverride(id)),
+          visibility(GlobalSettingKeys::PageColumnsVisibility(id))
     {}
-    QString state;
-    QString override;
-    QString visibility;
+    FamilySettingKey<QString> state;
+    FamilySettingKey<bool> override;
+    FamilySettingKey<QString> visibility;
 };
 
 // Columns a page shows until the user chooses otherwise; hideable columns not named here start
@@ -43,7 +44,7 @@ QString defaultColumnVisibility()
 
 bool overridesColumns(const std::shared_ptr<SettingsObject> &instance, const ColumnKeys &keys)
 {
-    return instance && instance->getOrRegisterSetting(keys.override, false)->get().toBool();
+    return instance && instance->getOrRegisterSetting(keys.override)->get().toBool();
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ void ResourceColumnLayout::load() const
     const ColumnKeys keys(m_model->id());
     const auto instance = m_model->instanceSettings();
     if (instance) {
-        const auto state = instance->getOrRegisterSetting(keys.state, QString());
+        const auto state = instance->getOrRegisterSetting(keys.state);
         m_tree->header()->restoreState(QByteArray::fromBase64(state->get().toString().toLatin1()));
     }
 
