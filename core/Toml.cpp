@@ -1,7 +1,12 @@
 #include "Toml.h"
 
+#include <QByteArrayList>
+#include <QLocale>
+#include <QStringDecoder>
 #include <QVariantList>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -70,6 +75,41 @@ bool timeWithoutDigit(const std::u32string &text, size_t start, size_t end)
             return false;
     }
     return end - start == 11 || !digit(text[start + 11]);
+}
+
+// toml++ keeps the last 127 characters of a value it reads, to look back on them; a bare value
+// (a number, a date, a boolean) longer than that runs past what it keeps. None is near this.
+constexpr size_t maxBareRun = 100;
+
+// Characters outside strings and comments that toml++ does not read as a separator: a control
+// character there is no TOML, and toml++ asserts on some in the middle of a date.
+bool control(char32_t c)
+{
+    return (c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r') || c == 0x7F;
+}
+
+// "YYYY-MM-DD" then a space and a digit: toml++ takes it for a date and a time, and reads the
+// time on the word of that digit alone. Only all-digit dates with "HH:MM" after the space may
+// reach it.
+bool dateAndTimeUnreadable(const std::u32string &text, size_t start)
+{
+    if (text.size() - start < 12 || text[start + 4] != U'-' || text[start + 7] != U'-' || text[start + 10] != U' ' ||
+        !digit(text[start + 11]))
+        return false;
+    for (size_t k = 0; k < 10; ++k) {
+        if (k != 4 && k != 7 && !digit(text[start + k]))
+            return true;
+    }
+    const size_t time = start + 11;
+    return text.size() - time < 5 || !digit(text[time + 1]) || text[time + 2] != U':' || !digit(text[time + 3]) ||
+           !digit(text[time + 4]);
+}
+
+// What toml++ may take into a bare value, which it reads on until white space, a line end or a
+// separator; past a syntax error quotes count too, as strings cannot be told from the rest.
+bool roughRunCharacter(char32_t c)
+{
+    return c != U' ' && c != U'\t' && c != U'\n' && c != U'\r' && c != U',' && c != U']' && c != U'}' && c != U'#';
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
@@ -150,14 +190,31 @@ private:
     static QString arrayRefusal() { return QStringLiteral("an array with a brace or a line separator where a value should be"); }
     static QString timeRefusal() { return QStringLiteral("a date and time whose time does not start with a digit"); }
     static QString headerRefusal() { return QStringLiteral("a table header whose name starts with neither a key character nor a quote"); }
+    static QString controlRefusal() { return QStringLiteral("a control character outside a string"); }
+    static QString dateRefusal() { return QStringLiteral("a date and a space before a digit that starts no time"); }
+    static QString runRefusal() { return QStringLiteral("a bare value longer than %1 characters").arg(maxBareRun); }
 
     QString anywhereFrom(size_t from) const
     {
+        // The walk may have stopped inside a value that toml++ reads on: a run or a date that
+        // started before it counts whole.
+        size_t run = 0;
+        while (run < from && roughRunCharacter(m_text[from - run - 1]))
+            ++run;
         for (size_t k = from; k < m_text.size(); ++k) {
             if (unclassifiable(m_text[k]))
                 return QStringLiteral("%1 where the TOML parser cannot read it").arg(codePoint(m_text[k]));
             if (k >= 10 && timeWithoutDigit(m_text, k - 10, m_text.size()))
                 return timeRefusal();
+            // Strings cannot be told from the rest here; raw control characters and runs this
+            // long are no TOML inside them either.
+            if (control(m_text[k]))
+                return controlRefusal();
+            if (k >= 10 && dateAndTimeUnreadable(m_text, k - 10))
+                return dateRefusal();
+            run = roughRunCharacter(m_text[k]) ? run + 1 : 0;
+            if (run > maxBareRun)
+                return runRefusal();
             // Any of these may stand where an array expects a value: a separator anywhere, a brace
             // after an opening bracket, a comma or the start of a line.
             if (m_text[k] == 0x85 || m_text[k] == 0x2028 || m_text[k] == 0x2029)
@@ -331,6 +388,8 @@ private:
             return false;
         const bool date = m_at - start == 10 && m_text[start + 4] == U'-' && m_text[start + 7] == U'-';
         if (date && at() == U' ' && digit(at(1))) {
+            if (dateAndTimeUnreadable(m_text, start))
+                return refuse(dateRefusal());
             ++m_at;
             return bareRun();
         }
@@ -343,9 +402,12 @@ private:
         for (char32_t d = at(); !atEnd(); d = at()) {
             if (d == U' ' || d == U'\t' || d == U'\n' || d == U'\r' || d == U',' || d == U']' || d == U'}' || d == U'#')
                 break;
+            if (control(d))
+                return refuse(controlRefusal());
             if (d >= 0x80 || d == U'"' || d == U'\'')
                 return false;
-            ++m_at;
+            if (++m_at - start > maxBareRun)
+                return refuse(runRefusal());
         }
         return m_at > start;
     }
@@ -485,12 +547,20 @@ private:
 
 // ---- from toml++ and back
 
+// A TOML text may start with U+FEFF, which the plain UTF-8 conversion takes for a byte order
+// mark and drops.
+QString text(std::string_view utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+}
+
 QVariant toVariant(const toml::node &node)
 {
     if (const auto *table = node.as_table()) {
         QVariantMap map;
         for (const auto &[key, value] : *table)
-            map.insert(QString::fromUtf8(key.str().data(), qsizetype(key.str().size())), toVariant(value));
+            map.insert(text(key.str()), toVariant(value));
         return map;
     }
     if (const auto *array = node.as_array()) {
@@ -499,8 +569,8 @@ QVariant toVariant(const toml::node &node)
             list.append(toVariant(element));
         return list;
     }
-    if (const auto *text = node.as_string())
-        return QString::fromStdString(text->get());
+    if (const auto *string = node.as_string())
+        return text(string->get());
     if (const auto *integer = node.as_integer())
         return qint64(integer->get());
     if (const auto *number = node.as_floating_point())
@@ -517,40 +587,115 @@ QVariant toVariant(const toml::node &node)
     return QString::fromStdString(out.str());
 }
 
-toml::array toArray(const QVariantList &list);
-toml::table toTable(const QVariantMap &map);
+// ---- writing
+//
+// toml++'s writer takes a key of letters with a line break, a tab or a quote in it for a bare
+// key, and writes a text with a line break as a multi-line literal without looking for the
+// closing quotes inside it: so that every key and every text reads back as itself, the
+// launcher writes its documents itself, every string a basic one with escapes.
 
-template <typename Add>
-void addValue(const QVariant &value, Add &&add)
+QByteArray quoted(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\b': out += QLatin1String("\\b"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\f': out += QLatin1String("\\f"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        default:
+            // Control characters, and the line ends TOML readers may take for a line break.
+            if (u < 0x20 || u == 0x7F || u == 0x85 || u == 0x2028 || u == 0x2029)
+                out += QLatin1String("\\u") + QString::number(u, 16).rightJustified(4, QLatin1Char('0')).toUpper();
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out.toUtf8();
+}
+
+QByteArray keyText(const QString &key)
+{
+    const bool bare = !key.isEmpty() && std::all_of(key.cbegin(), key.cend(), [](QChar c) { return bareKeyCharacter(c.unicode()); });
+    return bare ? key.toUtf8() : quoted(key);
+}
+
+QByteArray floatText(double number)
+{
+    if (std::isnan(number))
+        return "nan";
+    if (std::isinf(number))
+        return number < 0 ? "-inf" : "inf";
+    QByteArray text = QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains('.') && !text.contains('e'))
+        text += ".0";
+    return text;
+}
+
+// An array written as a list of [[tables]] rather than inline.
+bool tableArray(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QVariantList)
+        return false;
+    const QVariantList list = value.toList();
+    return !list.isEmpty() &&
+           std::all_of(list.cbegin(), list.cend(), [](const QVariant &element) { return element.typeId() == QMetaType::QVariantMap; });
+}
+
+QByteArray inlineValue(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool: add(value.toBool()); break;
+    case QMetaType::Bool: return value.toBool() ? "true" : "false";
     case QMetaType::Int:
     case QMetaType::UInt:
-    case QMetaType::LongLong: add(int64_t(value.toLongLong())); break;
-    case QMetaType::Double: add(value.toDouble()); break;
-    case QMetaType::QVariantList: add(toArray(value.toList())); break;
-    case QMetaType::QVariantMap: add(toTable(value.toMap())); break;
-    default: add(value.toString().toStdString()); break;
+    case QMetaType::LongLong: return QByteArray::number(value.toLongLong());
+    case QMetaType::Double: return floatText(value.toDouble());
+    case QMetaType::QVariantList: {
+        QByteArrayList elements;
+        for (const QVariant &element : value.toList())
+            elements.append(inlineValue(element));
+        return "[" + elements.join(", ") + "]";
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        QByteArrayList pairs;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            pairs.append(keyText(it.key()) + " = " + inlineValue(it.value()));
+        return pairs.isEmpty() ? "{}" : "{ " + pairs.join(", ") + " }";
+    }
+    default: return quoted(value.toString());
     }
 }
 
-toml::array toArray(const QVariantList &list)
+// The table's own values, then its tables under their headers, then its arrays of tables.
+void writeBody(QByteArray &out, const QVariantMap &table, const QByteArray &path)
 {
-    toml::array array;
-    for (const QVariant &value : list)
-        addValue(value, [&array](auto &&element) { array.push_back(std::forward<decltype(element)>(element)); });
-    return array;
-}
-
-toml::table toTable(const QVariantMap &map)
-{
-    toml::table table;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const std::string key = it.key().toStdString();
-        addValue(it.value(), [&table, &key](auto &&element) { table.insert(key, std::forward<decltype(element)>(element)); });
+    const auto childPath = [&path](const QString &key) { return path.isEmpty() ? keyText(key) : path + '.' + keyText(key); };
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantMap && !tableArray(it.value()))
+            out += keyText(it.key()) + " = " + inlineValue(it.value()) + '\n';
     }
-    return table;
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantMap)
+            continue;
+        const QByteArray header = childPath(it.key());
+        out += (out.isEmpty() ? "[" : "\n[") + header + "]\n";
+        writeBody(out, it.value().toMap(), header);
+    }
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (!tableArray(it.value()))
+            continue;
+        const QByteArray header = childPath(it.key());
+        for (const QVariant &element : it.value().toList()) {
+            out += (out.isEmpty() ? "[[" : "\n[[") + header + "]]\n";
+            writeBody(out, element.toMap(), header);
+        }
+    }
 }
 
 }  // namespace
@@ -587,9 +732,9 @@ std::optional<QVariantMap> parse(const QByteArray &text, QString *error)
 
 QByteArray write(const QVariantMap &document)
 {
-    std::ostringstream out;
-    out << toTable(document) << '\n';
-    return QByteArray::fromStdString(out.str());
+    QByteArray out;
+    writeBody(out, document, QByteArray());
+    return out;
 }
 
 }  // namespace Toml

@@ -234,16 +234,26 @@ private slots:
     void writesWhatItReads_data()
     {
         QTest::addColumn<int>("provider");
-        QTest::newRow("CurseForge") << int(ModPlatform::ResourceProvider::FLAME);
-        QTest::newRow("Modrinth") << int(ModPlatform::ResourceProvider::MODRINTH);
+        QTest::addColumn<QString>("name");  // empty: the pack's own
+        QTest::newRow("CurseForge") << int(ModPlatform::ResourceProvider::FLAME) << QString();
+        QTest::newRow("Modrinth") << int(ModPlatform::ResourceProvider::MODRINTH) << QString();
+        // A name that would close a multi-line string and add a CurseForge table of its own.
+        QTest::newRow("Modrinth, a name that writes keys")
+            << int(ModPlatform::ResourceProvider::MODRINTH)
+            << "Nice Mod\n'''\n[update.curseforge]\nfile-id = 1234\nproject-id = 5678\n#";
+        QTest::newRow("Modrinth, a name that cuts the record") << int(ModPlatform::ResourceProvider::MODRINTH) << "a\n'''b";
     }
     void writesWhatItReads()
     {
         QFETCH(int, provider);
+        QFETCH(QString, name);
         const auto platform = ModPlatform::ResourceProvider(provider);
         const bool flame = platform == ModPlatform::ResourceProvider::FLAME;
         QTemporaryDir dir;
-        const Packwiz::V1::Mod mod = Packwiz::V1::createModFormat(QDir(), pack(platform), version(platform));
+        ModPlatform::IndexedPack indexed = pack(platform);
+        if (!name.isEmpty())
+            indexed.name = name;
+        const Packwiz::V1::Mod mod = Packwiz::V1::createModFormat(QDir(), indexed, version(platform));
         QVERIFY(Packwiz::V1::updateModIndex(QDir(dir.path()), mod));
 
         const Packwiz::V1::Mod back = Packwiz::V1::getIndexForMod(QDir(dir.path()), QStringLiteral("sodium"));
