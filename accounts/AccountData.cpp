@@ -15,6 +15,9 @@ const QLoggingCategory &authCredentials()
 
 namespace {
 
+// 10000-01-01T00:00:00Z in seconds.
+constexpr double latestTime = 253402300800.0;
+
 QString tr(const char *text, const char *disambiguation = nullptr)
 {
     return QCoreApplication::translate("AccountData", text, disambiguation);
@@ -47,14 +50,21 @@ Token tokenFromJson(const QJsonObject &parent, const QString &key)
     if (object.isEmpty())
         return out;
 
-    const auto seconds = [](const QJsonValue &value) {
-        // Whole seconds, truncated toward zero, then milliseconds.
-        return QDateTime::fromMSecsSinceEpoch(qint64(value.toDouble()) * 1000, Qt::UTC);
+    // Whole seconds, truncated toward zero, then milliseconds; a time that is not between 1970
+    // and the year 9999 was never written by us, and the token it belongs to is not used.
+    const auto seconds = [](const QJsonValue &value, QDateTime &time) {
+        if (!value.isDouble())
+            return true;
+        const double number = value.toDouble();
+        if (!(number >= 0 && number < latestTime))
+            return false;
+        time = QDateTime::fromMSecsSinceEpoch(qint64(number) * 1000, Qt::UTC);
+        return true;
     };
-    if (object.value("iat").isDouble())
-        out.issueTime = seconds(object.value("iat"));
-    if (object.value("exp").isDouble())
-        out.expiry = seconds(object.value("exp"));
+    if (!seconds(object.value("iat"), out.issueTime) || !seconds(object.value("exp"), out.expiry)) {
+        qWarning().noquote() << "The stored" << key << "token has a time out of range; it is read as no token.";
+        return {};
+    }
     if (object.value("token").isString()) {
         out.token = object.value("token").toString();
         out.certainty = Certainty::Stored;

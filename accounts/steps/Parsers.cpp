@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr double maxTokenLifetime = 7 * 24 * 60 * 60;
+
 void logReply(const QByteArray &data)
 {
     qCDebug(authCredentials).noquote() << LogCensor::loggable(data);
@@ -77,7 +79,11 @@ bool getNumber(QJsonValue value, qint64 &out)
 {
     if (!value.isDouble())
         return false;
-    out = qint64(value.toDouble());
+    // Only a number inside the 64-bit range converts; 2^63 itself is one past it.
+    const double number = value.toDouble();
+    if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0))
+        return false;
+    out = qint64(number);
     return true;
 }
 
@@ -147,6 +153,11 @@ bool parseMojangResponse(QByteArray &data, Token &output)
     double expiresIn = 0;
     if (!getNumber(object.value("expires_in"), expiresIn)) {
         qWarning() << "expires_in is not a valid number";
+        return false;
+    }
+    // The service grants a day; a lifetime outside a week is no lifetime it gave.
+    if (!(expiresIn >= 0 && expiresIn <= maxTokenLifetime)) {
+        qWarning() << "expires_in is outside 0 to" << maxTokenLifetime << "seconds:" << expiresIn;
         return false;
     }
     QString username;

@@ -120,6 +120,17 @@ private slots:
                                     << qint64(5) << int(Certainty::Absent) << false;
         QTest::newRow("wrong types") << QByteArray(R"({"token":5,"refresh_token":[],"extra":"x"})")
                                      << qint64(-1) << int(Certainty::Absent) << false;
+        // Times no save of ours wrote: beyond what a date holds, or before 1970.
+        QTest::newRow("issue time of 1e17") << QByteArray(R"({"iat":1e17,"token":"t","refresh_token":"r"})")
+                                            << qint64(-1) << int(Certainty::Absent) << false;
+        QTest::newRow("expiry of 1.7e19") << QByteArray(R"({"iat":5,"exp":1.7e19,"token":"t"})")
+                                          << qint64(-1) << int(Certainty::Absent) << false;
+        QTest::newRow("expiry of 1e300") << QByteArray(R"({"exp":1e300,"token":"t"})")
+                                         << qint64(-1) << int(Certainty::Absent) << false;
+        QTest::newRow("issue time before 1970") << QByteArray(R"({"iat":-1,"token":"t"})")
+                                                << qint64(-1) << int(Certainty::Absent) << false;
+        QTest::newRow("last second of the year 9999") << QByteArray(R"({"iat":253402300799,"exp":253402300799,"token":"t"})")
+                                                      << qint64(253402300799) << int(Certainty::Stored) << true;
     }
     void tokenReader()
     {

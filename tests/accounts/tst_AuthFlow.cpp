@@ -376,6 +376,9 @@ private slots:
         QTest::newRow("XErr not a number") << QByteArray("POST") << "/xsts/authorize" << 401
                                            << QByteArray(R"({"XErr":"2148916233"})") << errored
                                            << "XErr element is missing from Mojang authorization error response." << 0;
+        QTest::newRow("XErr beyond 64 bits") << QByteArray("POST") << "/xsts/authorize" << 401
+                                             << QByteArray(R"({"XErr":1e19})") << errored
+                                             << "XErr element is missing from Mojang authorization error response." << 0;
         QTest::newRow("XSTS empty 401") << QByteArray("POST") << "/xsts/authorize" << 401 << QByteArray() << errored
                                         << "Cannot parse Mojang authorization error response as JSON: " << 0;
         QTest::newRow("XSTS 403") << QByteArray("POST") << "/xsts/authorize" << 403 << QByteArray("{}") << errored

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <limits>
+
 #include "accounts/AccountData.h"
 #include "accounts/steps/Parsers.h"
 #include "core/Json.h"
@@ -32,15 +34,34 @@ private slots:
     void initTestCase() { qputenv("TORVELLAHOLD_TEXTURE_HOST", "textures.example.invalid"); }
     void cleanupTestCase() { qunsetenv("TORVELLAHOLD_TEXTURE_HOST"); }
 
-    void numbers()
+    // Whole numbers (XErr codes) truncate toward zero; only what fits 64 bits converts.
+    void wholeNumbers_data()
     {
-        qint64 whole = 0;
-        QVERIFY(Parsers::getNumber(QJsonValue(2.9), whole));
-        QCOMPARE(whole, 2);
-        QVERIFY(Parsers::getNumber(QJsonValue(-2.9), whole));
-        QCOMPARE(whole, -2);
-        QVERIFY(!Parsers::getNumber(QJsonValue("3"), whole));
-        QCOMPARE(whole, -2);
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("whole");
+        QTest::newRow("fraction") << QJsonValue(2.9) << true << qint64(2);
+        QTest::newRow("negative fraction") << QJsonValue(-2.9) << true << qint64(-2);
+        QTest::newRow("text") << QJsonValue("3") << false << qint64(7);
+        QTest::newRow("largest double below 2^63") << QJsonValue(9223372036854774784.0) << true << qint64(9223372036854774784);
+        QTest::newRow("-2^63") << QJsonValue(-9223372036854775808.0) << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("2^63") << QJsonValue(9223372036854775808.0) << false << qint64(7);
+        QTest::newRow("1e19") << QJsonValue(1e19) << false << qint64(7);
+        QTest::newRow("1e300") << QJsonValue(1e300) << false << qint64(7);
+        QTest::newRow("-1e300") << QJsonValue(-1e300) << false << qint64(7);
+    }
+    void wholeNumbers()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, ok);
+        QFETCH(qint64, whole);
+        qint64 out = 7;  // kept when the value is refused
+        QCOMPARE(Parsers::getNumber(value, out), ok);
+        QCOMPARE(out, whole);
+    }
+
+    void dateTimes()
+    {
         QDateTime time;
         QVERIFY(!Parsers::getDateTime(QJsonValue("not a date"), time));
         QVERIFY(!time.isValid());
@@ -92,6 +113,39 @@ private slots:
         QCOMPARE(token.refreshToken, "kept");
         QCOMPARE(token.issueTime.secsTo(token.expiry), 86400);
         QCOMPARE(token.certainty, Certainty::Confirmed);
+    }
+
+    // The login reply's lifetime: the service grants a day; nothing below none or above a week.
+    void mojangLifetime_data()
+    {
+        QTest::addColumn<QByteArray>("expiresIn");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("a day and a fraction") << QByteArray("86400.9") << true << qint64(86400);
+        QTest::newRow("none") << QByteArray("0") << true << qint64(0);
+        QTest::newRow("a week") << QByteArray("604800") << true << qint64(604800);
+        QTest::newRow("a second past a week") << QByteArray("604801") << false << qint64(0);
+        QTest::newRow("negative") << QByteArray("-1") << false << qint64(0);
+        QTest::newRow("1e17") << QByteArray("1e17") << false << qint64(0);
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << false << qint64(0);
+        QTest::newRow("1e300") << QByteArray("1e300") << false << qint64(0);
+    }
+    void mojangLifetime()
+    {
+        QFETCH(QByteArray, expiresIn);
+        QFETCH(bool, ok);
+        QFETCH(qint64, seconds);
+        Token token;
+        token.token = "old";
+        QByteArray reply = R"({"expires_in":)" + expiresIn + R"(,"username":"u","access_token":"new"})";
+        QCOMPARE(Parsers::parseMojangResponse(reply, token), ok);
+        QCOMPARE(token.token, ok ? "new" : "old");
+        if (ok) {
+            QVERIFY(token.expiry.isValid());
+            QCOMPARE(token.issueTime.secsTo(token.expiry), seconds);
+        } else {
+            QVERIFY(!token.expiry.isValid());
+        }
     }
 
     void rollout_data()
