@@ -1,5 +1,6 @@
 #include "ExportToModList.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,9 +10,16 @@
 #include "modindex/Packwiz.h"
 #include "net/SecureAddress.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace ExportToModList {
 
 namespace {
+
+// Far above any instance's list, and small enough to show and copy at once.
+constexpr qsizetype maxTemplateOutput = 4 * 1024 * 1024;
 
 // A home page comes from the mod's own metadata, so anyone may have written it: only a web
 // address is shown, never a "javascript:" or "file:" link that a shared page would follow.
@@ -171,18 +179,43 @@ QString exportToModList(const QList<Mod *> &mods, Formats format, OptionalData e
 
 QString exportToModList(const QList<Mod *> &mods, const QString &lineTemplate)
 {
-    QStringList lines;
-    for (const Mod *mod : mods) {
-        QString line = lineTemplate;
-        line.replace(QStringLiteral("{name}"), mod->name());
-        line.replace(QStringLiteral("{mod_id}"), mod->mod_id());
-        line.replace(QStringLiteral("{url}"), homepageOf(mod));
-        line.replace(QStringLiteral("{version}"), versionOf(mod));
-        line.replace(QStringLiteral("{authors}"), mod->authors().join(QStringLiteral(", ")));
-        line.replace(QStringLiteral("{filename}"), fileNameOf(mod));
-        lines.append(line);
+    QString out;
+    for (qsizetype done = 0; done < mods.size(); ++done) {
+        const Mod *mod = mods[done];
+        const std::pair<QLatin1StringView, QString> values[] = {
+            {QLatin1StringView("{name}"), mod->name()},
+            {QLatin1StringView("{mod_id}"), mod->mod_id()},
+            {QLatin1StringView("{url}"), homepageOf(mod)},
+            {QLatin1StringView("{version}"), versionOf(mod)},
+            {QLatin1StringView("{authors}"), mod->authors().join(QStringLiteral(", "))},
+            {QLatin1StringView("{filename}"), fileNameOf(mod)},
+        };
+        const qsizetype lineStart = out.size();
+        if (done > 0)
+            out += QLatin1Char('\n');
+        // One pass over the template: what a value brings in is never searched for placeholders,
+        // so no mod's metadata can make its line grow beyond its own texts.
+        for (qsizetype at = 0; at < lineTemplate.size() && out.size() <= maxTemplateOutput;) {
+            const QStringView rest = QStringView(lineTemplate).sliced(at);
+            const auto placeholder =
+                std::find_if(std::begin(values), std::end(values), [&rest](const auto &value) { return rest.startsWith(value.first); });
+            if (placeholder == std::end(values)) {
+                out += lineTemplate[at++];
+                continue;
+            }
+            out += placeholder->second;
+            at += placeholder->first.size();
+        }
+        if (out.size() > maxTemplateOutput) {
+            out.truncate(lineStart);
+            if (done > 0)
+                out += QLatin1Char('\n');
+            out += QCoreApplication::translate("ExportToModList", "(%n more mod(s) left out: the list is too long.)", nullptr,
+                                               int(mods.size() - done));
+            break;
+        }
     }
-    return lines.join(QLatin1Char('\n'));
+    return out;
 }
 
 }  // namespace ExportToModList

@@ -18,7 +18,9 @@ Q_DECLARE_FLAGS(OptionalData, OptionalField)
 // CustomTemplate included (it has an overload of its own).
 QString exportToModList(const QList<Mod *> &mods, Formats format, OptionalData extraData);
 // One filled copy of the template per mod, joined by line breaks. The placeholders {name},
-// {mod_id}, {url}, {version}, {authors} and {filename} are replaced in that order.
+// {mod_id}, {url}, {version}, {authors} and {filename} of the template are filled with the
+// mod's texts as they are. A list that would grow past a few million characters ends, after
+// the last mod that fits, with a line saying how many were left out.
 QString exportToModList(const QList<Mod *> &mods, const QString &lineTemplate);
 
 QString toHTML(const QList<Mod *> &mods, OptionalData extraData);

@@ -209,16 +209,55 @@ private slots:
         QCOMPARE(exportToModList(m_mods, lineTemplate), expected);
     }
 
-    // The placeholders are replaced one after the other, so a name that holds a later one has it
-    // filled too; an earlier one stays as it was.
-    void placeholdersInValuesAreReplacedByLaterSteps()
+    // The template is filled in one pass: placeholders that a mod's texts hold are text, so no
+    // mod can make its line grow beyond its own texts.
+    void valuesAreInsertedAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("lineTemplate");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("modId");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a name holding a later and an earlier placeholder")
+            << "{name}" << "{url} fan {name}" << "fan" << "1" << "{url} fan {name}";
+        QTest::newRow("each value holding the next one's placeholder, 200 times")
+            << "{name}" << QStringLiteral("{mod_id}").repeated(200) << QStringLiteral("{version}").repeated(200)
+            << QStringLiteral("{authors}").repeated(200) << QStringLiteral("{mod_id}").repeated(200);
+        QTest::newRow("every placeholder, values holding placeholders")
+            << "{name}|{mod_id}|{version}|{authors}" << "{version}" << "{name}" << "{mod_id}" << "{version}|{name}|{mod_id}|Ann";
+        QTest::newRow("a placeholder that the template and a value form") << "{mod_{name}" << "id}" << "m" << "1" << "{mod_id}";
+    }
+    void valuesAreInsertedAsTheyAre()
+    {
+        QFETCH(QString, lineTemplate);
+        QFETCH(QString, name);
+        QFETCH(QString, modId);
+        QFETCH(QString, version);
+        QFETCH(QString, expected);
+        ModDetails details;
+        details.mod_id = modId;
+        details.name = name;
+        details.version = version;
+        details.homepage = "https://fan.example";
+        details.authors = {"Ann"};
+        Mod *fan = addMod("fan.jar", details);
+        QCOMPARE(exportToModList({fan}, lineTemplate), expected);
+    }
+
+    // The list ends after the last mod that fits a few million characters, and says so.
+    void longListsAreBounded()
     {
         ModDetails details;
-        details.mod_id = "fan";
-        details.name = "{url} fan {name}";
-        details.homepage = "https://fan.example";
-        Mod *fan = addMod("fan.jar", details);
-        QCOMPARE(exportToModList({fan}, QStringLiteral("{name}")), QStringLiteral("https://fan.example fan {name}"));
+        details.mod_id = "long";
+        details.name = QString(3 * 1024 * 1024, QLatin1Char('n'));
+        Mod *first = addMod("long1.jar", details);
+        Mod *second = addMod("long2.jar", details);
+        Mod *third = addMod("long3.jar", details);
+        QCOMPARE(exportToModList({first, second, third}, QStringLiteral("{name}")),
+                 details.name + QStringLiteral("\n(2 more mod(s) left out: the list is too long.)"));
+        QCOMPARE(exportToModList({first}, QStringLiteral("{name}{name}")),
+                 QStringLiteral("(1 more mod(s) left out: the list is too long.)"));
+        QCOMPARE(exportToModList({first}, QStringLiteral("{name}")), details.name);
     }
 
     void markdownEscapesBackslashesFirst_data()
