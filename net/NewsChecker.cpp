@@ -3,10 +3,35 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include "core/ApplicationServices.h"
 #include "Download.h"
 #include "HttpMetaCache.h"
+
+namespace {
+
+// Far above a feed of news items; entries with rich content nest a dozen levels at most.
+constexpr qint64 maxFeedSize = 4 * 1024 * 1024;
+constexpr int maxFeedDepth = 64;
+
+// Whether an element of the text lies deeper than `depth` levels (malformed text is left to
+// the document reader, which says where it breaks).
+bool nestsDeeperThan(const QByteArray &text, int depth)
+{
+    QXmlStreamReader reader(text);
+    int level = 0;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++level > depth)
+            return true;
+        if (token == QXmlStreamReader::EndElement)
+            --level;
+    }
+    return false;
+}
+
+}  // namespace
 
 NewsChecker::NewsChecker(QNetworkAccessManager *network, const QString &feedUrl) : m_feedUrl(feedUrl), m_network(network) {}
 
@@ -47,11 +72,25 @@ void NewsChecker::rssDownloadFinished()
         return;
     }
 
+    // The feed comes from a server: it is read only when small and shallow enough to read at
+    // once on the interface thread (the document reader slows down steeply with nesting).
+    const QByteArray text = feed.read(maxFeedSize + 1);
+    if (text.size() > maxFeedSize) {
+        fail(tr("Failed to load news RSS feed:\n%1")
+                 .arg(tr("The news feed %1 is larger than %2 MiB.").arg(m_feedUrl).arg(maxFeedSize / (1024 * 1024))));
+        return;
+    }
+    if (nestsDeeperThan(text, maxFeedDepth)) {
+        fail(tr("Failed to load news RSS feed:\n%1")
+                 .arg(tr("The news feed %1 nests its elements deeper than %2 levels.").arg(m_feedUrl).arg(maxFeedDepth)));
+        return;
+    }
+
     QDomDocument doc;
     QString errorMsg = QStringLiteral("Unknown error.");
     int errorLine = -1;
     int errorCol = -1;
-    if (!doc.setContent(QString::fromUtf8(feed.readAll()), false, &errorMsg, &errorLine, &errorCol)) {
+    if (!doc.setContent(QString::fromUtf8(text), false, &errorMsg, &errorLine, &errorCol)) {
         fail(QStringLiteral("Error parsing RSS feed XML. %1 at %2:%3.")
                  .arg(errorMsg.isEmpty() ? QStringLiteral("Unknown error.") : errorMsg)
                  .arg(errorLine)
@@ -59,10 +98,11 @@ void NewsChecker::rssDownloadFinished()
         return;
     }
 
+    // The entries are the feed's own children; an "entry" nested anywhere else is none.
     m_newsEntries.clear();
-    const QDomNodeList items = doc.elementsByTagName(QStringLiteral("entry"));
-    for (int i = 0; i < items.length(); ++i) {
-        const QDomElement element = items.at(i).toElement();
+    int i = 0;
+    for (QDomElement element = doc.documentElement().firstChildElement(QStringLiteral("entry")); !element.isNull();
+         element = element.nextSiblingElement(QStringLiteral("entry")), ++i) {
         auto entry = std::make_shared<NewsEntry>();
         QString entryError = QStringLiteral("An unknown error occurred.");
         if (NewsEntry::fromXmlElement(element, entry.get(), &entryError)) {

@@ -1,17 +1,17 @@
 #include "NewsEntry.h"
 
 #include <QDomElement>
-#include <QDomNodeList>
 
 namespace {
 
-// The text of the first element with this tag anywhere below the entry.
+// The text of the entry's first child element with this tag; what nests deeper (an author's
+// title, an entry inside the content) belongs to something else.
 QString childValue(const QDomElement &element, const QString &childName, const QString &defaultVal)
 {
-    const QDomNodeList nodes = element.elementsByTagName(childName);
-    if (nodes.isEmpty())
+    const QDomElement child = element.firstChildElement(childName);
+    if (child.isNull())
         return defaultVal;
-    return nodes.at(0).toElement().text();
+    return child.text();
 }
 
 }  // namespace

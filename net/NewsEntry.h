@@ -15,7 +15,8 @@ public:
     explicit NewsEntry(QObject *parent = nullptr);
     NewsEntry(const QString &title, const QString &content, const QString &link, QObject *parent = nullptr);
 
-    // Fills the entry from an Atom "entry" element; missing parts keep their defaults.
+    // Fills the entry from an Atom "entry" element's own children; missing parts keep their
+    // defaults.
     static bool fromXmlElement(const QDomElement &element, NewsEntry *entry, QString *errorMsg = nullptr);
 
     QString title;

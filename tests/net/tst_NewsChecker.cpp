@@ -84,10 +84,44 @@ private slots:
         QCOMPARE(entries[0]->link, QStringLiteral("https://news.example.invalid/1"));
         QCOMPARE(entries[1]->title, QStringLiteral("Untitled"));
         QCOMPARE(entries[1]->content, QStringLiteral("No content."));
-        QCOMPARE(entries[2]->title, QStringLiteral("Nested title"));
+        QCOMPARE(entries[2]->title, QStringLiteral("Later title"));
         QCOMPARE(entries[2]->link, QString());
         QVERIFY(m_checker->getLastLoadErrorMsg().isEmpty());
         QVERIFY(!m_checker->isLoadingNews());
+    }
+
+    // Only the feed's own entries are entries, and only an entry's own children are its parts:
+    // what nests deeper is read as content, however much of it there is.
+    void readsOnlyDirectChildren_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("titles");
+        QByteArray nested;
+        for (int i = 0; i < 60; ++i)
+            nested += "<entry><title>" + QByteArray::number(i) + "</title>";
+        nested += QByteArray("</entry>").repeated(60);
+        QTest::newRow("entries nested in entries") << "<feed>" + nested + "</feed>" << QStringList{"0"};
+        QTest::newRow("an entry in another's content")
+            << QByteArray("<feed><entry><content><entry><title>inner</title></entry></content><title>outer</title></entry>"
+                          "<entry><title>second</title></entry></feed>")
+            << QStringList{"outer", "second"};
+        QTest::newRow("entries below another element") << QByteArray("<feed><x><entry><title>t</title></entry></x></feed>")
+                                                       << QStringList{};
+        QTest::newRow("nested 64 levels")
+            << "<feed><entry><title>deep</title>" + QByteArray("<div>").repeated(62) + QByteArray("</div>").repeated(62) +
+                   "</entry></feed>"
+            << QStringList{"deep"};
+    }
+    void readsOnlyDirectChildren()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, titles);
+        serveFeed(body);
+        QVERIFY(reload());
+        QStringList read;
+        for (const auto &entry : m_checker->getNewsEntries())
+            read.append(entry->title);
+        QCOMPARE(read, titles);
     }
 
     void anRssFeedHasNoEntries()
@@ -104,6 +138,12 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("not xml") << 200 << QByteArray("<feed><entry>") << "Error parsing RSS feed XML.";
         QTest::newRow("server error") << 500 << QByteArray("down") << "Failed to load news RSS feed:\n";
+        QTest::newRow("larger than 4 MiB")
+            << 200 << "<feed>" + QByteArray(4 * 1024 * 1024, ' ') + "</feed>"
+            << "Failed to load news RSS feed:\nThe news feed http://127.0.0.1:";
+        QTest::newRow("nested deeper than 64 levels")
+            << 200 << "<feed><entry>" + QByteArray("<div>").repeated(64) + QByteArray("</div>").repeated(64) + "</entry></feed>"
+            << "Failed to load news RSS feed:\nThe news feed http://127.0.0.1:";
     }
 
     void keepsTheEntriesWhenLoadingFails()
