@@ -85,7 +85,7 @@ bool processFolder(DataPack *pack, ProcessingLevel level)
 
 bool processZIP(DataPack *pack, ProcessingLevel level)
 {
-    KVLZip::ArchiveReader archive(pack->fileInfo().filePath(), 10240);
+    auto archive = ResourceFiles::openArchive(pack->fileInfo().filePath());
     bool metaFound = false;
     bool pngFound = false;
     bool metaValid = false;
@@ -237,7 +237,7 @@ bool processPackPNG(const DataPack *pack)
 {
     switch (pack->type()) {
         case ResourceType::ZIPFILE: {
-            KVLZip::ArchiveReader archive(pack->fileInfo().filePath(), 10240);
+            auto archive = ResourceFiles::openArchive(pack->fileInfo().filePath());
             auto file = archive.goToFile(QStringLiteral("pack.png"));
             std::optional<QByteArray> data;
             if (file)

@@ -454,7 +454,7 @@ bool processZIP(Mod &mod, ProcessingLevel)
     QByteArray nilCss;
     QString nilCssName;
 
-    KVLZip::ArchiveReader archive(mod.fileInfo().filePath(), 10240);
+    auto archive = ResourceFiles::openArchive(mod.fileInfo().filePath());
     archive.parse([&](KVLZip::ArchiveReader::File *file, bool &stop) {
         opened = true;
         const QString name = file->filename();
@@ -513,7 +513,7 @@ bool processZIP(Mod &mod, ProcessingLevel)
 
 bool processLitemod(Mod &mod, ProcessingLevel)
 {
-    KVLZip::ArchiveReader archive(mod.fileInfo().filePath(), 10240);
+    auto archive = ResourceFiles::openArchive(mod.fileInfo().filePath());
     const auto file = archive.goToFile(QStringLiteral("litemod.json"));
     if (!file)
         return false;
@@ -547,7 +547,7 @@ bool loadIconFile(const Mod &mod, QPixmap *pixmap)
     }
     switch (mod.type()) {
         case ResourceType::ZIPFILE: {
-            KVLZip::ArchiveReader archive(mod.fileInfo().filePath(), 10240);
+            auto archive = ResourceFiles::openArchive(mod.fileInfo().filePath());
             const auto file = archive.goToFile(iconFile);
             if (!file) {
                 warnIcon(mod, "Failed to set '" + iconFile + "' as current file in zip archive");

@@ -37,6 +37,11 @@ std::optional<QByteArray> readFile(const QString &path, qint64 maxSize)
     return data;
 }
 
+KVLZip::ArchiveReader openArchive(const QString &path)
+{
+    return KVLZip::ArchiveReader(path, KVLZip::ArchiveReader::Formats::ZipOnly, maxInflatedPerWalk);
+}
+
 std::optional<QByteArray> readEntry(KVLZip::ArchiveReader::File *file, qint64 maxSize)
 {
     return file->readAtMost(maxSize);

@@ -15,6 +15,12 @@ namespace ResourceFiles {
 // Metadata texts (mods.toml, pack.mcmeta, ...) and images are far below these in practice.
 constexpr qint64 maxMetadataSize = 8 * 1024 * 1024;
 constexpr qint64 maxImageSize = 16 * 1024 * 1024;
+// What one look into a mod or pack may inflate, all the entries it reads together.
+constexpr qint64 maxInflatedPerWalk = 64 * 1024 * 1024;
+
+// A reader of the mod or pack archive at `path`: zip alone (jars, zips and litemods are zips),
+// each walk bounded to maxInflatedPerWalk.
+KVLZip::ArchiveReader openArchive(const QString &path);
 
 // The bytes of a regular file of at most `maxSize` bytes; null when missing, unreadable or larger.
 std::optional<QByteArray> readFile(const QString &path, qint64 maxSize = maxMetadataSize);

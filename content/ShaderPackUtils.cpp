@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 
+#include "ResourceFiles.h"
 #include "ShaderPack.h"
 #include "core/FileSystem.h"
 #include "core/archive/ArchiveReader.h"
@@ -28,7 +29,7 @@ bool processFolder(ShaderPack &pack, ProcessingLevel)
 
 bool processZIP(ShaderPack &pack, ProcessingLevel)
 {
-    KVLZip::ArchiveReader archive(pack.fileInfo().filePath(), 10240);
+    auto archive = ResourceFiles::openArchive(pack.fileInfo().filePath());
     if (!archive.collectFiles(false))
         return false;
     bool found = archive.exists(QStringLiteral("/shaders"));

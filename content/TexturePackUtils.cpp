@@ -42,7 +42,7 @@ bool processFolder(TexturePack &pack, ProcessingLevel level)
 
 bool processZIP(TexturePack &pack, ProcessingLevel level)
 {
-    KVLZip::ArchiveReader archive(pack.fileInfo().filePath(), 10240);
+    auto archive = ResourceFiles::openArchive(pack.fileInfo().filePath());
     bool txtFound = false;
     bool pngFound = false;
     return archive.parse([&](KVLZip::ArchiveReader::File *file, bool &stop) {
@@ -88,7 +88,7 @@ bool processPackPNG(const TexturePack &pack)
     std::optional<QByteArray> data;
     switch (pack.type()) {
         case ResourceType::ZIPFILE: {
-            KVLZip::ArchiveReader archive(pack.fileInfo().filePath(), 10240);
+            auto archive = ResourceFiles::openArchive(pack.fileInfo().filePath());
             if (const auto file = archive.goToFile(QStringLiteral("pack.png")))
                 data = ResourceFiles::readEntry(file.get(), ResourceFiles::maxImageSize);
             break;

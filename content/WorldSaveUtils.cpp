@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "ResourceFiles.h"
 #include "WorldSave.h"
 #include "core/archive/ArchiveReader.h"
 
@@ -55,7 +56,7 @@ bool process(WorldSave &save, ProcessingLevel level)
 
 bool processZIP(WorldSave &save, ProcessingLevel)
 {
-    KVLZip::ArchiveReader archive(save.fileInfo().filePath(), 10240);
+    auto archive = ResourceFiles::openArchive(save.fileInfo().filePath());
     if (!archive.collectFiles(true))
         return false;
     const bool inSaves = archive.exists(QStringLiteral("/saves"));

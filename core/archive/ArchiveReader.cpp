@@ -147,12 +147,12 @@ QByteArray ArchiveReader::File::readAll(int *outStatus)
     QByteArray output;
     const void *buff = nullptr;
     size_t size = 0;
-    la_int64_t offset = 0;
+    qint64 offset = 0;
     int status;
-    while ((status = archive_read_data_block(m_archive.get(), &buff, &size, &offset)) == ARCHIVE_OK)
+    while ((status = readBlock(&buff, &size, &offset)) == ARCHIVE_OK)
         output.append(static_cast<const char *>(buff), qsizetype(size));
     if (status != ARCHIVE_EOF)
-        qWarning() << "libarchive read error:" << archive_error_string(m_archive.get());
+        qWarning() << "libarchive read error:" << error();
     if (outStatus)
         *outStatus = status;
     return output;
@@ -167,9 +167,9 @@ std::optional<QByteArray> ArchiveReader::File::readAtMost(qint64 maxSize)
     QByteArray output;
     const void *buff = nullptr;
     size_t size = 0;
-    la_int64_t offset = 0;
+    qint64 offset = 0;
     int status;
-    while ((status = archive_read_data_block(m_archive.get(), &buff, &size, &offset)) == ARCHIVE_OK) {
+    while ((status = readBlock(&buff, &size, &offset)) == ARCHIVE_OK) {
         if (output.size() + qint64(size) > maxSize) {
             qWarning() << "Archive entry" << filename() << "is larger than" << maxSize << "bytes";
             return std::nullopt;
@@ -177,7 +177,7 @@ std::optional<QByteArray> ArchiveReader::File::readAtMost(qint64 maxSize)
         output.append(static_cast<const char *>(buff), qsizetype(size));
     }
     if (status != ARCHIVE_EOF) {
-        qWarning() << "libarchive read error:" << archive_error_string(m_archive.get());
+        qWarning() << "libarchive read error:" << error();
         return std::nullopt;
     }
     return output;
@@ -192,7 +192,26 @@ QDateTime ArchiveReader::File::dateTime()
 
 int ArchiveReader::File::readNextHeader()
 {
+    if (overBound())
+        return ARCHIVE_FATAL;
     return archive_read_next_header(m_archive.get(), &m_entry);
+}
+
+int ArchiveReader::File::readBlock(const void **buff, size_t *size, qint64 *offset)
+{
+    if (overBound())
+        return ARCHIVE_FATAL;
+    la_int64_t at = 0;
+    const int status = archive_read_data_block(m_archive.get(), buff, size, &at);
+    *offset = at;
+    if (status == ARCHIVE_OK || status == ARCHIVE_WARN) {
+        m_inflated += qint64(*size);
+        if (overBound()) {
+            qWarning().noquote() << error();
+            return ARCHIVE_FATAL;
+        }
+    }
+    return status;
 }
 
 bool ArchiveReader::File::skip()
@@ -202,6 +221,8 @@ bool ArchiveReader::File::skip()
 
 QString ArchiveReader::File::error()
 {
+    if (overBound())
+        return QCoreApplication::translate("KVLZip", "Reading %1 would inflate more than %2 bytes.").arg(m_archivePath).arg(m_maxInflated);
     return QString::fromUtf8(archive_error_string(m_archive.get()));
 }
 
@@ -278,12 +299,12 @@ bool ArchiveReader::File::copyData(archive *out, bool notBlock)
     for (;;) {
         const void *buff = nullptr;
         size_t size = 0;
-        la_int64_t offset = 0;
-        const int status = archive_read_data_block(m_archive.get(), &buff, &size, &offset);
+        qint64 offset = 0;
+        const int status = readBlock(&buff, &size, &offset);
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK)
-            return damaged(QString::fromUtf8(archive_error_string(m_archive.get())).trimmed());
+            return damaged(error().trimmed());
         end = qMax(end, qint64(offset) + qint64(size));
         if (sizeKnown && end > declared)
             return damaged(QCoreApplication::translate("KVLZip", "it holds more than the %1 bytes its header declares").arg(declared));
@@ -302,13 +323,22 @@ bool ArchiveReader::File::copyData(archive *out, bool notBlock)
 
 ArchiveReader::ArchiveReader(QString archivePath, qint64 blockSize) : m_archivePath(std::move(archivePath)), m_blockSize(blockSize) {}
 
+ArchiveReader::ArchiveReader(QString archivePath, Formats formats, qint64 maxInflated, qint64 blockSize)
+    : m_archivePath(std::move(archivePath)), m_blockSize(blockSize), m_formats(formats), m_maxInflated(maxInflated)
+{}
+
 std::unique_ptr<ArchiveReader::File> ArchiveReader::openArchive() const
 {
     auto file = std::make_unique<File>();
     file->m_archivePath = m_archivePath;
+    file->m_maxInflated = m_maxInflated;
     archive *a = file->m_archive.get();
-    archive_read_support_format_all(a);
-    archive_read_support_filter_all(a);
+    if (m_formats == Formats::ZipOnly) {
+        archive_read_support_format_zip(a);
+    } else {
+        archive_read_support_format_all(a);
+        archive_read_support_filter_all(a);
+    }
 #ifdef Q_OS_WIN
     const int status = archive_read_open_filename_w(a, reinterpret_cast<const wchar_t *>(m_archivePath.utf16()), size_t(m_blockSize));
 #else

@@ -16,10 +16,14 @@ struct archive_entry;
 
 namespace KVLZip {
 
-// Reads archives of every format and filter libarchive knows. Nothing is held open between
-// calls: every walk opens the file afresh and visits the entries in stored order.
+// Reads archives of every format and filter libarchive knows, or zips alone. Nothing is held
+// open between calls: every walk opens the file afresh and visits the entries in stored order.
 class ArchiveReader {
 public:
+    // Zip alone for files that must be zips (mods, packs, worlds): a file of another format
+    // then fails at once instead of being decompressed whole to find out.
+    enum class Formats { Any, ZipOnly };
+
     // The cursor of one walk; belongs to the walk and must not be kept after its callback.
     class File {
     public:
@@ -37,6 +41,7 @@ public:
         QDateTime dateTime();
         int readNextHeader();
         bool skip();
+        // Libarchive's last error, or that the walk inflated more than it may.
         QString error();
         bool isFile();
         // Why the last writeFile failed on the entry's data (naming the entry and the
@@ -55,17 +60,25 @@ public:
     private:
         friend class ArchiveReader;
         bool copyData(archive *out, bool notBlock);
+        // archive_read_data_block, counting what it inflates against the walk's bound.
+        int readBlock(const void **buff, size_t *size, qint64 *offset);
+        bool overBound() const { return m_maxInflated >= 0 && m_inflated > m_maxInflated; }
 
         std::unique_ptr<archive, int (*)(archive *)> m_archive;
         archive_entry *m_entry = nullptr;
         QString m_archivePath;
         QString m_dataError;
+        qint64 m_maxInflated = -1;
+        qint64 m_inflated = 0;
     };
 
     using ParseCallback = std::function<bool(File *, bool &stop)>;
     using SimpleParseCallback = std::function<bool(File *)>;
 
     explicit ArchiveReader(QString archivePath, qint64 blockSize = 10240);
+    // `maxInflated`: the data bytes one walk may hand out, all entries together (negative: no
+    // bound); a walk that needs more fails there, as a damaged archive does.
+    ArchiveReader(QString archivePath, Formats formats, qint64 maxInflated = -1, qint64 blockSize = 10240);
     virtual ~ArchiveReader() = default;
 
     // Walks every entry; false when the archive cannot be opened, the callback refuses an
@@ -91,6 +104,8 @@ private:
 
     QString m_archivePath;
     qint64 m_blockSize;
+    Formats m_formats = Formats::Any;
+    qint64 m_maxInflated = -1;
     QStringList m_fileNames;
     QList<qint64> m_fileSizes;
 };

@@ -1,3 +1,4 @@
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,46 @@ private slots:
         QFETCH(Entries, entries);
         const QString path = nextPath(file);
         QVERIFY(ZipFixture::write(path, entries));
+        QTEST(ResourceUtils::identify(QFileInfo(path)), "kind");
+    }
+
+    // Mods and packs are zips: an archive of another format is no content whatever it holds,
+    // so that nothing is decompressed whole to find out. And one look into a zip inflates at
+    // most its bound: metadata behind more than that is not reached.
+    void onlyZipsWithinTheBound_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("tarOptions");  // empty: a zip of `entries`
+        QTest::addColumn<int>("manifests");       // 8 MiB manifests before the metadata
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("bzip2 tar named .zip") << "p.zip" << "-cjf" << 0 << Kind::UNKNOWN;
+        QTest::newRow("gzip tar named .jar") << "m.jar" << "-czf" << 0 << Kind::UNKNOWN;
+        QTest::newRow("plain tar named .zip") << "p.zip" << "-cf" << 0 << Kind::UNKNOWN;
+        QTest::newRow("metadata behind 72 MiB of manifests") << "m.jar" << "" << 9 << Kind::UNKNOWN;
+        QTest::newRow("metadata behind 56 MiB of manifests") << "m.jar" << "" << 7 << Kind::MOD;
+    }
+    void onlyZipsWithinTheBound()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, tarOptions);
+        QFETCH(int, manifests);
+        const QString path = nextPath(file);
+        if (tarOptions.isEmpty()) {
+            Entries entries;
+            for (int i = 0; i < manifests; ++i)
+                entries.append(std::pair<QString, QByteArray>("META-INF/MANIFEST.MF", QByteArray(8 * 1024 * 1024, ' ')));
+            entries.append(std::pair<QString, QByteArray>("fabric.mod.json", "{\"id\": \"m\"}"));
+            QVERIFY(ZipFixture::write(path, entries));
+        } else {
+            QTemporaryDir content;
+            QVERIFY(TestFiles::write(content.filePath("pack.mcmeta"), "{\"pack\": {\"pack_format\": 15, \"description\": \"d\"}}"));
+            QVERIFY(TestFiles::write(content.filePath("fabric.mod.json"), "{\"id\": \"m\"}"));
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QProcess tar;
+            tar.start("tar", {tarOptions, path, "-C", content.path(), "pack.mcmeta", "fabric.mod.json"});
+            QVERIFY(tar.waitForFinished(60000));
+            QCOMPARE(tar.exitCode(), 0);
+        }
         QTEST(ResourceUtils::identify(QFileInfo(path)), "kind");
     }
 

@@ -40,11 +40,13 @@ inline Entry hardlinkEntry(const QString &name, const QString &target)
     return {name, Entry::Hardlink, {}, target};
 }
 
-// format: "zip", "pax" or "ustar"
-inline bool write(const QString &path, const QList<Entry> &entries, const char *format = "zip")
+// format: "zip", "pax" or "ustar"; filter: a compression around it ("bzip2", "gzip"), or none
+inline bool write(const QString &path, const QList<Entry> &entries, const char *format = "zip", const char *filter = nullptr)
 {
     archive *a = archive_write_new();
     archive_write_set_format_by_name(a, format);
+    if (filter)
+        archive_write_add_filter_by_name(a, filter);
     if (archive_write_open_filename(a, QFile::encodeName(path).constData()) != ARCHIVE_OK) {
         archive_write_free(a);
         return false;

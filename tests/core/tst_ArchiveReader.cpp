@@ -140,6 +140,80 @@ private slots:
         QVERIFY(!reader.collectFiles());
     }
 
+    // Zip alone opens only zips: another format, or a zip inside a compression, fails at once
+    // instead of being decompressed whole; every format opens otherwise.
+    void formats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("zipOnly");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("zip, zip alone") << "zip" << "" << true << true;
+        QTest::newRow("tar, zip alone") << "ustar" << "" << true << false;
+        QTest::newRow("bzip2 tar, zip alone") << "ustar" << "bzip2" << true << false;
+        QTest::newRow("gzip zip, zip alone") << "zip" << "gzip" << true << false;
+        QTest::newRow("bzip2 tar, any format") << "ustar" << "bzip2" << false << true;
+        QTest::newRow("gzip zip, any format") << "zip" << "gzip" << false << true;
+    }
+    void formats()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, filter);
+        QFETCH(bool, zipOnly);
+        QFETCH(bool, opens);
+        const QString path = m_dir.filePath(QStringLiteral("%1-%2-%3.zip").arg(format, filter).arg(zipOnly));
+        QVERIFY(ArchiveFixture::write(path, {fileEntry("pack.mcmeta", "{}")}, qPrintable(format),
+                                      filter.isEmpty() ? nullptr : qPrintable(filter)));
+        ArchiveReader reader(path, zipOnly ? ArchiveReader::Formats::ZipOnly : ArchiveReader::Formats::Any);
+        if (!opens)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to open archive file:"));
+        QCOMPARE(reader.collectFiles(), opens);
+        QCOMPARE(reader.getFiles(), opens ? QStringList{"pack.mcmeta"} : QStringList{});
+    }
+
+    // A walk hands out at most its bound of inflated bytes, all entries together; skipped
+    // entries cost nothing, and each walk starts afresh.
+    void inflationBound_data()
+    {
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<bool>("readAll");  // false: the first two entries are skipped
+        QTest::addColumn<QStringList>("read");
+        QTest::addColumn<bool>("walked");
+        const qint64 mib = 1024 * 1024;
+        QTest::newRow("no bound") << qint64(-1) << true << QStringList{"1", "2", "3"} << true;
+        QTest::newRow("all three fit") << 3 * mib << true << QStringList{"1", "2", "3"} << true;
+        QTest::newRow("one byte short") << 3 * mib - 1 << true << QStringList{"1", "2"} << false;
+        QTest::newRow("room for one") << mib << true << QStringList{"1"} << false;
+        QTest::newRow("skipped entries cost nothing") << mib << false << QStringList{"3"} << true;
+    }
+    void inflationBound()
+    {
+        QFETCH(qint64, bound);
+        QFETCH(bool, readAll);
+        QFETCH(QStringList, read);
+        QFETCH(bool, walked);
+        const QByteArray mib(1024 * 1024, '\0');
+        const QString path = archiveOf("zeros.zip", {fileEntry("1", mib), fileEntry("2", mib), fileEntry("3", mib)});
+        ArchiveReader reader(path, ArchiveReader::Formats::ZipOnly, bound);
+        for (int walk = 0; walk < 2; ++walk) {
+            QStringList got;
+            if (!walked) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("would inflate more than"));
+                QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to read the next entry .* would inflate more than"));
+            }
+            QCOMPARE(reader.parse([&](ArchiveReader::File *f) {
+                if (!readAll && f->filename() != QLatin1String("3"))
+                    return f->skip();
+                const auto data = f->readAtMost(2 * mib.size());
+                if (data && *data == mib)
+                    got << f->filename();
+                return true;
+            }),
+                     walked);
+            QCOMPARE(got, read);
+        }
+    }
+
     void dateTimeMilliseconds()
     {
         Entry entry = fileEntry("f");
