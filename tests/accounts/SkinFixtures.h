@@ -88,7 +88,7 @@ inline QByteArray sessionProfile(const QString &skinUrl, const QString &model)
     QJsonObject skin{{"url", skinUrl}};
     if (!model.isEmpty())
         skin.insert("metadata", QJsonObject{{"model", model}});
-    const QJsonObject textures{{"textures", QJsonObject{{"SKIN", skin}, {"CAPE", QJsonObject{{"url", "https://t/cape"}}}}}};
+    const QJsonObject textures{{"textures", QJsonObject{{"SKIN", skin}, {"CAPE", QJsonObject{{"url", "https://textures.example.invalid/cape"}}}}}};
     const QByteArray value = QJsonDocument(textures).toJson(QJsonDocument::Compact).toBase64();
     return QJsonDocument(QJsonObject{{"id", notchId}, {"name", "Notch"},
                                      {"properties", QJsonArray{QJsonObject{{"name", "textures"}, {"value", QString::fromLatin1(value)}}}}})

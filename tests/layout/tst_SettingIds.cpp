@@ -143,7 +143,7 @@ private slots:
         spelled("the instance's own call", "game/M.cpp", "setting(QStringLiteral(\"MaxMemAlloc\")).toInt();", "MaxMemAlloc");
         spelled("split over lines", "net/N.cpp", "settings->get(\n    QStringLiteral(\"RequestTimeout\"));", "RequestTimeout");
         spelled("in bench", "bench/B.cpp", "m_settings->registerSetting(QStringLiteral(\"MetaURLOverride\"), QString());", "MetaURLOverride");
-        spelled("after a string that looks like a comment", "net/N.cpp", "const char *u = \"http://host\"; settings->get(\"Language\");", "Language");
+        spelled("after a string that looks like a comment", "net/N.cpp", "const char *u = \"http://host.invalid\"; settings->get(\"Language\");", "Language");
         spelled("in a header", "ui/W.h", "inline QString f() { return settings->get(\"X\").toString(); }", "X");
         kept("a key constant", "launch/L.cpp", "settings->get(GlobalSettingKeys::JavaPath);");
         kept("an id made at run time", "content/R.cpp", "settings->get(key.id());");
