@@ -110,7 +110,12 @@ public:
     QIcon instanceIcon(const QString &key) const override;
     MCEditTool *mcedit() const { return m_mcedit.get(); }
     IconList *icons() const override { return m_icons.get(); }
-    ThemeManager *themeManager() const { return m_themeManager.get(); }
+    ThemeManager *themeManager() const override { return m_themeManager.get(); }
+    bool killInstance(BaseInstance *instance) override { return kill(instance); }
+    QMetaObject::Connection onGlobalSettingsApplied(QObject *context, std::function<void()> slot) override
+    {
+        return connect(this, &Application::globalSettingsApplied, context, std::move(slot));
+    }
     TranslationsModel *translations() const { return m_translations.get(); }
 
     // Opens the global settings modally at `pageId`; returns once the dialog has closed.

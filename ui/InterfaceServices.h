@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QIcon>
+#include <QMetaObject>
 
+#include <functional>
+
+class BaseInstance;
 class IconList;
 class LogModel;
+class QObject;
+class ThemeManager;
 
 // What the windows need of the application beyond the logic's services: the registries that
 // only the interface shows. The application registers itself at start-up, so ui/ never needs
@@ -19,6 +25,22 @@ public:
     virtual LogModel *logModel() const = 0;
     // The launcher's logo; a null icon where it has none.
     virtual QIcon logo() const = 0;
+    // The widget and icon themes; null without an application.
+    virtual ThemeManager *themeManager() const { return nullptr; }
+    // Stops the instance's running game (after the player agreed); false when nothing was stopped.
+    virtual bool killInstance(BaseInstance *instance)
+    {
+        Q_UNUSED(instance)
+        return false;
+    }
+    // Runs `slot` whenever the global settings dialog has applied its pages, until `context`
+    // goes; no connection without an application.
+    virtual QMetaObject::Connection onGlobalSettingsApplied(QObject *context, std::function<void()> slot)
+    {
+        Q_UNUSED(context)
+        Q_UNUSED(slot)
+        return {};
+    }
 
     // Null until something has registered.
     static InterfaceServices *instance();

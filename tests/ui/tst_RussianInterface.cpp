@@ -24,7 +24,7 @@ namespace {
 
 // The windows and helpers the branded window opens or shows texts of, and what comes up before
 // it: the data migration's question and the task lines the progress dialog shows.
-const QStringList reachedContexts = {"VarnoWindow",    "VarnoFlow",      "VarnoAuth",        "VarnoServerStatus", "ViewLogWindow",
+const QStringList reachedContexts = {"VarnoWindow",    "VarnoFlow",      "VarnoAuth",        "VarnoServerStatus", "ViewLogWindow", "OtherLogsPage", "LogPage",
                                      "ProgressDialog", "LaunchController", "PageDialog",      "InstanceWindow",    "ShortcutUtils",
                                      "TranslationsModel", "DataMigration", "DataMigrationTask", "ConcurrentTask",  "SequentialTask",
                                      "NetJob"};

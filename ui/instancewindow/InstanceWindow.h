@@ -3,54 +3,56 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "core/QObjectPtr.h"
+#include "instances/BaseInstance.h"
 #include "ui/pages/BasePageContainer.h"
-#include "ui/pages/BasePageProvider.h"
 
-class BaseInstance;
-class LaunchTask;
-class LogModel;
-class LogView;
 class PageContainer;
 class QCloseEvent;
+class QPushButton;
+class QToolButton;
 
-// An instance's own window, a page container whose pages sit in an inner one. For now it
-// holds one page, the game console, which follows the log of the instance's current launch.
-// It shows itself and is deleted when closed.
-class InstanceWindow final : public QMainWindow, public BasePageContainer, public BasePageProvider {
+// The window of one instance: its pages in a page container, with Help, Launch, Kill and Close
+// below. It opens at the game's log, so it is also the game console. It shows itself, and is
+// deleted when closed; the instance going away closes it without applying the pages.
+class InstanceWindow final : public QMainWindow, public BasePageContainer {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(InstanceWindow)
 
 public:
+    // `instance` must not be null.
     explicit InstanceWindow(BaseInstance *instance, QWidget *parent = nullptr);
     ~InstanceWindow() override;
 
-    // Applies each page in order; false when one refuses.
+    // Every page applies in order; false at the first refusal.
     bool saveAll();
-    // An unknown page id shows the first page.
-    bool selectPage(const QString &pageId) override;
-    BasePage *selectedPage() const override;
-    BasePage *getPage(const QString &pageId) override;
-    void refreshContainer() override;
-    bool requestClose() override;
     QString instanceId() const { return m_instanceId; }
 
-    QList<BasePage *> getPages() override;
-    QString dialogTitle() override;
+    // An unknown or unlisted page id shows the first listed page.
+    bool selectPage(const QString &pageId) override;
+    BasePage *selectedPage() const override;
+    void refreshContainer() override;
+    // Applies every page, then closes the window; false, and open, when a page refuses.
+    bool requestClose() override;
 
 signals:
     void isClosing();
+
+public slots:
+    void runningStateChanged(bool running);
+    void on_instanceStatusChanged(BaseInstance::Status oldStatus, BaseInstance::Status newStatus);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void followLaunch(LaunchTask *task);
+    void updateButtons();
 
     QPointer<BaseInstance> m_instance;
     const QString m_instanceId;
-    LogView *m_console = nullptr;
+    // The instance is gone: closing applies no page.
+    bool m_doNotSave = false;
     PageContainer *m_container = nullptr;
-    // Kept so the console still shows the last game's log after its launch is gone.
-    shared_qobject_ptr<LogModel> m_log;
+    QPushButton *m_closeButton = nullptr;
+    QToolButton *m_launchButton = nullptr;
+    QPushButton *m_killButton = nullptr;
 };

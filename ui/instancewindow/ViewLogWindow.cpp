@@ -1,22 +1,27 @@
 #include "ViewLogWindow.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
+#include <QIcon>
+#include <QShortcut>
 
-#include "ui/InterfaceServices.h"
-#include "launch/LogModel.h"
-#include "ui/widgets/LogView.h"
+#include "ui/pages/instance/InstancePages.h"
+#include "ui/pages/instance/OtherLogsPage.h"
 
 ViewLogWindow::ViewLogWindow(QWidget *parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("viewLogWindow"));
+    setObjectName(QStringLiteral("ViewLogWindow"));
+    m_page = new OtherLogsPage(QStringLiteral("launcher-logs"), tr("Launcher Logs"), QStringLiteral("Launcher-Logs"), nullptr, parent);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("Launcher log"));
-    auto *view = new LogView(this);
-    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view->setModel(InterfaceServices::instance() ? InterfaceServices::instance()->logModel() : nullptr);
-    setCentralWidget(view);
-    resize(800, 600);
+    setWindowIcon(InstancePages::themeIcon(QStringLiteral("log")));
+    setWindowTitle(tr("View Launcher Logs"));
+    setCentralWidget(m_page);
+    setMinimumSize(m_page->size());
+    setContentsMargins(6, 6, 0, 6);
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
+    m_page->opened();
     show();
 }
 
@@ -24,6 +29,7 @@ ViewLogWindow::~ViewLogWindow() = default;
 
 void ViewLogWindow::closeEvent(QCloseEvent *event)
 {
+    m_page->closed();
     emit isClosing();
     event->accept();
 }

@@ -2,9 +2,11 @@
 
 #include <QMainWindow>
 
+class OtherLogsPage;
 class QCloseEvent;
 
-// The launcher's own log, as it is being written. It shows itself and is deleted when closed.
+// The launcher's own logs: its live log and the files of its logs folder, in one other logs
+// page. It shows itself and is deleted when closed; Escape and Ctrl+W close it.
 class ViewLogWindow final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ViewLogWindow)
@@ -18,4 +20,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    OtherLogsPage *m_page = nullptr;
 };

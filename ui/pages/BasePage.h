@@ -72,8 +72,10 @@ protected:
     }
 
 private:
-    // The container's side of the page: only the container writes these.
+    // The container's side of the page: only the container writes these, and the launcher's
+    // log window, which shows its one page without a container.
     friend class PageContainer;
+    friend class ViewLogWindow;
 
     void attach(BasePageContainer *container, int listIndex, int stackIndex,
                 std::function<void(const QString &extra)> headerInfo)

@@ -807,6 +807,13 @@ Proceed with truncation?</source>
     </message>
 </context>
 <context>
+    <name>InstancePageProvider</name>
+    <message>
+        <source>Edit Instance (%1)</source>
+        <translation>Изменить сборку (%1)</translation>
+    </message>
+</context>
+<context>
     <name>InstanceStaging</name>
     <message>
         <source>Could not create staging folder</source>
@@ -824,16 +831,36 @@ Proceed with truncation?</source>
 <context>
     <name>InstanceWindow</name>
     <message>
-        <source>%1 — Console</source>
-        <translation>%1 — Консоль</translation>
+        <source>Console window for </source>
+        <translation>Окно консоли: </translation>
     </message>
     <message>
-        <source>Console</source>
-        <translation>Консоль</translation>
+        <source>Help</source>
+        <translation>Справка</translation>
     </message>
     <message>
-        <source>Minecraft Log</source>
-        <translation>Журнал Minecraft</translation>
+        <source>&amp;Launch</source>
+        <translation>&amp;Запустить</translation>
+    </message>
+    <message>
+        <source>Launch the instance</source>
+        <translation>Запустить игру</translation>
+    </message>
+    <message>
+        <source>&amp;Kill</source>
+        <translation>&amp;Завершить</translation>
+    </message>
+    <message>
+        <source>Kill the running instance</source>
+        <translation>Принудительно закрыть запущенную игру</translation>
+    </message>
+    <message>
+        <source>Ctrl+K</source>
+        <translation>Ctrl+K</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -1469,6 +1496,65 @@ Reason:
     </message>
 </context>
 <context>
+    <name>LogPage</name>
+    <message>
+        <source>Minecraft Log</source>
+        <translation>Журнал Minecraft</translation>
+    </message>
+    <message>
+        <source>Keep updating</source>
+        <translation>Обновлять</translation>
+    </message>
+    <message>
+        <source>Wrap lines</source>
+        <translation>Переносить строки</translation>
+    </message>
+    <message>
+        <source>Color lines</source>
+        <translation>Цвета строк</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Copy the whole log into the clipboard</source>
+        <translation>Скопировать весь журнал в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Выгрузить</translation>
+    </message>
+    <message>
+        <source>Upload the log to the paste service configured in preferences</source>
+        <translation>Выгрузить журнал на сервис вставок, выбранный в настройках</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Clear the log</source>
+        <translation>Очистить журнал</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Найти</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>В конец</translation>
+    </message>
+    <message>
+        <source>Scroll all the way to bottom</source>
+        <translation>Прокрутить в самый конец</translation>
+    </message>
+</context>
+<context>
     <name>LoggedProcess</name>
     <message>
         <source>Process was killed by user.</source>
@@ -1977,6 +2063,155 @@ Reason:
     </message>
 </context>
 <context>
+    <name>OtherLogsPage</name>
+    <message>
+        <source>Other Logs</source>
+        <translation>Другие журналы</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Selected</source>
+        <translation>&amp;Удалить выбранный</translation>
+    </message>
+    <message>
+        <source>Delete the selected log</source>
+        <translation>Удалить выбранный журнал</translation>
+    </message>
+    <message>
+        <source>Delete &amp;All</source>
+        <translation>Удалить &amp;все</translation>
+    </message>
+    <message>
+        <source>Delete all the logs</source>
+        <translation>Удалить все журналы</translation>
+    </message>
+    <message>
+        <source>Keep updating</source>
+        <translation>Обновлять</translation>
+    </message>
+    <message>
+        <source>Wrap lines</source>
+        <translation>Переносить строки</translation>
+    </message>
+    <message>
+        <source>Color lines</source>
+        <translation>Цвета строк</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Copy the whole log into the clipboard</source>
+        <translation>Скопировать весь журнал в буфер обмена</translation>
+    </message>
+    <message>
+        <source>&amp;Upload</source>
+        <translation>&amp;Выгрузить</translation>
+    </message>
+    <message>
+        <source>Upload the log to the paste service configured in preferences</source>
+        <translation>Выгрузить журнал на сервис вставок, выбранный в настройках</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Найти</translation>
+    </message>
+    <message>
+        <source>&amp;Bottom</source>
+        <translation>В &amp;конец</translation>
+    </message>
+    <message>
+        <source>Scroll all the way to bottom</source>
+        <translation>Прокрутить в самый конец</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Перечитать</translation>
+    </message>
+    <message>
+        <source>Clear the log</source>
+        <translation>Очистить журнал</translation>
+    </message>
+    <message>
+        <source>Reload the contents of the log from the disk</source>
+        <translation>Заново прочитать журнал с диска</translation>
+    </message>
+    <message>
+        <source>Current logs</source>
+        <translation>Текущий журнал</translation>
+    </message>
+    <message>
+        <source>Cannot display this log since the log length surpassed %1 lines.</source>
+        <translation>Этот журнал нельзя показать: в нём больше %1 строк.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Unable to open %1 for reading: %2</source>
+        <translation>Не удалось открыть %1 для чтения: %2</translation>
+    </message>
+    <message>
+        <source>The file (%1) is too big. You may want to open it in a viewer optimized for large files.</source>
+        <translation>Файл (%1) слишком велик. Откройте его в программе для просмотра больших файлов.</translation>
+    </message>
+    <message>
+        <source>The file (%1) encountered an error when reading: %2.</source>
+        <translation>При чтении файла (%1) произошла ошибка: %2.</translation>
+    </message>
+    <message>
+        <source>Confirm Deletion</source>
+        <translation>Подтверждение удаления</translation>
+    </message>
+    <message>
+        <source>You are about to delete &quot;%1&quot;.
+This may be permanent and it will be gone from the logs folder.
+
+Are you sure?</source>
+        <translation>Файл «%1» будет удалён.
+Возможно, безвозвратно: из папки журналов он исчезнет.
+
+Продолжить?</translation>
+    </message>
+    <message>
+        <source>Unable to delete %1: %2</source>
+        <translation>Не удалось удалить %1: %2</translation>
+    </message>
+    <message>
+        <source>Confirm Cleanup</source>
+        <translation>Подтверждение очистки</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all these files?
+%1</source>
+        <translation>Удалить все эти файлы?
+%1</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all log files?</source>
+        <translation>Удалить все файлы журналов?</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t delete some files:
+%1</source>
+        <translation>Не удалось удалить некоторые файлы:
+%1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t delete some files!</source>
+        <translation>Не удалось удалить некоторые файлы!</translation>
+    </message>
+</context>
+<context>
     <name>PackProfile</name>
     <message>
         <source>Components file %1 doesn&apos;t exist. This should never happen.</source>
@@ -2196,6 +2431,17 @@ Reason:
     <message>
         <source>Out of %1 requests, only %2 succeeded after %3 attempts</source>
         <translation>Из запросов (%1) удались только %2 после попыток: %3</translation>
+    </message>
+</context>
+<context>
+    <name>ViewLogWindow</name>
+    <message>
+        <source>Launcher Logs</source>
+        <translation>Журналы лаунчера</translation>
+    </message>
+    <message>
+        <source>View Launcher Logs</source>
+        <translation>Журналы лаунчера</translation>
     </message>
 </context>
 <context>
@@ -3332,13 +3578,6 @@ Please switch to one of the following Java versions for this instance:</source>
     <message>
         <source>Loading...</source>
         <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ViewLogWindow</name>
-    <message>
-        <source>Launcher log</source>
-        <translation>Журнал лаунчера</translation>
     </message>
 </context>
 <context>

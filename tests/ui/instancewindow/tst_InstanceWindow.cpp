@@ -1,47 +1,39 @@
+#include <QAbstractItemView>
+#include <QListView>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
-#include "core/INISettingsObject.h"
-#include "instances/TestInstanceFixtures.h"
-#include "launch/LaunchTask.h"
-#include "launch/LogModel.h"
+#include "net/NetTestSupport.h"
 #include "support/ui/UiShots.h"
 #include "ui/instancewindow/InstanceWindow.h"
-#include "ui/instancewindow/ViewLogWindow.h"
-#include "ui/pages/BasePage.h"
 #include "ui/pages/PageContainer.h"
+#include "ui/pages/instance/InstancePageProvider.h"
+#include "ui/pages/instance/InstancePages.h"
+#include "ui/pages/instance/LogPage.h"
 #include "ui/widgets/LogView.h"
+#include "ui/pages/instance/LogPagesFixture.h"
 
+// The window of one instance: its pages in the table's order, the buttons below them, the
+// game's start and end, its size and place kept, and the instance going away.
 namespace {
 
-// Makes launch tasks the way a game instance does: stored as the current one, then announced.
-class ConsoleInstance final : public TestInstances::GameLikeInstance {
-public:
-    using GameLikeInstance::GameLikeInstance;
-
-    LaunchTask *newLaunch()
-    {
-        auto task = LaunchTask::create(this);
-        setLaunchTask(task);
-        emit launchTaskChanged(task.get());
-        return task.get();
-    }
-    void dropLaunch() { setLaunchTask({}); }
-};
-
-// The lines as the console shows them: each row of its log model is one line of text.
-QStringList shownLines(const InstanceWindow &window)
+QStringList listedIds(InstanceWindow *window)
 {
-    const auto *view = window.findChild<LogView *>();
-    if (!view || !view->model())
-        return {};
-    QStringList lines = view->toPlainText().split(QLatin1Char('\n'));
-    // Every line ends with a line break, so the text ends with an empty line.
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    QStringList ids;
+    auto *list = window->findChild<QListView *>();
+    auto *container = window->findChild<PageContainer *>();
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QString title = list->model()->index(row, 0).data().toString();
+        for (BasePage *page : container->getPages()) {
+            if (page->displayName() == title)
+                ids << page->id();
+        }
+    }
+    return ids;
 }
 
 }  // namespace
@@ -49,78 +41,169 @@ QStringList shownLines(const InstanceWindow &window)
 class InstanceWindowTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::shared_ptr<SettingsObject> m_global;
+    std::unique_ptr<LogPagesServices> m_services;
     std::unique_ptr<ConsoleInstance> m_instance;
+
+    InstanceWindow *open()
+    {
+        auto *window = new InstanceWindow(m_instance.get());
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning() << "window not exposed";
+        return window;
+    }
 
 private slots:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        m_global = TestInstances::makeGlobalSettings(m_dir.filePath(QStringLiteral("global.cfg")));
-        const QString root = m_dir.filePath(QStringLiteral("inst"));
-        QDir().mkpath(root);
-        m_instance = std::make_unique<ConsoleInstance>(
-            m_global, std::make_unique<INISettingsObject>(FS::PathCombine(root, QStringLiteral("instance.cfg"))), root);
+        m_services = std::make_unique<LogPagesServices>();
+        m_instance = makeConsoleInstance(*m_services);
     }
     void cleanup()
     {
         m_instance.reset();
-        m_global.reset();
+        m_services.reset();
     }
 
-    // The console follows each new launch and still shows the last game's log once the launch
-    // that wrote it is gone, so a crash can be read after the fact.
-    void consoleFollowsTheLatestLaunch()
+    void windowOpensAtTheConsole()
     {
-        m_instance->newLaunch()->onLogLine(QStringLiteral("first game"));
-        QPointer<InstanceWindow> window = new InstanceWindow(m_instance.get());
+        QPointer<InstanceWindow> window = open();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Console window for Alpha"));
         QCOMPARE(window->instanceId(), m_instance->id());
-        QCOMPARE(shownLines(*window), QStringList{QStringLiteral("first game")});
+        QCOMPARE(window->selectedPage()->id(), QStringLiteral("console"));
+        // The pages built so far, in the table's order: the console first, the other logs last.
+        QCOMPARE(listedIds(window), (QStringList{QStringLiteral("console"), QStringLiteral("logs")}));
+        // Every listed page shows its icon.
+        for (BasePage *page : window->findChild<PageContainer *>()->getPages())
+            QVERIFY2(!page->icon().isNull(), qPrintable(page->id()));
 
-        LaunchTask *second = m_instance->newLaunch();
-        second->onLogLine(QStringLiteral("second game"));
-        QCOMPARE(shownLines(*window), QStringList{QStringLiteral("second game")});
+        auto *launch = window->findChild<QToolButton *>(QStringLiteral("launchButton"));
+        auto *kill = window->findChild<QPushButton *>(QStringLiteral("killButton"));
+        QCOMPARE(launch->text(), QStringLiteral("&Launch"));
+        QCOMPARE(launch->toolTip(), QStringLiteral("Launch the instance"));
+        QCOMPARE(launch->popupMode(), QToolButton::MenuButtonPopup);
+        QVERIFY(launch->menu());
+        QVERIFY(launch->isEnabled());
+        QCOMPARE(kill->text(), QStringLiteral("&Kill"));
+        QCOMPARE(kill->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+        QVERIFY(!kill->isEnabled());
+        QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("helpButton"))->text(), QStringLiteral("Help"));
+        QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("closeButton"))->text(), QStringLiteral("Close"));
+        QVERIFY(UiShots::save(window, QStringLiteral("instance-window"), QStringLiteral("InstanceWindow-console")));
 
-        m_instance->dropLaunch();
-        QCOMPARE(shownLines(*window), QStringList{QStringLiteral("second game")});
-        UiShots::save(window, QStringLiteral("dialogs"), QStringLiteral("InstanceWindow-console"));
-        QVERIFY(window->saveAll());
+        // An id no page has shows the first listed page.
+        QVERIFY(window->selectPage(QStringLiteral("logs")));
+        QCOMPARE(window->selectedPage()->id(), QStringLiteral("logs"));
+        QVERIFY(UiShots::save(window, QStringLiteral("instance-window"), QStringLiteral("InstanceWindow-other-logs")));
+        QVERIFY(window->selectPage(QStringLiteral("no-such-page")));
+        QCOMPARE(window->selectedPage()->id(), QStringLiteral("console"));
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+    }
+
+    // Launch asks the application for an unmanaged, normal launch; the game starting switches to
+    // the console and turns Launch off and Kill on; Ctrl+K asks for the kill.
+    void launchAndKill()
+    {
+        QPointer<InstanceWindow> window = open();
+        window->selectPage(QStringLiteral("logs"));
+        auto *launch = window->findChild<QToolButton *>(QStringLiteral("launchButton"));
+        auto *kill = window->findChild<QPushButton *>(QStringLiteral("killButton"));
+        QTest::mouseClick(launch, Qt::LeftButton, {}, QPoint(10, launch->height() / 2));
+        QCOMPARE(m_services->launched.size(), 1);
+        QCOMPARE(m_services->launched.first().first, m_instance.get());
+        QVERIFY(m_services->launched.first().second == LaunchMode::Normal);
+
+        m_instance->setRunning(true);
+        QCOMPARE(window->selectedPage()->id(), QStringLiteral("console"));
+        QVERIFY(!launch->isEnabled());
+        QVERIFY(kill->isEnabled());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_K, Qt::ControlModifier);
+        QTRY_COMPARE(m_services->killed, QList<BaseInstance *>{m_instance.get()});
+
+        m_instance->setRunning(false);
+        QVERIFY(launch->isEnabled());
+        QVERIFY(!kill->isEnabled());
         delete window;
     }
 
-    // The console is a page of the window's container; a page's close request closes the window.
-    void consoleIsAPage()
+    void launchMenuIsRefilled()
     {
-        QPointer<InstanceWindow> window = new InstanceWindow(m_instance.get());
+        QPointer<InstanceWindow> window = open();
+        const int fills = m_instance->menuFills;
+        QCOMPARE(fills, 1);
+        emit m_instance->profilerChanged();
+        QCOMPARE(m_instance->menuFills, 2);
+        m_services->applyGlobalSettings();
+        QCOMPARE(m_instance->menuFills, 3);
+        delete window;
+    }
+
+    void sizeAndPlaceAreKept()
+    {
+        QPointer<InstanceWindow> window = open();
+        const QSize defaultSize = window->size();
+        window->resize(defaultSize + QSize(123, 45));
+        const QSize chosen = window->size();
+        QVERIFY(window->close());
+        QVERIFY(!m_services->global->get(GlobalSettingKeys::ConsoleWindowGeometry).isEmpty());
+        QVERIFY(!m_services->global->get(GlobalSettingKeys::ConsoleWindowState).isEmpty());
+        window = open();
+        QCOMPARE(window->size(), chosen);
+        delete window;
+
+        m_services->global->set(GlobalSettingKeys::ConsoleWindowGeometry, QStringLiteral("not base64 at all"));
+        window = open();
+        QCOMPARE(window->size(), defaultSize);
+        delete window;
+    }
+
+    // The instance going away closes its window: the pages are not asked to apply (so the page
+    // shown is not closed either), but the window's size and state are still stored.
+    void goneInstanceClosesWithoutApplyingPages_data()
+    {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("closed by the player") << false;
+        QTest::newRow("instance gone") << true;
+    }
+
+    void goneInstanceClosesWithoutApplyingPages()
+    {
+        QFETCH(bool, gone);
+        QPointer<InstanceWindow> window = open();
         QSignalSpy closing(window.data(), &InstanceWindow::isClosing);
-        QVERIFY(window->selectPage(QStringLiteral("no-such-page")));
-        BasePage *console = window->selectedPage();
-        QVERIFY(console);
-        QCOMPARE(console->id(), QStringLiteral("console"));
-        QVERIFY(console->isOpened());
-        QCOMPARE(window->getPage(QStringLiteral("console")), console);
-        QVERIFY(window->findChild<PageContainer *>()->isAncestorOf(window->findChild<LogView *>()));
-        QVERIFY(QTest::qWaitForWindowExposed(window.data()));
-        QVERIFY(UiShots::save(window.data(), QStringLiteral("dialogs"), QStringLiteral("InstanceWindow-console")));
-        QVERIFY(console->parentContainer()->requestClose());
+        window->selectPage(QStringLiteral("logs"));
+        LogCapture log;
+        if (gone)
+            m_instance->goAway();
+        else
+            window->close();
+        QCOMPARE(closing.size(), 1);
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(log.contains(QStringLiteral("Stopped watching")), !gone);
+        QVERIFY(!m_services->global->get(GlobalSettingKeys::ConsoleWindowGeometry).isEmpty());
+    }
+
+    // A page asks for the window to close through its container.
+    void pageClosesTheWindow()
+    {
+        QPointer<InstanceWindow> window = open();
+        QSignalSpy closing(window.data(), &InstanceWindow::isClosing);
+        QVERIFY(window->selectedPage()->parentContainer()->requestClose());
         QCOMPARE(closing.size(), 1);
         QTRY_VERIFY(window.isNull());
     }
 
-    void closingAnnouncesAndDeletes()
+    void providerTitle()
     {
-        QPointer<InstanceWindow> window = new InstanceWindow(m_instance.get());
-        QPointer<ViewLogWindow> log = new ViewLogWindow();
-        QSignalSpy instanceClosing(window.data(), &InstanceWindow::isClosing);
-        QSignalSpy logClosing(log.data(), &ViewLogWindow::isClosing);
-        QVERIFY(window->isVisible());
-        QVERIFY(log->isVisible());
-        window->close();
-        log->close();
-        QCOMPARE(instanceClosing.size(), 1);
-        QCOMPARE(logClosing.size(), 1);
-        QTRY_VERIFY(window.isNull() && log.isNull());
+        InstancePageProvider provider(m_instance.get());
+        QCOMPARE(provider.dialogTitle(), QStringLiteral("Edit Instance (Alpha)"));
+        const QList<BasePage *> pages = provider.getPages();
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(pages.first()->id(), QStringLiteral("console"));
+        QCOMPARE(pages.last()->info().name, QStringLiteral("Other Logs"));
+        qDeleteAll(pages.begin(), pages.end());
     }
 };
 
