@@ -15,7 +15,8 @@ ViewLogWindow::ViewLogWindow(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(InstancePages::themeIcon(QStringLiteral("log")));
     setWindowTitle(tr("View Launcher Logs"));
     setCentralWidget(m_page);
-    setMinimumSize(m_page->size());
+    // Never below what the page needs to show its controls whole, in any language.
+    setMinimumSize(m_page->size().expandedTo(m_page->minimumSizeHint()));
     setContentsMargins(6, 6, 0, 6);
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         auto *shortcut = new QShortcut(key, this);

@@ -1,4 +1,9 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +23,9 @@
 #include "support/SystemJava.h"
 #include "support/TestFiles.h"
 #include "support/ui/UiShots.h"
+#include "ui/branded/VarnoWindow.h"
 #include "ui/instancewindow/InstanceWindow.h"
+#include "ui/instancewindow/ViewLogWindow.h"
 #include "ui/pages/BasePage.h"
 #include "ui/pages/PageContainer.h"
 #include "ui/pages/instance/LogPage.h"
@@ -125,6 +132,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_instance->isRunning() && launch->isEnabled(), 120000);
         QVERIFY(blockHolding(view, QStringLiteral("Setting user: standin")).isValid());
         window->close();
+    }
+
+    // The branded window's log button opens the launcher log window over the program's live log,
+    // at its newest line; pressed again it brings the same window back.
+    void brandedLogButtonOpensTheLogWindow()
+    {
+        VarnoWindow *varno = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<VarnoWindow *>(widget))
+                varno = found;
+        }
+        QVERIFY(varno);
+        auto *button = varno->findChild<QPushButton *>(QStringLiteral("logButton"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ViewLogWindow *window = nullptr;
+        QTRY_VERIFY((window = findLogWindow()));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("selectLogBox"))->currentIndex(), 0);
+        auto *view = window->findChild<LogView *>(QStringLiteral("text"));
+        QCOMPARE(view->model()->rowCount(), APPLICATION->logModel()->rowCount());
+        QTRY_VERIFY(view->verticalScrollBar()->value() == view->verticalScrollBar()->maximum());
+        QVERIFY(UiShots::save(window, QStringLiteral("instance-window"), QStringLiteral("ViewLogWindow-from-branded-window")));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(findLogWindow(), window);
+        QPointer<ViewLogWindow> closing = window;
+        window->close();
+        QTRY_VERIFY(closing.isNull());
+    }
+
+private:
+    static ViewLogWindow *findLogWindow()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<ViewLogWindow *>(widget); found && found->isVisible())
+                return found;
+        }
+        return nullptr;
     }
 };
 
