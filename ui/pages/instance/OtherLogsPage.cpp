@@ -415,9 +415,15 @@ void OtherLogsPage::reload()
         if (!pending.isEmpty())
             handleLine(QString::fromUtf8(pending));
     } else {
-        while (!file.atEnd()) {
-            if (handleLine(QString::fromUtf8(file.readLine())))
+        // At most 12 MiB: read at once, then cut into lines, which is much quicker than a read per line.
+        const QByteArray content = file.readAll();
+        qsizetype start = 0;
+        while (start < content.size()) {
+            qsizetype end = content.indexOf('\n', start);
+            end = end == -1 ? content.size() : end + 1;
+            if (handleLine(QString::fromUtf8(content.constData() + start, end - start)))
                 break;
+            start = end;
         }
     }
 
