@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -101,6 +102,9 @@ private slots:
                 seenLive = true;
         });
 
+        // The launch menu is the instance's own: launch, launch offline and the profilers.
+        QVERIFY(launch->menu());
+        QVERIFY(!launch->menu()->actions().isEmpty());
         QTest::mouseClick(launch, Qt::LeftButton, {}, QPoint(10, launch->height() / 2));
         QTRY_VERIFY_WITH_TIMEOUT(m_instance->isRunning(), 120000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_instance->isRunning() && launch->isEnabled(), 120000);

@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QDesktopServices>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
@@ -35,6 +36,14 @@ QStringList listedIds(InstanceWindow *window)
     }
     return ids;
 }
+
+class LinkCatcher final : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
 
 }  // namespace
 
@@ -193,6 +202,22 @@ private slots:
         QVERIFY(window->selectedPage()->parentContainer()->requestClose());
         QCOMPARE(closing.size(), 1);
         QTRY_VERIFY(window.isNull());
+    }
+
+    // Help opens the help site's page of the page shown.
+    void helpOpensTheShownPagesHelp()
+    {
+        LinkCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+        QPointer<InstanceWindow> window = open();
+        window->selectPage(QStringLiteral("logs"));
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("helpButton")), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(catcher.opened.size(), 1);
+        QVERIFY2(catcher.opened.first().toString().endsWith(QStringLiteral("/wiki/help-pages/Other-Logs")), qPrintable(catcher.opened.first().toString()));
+        delete window;
     }
 
     void providerTitle()

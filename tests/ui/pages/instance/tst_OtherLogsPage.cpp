@@ -186,6 +186,18 @@ private slots:
         QCOMPARE(textOf(*shown.page), lines);
     }
 
+    // A gzip file that ends early says why in place of its text.
+    void brokenGzip()
+    {
+        const QByteArray packed = gzip(QByteArray("a line of the log\n").repeated(2000));
+        write(game("logs/cut.log.gz"), packed.left(packed.size() / 2));
+        ShownPage shown(m_instance.get());
+        const QStringList text = textOf(*shown.page);
+        QCOMPARE(text.size(), 1);
+        QVERIFY2(text.first().startsWith(QStringLiteral("The file (%1) encountered an error when reading: ").arg(game("logs/cut.log.gz"))),
+                 qPrintable(text.first()));
+    }
+
     // 12582912 bytes on disk are read; one more is too big. For a gzip file the size on disk counts.
     void sizeLimit_data()
     {
