@@ -71,7 +71,9 @@ PageInfo info(const char *className)
         return {};
     const QString icon = QString::fromLatin1(found->icon);
     const QString fallback = QString::fromLatin1(found->fallbackIcon);
-    const QString iconName = fallback.isEmpty() || QIcon::hasThemeIcon(icon) ? icon : fallback;
+    // The theme's second choice before the launcher's own picture of the first.
+    const bool useFallback = !fallback.isEmpty() && !QIcon::hasThemeIcon(icon) && QIcon::hasThemeIcon(fallback);
+    const QString iconName = useFallback ? fallback : icon;
     return {QString::fromLatin1(found->id), *found->title ? QCoreApplication::translate(found->className, found->title) : QString(),
             iconName.isEmpty() ? QIcon() : themeIcon(iconName), QString::fromLatin1(found->helpPage)};
 }

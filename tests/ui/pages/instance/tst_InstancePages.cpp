@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "LogPagesFixture.h"
+#include "support/ui/IconThemeInTempDir.h"
 #include "game/GameTestSupport.h"
 #include "game/InstanceTestSupport.h"
 #include "game/MinecraftSettingKeys.h"
@@ -82,6 +83,17 @@ private slots:
         QIcon::setThemeName(previous);
         QVERIFY(!icon.isNull());
         QVERIFY(!icon.availableSizes().isEmpty());
+    }
+
+    // Notes: the theme's "notes", else the theme's "news", else the launcher's own notes picture.
+    void notesIcon()
+    {
+        IconThemeInTempDir theme(QStringLiteral("only-news"), {QStringLiteral("16x16")});
+        QVERIFY(theme.addIcon(QStringLiteral("16x16"), QStringLiteral("news"), Qt::red));
+        QCOMPARE(InstancePages::info("NotesPage").icon.name(), QStringLiteral("news"));
+        QVERIFY(theme.addIcon(QStringLiteral("16x16"), QStringLiteral("notes"), Qt::blue));
+        QIcon::setThemeName(QStringLiteral("only-news"));
+        QCOMPARE(InstancePages::info("NotesPage").icon.name(), QStringLiteral("notes"));
     }
 
     void packsByTraits_data()
