@@ -33,7 +33,8 @@ public:
         global = TestInstances::makeGlobalSettings(m_dir.filePath(QStringLiteral("global.cfg")));
         namespace Key = GlobalSettingKeys;
         global->registerSettings(Key::ConsoleWindowState, Key::ConsoleWindowGeometry, Key::ConsoleFontSize, Key::PastebinType,
-                                 Key::PastebinCustomAPIBase);
+                                 Key::PastebinCustomAPIBase, Key::NumberOfConcurrentDownloads, Key::RequestTimeout);
+        global->registerSetting(Key::NumberOfManualRetries, 0);
         global->registerSetting(Key::ConsoleFont, QStringLiteral("Monospace"));
         themes = std::make_unique<ThemeManager>();
         themes->setApplicationTheme(QStringLiteral("bright"), true);
@@ -52,7 +53,7 @@ public:
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
 
     std::shared_ptr<SettingsObject> settings() const override { return global; }
-    QNetworkAccessManager *network() const override { return nullptr; }
+    QNetworkAccessManager *network() const override { return networkManager; }
     HttpMetaCache *metacache() const override { return nullptr; }
     QString getUserAgent() const override { return {}; }
     QString getFlameAPIKey() const override { return {}; }
@@ -84,6 +85,8 @@ public:
     // What the settings dialog does once it has applied its pages.
     void applyGlobalSettings() { settingsApplied.setObjectName(settingsApplied.objectName() + QLatin1Char('x')); }
 
+    // Set by a test that uploads.
+    QNetworkAccessManager *networkManager = nullptr;
     std::shared_ptr<SettingsObject> global;
     std::unique_ptr<LogModel> launcherLog = std::make_unique<LogModel>();
     std::unique_ptr<ThemeManager> themes;

@@ -8,7 +8,11 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <QNetworkAccessManager>
+
 #include "LogPagesFixture.h"
+#include "support/FakeWebService.h"
+#include "support/ui/ModalAnswerer.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/pages/instance/LogPage.h"
@@ -210,6 +214,31 @@ private slots:
         QCOMPARE(log->index(1).data(Qt::UserRole).toInt(), int(MessageLevel::Launcher));
         QCOMPARE(log->index(2).data().toString(), QStringLiteral("Log upload canceled"));
         QCOMPARE(log->index(2).data(Qt::UserRole).toInt(), int(MessageLevel::Error));
+    }
+
+    // An upload to the configured paste service: the service receives the log with its marker
+    // line, and the log ends with the link the service answered.
+    void uploadAddsTheLink()
+    {
+        FakeWebService service;
+        QVERIFY(service.start());
+        service.route("POST", "/", FakeReply::text("https://paste.example.invalid/abc\n"));
+        QNetworkAccessManager network;
+        m_services->networkManager = &network;
+        m_services->global->set(GlobalSettingKeys::PastebinType, 0);
+        m_services->global->set(GlobalSettingKeys::PastebinCustomAPIBase, service.baseUrl() + QStringLiteral("/"));
+        LogPage page(m_instance.get());
+        LaunchTask *task = m_instance->newLaunch();
+        task->onLogLine(QStringLiteral("the crash"));
+        ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+        QTest::mouseClick(child<QPushButton>(&page, "btnPaste"), Qt::LeftButton);
+        m_services->networkManager = nullptr;
+        QCOMPARE(service.requests().size(), 1);
+        const QByteArray sent = service.requests().first().body;
+        QVERIFY2(sent.contains("the crash") && sent.contains("Log upload triggered at: "), sent.constData());
+        const auto log = task->getLogModel();
+        QCOMPARE(log->index(log->rowCount() - 1).data().toString(), QStringLiteral("Log uploaded to: https://paste.example.invalid/abc"));
+        QCOMPARE(log->index(log->rowCount() - 1).data(Qt::UserRole).toInt(), int(MessageLevel::Launcher));
     }
 
     // Shift held on Find searches upwards and wraps around to the end.
