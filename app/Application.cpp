@@ -28,6 +28,7 @@
 #include "DataMigration.h"
 #include "accounts/AccountList.h"
 #include "accounts/OAuthRedirects.h"
+#include "ui/GlobalSettingsEvents.h"
 #include "ui/pages/GenericPageProvider.h"
 #include "ui/pages/PageDialog.h"
 #include "versions/meta/Index.h"
@@ -167,6 +168,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         ::exit(*exitCode);
     m_liveCheck = cli.alive;
 
+    m_globalSettingsEvents = new GlobalSettingsEvents(this);
+    connect(this, &Application::globalSettingsAboutToOpen, m_globalSettingsEvents, &GlobalSettingsEvents::aboutToOpen);
+    connect(this, &Application::globalSettingsApplied, m_globalSettingsEvents, &GlobalSettingsEvents::applied);
     setUpInterface();
     if (!chooseDataFolder(cli) || !becomeTheOnlyCopy() || !initLogging())
         return;

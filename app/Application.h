@@ -20,6 +20,7 @@
 class QFile;
 class GlobalSettings;
 class GenericPageProvider;
+class GlobalSettingsEvents;
 class QWidget;
 class QNetworkAccessManager;
 class ExternalUpdater;
@@ -120,6 +121,8 @@ public:
 
     // Opens the global settings modally at `pageId`; returns once the dialog has closed.
     void ShowGlobalSettings(QWidget *parent, const QString &pageId = QString());
+    void showGlobalSettings(QWidget *parent, const QString &pageId) override { ShowGlobalSettings(parent, pageId); }
+    GlobalSettingsEvents *globalSettingsEvents() const override { return m_globalSettingsEvents; }
     // Null in a build without self-update, and before the start-up action.
     ExternalUpdater *updater() const { return m_updater.get(); }
     bool updaterEnabled() const;
@@ -216,6 +219,8 @@ private:
     std::shared_ptr<JavaInstallList> m_javalist;
     std::unique_ptr<TranslationsModel> m_translations;
     std::unique_ptr<GenericPageProvider> m_globalSettingsProvider;
+    // Repeats globalSettingsAboutToOpen and globalSettingsApplied for the windows; a child.
+    GlobalSettingsEvents *m_globalSettingsEvents = nullptr;
     std::unique_ptr<MCEditTool> m_mcedit;
     std::unique_ptr<ThemeManager> m_themeManager;
     ProfilerMap m_profilers;

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "Application.h"
-#include "JavaCommon.h"
 #include "accounts/AccountList.h"
 #include "core/Config.h"
 #include "core/SettingsObject.h"
@@ -16,6 +15,7 @@
 #include "launch/tools/BaseProfilerFactory.h"
 #include "net/Logging.h"
 #include "ui/dialogs/ChooseOfflineNameDialog.h"
+#include "ui/java/JavaCommon.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/dialogs/MSALoginDialog.h"
 #include "ui/dialogs/ProfileSelectDialog.h"

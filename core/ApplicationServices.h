@@ -18,7 +18,7 @@ class SettingsObject;
 class ApplicationServices {
 public:
     // Capability flags of updateCapabilities().
-    enum Capability { SupportsMSA = 1 << 0, SupportsFlame = 1 << 1 };
+    enum Capability { SupportsMSA = 1 << 0, SupportsFlame = 1 << 1, SupportsGameMode = 1 << 2, SupportsMangoHud = 1 << 3 };
 
     virtual ~ApplicationServices();
 

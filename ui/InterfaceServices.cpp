@@ -1,5 +1,7 @@
 #include "InterfaceServices.h"
 
+#include "GlobalSettingsEvents.h"
+
 namespace {
 
 InterfaceServices *&registered()
@@ -18,4 +20,15 @@ InterfaceServices *InterfaceServices::instance()
 void InterfaceServices::setInstance(InterfaceServices *services)
 {
     registered() = services;
+}
+
+void InterfaceServices::showGlobalSettings(QWidget *parent, const QString &pageId)
+{
+    Q_UNUSED(parent)
+    Q_UNUSED(pageId)
+}
+
+GlobalSettingsEvents *InterfaceServices::globalSettingsEvents() const
+{
+    return nullptr;
 }

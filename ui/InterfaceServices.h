@@ -6,9 +6,11 @@
 #include <functional>
 
 class BaseInstance;
+class GlobalSettingsEvents;
 class IconList;
 class LogModel;
 class QObject;
+class QWidget;
 class ThemeManager;
 
 // What the windows need of the application beyond the logic's services: the registries that
@@ -41,6 +43,13 @@ public:
         Q_UNUSED(slot)
         return {};
     }
+
+    // Opens the global settings dialog at the page (the first one for an id it lacks), modal,
+    // and returns once it has closed; nothing without an application. It tells
+    // globalSettingsEvents() before it shows and after its pages were applied.
+    virtual void showGlobalSettings(QWidget *parent, const QString &pageId);
+    // Null without an application.
+    virtual GlobalSettingsEvents *globalSettingsEvents() const;
 
     // Null until something has registered.
     static InterfaceServices *instance();

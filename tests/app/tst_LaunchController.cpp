@@ -4,7 +4,7 @@
 
 #include "accounts/AccountList.h"
 #include "accounts/MinecraftAccount.h"
-#include "app/JavaCommon.h"
+#include "ui/java/JavaCommon.h"
 #include "app/LaunchController.h"
 #include "core/INISettingsObject.h"
 #include "instances/BaseInstance.h"

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/JavaCommon.h"
-#include "app/TestCheck.h"
+#include "ui/java/JavaCommon.h"
+#include "ui/java/TestCheck.h"
 #include "java/JavaUtils.h"
 
 // The Java settings' test against stand-in "java" scripts: each prints the probe's properties
