@@ -173,6 +173,12 @@ struct JavaSettingsWidget::Form {
         for (QSpinBox *box : {minMemSpinBox, maxMemSpinBox, permGenSpinBox})
             box->setSuffix(QStringLiteral(" MiB"));
         retranslateUi(widget);
+        // The option names differ in length; one width keeps the three boxes aligned.
+        int flagWidth = 0;
+        for (QLabel *flag : {minFlag, maxFlag, permGenFlag})
+            flagWidth = std::max(flagWidth, flag->sizeHint().width());
+        for (QLabel *flag : {minFlag, maxFlag, permGenFlag})
+            flag->setMinimumWidth(flagWidth);
         QMetaObject::connectSlotsByName(widget);
     }
 
