@@ -19,6 +19,7 @@
 #include "support/SystemJava.h"
 #include "support/ui/GroupBoxClicks.h"
 #include "support/ui/JavaPickers.h"
+#include "support/ui/ModalAnswerer.h"
 #include "support/ui/SettingsPagesFixture.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
@@ -243,6 +244,46 @@ private slots:
         QCOMPARE(QFileInfo(chosen).canonicalFilePath(), QFileInfo(java).canonicalFilePath());
         // Nothing is stored before the page is applied.
         QVERIFY(m_env->global().get(Global::JavaPath).isEmpty());
+    }
+
+    void detect32Bit_data()
+    {
+        QTest::addColumn<int>("max");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("at the limit") << 2048 << false;
+        QTest::newRow("above it") << 2049 << true;
+    }
+    // Choosing a 32-bit runtime warns when the maximum is above what it can use, and takes
+    // the path all the same. The runtime is a stand-in that answers the probe as 32-bit,
+    // found in the managed Java folder.
+    void detect32Bit()
+    {
+        QFETCH(int, max);
+        QFETCH(bool, warned);
+        const QString java = m_env->path(QStringLiteral("java/x86/bin/java"));
+        QVERIFY(QDir().mkpath(QFileInfo(java).path()));
+        QFile script(java);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho os.arch=x86\necho java.version=1.8.0_51\necho java.vendor=Test\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+
+        JavaSettingsWidget widget(nullptr);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        find<QSpinBox>(&widget, "maxMemSpinBox")->setValue(max);
+        QStringList titles;
+        whenModal<VersionSelectDialog>(this, [&](VersionSelectDialog *dialog) {
+            VersionSelectWidget *list = dialog->versionSelectWidget();
+            QTRY_VERIFY_WITH_TIMEOUT(javaRow(list, java) >= 0, 60000);
+            clickRow(list, javaRow(list, java));
+            if (warned)
+                ModalAnswerer::answerNext(QMessageBox::Ok, false, &titles);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(find<QPushButton>(&widget, "javaDetectBtn"), Qt::LeftButton);
+        QCOMPARE(titles, warned ? QStringList{QStringLiteral("Confirm Selection")} : QStringList());
+        QCOMPARE(QFileInfo(find<QLineEdit>(&widget, "javaPathTextBox")->text()).canonicalFilePath(), QFileInfo(java).canonicalFilePath());
     }
 
     // Test runs the check jar on the path shown and says how it went; a second click while
