@@ -17,6 +17,7 @@
 #include "java/JavaInstallList.h"
 #include "launch/LogModel.h"
 #include "net/HttpMetaCache.h"
+#include "support/ui/BuiltInIconTheme.h"
 #include "ui/GlobalSettingsEvents.h"
 #include "ui/InterfaceServices.h"
 #include "ui/pages/GenericPageProvider.h"
@@ -25,7 +26,7 @@
 
 // The settings pages' world in a temporary data folder, made the working directory: the global
 // settings with every key the launcher registers, an account list, the detected Java list, the
-// meta cache of a launch, and the global settings dialog opened the way the application opens
+// meta cache of a launch, the launcher's own icon theme, and the global settings dialog opened the way the application opens
 // it (announced, with the settings file held until the dialog closes). Installs itself as the
 // application's services for its lifetime.
 class SettingsPagesFixture final : public ApplicationServices, public GameServices, public InterfaceServices {
@@ -129,6 +130,7 @@ public:
     QString lastPageId;
 
 private:
+    BuiltInIconTheme m_icons;
     QTemporaryDir m_dir;
     QString m_previousDir;
     LogModel m_log;
