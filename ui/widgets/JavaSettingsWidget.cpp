@@ -35,6 +35,7 @@
 #include "ui/java/JavaCommon.h"
 #include "ui/java/TestCheck.h"
 #include "ui/messagebox/CustomMessageBox.h"
+#include "ui/widgets/FormParts.h"
 
 namespace Global = GlobalSettingKeys;
 
@@ -73,17 +74,9 @@ struct JavaSettingsWidget::Form {
     QGroupBox *javaArgumentsGroupBox = nullptr;
     QPlainTextEdit *jvmArgsTextBox = nullptr;
 
-    template <typename T>
-    static T *make(QWidget *parent, const char *name)
-    {
-        auto *widget = new T(parent);
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    }
-
     static QSpinBox *spinBox(QWidget *parent, const char *name, int minimum, int step, int value)
     {
-        auto *box = make<QSpinBox>(parent, name);
+        auto *box = FormParts::named<QSpinBox>(parent, name);
         box->setRange(minimum, 1048576);
         box->setSingleStep(step);
         box->setValue(value);
@@ -97,52 +90,52 @@ struct JavaSettingsWidget::Form {
         auto *layout = new QVBoxLayout(widget);
         layout->setObjectName(QStringLiteral("verticalLayout"));
 
-        javaInstallationGroupBox = make<QGroupBox>(widget, "javaInstallationGroupBox");
+        javaInstallationGroupBox = FormParts::named<QGroupBox>(widget, "javaInstallationGroupBox");
         auto *grid = new QGridLayout(javaInstallationGroupBox);
         grid->setObjectName(QStringLiteral("gridLayout_2"));
-        label_4 = make<QLabel>(javaInstallationGroupBox, "label_4");
+        label_4 = FormParts::named<QLabel>(javaInstallationGroupBox, "label_4");
         grid->addWidget(label_4, 0, 0);
-        javaPathTextBox = make<QLineEdit>(javaInstallationGroupBox, "javaPathTextBox");
+        javaPathTextBox = FormParts::named<QLineEdit>(javaInstallationGroupBox, "javaPathTextBox");
         grid->addWidget(javaPathTextBox, 1, 0);
         label_4->setBuddy(javaPathTextBox);
         auto *buttons = new QHBoxLayout();
         buttons->setObjectName(QStringLiteral("horizontalLayout"));
-        javaDetectBtn = make<QPushButton>(javaInstallationGroupBox, "javaDetectBtn");
+        javaDetectBtn = FormParts::named<QPushButton>(javaInstallationGroupBox, "javaDetectBtn");
         buttons->addWidget(javaDetectBtn);
-        javaBrowseBtn = make<QPushButton>(javaInstallationGroupBox, "javaBrowseBtn");
+        javaBrowseBtn = FormParts::named<QPushButton>(javaInstallationGroupBox, "javaBrowseBtn");
         buttons->addWidget(javaBrowseBtn);
         buttons->addStretch(1);
         grid->addLayout(buttons, 2, 0);
         grid->setRowMinimumHeight(3, 6);
-        skipCompatibilityCheckBox = make<QCheckBox>(javaInstallationGroupBox, "skipCompatibilityCheckBox");
+        skipCompatibilityCheckBox = FormParts::named<QCheckBox>(javaInstallationGroupBox, "skipCompatibilityCheckBox");
         grid->addWidget(skipCompatibilityCheckBox, 4, 0);
-        skipWizardCheckBox = make<QCheckBox>(javaInstallationGroupBox, "skipWizardCheckBox");
+        skipWizardCheckBox = FormParts::named<QCheckBox>(javaInstallationGroupBox, "skipWizardCheckBox");
         grid->addWidget(skipWizardCheckBox, 5, 0);
-        autodetectJavaCheckBox = make<QCheckBox>(javaInstallationGroupBox, "autodetectJavaCheckBox");
+        autodetectJavaCheckBox = FormParts::named<QCheckBox>(javaInstallationGroupBox, "autodetectJavaCheckBox");
         grid->addWidget(autodetectJavaCheckBox, 7, 0);
-        autodownloadJavaCheckBox = make<QCheckBox>(javaInstallationGroupBox, "autodownloadJavaCheckBox");
+        autodownloadJavaCheckBox = FormParts::named<QCheckBox>(javaInstallationGroupBox, "autodownloadJavaCheckBox");
         grid->addWidget(autodownloadJavaCheckBox, 8, 0);
         grid->setRowMinimumHeight(9, 6);
         auto *actions = new QHBoxLayout();
         actions->setObjectName(QStringLiteral("horizontalLayout_4"));
-        javaTestBtn = make<QPushButton>(javaInstallationGroupBox, "javaTestBtn");
+        javaTestBtn = FormParts::named<QPushButton>(javaInstallationGroupBox, "javaTestBtn");
         actions->addWidget(javaTestBtn);
-        javaDownloadBtn = make<QPushButton>(javaInstallationGroupBox, "javaDownloadBtn");
+        javaDownloadBtn = FormParts::named<QPushButton>(javaInstallationGroupBox, "javaDownloadBtn");
         actions->addWidget(javaDownloadBtn);
         actions->addStretch(1);
         grid->addLayout(actions, 10, 0);
         layout->addWidget(javaInstallationGroupBox);
 
-        memoryGroupBox = make<QGroupBox>(widget, "memoryGroupBox");
+        memoryGroupBox = FormParts::named<QGroupBox>(widget, "memoryGroupBox");
         auto *memoryLayout = new QVBoxLayout(memoryGroupBox);
         memoryLayout->setObjectName(QStringLiteral("verticalLayout_2"));
         auto *form = new QFormLayout();
         form->setObjectName(QStringLiteral("formLayout"));
         const auto memoryRow = [this, form](QLabel *&label, const char *labelName, QSpinBox *box, const char *flagName) {
-            label = make<QLabel>(memoryGroupBox, labelName);
+            label = FormParts::named<QLabel>(memoryGroupBox, labelName);
             auto *row = new QHBoxLayout();
             row->addWidget(box, 1);
-            auto *flag = make<QLabel>(memoryGroupBox, flagName);
+            auto *flag = FormParts::named<QLabel>(memoryGroupBox, flagName);
             row->addWidget(flag);
             form->addRow(label, row);
             label->setBuddy(box);
@@ -155,17 +148,17 @@ struct JavaSettingsWidget::Form {
         permGenSpinBox = spinBox(memoryGroupBox, "permGenSpinBox", 4, 8, 64);
         permGenFlag = memoryRow(label_11, "label_11", permGenSpinBox, "label_3");
         memoryLayout->addLayout(form);
-        lowMemWarningCheckBox = make<QCheckBox>(memoryGroupBox, "lowMemWarningCheckBox");
+        lowMemWarningCheckBox = FormParts::named<QCheckBox>(memoryGroupBox, "lowMemWarningCheckBox");
         memoryLayout->addWidget(lowMemWarningCheckBox);
-        labelMaxMemNotice = make<QLabel>(memoryGroupBox, "labelMaxMemNotice");
+        labelMaxMemNotice = FormParts::named<QLabel>(memoryGroupBox, "labelMaxMemNotice");
         labelMaxMemNotice->setWordWrap(true);
         memoryLayout->addWidget(labelMaxMemNotice);
         layout->addWidget(memoryGroupBox);
 
-        javaArgumentsGroupBox = make<QGroupBox>(widget, "javaArgumentsGroupBox");
+        javaArgumentsGroupBox = FormParts::named<QGroupBox>(widget, "javaArgumentsGroupBox");
         auto *argsLayout = new QGridLayout(javaArgumentsGroupBox);
         argsLayout->setObjectName(QStringLiteral("gridLayout_6"));
-        jvmArgsTextBox = make<QPlainTextEdit>(javaArgumentsGroupBox, "jvmArgsTextBox");
+        jvmArgsTextBox = FormParts::named<QPlainTextEdit>(javaArgumentsGroupBox, "jvmArgsTextBox");
         jvmArgsTextBox->setTabChangesFocus(true);
         argsLayout->addWidget(jvmArgsTextBox, 0, 0);
         layout->addWidget(javaArgumentsGroupBox, 1);

@@ -37,6 +37,7 @@
 #include "instances/InstanceSettingKeys.h"
 #include "modindex/ModIndex.h"
 #include "ui/InterfaceServices.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/CustomCommands.h"
 #include "ui/widgets/EnvironmentVariables.h"
 #include "ui/widgets/JavaSettingsWidget.h"
@@ -143,17 +144,9 @@ struct MinecraftSettingsWidget::Form {
     CustomCommands *customCommands = nullptr;
     EnvironmentVariables *environmentVariables = nullptr;
 
-    template <typename T>
-    static T *make(QWidget *parent, const char *name)
-    {
-        auto *widget = new T(parent);
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    }
-
     static QSpinBox *sizeBox(QWidget *parent, const char *name, int value)
     {
-        auto *box = make<QSpinBox>(parent, name);
+        auto *box = FormParts::named<QSpinBox>(parent, name);
         box->setRange(1, 65536);
         box->setSingleStep(1);
         box->setValue(value);
@@ -165,7 +158,7 @@ struct MinecraftSettingsWidget::Form {
     {
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
-        auto *scroll = make<QScrollArea>(page, areaName);
+        auto *scroll = FormParts::named<QScrollArea>(page, areaName);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         pageLayout->addWidget(scroll);
@@ -185,65 +178,65 @@ struct MinecraftSettingsWidget::Form {
         auto *layout = new QVBoxLayout(widget);
         layout->setContentsMargins(0, 0, 6, 0);
 
-        openGlobalSettingsButton = make<QCommandLinkButton>(widget, "openGlobalSettingsButton");
+        openGlobalSettingsButton = FormParts::named<QCommandLinkButton>(widget, "openGlobalSettingsButton");
         layout->addWidget(openGlobalSettingsButton);
-        settingsTabs = make<QTabWidget>(widget, "settingsTabs");
+        settingsTabs = FormParts::named<QTabWidget>(widget, "settingsTabs");
         layout->addWidget(settingsTabs);
 
-        generalPage = make<QWidget>(settingsTabs, "generalPage");
+        generalPage = FormParts::named<QWidget>(settingsTabs, "generalPage");
         QVBoxLayout *general = scrollingTab(generalPage, "scrollArea");
         QWidget *generalContents = general->parentWidget();
         setupWindowGroup(generalContents, general);
-        consoleSettingsBox = make<QGroupBox>(generalContents, "consoleSettingsBox");
+        consoleSettingsBox = FormParts::named<QGroupBox>(generalContents, "consoleSettingsBox");
         auto *console = new QVBoxLayout(consoleSettingsBox);
-        showConsoleCheck = make<QCheckBox>(consoleSettingsBox, "showConsoleCheck");
-        showConsoleErrorCheck = make<QCheckBox>(consoleSettingsBox, "showConsoleErrorCheck");
-        autoCloseConsoleCheck = make<QCheckBox>(consoleSettingsBox, "autoCloseConsoleCheck");
+        showConsoleCheck = FormParts::named<QCheckBox>(consoleSettingsBox, "showConsoleCheck");
+        showConsoleErrorCheck = FormParts::named<QCheckBox>(consoleSettingsBox, "showConsoleErrorCheck");
+        autoCloseConsoleCheck = FormParts::named<QCheckBox>(consoleSettingsBox, "autoCloseConsoleCheck");
         for (QWidget *check : {showConsoleCheck, showConsoleErrorCheck, autoCloseConsoleCheck})
             console->addWidget(check);
         general->addWidget(consoleSettingsBox);
         setupDataPacksGroup(generalContents, general);
-        gameTimeGroupBox = make<QGroupBox>(generalContents, "gameTimeGroupBox");
+        gameTimeGroupBox = FormParts::named<QGroupBox>(generalContents, "gameTimeGroupBox");
         auto *time = new QVBoxLayout(gameTimeGroupBox);
-        showGameTime = make<QCheckBox>(gameTimeGroupBox, "showGameTime");
-        recordGameTime = make<QCheckBox>(gameTimeGroupBox, "recordGameTime");
-        showGlobalGameTime = make<QCheckBox>(gameTimeGroupBox, "showGlobalGameTime");
-        showGameTimeWithoutDays = make<QCheckBox>(gameTimeGroupBox, "showGameTimeWithoutDays");
+        showGameTime = FormParts::named<QCheckBox>(gameTimeGroupBox, "showGameTime");
+        recordGameTime = FormParts::named<QCheckBox>(gameTimeGroupBox, "recordGameTime");
+        showGlobalGameTime = FormParts::named<QCheckBox>(gameTimeGroupBox, "showGlobalGameTime");
+        showGameTimeWithoutDays = FormParts::named<QCheckBox>(gameTimeGroupBox, "showGameTimeWithoutDays");
         for (QWidget *check : {showGameTime, recordGameTime, showGlobalGameTime, showGameTimeWithoutDays})
             time->addWidget(check);
         general->addWidget(gameTimeGroupBox);
-        instanceAccountGroupBox = make<QGroupBox>(generalContents, "instanceAccountGroupBox");
+        instanceAccountGroupBox = FormParts::named<QGroupBox>(generalContents, "instanceAccountGroupBox");
         instanceAccountGroupBox->setCheckable(true);
         instanceAccountGroupBox->setChecked(false);
         auto *account = new QHBoxLayout(instanceAccountGroupBox);
-        instanceAccountNameLabel = make<QLabel>(instanceAccountGroupBox, "instanceAccountNameLabel");
+        instanceAccountNameLabel = FormParts::named<QLabel>(instanceAccountGroupBox, "instanceAccountNameLabel");
         account->addWidget(instanceAccountNameLabel);
-        instanceAccountSelector = make<QComboBox>(instanceAccountGroupBox, "instanceAccountSelector");
+        instanceAccountSelector = FormParts::named<QComboBox>(instanceAccountGroupBox, "instanceAccountSelector");
         account->addWidget(instanceAccountSelector, 1);
         instanceAccountNameLabel->setBuddy(instanceAccountSelector);
         general->addWidget(instanceAccountGroupBox);
-        serverJoinGroupBox = make<QGroupBox>(generalContents, "serverJoinGroupBox");
+        serverJoinGroupBox = FormParts::named<QGroupBox>(generalContents, "serverJoinGroupBox");
         serverJoinGroupBox->setCheckable(true);
         serverJoinGroupBox->setChecked(false);
         auto *join = new QGridLayout(serverJoinGroupBox);
-        serverJoinAddressButton = make<QRadioButton>(serverJoinGroupBox, "serverJoinAddressButton");
+        serverJoinAddressButton = FormParts::named<QRadioButton>(serverJoinGroupBox, "serverJoinAddressButton");
         join->addWidget(serverJoinAddressButton, 0, 0);
-        serverJoinAddress = make<QLineEdit>(serverJoinGroupBox, "serverJoinAddress");
+        serverJoinAddress = FormParts::named<QLineEdit>(serverJoinGroupBox, "serverJoinAddress");
         serverJoinAddress->setMaximumWidth(200);
         join->addWidget(serverJoinAddress, 0, 1, Qt::AlignLeft);
-        worldJoinButton = make<QRadioButton>(serverJoinGroupBox, "worldJoinButton");
+        worldJoinButton = FormParts::named<QRadioButton>(serverJoinGroupBox, "worldJoinButton");
         join->addWidget(worldJoinButton, 1, 0);
-        worldsCb = make<QComboBox>(serverJoinGroupBox, "worldsCb");
+        worldsCb = FormParts::named<QComboBox>(serverJoinGroupBox, "worldsCb");
         join->addWidget(worldsCb, 1, 1);
         join->setColumnStretch(1, 1);
         general->addWidget(serverJoinGroupBox);
-        loaderGroup = make<QGroupBox>(generalContents, "loaderGroup");
+        loaderGroup = FormParts::named<QGroupBox>(generalContents, "loaderGroup");
         loaderGroup->setCheckable(true);
         loaderGroup->setChecked(false);
         auto *loaderGrid = new QGridLayout(loaderGroup);
         int index = 0;
         for (const LoaderBox &box : loaderBoxes) {
-            auto *check = make<QCheckBox>(loaderGroup, box.objectName);
+            auto *check = FormParts::named<QCheckBox>(loaderGroup, box.objectName);
             loaderGrid->addWidget(check, index / 5, index % 5);
             loaders << check;
             ++index;
@@ -252,28 +245,28 @@ struct MinecraftSettingsWidget::Form {
         general->addStretch(1);
         settingsTabs->addTab(generalPage, QString());
 
-        javaPage = make<QWidget>(settingsTabs, "javaPage");
+        javaPage = FormParts::named<QWidget>(settingsTabs, "javaPage");
         auto *javaLayout = new QVBoxLayout(javaPage);
         javaLayout->setContentsMargins(0, 0, 0, 0);
-        javaScrollArea = make<QScrollArea>(javaPage, "javaScrollArea");
+        javaScrollArea = FormParts::named<QScrollArea>(javaPage, "javaScrollArea");
         javaScrollArea->setWidgetResizable(true);
         javaScrollArea->setFrameShape(QFrame::NoFrame);
         javaLayout->addWidget(javaScrollArea);
         settingsTabs->addTab(javaPage, QString());
 
-        tweaksPage = make<QWidget>(settingsTabs, "tweaksPage");
+        tweaksPage = FormParts::named<QWidget>(settingsTabs, "tweaksPage");
         QVBoxLayout *tweaks = scrollingTab(tweaksPage, "scrollArea_2");
         setupTweaks(tweaks->parentWidget(), tweaks);
         settingsTabs->addTab(tweaksPage, QString());
 
-        customCommandsPage = make<QWidget>(settingsTabs, "customCommandsPage");
+        customCommandsPage = FormParts::named<QWidget>(settingsTabs, "customCommandsPage");
         auto *commandsLayout = new QVBoxLayout(customCommandsPage);
         customCommands = new CustomCommands(customCommandsPage);
         customCommands->setObjectName(QStringLiteral("customCommands"));
         commandsLayout->addWidget(customCommands);
         settingsTabs->addTab(customCommandsPage, QString());
 
-        environmentVariablesPage = make<QWidget>(settingsTabs, "environmentVariablesPage");
+        environmentVariablesPage = FormParts::named<QWidget>(settingsTabs, "environmentVariablesPage");
         auto *envLayout = new QVBoxLayout(environmentVariablesPage);
         envLayout->setContentsMargins(0, 0, 0, 0);
         environmentVariables = new EnvironmentVariables(environmentVariablesPage);
@@ -288,47 +281,47 @@ struct MinecraftSettingsWidget::Form {
 
     void setupWindowGroup(QWidget *parent, QVBoxLayout *general)
     {
-        windowSizeGroupBox = make<QGroupBox>(parent, "windowSizeGroupBox");
+        windowSizeGroupBox = FormParts::named<QGroupBox>(parent, "windowSizeGroupBox");
         auto *grid = new QGridLayout(windowSizeGroupBox);
-        maximizedCheckBox = make<QCheckBox>(windowSizeGroupBox, "maximizedCheckBox");
+        maximizedCheckBox = FormParts::named<QCheckBox>(windowSizeGroupBox, "maximizedCheckBox");
         grid->addWidget(maximizedCheckBox, 0, 0, 1, 5);
-        maximizedWarning = make<QLabel>(windowSizeGroupBox, "maximizedWarning");
+        maximizedWarning = FormParts::named<QLabel>(windowSizeGroupBox, "maximizedWarning");
         maximizedWarning->setWordWrap(true);
         grid->addWidget(maximizedWarning, 1, 0, 1, 5);
-        labelWindowWidth = make<QLabel>(windowSizeGroupBox, "labelWindowWidth");
+        labelWindowWidth = FormParts::named<QLabel>(windowSizeGroupBox, "labelWindowWidth");
         grid->addWidget(labelWindowWidth, 2, 0);
         windowWidthSpinBox = sizeBox(windowSizeGroupBox, "windowWidthSpinBox", 854);
         grid->addWidget(windowWidthSpinBox, 2, 1);
-        label = make<QLabel>(windowSizeGroupBox, "label");
+        label = FormParts::named<QLabel>(windowSizeGroupBox, "label");
         grid->addWidget(label, 2, 2);
         windowHeightSpinBox = sizeBox(windowSizeGroupBox, "windowHeightSpinBox", 480);
         grid->addWidget(windowHeightSpinBox, 2, 3);
-        label_2 = make<QLabel>(windowSizeGroupBox, "label_2");
+        label_2 = FormParts::named<QLabel>(windowSizeGroupBox, "label_2");
         grid->addWidget(label_2, 2, 4);
         grid->setColumnStretch(4, 1);
         labelWindowWidth->setBuddy(windowWidthSpinBox);
-        closeAfterLaunchCheck = make<QCheckBox>(windowSizeGroupBox, "closeAfterLaunchCheck");
+        closeAfterLaunchCheck = FormParts::named<QCheckBox>(windowSizeGroupBox, "closeAfterLaunchCheck");
         grid->addWidget(closeAfterLaunchCheck, 3, 0, 1, 5);
-        quitAfterGameStopCheck = make<QCheckBox>(windowSizeGroupBox, "quitAfterGameStopCheck");
+        quitAfterGameStopCheck = FormParts::named<QCheckBox>(windowSizeGroupBox, "quitAfterGameStopCheck");
         grid->addWidget(quitAfterGameStopCheck, 4, 0, 1, 5);
         general->addWidget(windowSizeGroupBox);
     }
 
     void setupDataPacksGroup(QWidget *parent, QVBoxLayout *general)
     {
-        globalDataPacksGroupBox = make<QGroupBox>(parent, "globalDataPacksGroupBox");
+        globalDataPacksGroupBox = FormParts::named<QGroupBox>(parent, "globalDataPacksGroupBox");
         globalDataPacksGroupBox->setCheckable(true);
         globalDataPacksGroupBox->setChecked(true);
         auto *packs = new QVBoxLayout(globalDataPacksGroupBox);
-        label_3 = make<QLabel>(globalDataPacksGroupBox, "label_3");
+        label_3 = FormParts::named<QLabel>(globalDataPacksGroupBox, "label_3");
         label_3->setWordWrap(true);
         packs->addWidget(label_3);
-        label_4 = make<QLabel>(globalDataPacksGroupBox, "label_4");
+        label_4 = FormParts::named<QLabel>(globalDataPacksGroupBox, "label_4");
         packs->addWidget(label_4);
         auto *row = new QHBoxLayout();
-        dataPacksPathEdit = make<QLineEdit>(globalDataPacksGroupBox, "dataPacksPathEdit");
+        dataPacksPathEdit = FormParts::named<QLineEdit>(globalDataPacksGroupBox, "dataPacksPathEdit");
         row->addWidget(dataPacksPathEdit);
-        dataPacksPathBrowse = make<QPushButton>(globalDataPacksGroupBox, "dataPacksPathBrowse");
+        dataPacksPathBrowse = FormParts::named<QPushButton>(globalDataPacksGroupBox, "dataPacksPathBrowse");
         row->addWidget(dataPacksPathBrowse);
         packs->addLayout(row);
         label_4->setBuddy(dataPacksPathEdit);
@@ -337,38 +330,38 @@ struct MinecraftSettingsWidget::Form {
 
     void setupTweaks(QWidget *parent, QVBoxLayout *tweaks)
     {
-        legacySettingsGroupBox = make<QGroupBox>(parent, "legacySettingsGroupBox");
+        legacySettingsGroupBox = FormParts::named<QGroupBox>(parent, "legacySettingsGroupBox");
         auto *legacy = new QVBoxLayout(legacySettingsGroupBox);
-        onlineFixes = make<QCheckBox>(legacySettingsGroupBox, "onlineFixes");
+        onlineFixes = FormParts::named<QCheckBox>(legacySettingsGroupBox, "onlineFixes");
         legacy->addWidget(onlineFixes);
         tweaks->addWidget(legacySettingsGroupBox);
 
-        nativeWorkaroundsGroupBox = make<QGroupBox>(parent, "nativeWorkaroundsGroupBox");
+        nativeWorkaroundsGroupBox = FormParts::named<QGroupBox>(parent, "nativeWorkaroundsGroupBox");
         auto *native = new QGridLayout(nativeWorkaroundsGroupBox);
-        useNativeGLFWCheck = make<QCheckBox>(nativeWorkaroundsGroupBox, "useNativeGLFWCheck");
+        useNativeGLFWCheck = FormParts::named<QCheckBox>(nativeWorkaroundsGroupBox, "useNativeGLFWCheck");
         native->addWidget(useNativeGLFWCheck, 0, 0, 1, 2);
-        labelGLFWPath = make<QLabel>(nativeWorkaroundsGroupBox, "labelGLFWPath");
+        labelGLFWPath = FormParts::named<QLabel>(nativeWorkaroundsGroupBox, "labelGLFWPath");
         native->addWidget(labelGLFWPath, 1, 0);
-        lineEditGLFWPath = make<QLineEdit>(nativeWorkaroundsGroupBox, "lineEditGLFWPath");
+        lineEditGLFWPath = FormParts::named<QLineEdit>(nativeWorkaroundsGroupBox, "lineEditGLFWPath");
         lineEditGLFWPath->setEnabled(false);
         native->addWidget(lineEditGLFWPath, 1, 1);
         labelGLFWPath->setBuddy(lineEditGLFWPath);
-        useNativeOpenALCheck = make<QCheckBox>(nativeWorkaroundsGroupBox, "useNativeOpenALCheck");
+        useNativeOpenALCheck = FormParts::named<QCheckBox>(nativeWorkaroundsGroupBox, "useNativeOpenALCheck");
         native->addWidget(useNativeOpenALCheck, 2, 0, 1, 2);
-        labelOpenALPath = make<QLabel>(nativeWorkaroundsGroupBox, "labelOpenALPath");
+        labelOpenALPath = FormParts::named<QLabel>(nativeWorkaroundsGroupBox, "labelOpenALPath");
         native->addWidget(labelOpenALPath, 3, 0);
-        lineEditOpenALPath = make<QLineEdit>(nativeWorkaroundsGroupBox, "lineEditOpenALPath");
+        lineEditOpenALPath = FormParts::named<QLineEdit>(nativeWorkaroundsGroupBox, "lineEditOpenALPath");
         lineEditOpenALPath->setEnabled(false);
         native->addWidget(lineEditOpenALPath, 3, 1);
         labelOpenALPath->setBuddy(lineEditOpenALPath);
         tweaks->addWidget(nativeWorkaroundsGroupBox);
 
-        perfomanceGroupBox = make<QGroupBox>(parent, "perfomanceGroupBox");
+        perfomanceGroupBox = FormParts::named<QGroupBox>(parent, "perfomanceGroupBox");
         auto *performance = new QVBoxLayout(perfomanceGroupBox);
-        enableFeralGamemodeCheck = make<QCheckBox>(perfomanceGroupBox, "enableFeralGamemodeCheck");
-        enableMangoHud = make<QCheckBox>(perfomanceGroupBox, "enableMangoHud");
-        useDiscreteGpuCheck = make<QCheckBox>(perfomanceGroupBox, "useDiscreteGpuCheck");
-        useZink = make<QCheckBox>(perfomanceGroupBox, "useZink");
+        enableFeralGamemodeCheck = FormParts::named<QCheckBox>(perfomanceGroupBox, "enableFeralGamemodeCheck");
+        enableMangoHud = FormParts::named<QCheckBox>(perfomanceGroupBox, "enableMangoHud");
+        useDiscreteGpuCheck = FormParts::named<QCheckBox>(perfomanceGroupBox, "useDiscreteGpuCheck");
+        useZink = FormParts::named<QCheckBox>(perfomanceGroupBox, "useZink");
         for (QWidget *check : {enableFeralGamemodeCheck, enableMangoHud, useDiscreteGpuCheck, useZink})
             performance->addWidget(check);
         tweaks->addWidget(perfomanceGroupBox);
