@@ -14,7 +14,9 @@
 #include "java/JavaUtils.h"
 #include "java/MemoryThresholds.h"
 #include "support/SystemJava.h"
+#include "core/Config.h"
 #include "support/ui/GroupBoxClicks.h"
+#include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/SettingsPagesFixture.h"
 #include "support/ui/UiShots.h"
@@ -160,7 +162,8 @@ private slots:
         QTest::newRow("at 2049") << 2049 << QStringLiteral("32-bit Java detected");
     }
     // With no working Java shown and a 32-bit answer last, going on asks; the wording names the
-    // 32-bit limit only above it. Yes goes on without the path; No stays.
+    // 32-bit limit only above it. Yes goes on without the path; No stays; Help opens the
+    // "java-wizard" help page and stays.
     void validationWording()
     {
         QFETCH(int, max);
@@ -176,10 +179,14 @@ private slots:
         QTest::keyClicks(path, QStringLiteral("/bin/sh"));
         QCOMPARE(widget->javaStatus(), Status::NoResult);
         find<QSpinBox>(widget.get(), "maxMemSpinBox")->setValue(max);
-        ModalAnswerer answers({QMessageBox::Yes, QMessageBox::No});
+        LinkRecorder links;
+        ModalAnswerer answers({QMessageBox::Yes, QMessageBox::No, QMessageBox::Help});
         QCOMPARE(widget->validate(), Outcome::AcceptMemoryOnly);
         QCOMPARE(widget->validate(), Outcome::Reject);
-        QCOMPARE(answers.titles, (QStringList{title, title}));
+        QVERIFY(links.opened.isEmpty());
+        QCOMPARE(widget->validate(), Outcome::Reject);
+        QCOMPARE(answers.titles, (QStringList{title, title, title}));
+        QCOMPARE(links.opened, QList<QUrl>{QUrl(BuildConfig.helpPageUrlTemplate.arg(QStringLiteral("java-wizard")))});
     }
 
     // Memory edits are taken up after 500 ms, and then re-check the path with the new sizes.
