@@ -151,6 +151,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(widget->javaStatus(), Status::Good, 60000);
         QCOMPARE(widget->validate(), Outcome::AcceptAll);
         QCOMPARE(widget->javaPath(), java);
+        // The status button tells what the check found, without blocking.
+        QTest::mouseClick(find<QToolButton>(widget.get(), "javaStatusBtn"), Qt::LeftButton);
+        const QList<QMessageBox *> boxes = widget->findChildren<QMessageBox *>();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Java test success"));
+        QVERIFY(!boxes.first()->isModal());
         UiShots::save(widget.get(), QStringLiteral("settings"), QStringLiteral("JavaWizardWidget-manual"));
     }
 

@@ -22,14 +22,12 @@ PageInfo InstanceSettingsPage::info() const
 
 bool InstanceSettingsPage::apply()
 {
-    auto settings = instance()->settings();
-    settings->suspendSave();
-    try {
-        saveSettings();
-    } catch (...) {
-        settings->resumeSave();
-        throw;
-    }
-    settings->resumeSave();
+    // Held for the whole save, however it ends, so instance.cfg is written once.
+    struct HeldSave {
+        std::shared_ptr<SettingsObject> settings;
+        ~HeldSave() { settings->resumeSave(); }
+    } held{instance()->settings()};
+    held.settings->suspendSave();
+    saveSettings();
     return true;
 }

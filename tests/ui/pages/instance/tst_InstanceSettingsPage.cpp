@@ -120,7 +120,8 @@ private slots:
     void isAPage()
     {
         InstanceSettingsPage page(m_instance.get());
-        auto *asPage = dynamic_cast<BasePage *>(static_cast<QObject *>(&page) ? &page : nullptr);
+        // The page container finds the page interface behind the widget.
+        auto *asPage = dynamic_cast<BasePage *>(static_cast<QWidget *>(&page));
         QVERIFY(asPage);
         QCOMPARE(asPage->id(), QStringLiteral("settings"));
         QCOMPARE(asPage->helpPage(), QStringLiteral("Instance-settings"));
