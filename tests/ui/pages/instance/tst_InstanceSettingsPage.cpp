@@ -195,8 +195,8 @@ private slots:
         QCOMPARE(m_env->global().get(Global::MinecraftWinWidth), 1111);
     }
 
-    // What the page sets reaches a launch: the window size, the JVM arguments, an environment
-    // variable and the pre-launch command, with a real Java running the stand-in game.
+    // What the page sets reaches a launch: the window size, the heap size, the JVM arguments,
+    // an environment variable and the pre-launch command, with a real Java running the stand-in game.
     void launchReadsThePage()
     {
         if (systemJava().isEmpty())
@@ -222,6 +222,8 @@ private slots:
 
             auto *tabs = find<QTabWidget>(&page, "settingsTabs");
             tabs->setCurrentIndex(1);
+            clickGroupCheck(find<QGroupBox>(&page, "memoryGroupBox"));
+            typeInto(find<QSpinBox>(&page, "maxMemSpinBox"), QStringLiteral("768"));
             clickGroupCheck(find<QGroupBox>(&page, "javaArgumentsGroupBox"));
             typeInto(find<QPlainTextEdit>(&page, "jvmArgsTextBox"), QStringLiteral("-Dth.first=1\n-Dth.second=2"));
 
@@ -260,6 +262,7 @@ private slots:
         QVERIFY(QFile::exists(gameRoot + QStringLiteral("/pre.txt")));
         const QString java = QString::fromUtf8(TestFiles::read(gameRoot + QStringLiteral("/java.txt")));
         QVERIFY2(java.contains(QStringLiteral("-Dth.first=1 -Dth.second=2")), qPrintable(java));
+        QVERIFY2(java.contains(QStringLiteral("-Xmx768m")), qPrintable(java));
         const QString env = QString::fromUtf8(TestFiles::read(gameRoot + QStringLiteral("/env.txt")));
         QVERIFY2(env.split(QLatin1Char('\n')).contains(QStringLiteral("TH_PAGE_VAR=value")), qPrintable(env));
         const QStringList script = QString::fromUtf8(TestFiles::read(gameRoot + QStringLiteral("/script.txt"))).split(QLatin1Char('\n'));
