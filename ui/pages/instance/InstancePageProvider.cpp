@@ -1,6 +1,7 @@
 #include "InstancePageProvider.h"
 
 #include "InstancePages.h"
+#include "InstanceSettingsPage.h"
 #include "LogPage.h"
 #include "OtherLogsPage.h"
 #include "game/MinecraftInstance.h"
@@ -96,8 +97,7 @@ BasePage *screenshotsPage(BaseInstance *instance)
 
 BasePage *instanceSettingsPage(MinecraftInstance *instance)
 {
-    Q_UNUSED(instance)
-    return nullptr;
+    return new InstanceSettingsPage(instance);
 }
 
 }  // namespace

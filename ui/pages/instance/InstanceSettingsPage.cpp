@@ -1,5 +1,7 @@
 #include "InstanceSettingsPage.h"
 
+#include "InstancePages.h"
+
 #include "core/SettingsObject.h"
 #include "game/MinecraftInstance.h"
 #include "ui/GlobalSettingsEvents.h"
@@ -16,8 +18,7 @@ InstanceSettingsPage::InstanceSettingsPage(MinecraftInstance *instance, QWidget 
 
 PageInfo InstanceSettingsPage::info() const
 {
-    return {QStringLiteral("settings"), tr("Settings"), QIcon::fromTheme(QStringLiteral("instance-settings")),
-            QStringLiteral("Instance-settings")};
+    return InstancePages::info("InstanceSettingsPage");
 }
 
 bool InstanceSettingsPage::apply()
