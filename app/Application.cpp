@@ -39,6 +39,7 @@
 #include "ui/desktop/DesktopServices.h"
 #include "FirstPaintMark.h"
 #include "GlobalSettings.h"
+#include "GlobalSettingsPages.h"
 #include "GlobalSettingsRegistry.h"
 #include "ServiceOverrides.h"
 #include "MacAppUpdater.h"
@@ -447,6 +448,21 @@ void Application::ShowGlobalSettings(QWidget *parent, const QString &pageId)
         dialog.exec();
     }
     m_settings->resumeSave();
+}
+
+std::optional<InterfaceServices::UpdaterPolicy> Application::updaterPolicy() const
+{
+    if (!m_updater)
+        return std::nullopt;
+    return UpdaterPolicy{m_updater->getAutomaticallyChecksForUpdates(), m_updater->getUpdateCheckInterval()};
+}
+
+void Application::setUpdaterPolicy(const UpdaterPolicy &policy)
+{
+    if (!m_updater)
+        return;
+    m_updater->setAutomaticallyChecksForUpdates(policy.automatic);
+    m_updater->setUpdateCheckInterval(policy.intervalSeconds);
 }
 
 JavaInstallList *Application::javalist()
@@ -883,7 +899,8 @@ void Application::messageReceived(const QByteArray &message)
     }
 }
 
-void Application::updateProxySettings(QString proxyTypeStr, QString addr, int port, QString user, QString password)
+void Application::updateProxySettings(const QString &proxyTypeStr, const QString &addr, int port, const QString &user,
+                                      const QString &password)
 {
     const QNetworkProxy proxy = ServiceOverrides::applyProxy(proxyTypeStr, addr, port, user, password);
     if (m_network)
@@ -906,8 +923,8 @@ void Application::initGlobalSettings()
 
     m_settings->moveCredentialsToStore();
 
-    // The settings pages come with their own subsystem; until then the dialog opens empty.
     m_globalSettingsProvider = std::make_unique<GenericPageProvider>(tr("Settings"));
+    GlobalSettingsPages::addAll(*m_globalSettingsProvider);
     // The content models' pictures share one cache; it lives as long as the application.
     new PixmapCache(this);
     qInfo() << "<> Settings loaded.";

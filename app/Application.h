@@ -87,7 +87,8 @@ public:
     int capabilities() const override { return int(m_capabilities); }
     void updateCapabilities() override;
 
-    void updateProxySettings(QString proxyTypeStr, QString addr, int port, QString user, QString password);
+    void updateProxySettings(const QString &proxyTypeStr, const QString &addr, int port, const QString &user,
+                             const QString &password) override;
     QString javaPath();
 
     LogModel *logModel() const override { return m_logModel; }
@@ -109,7 +110,7 @@ public:
     bool launchInstance(BaseInstance *instance, LaunchMode mode) override { return launch(instance, mode); }
     QMargins mainWindowFrameMargins() const override;
     QIcon instanceIcon(const QString &key) const override;
-    MCEditTool *mcedit() const { return m_mcedit.get(); }
+    MCEditTool *mcedit() const override { return m_mcedit.get(); }
     IconList *icons() const override { return m_icons.get(); }
     ThemeManager *themeManager() const override { return m_themeManager.get(); }
     bool killInstance(BaseInstance *instance) override { return kill(instance); }
@@ -117,7 +118,10 @@ public:
     {
         return connect(this, &Application::globalSettingsApplied, context, std::move(slot));
     }
-    TranslationsModel *translations() const { return m_translations.get(); }
+    TranslationsModel *translations() const override { return m_translations.get(); }
+    void announceCatChanged(int index) override { emit currentCatChanged(index); }
+    std::optional<UpdaterPolicy> updaterPolicy() const override;
+    void setUpdaterPolicy(const UpdaterPolicy &policy) override;
 
     // Opens the global settings modally at `pageId`; returns once the dialog has closed.
     void ShowGlobalSettings(QWidget *parent, const QString &pageId = QString());

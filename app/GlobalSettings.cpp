@@ -42,8 +42,11 @@ void GlobalSettings::changeSetting(const Setting &setting, QVariant value)
     }
     const QString text = value.toString();
     const bool stored = text.isEmpty() ? secret->remove() : secret->write(text.toUtf8());
-    if (!stored)
+    if (!stored) {
+        // The file copy stays: it may be the only one left of the previous value.
         qWarning() << "The setting" << setting.id() << "could not be stored; it keeps its previous value.";
+        return;
+    }
     removeFromFile(setting);
 }
 

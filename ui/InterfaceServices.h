@@ -4,14 +4,17 @@
 #include <QMetaObject>
 
 #include <functional>
+#include <optional>
 
 class BaseInstance;
 class GlobalSettingsEvents;
 class IconList;
 class LogModel;
+class MCEditTool;
 class QObject;
 class QWidget;
 class ThemeManager;
+class TranslationsModel;
 
 // What the windows need of the application beyond the logic's services: the registries that
 // only the interface shows. The application registers itself at start-up, so ui/ never needs
@@ -19,6 +22,12 @@ class ThemeManager;
 // of these (interface tests register their own or none).
 class InterfaceServices {
 public:
+    // The self-updater's automatic checks, as the general settings page edits them.
+    struct UpdaterPolicy {
+        bool automatic = false;
+        double intervalSeconds = 0;
+    };
+
     virtual ~InterfaceServices() = default;
 
     // Null without an application.
@@ -50,6 +59,21 @@ public:
     virtual void showGlobalSettings(QWidget *parent, const QString &pageId);
     // Null without an application.
     virtual GlobalSettingsEvents *globalSettingsEvents() const;
+
+    // Null without an application.
+    virtual TranslationsModel *translations() const { return nullptr; }
+    virtual MCEditTool *mcedit() const { return nullptr; }
+    // Switches the proxy of the launcher's own traffic at once; `kind` is a "ProxyType" value.
+    virtual void updateProxySettings(const QString &kind, const QString &addr, int port, const QString &user, const QString &password)
+    {
+        Q_UNUSED(kind) Q_UNUSED(addr) Q_UNUSED(port) Q_UNUSED(user) Q_UNUSED(password)
+    }
+    // Tells the windows that show the background cat that the pick changed.
+    virtual void announceCatChanged(int index) { Q_UNUSED(index) }
+    // None in a build or on a system without a self-updater.
+    virtual std::optional<UpdaterPolicy> updaterPolicy() const { return std::nullopt; }
+    // Does nothing without a self-updater.
+    virtual void setUpdaterPolicy(const UpdaterPolicy &policy) { Q_UNUSED(policy) }
 
     // Null until something has registered.
     static InterfaceServices *instance();

@@ -13,8 +13,10 @@ public:
     QList<BasePage *> getPages() override
     {
         QList<BasePage *> pages;
-        for (const auto &factory : m_creators)
-            pages.append(factory());
+        for (const auto &factory : m_creators) {
+            if (BasePage *page = factory())
+                pages.append(page);
+        }
         return pages;
     }
     QString dialogTitle() override { return m_dialogTitle; }
@@ -24,6 +26,9 @@ public:
     {
         m_creators.append([] { return static_cast<BasePage *>(new PageClass(nullptr)); });
     }
+
+    // A factory that answers null adds no page that time.
+    void addPage(std::function<BasePage *()> factory) { m_creators.append(std::move(factory)); }
 
 private:
     QList<std::function<BasePage *()>> m_creators;
