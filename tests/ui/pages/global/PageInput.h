@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -31,6 +32,19 @@ inline void retype(QSpinBox *box, int value)
     box->selectAll();
     QTest::keyClicks(box, QString::number(value));
     QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// Moves the combo box to the item with the text by arrow keys, as from the keyboard; false
+// when no item has it.
+inline bool pick(QComboBox *box, const QString &text)
+{
+    const int wanted = box->findText(text);
+    if (wanted < 0)
+        return false;
+    box->setFocus();
+    for (int guard = 0; box->currentIndex() != wanted && guard < 4 * box->count(); ++guard)
+        QTest::keyClick(box, box->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    return box->currentIndex() == wanted;
 }
 
 }  // namespace PageInput
