@@ -16,6 +16,7 @@
 
 #include "net/NetTestSupport.h"
 #include "launch/LaunchTestInstance.h"
+#include "RunInApplication.h"
 #include "app/Application.h"
 #include "branded/VarnoGameBranding.h"
 #include "branded/VarnoPackUpdate.h"
@@ -43,9 +44,6 @@ const QString GameToken = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJK-
 const QString Nickname = QStringLiteral("Steve_TV");
 const QString ServerAddress = QStringLiteral("127.0.0.1:25570");
 const QString FtbManifestPath = QStringLiteral("/v1/modpacks/public/modpack/23/99");
-
-// Nothing answers here: the requests of the start fail at once, before the fakes exist.
-const QByteArray Nowhere = "http://127.0.0.1:1";
 
 QByteArray compact(const QJsonObject &object)
 {
@@ -373,28 +371,10 @@ private slots:
     }
 };
 
-// The test runs inside the program's application object, which starts up in a data folder of
-// its own and opens the branded window, as the program does.
+// The test runs inside the program's application object, which opens the branded window.
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir data;
-    if (!data.isValid())
-        return 1;
-    qputenv("TORVELLAHOLD_SITE_URL", Nowhere);
-    qputenv("TORVELLAHOLD_TRANSLATIONS_BASE_URL", Nowhere + "/");
-    qputenv("TORVELLAHOLD_SECRET_STORE", "file");
-    Config::reloadOverrides();
-    QByteArray program = argv[0];
-    QByteArray dirOption = "-d";
-    QByteArray dir = QFile::encodeName(data.path());
-    char *applicationArguments[] = {program.data(), dirOption.data(), dir.data(), nullptr};
-    int applicationArgc = 3;
-    Application application(applicationArgc, applicationArguments);
-    if (application.status() != Application::Initialized)
-        return 1;
-    VarnoPlayRoadTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runInApplication<VarnoPlayRoadTest>(argc, argv);
 }
 
 #include "tst_VarnoPlayRoad.moc"

@@ -2,11 +2,15 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFontComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -42,6 +46,48 @@ ThemeManager *themes()
 {
     auto *services = InterfaceServices::instance();
     return services ? services->themeManager() : nullptr;
+}
+
+// A list icon over a picture file that is read only when a row with it is drawn, at the size
+// drawn. An icon made from the file name reads every picture at once to learn its sizes, which
+// made a list of large cat pictures slow to open.
+class PictureIconEngine final : public QIconEngine {
+public:
+    explicit PictureIconEngine(QString path) : m_path(std::move(path)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        if (m_pixmap.isNull() || m_pixmap.size() != size) {
+            QImageReader reader(m_path);
+            const QSize full = reader.size();
+            if (full.isValid())
+                reader.setScaledSize(full.scaled(size, Qt::KeepAspectRatio));
+            m_pixmap = QPixmap::fromImage(reader.read());
+        }
+        return m_pixmap;
+    }
+    QIconEngine *clone() const override { return new PictureIconEngine(m_path); }
+
+private:
+    QString m_path;
+    QPixmap m_pixmap;
+};
+
+QIcon pictureIcon(const QString &path)
+{
+    return path.isEmpty() ? QIcon() : QIcon(new PictureIconEngine(path));
+}
+
+// The theme's "settings" picture in its scalable folder; null when it has none.
+QIcon themeSettingsIcon(const QString &themePath)
+{
+    const QDir scalable(themePath + QStringLiteral("/scalable"));
+    const QStringList found = scalable.entryList({QStringLiteral("settings.*")}, QDir::Files, QDir::Name);
+    return found.isEmpty() ? QIcon() : pictureIcon(scalable.filePath(found.first()));
 }
 
 const std::array<const char *, 10> previewIcons{"new", "centralmods", "viewfolder", "launch", "copy",
@@ -306,7 +352,7 @@ void AppearanceWidget::loadThemeSettings()
 
     const QString iconTheme = settings->get(Key::IconTheme);
     for (IconTheme *theme : manager->getValidIconThemes()) {
-        f.iconsComboBox->addItem(QIcon(theme->path() + QStringLiteral("/scalable/settings")), theme->name(), theme->id());
+        f.iconsComboBox->addItem(themeSettingsIcon(theme->path()), theme->name(), theme->id());
         if (theme->id() == iconTheme)
             f.iconsComboBox->setCurrentIndex(f.iconsComboBox->count() - 1);
     }
@@ -321,7 +367,7 @@ void AppearanceWidget::loadThemeSettings()
     if (!m_simpleLayout) {
         const QString cat = settings->get(Key::BackgroundCat);
         for (CatPack *pack : manager->getValidCatPacks()) {
-            f.catPackComboBox->addItem(QIcon(pack->path()), pack->name(), pack->id());
+            f.catPackComboBox->addItem(pictureIcon(pack->path()), pack->name(), pack->id());
             if (pack->id() == cat)
                 f.catPackComboBox->setCurrentIndex(f.catPackComboBox->count() - 1);
         }
@@ -370,7 +416,7 @@ void AppearanceWidget::applyCatTheme(int index)
 void AppearanceWidget::updateCatPreview()
 {
     if (ThemeManager *manager = themes())
-        m_ui->catPreview->setIcon(QIcon(manager->getCatPack()));
+        m_ui->catPreview->setIcon(pictureIcon(manager->getCatPack()));
     if (auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_ui->catPreview->graphicsEffect()))
         effect->setOpacity(m_ui->catOpacitySlider->value() / 100.0);
 }

@@ -153,6 +153,8 @@ AccountListPage::AccountListPage(QWidget *parent) : QMainWindow(parent), m_ui(st
         m_ui->actionAddMicrosoft->setToolTip(tr("No Microsoft Authentication client ID was set."));
         // The bar shows its own button for each entry; a hidden action has none there or in the menu.
         m_ui->toolBar->removeAction(m_ui->actionAddMicrosoft);
+        // The welcome text must not point at a button that is not there.
+        m_ui->listView->setEmptyString(tr("Welcome!\nIf you're new here, you can select the \"Add Offline\" button to add an offline account."));
     }
 }
 
