@@ -1,4 +1,8 @@
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QListView>
@@ -18,6 +22,7 @@
 #include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "support/ui/UiShots.h"
+#include "ui/dialogs/ChooseOfflineNameDialog.h"
 #include "support/ui/WhenModal.h"
 #include "ui/pages/PageContainer.h"
 #include "ui/pages/PageDialog.h"
@@ -43,6 +48,12 @@ private:
     static inline int s_count = 0;
     QtMessageHandler m_previous;
 };
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QStringList pageIds(PageDialog *dialog)
 {
@@ -119,6 +130,57 @@ private slots:
         QCOMPARE(settings->get(Key::ProxyType), QStringLiteral("HTTP"));
         QCOMPARE(app()->network()->proxy().type(), QNetworkProxy::HttpProxy);
         QCOMPARE(app()->network()->proxy().hostName(), QStringLiteral("127.0.0.1"));
+        app()->updateProxySettings(QStringLiteral("None"), QString(), 0, QString(), QString());
+    }
+
+    // One value on every page, through the widgets; after OK each is where the program keeps it:
+    // the settings file, the credentials file, the accounts file.
+    void everyPageThroughItsWidgets()
+    {
+        whenModal<PageDialog>(this, [this](PageDialog *dialog) {
+            PageContainer *pages = dialog->container();
+            pages->selectPage(QStringLiteral("launcher-settings"));
+            PageInput::retype(dialog->findChild<QSpinBox *>(QStringLiteral("timeoutSecondsSpinBox")), 42);
+            pages->selectPage(QStringLiteral("language-settings"));
+            PageInput::tick(dialog->findChild<QCheckBox *>(QStringLiteral("formatCheckbox")));
+            pages->selectPage(QStringLiteral("appearance-settings"));
+            PageInput::retype(dialog->findChild<QSpinBox *>(QStringLiteral("fontSizeBox")), 13);
+            pages->selectPage(QStringLiteral("accounts"));
+            whenModal<ChooseOfflineNameDialog>(this, [](ChooseOfflineNameDialog *names) {
+                QTest::keyClicks(names->findChild<QLineEdit *>(QStringLiteral("usernameTextBox")), QStringLiteral("Varno"));
+                QTest::mouseClick(names->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            });
+            for (auto *button : dialog->findChildren<QToolButton *>()) {
+                if (button->text() == dialog->findChild<QAction *>(QStringLiteral("actionAddOffline"))->text() && button->isVisible()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    break;
+                }
+            }
+            pages->selectPage(QStringLiteral("apis"));
+            PageInput::retype(dialog->findChild<QLineEdit *>(QStringLiteral("userAgentLineEdit")), QStringLiteral("Varno/$LAUNCHER_VER"));
+            PageInput::retype(dialog->findChild<QLineEdit *>(QStringLiteral("modrinthToken")), QStringLiteral("mrp_token-of-the-test"));
+            pages->selectPage(QStringLiteral("external-tools"));
+            PageInput::retype(dialog->findChild<QLineEdit *>(QStringLiteral("mceditPathEdit")), QStringLiteral("tools/mcedit"));
+            pages->selectPage(QStringLiteral("proxy-settings"));
+            PageInput::tick(dialog->findChild<QRadioButton *>(QStringLiteral("proxySOCKS5Btn")));
+            PageInput::retype(dialog->findChild<QLineEdit *>(QStringLiteral("proxyPassEdit")), QStringLiteral("proxy-secret-of-the-test"));
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        app()->ShowGlobalSettings(nullptr, QString());
+
+        const QByteArray settingsFile = readAll(QDir::current().filePath(BuildConfig.configFileName));
+        for (const QByteArray &line : {QByteArray("RequestTimeout=42"), QByteArray("UseSystemLocale=true"), QByteArray("ConsoleFontSize=13"),
+                                       QByteArray("UserAgentOverride=Varno/$LAUNCHER_VER"), QByteArray("MCEditPath=tools/mcedit"),
+                                       QByteArray("ProxyType=SOCKS5")})
+            QVERIFY2(settingsFile.contains(line), line.constData());
+        QVERIFY(!settingsFile.contains("mrp_token-of-the-test"));
+        QVERIFY(!settingsFile.contains("proxy-secret-of-the-test"));
+        const QByteArray credentials = readAll(QDir::current().filePath(QFileInfo(BuildConfig.configFileName).completeBaseName()
+                                                                        + QStringLiteral(".credentials")));
+        QVERIFY(credentials.contains("mrp_token-of-the-test"));
+        QVERIFY(credentials.contains("proxy-secret-of-the-test"));
+        QVERIFY(readAll(QDir::current().filePath(QStringLiteral("accounts.json"))).contains("\"Varno\""));
+        QCOMPARE(app()->network()->proxy().type(), QNetworkProxy::Socks5Proxy);
         app()->updateProxySettings(QStringLiteral("None"), QString(), 0, QString(), QString());
     }
 };
