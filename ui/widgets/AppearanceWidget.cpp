@@ -212,7 +212,6 @@ struct AppearanceWidget::Form {
         for (size_t i = 0; i < icons.size(); ++i) {
             icons[i] = make<QPushButton>(previewBox, QStringLiteral("icon%1").arg(i + 1));
             icons[i]->setFlat(true);
-            icons[i]->setAccessibleName(QString::fromLatin1(previewIcons[i]));
             iconRow->addWidget(icons[i]);
         }
         iconRow->addStretch(1);
@@ -259,6 +258,9 @@ struct AppearanceWidget::Form {
         catFitComboBox->setItemText(1, AppearanceWidget::tr("Fill"));
         catFitComboBox->setItemText(2, AppearanceWidget::tr("Stretch"));
         previewBox->setTitle(AppearanceWidget::tr("Preview"));
+        catPreview->setAccessibleName(AppearanceWidget::tr("Background cat preview"));
+        for (size_t i = 0; i < icons.size(); ++i)
+            icons[i]->setAccessibleName(AppearanceWidget::tr("Icon preview: %1").arg(QString::fromLatin1(previewIcons[i])));
     }
 };
 

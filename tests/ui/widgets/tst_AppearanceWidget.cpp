@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "core/GlobalSettingKeys.h"
+#include "support/ui/BuiltInIconTheme.h"
 #include "support/ui/UiShots.h"
 #include "ui/pages/global/GlobalPagesFixture.h"
 #include "ui/pages/global/PageInput.h"
@@ -23,6 +24,7 @@ private slots:
         GlobalPagesFixture fixture;
         AppLookSnapshot look;
         writeFile(QStringLiteral("themes/ocean/theme.json"), R"({"name": "Ocean", "widgets": "Fusion"})");
+        BuiltInIconTheme icons;
         ThemeManager themes;
         fixture.themes = &themes;
         const QByteArray before = fixture.settingsFile();
@@ -39,6 +41,7 @@ private slots:
             QVERIFY2(!widget.findChild<QWidget *>(QString::fromLatin1(hidden))->isVisible(), hidden);
         for (const char *shown : {"widgetStyleComboBox", "iconsComboBox", "reloadThemesButton", "icon1", "icon10"})
             QVERIFY2(widget.findChild<QWidget *>(QString::fromLatin1(shown))->isVisible(), shown);
+        QVERIFY(!widget.findChild<QPushButton *>(QStringLiteral("icon1"))->icon().isNull());
 
         QVERIFY(PageInput::pick(widget.findChild<QComboBox *>(QStringLiteral("widgetStyleComboBox")), QStringLiteral("Ocean")));
         QCOMPARE(fixture.globalSettings->get(Key::ApplicationTheme), QStringLiteral("ocean"));
