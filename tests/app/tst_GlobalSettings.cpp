@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include "AppTestFiles.h"
+#include "app/GlobalSettings.h"
 #include "app/GlobalSettingsRegistry.h"
+#include "core/GlobalSettingKeys.h"
 #include "core/SysInfo.h"
 #include "core/INISettingsObject.h"
 #include "core/Setting.h"
@@ -274,6 +276,42 @@ private slots:
         LogModel log;
         const auto settings = registry(stored, log);
         QCOMPARE(log.getMaxLines(), maxLines);
+    }
+
+    // A credential moves from the file to the secret store only once the store holds it: a
+    // refused write keeps the file copy, which may be the only one left.
+    void credentialWrites_data()
+    {
+        QTest::addColumn<bool>("storeWorks");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("stored") << true << "new-token";
+        QTest::newRow("emptied") << true << "";
+        QTest::newRow("store refuses") << false << "new-token";
+    }
+    void credentialWrites()
+    {
+        QFETCH(bool, storeWorks);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("quarnlauncher.cfg"));
+        const QString store = dir.filePath(QStringLiteral("quarnlauncher.credentials"));
+        writeFile(file, "ModrinthToken=old-token\n");
+        if (!storeWorks)
+            QVERIFY(QDir().mkpath(store));
+        LogModel log;
+        GlobalSettings settings({file}, store, {GlobalSettingKeys::ModrinthToken.id()});
+        GlobalSettingsRegistry::registerAll(settings, log);
+        settings.moveCredentialsToStore();
+        QCOMPARE(readBytes(file).contains("old-token"), !storeWorks);
+
+        settings.set(GlobalSettingKeys::ModrinthToken, written);
+        if (storeWorks) {
+            QCOMPARE(settings.get(GlobalSettingKeys::ModrinthToken), written);
+            QVERIFY(!readBytes(file).contains("token"));
+        } else {
+            QCOMPARE(settings.get(GlobalSettingKeys::ModrinthToken), QStringLiteral("old-token"));
+            QVERIFY(readBytes(file).contains("ModrinthToken=old-token"));
+        }
     }
 };
 
