@@ -114,10 +114,15 @@ struct AccountListPage::Form {
         actionMoveDown->setText(AccountListPage::tr("Move &Down"));
         actionManageSkins->setText(AccountListPage::tr("&Manage Skins"));
         actionManageSkins->setToolTip(AccountListPage::tr("Manage Skins"));
-        listView->setEmptyString(AccountListPage::tr("Welcome!\nIf you're new here, you can select the \"Add Microsoft\" button to link "
-                                                     "your Microsoft account."));
-        if (!actionAddMicrosoft->isVisible())
+        if (actionAddMicrosoft->isVisible()) {
+            listView->setEmptyString(AccountListPage::tr("Welcome!\nIf you're new here, you can select the \"Add Microsoft\" button to "
+                                                         "link your Microsoft account."));
+        } else {
             actionAddMicrosoft->setToolTip(AccountListPage::tr("No Microsoft Authentication client ID was set."));
+            // The welcome text must not point at a button that is not there.
+            listView->setEmptyString(
+                AccountListPage::tr("Welcome!\nIf you're new here, you can select the \"Add Offline\" button to add an offline account."));
+        }
     }
 };
 
@@ -150,11 +155,9 @@ AccountListPage::AccountListPage(QWidget *parent) : QMainWindow(parent), m_ui(st
     auto *app = ApplicationServices::instance();
     if (!app || !(app->capabilities() & ApplicationServices::SupportsMSA)) {
         m_ui->actionAddMicrosoft->setVisible(false);
-        m_ui->actionAddMicrosoft->setToolTip(tr("No Microsoft Authentication client ID was set."));
         // The bar shows its own button for each entry; a hidden action has none there or in the menu.
         m_ui->toolBar->removeAction(m_ui->actionAddMicrosoft);
-        // The welcome text must not point at a button that is not there.
-        m_ui->listView->setEmptyString(tr("Welcome!\nIf you're new here, you can select the \"Add Offline\" button to add an offline account."));
+        m_ui->retranslateUi(this);
     }
 }
 

@@ -99,6 +99,9 @@ private slots:
         // Without a Microsoft client id there is no Microsoft sign-in, on the bar or in the menu.
         QVERIFY(!action(page, "actionAddMicrosoft")->isVisible());
         QVERIFY(!button(page, "actionAddMicrosoft") || !button(page, "actionAddMicrosoft")->isVisible());
+        QCOMPARE(action(page, "actionAddMicrosoft")->toolTip(), QStringLiteral("No Microsoft Authentication client ID was set."));
+        // A change of language keeps the welcome text on the button that is there.
+        page.retranslate();
         QVERIFY(UiShots::save(&page, QStringLiteral("settings"), QStringLiteral("AccountListPage-empty")));
     }
 
