@@ -5,8 +5,10 @@
 #include "ui/pages/global/AccountListPage.h"
 #include "ui/pages/global/AppearancePage.h"
 #include "ui/pages/global/ExternalToolsPage.h"
+#include "ui/pages/global/JavaPage.h"
 #include "ui/pages/global/LanguagePage.h"
 #include "ui/pages/global/LauncherPage.h"
+#include "ui/pages/global/MinecraftPage.h"
 #include "ui/pages/global/ProxyPage.h"
 
 namespace GlobalSettingsPages {
@@ -16,25 +18,12 @@ void addAll(GenericPageProvider &provider)
     provider.addPage<LauncherPage>();
     provider.addPage<LanguagePage>();
     provider.addPage<AppearancePage>();
-    provider.addPage(&makeMinecraftPage);
-    provider.addPage(&makeJavaPage);
+    provider.addPage<MinecraftPage>();
+    provider.addPage<JavaPage>();
     provider.addPage<AccountListPage>();
     provider.addPage<APIPage>();
     provider.addPage<ExternalToolsPage>();
     provider.addPage<ProxyPage>();
-}
-
-// --- filled when the game and Java settings widgets join the build ---
-// return new MinecraftPage(nullptr); / return new JavaPage(nullptr);
-
-BasePage *makeMinecraftPage()
-{
-    return nullptr;
-}
-
-BasePage *makeJavaPage()
-{
-    return nullptr;
 }
 
 }  // namespace GlobalSettingsPages

@@ -86,9 +86,8 @@ private slots:
             dialog->reject();
         });
         app()->ShowGlobalSettings(nullptr, QStringLiteral("accounts"));
-        // The Minecraft and Java pages join between appearance and accounts once they are built.
-        QCOMPARE(ids, (QStringList{"launcher-settings", "language-settings", "appearance-settings", "accounts", "apis", "external-tools",
-                                   "proxy-settings"}));
+        QCOMPARE(ids, (QStringList{"launcher-settings", "language-settings", "appearance-settings", "minecraft-settings", "java-settings",
+                                   "accounts", "apis", "external-tools", "proxy-settings"}));
         QCOMPARE(listed, ids.size());
         QCOMPARE(shown, QStringLiteral("accounts"));
     }
