@@ -236,7 +236,7 @@ Resource *ModFolderModel::createResource(const QFileInfo &file)
     auto *mod = new Mod(file);
     // The graph refers to mods it does not own; a mod that goes takes itself out of it. The
     // pointer is only used as a key once the object is gone.
-    connect(mod, &QObject::destroyed, this, [this, mod] { forget(mod); });
+    connect(mod, &QObject::destroyed, &m_graphGuard, [this, mod] { forget(mod); });
     return mod;
 }
 

@@ -62,4 +62,8 @@ private:
     Relation m_requiredBy;
     QHash<int, QSharedPointer<ModDetails>> m_parseResults;
     RelatedChangesQuestion m_askRelated;
+    // The context of the mods' calls into the graph: it goes before the graph does, so a mod
+    // deleted while the base class winds down (it serves the event loop) finds no graph to
+    // take itself out of.
+    QObject m_graphGuard;
 };

@@ -174,9 +174,13 @@ void MinecraftInstance::loadSpecificSettings()
     s.registerSettings(Key::JoinServerOnLaunch, Key::JoinServerOnLaunchAddress, Key::JoinWorldOnLaunch, Key::UseAccountForInstance,
                        Key::InstanceAccountId, Key::ExportName, Key::ExportVersion, Key::ExportSummary, Key::ExportAuthor,
                        Key::ExportOptionalFiles, Key::ExportRecommendedRAM, Key::GlobalDataPacksEnabled, Key::GlobalDataPacksPath);
-    // The data packs model follows its folder: it is made again on the next ask.
+    // The data packs model follows its folder: it is made again on the next ask. The old one goes
+    // once the change has been handled, so that a page over it can close first.
     for (const auto &setting : {s.getSetting(Key::GlobalDataPacksEnabled), s.getSetting(Key::GlobalDataPacksPath)})
-        connect(setting.get(), &Setting::SettingChanged, this, [this] { m_dataPackList.reset(); });
+        connect(setting.get(), &Setting::SettingChanged, this, [this] {
+            if (DataPackFolderModel *old = m_dataPackList.release())
+                old->deleteLater();
+        });
 
     s.registerSettings(Key::OverrideModDownloadLoaders, Key::ModDownloadLoaders);
 

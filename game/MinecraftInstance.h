@@ -142,6 +142,8 @@ public:
     bool hasComponent(const QString &uid) const override;
     QString gameVersion() const override;
     QString modLoader() const override;
+    // The content pages keep their column layout here.
+    std::shared_ptr<SettingsObject> instanceSettings() const override { return m_settings; }
 
     // Installs the game kind into the instance list and the creation tasks; the application
     // calls it once at start-up, tests before they load instances.

@@ -21,6 +21,11 @@ const QStringList notFilledYet{
     QStringLiteral("PackImporters::iconStore.deleteIcon"),
     QStringLiteral("PackImporters::iconStore.iconFileExists"),
     QStringLiteral("PackImporters::iconStore.installIcon"),
+    // The download and update dialogs of the mod platforms are still to be written: the content
+    // pages say that downloading is not available.
+    QStringLiteral("ResourceDownloadSeams::changeVersion"),
+    QStringLiteral("ResourceDownloadSeams::checkUpdates"),
+    QStringLiteral("ResourceDownloadSeams::download"),
 };
 
 QStringList sorted(QStringList names)

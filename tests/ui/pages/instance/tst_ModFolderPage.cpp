@@ -1,0 +1,411 @@
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QPlainTextEdit>
+
+#include "ContentPageFixture.h"
+#include "content/ModFolderModel.h"
+#include "game/Component.h"
+#include "support/ui/FileDialogAnswerer.h"
+#include "support/ui/LinkRecorder.h"
+#include "support/ui/ModalAnswerer.h"
+#include "support/ui/UiShots.h"
+#include "support/ui/WhenModal.h"
+#include "ui/InterfaceSeams.h"
+#include "ui/dialogs/ExportToModListDialog.h"
+#include "ui/dialogs/ProgressDialog.h"
+#include "ui/pages/PageContainer.h"
+#include "ui/pages/instance/CoreModFolderPage.h"
+#include "ui/pages/instance/ModFolderPage.h"
+#include "ui/pages/instance/NilModFolderPage.h"
+
+using namespace ContentPageTests;
+
+// The mods page over a real mods folder of a game instance with Fabric.
+class ModFolderPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Environment> m_env;
+        MinecraftInstance *m_instance = nullptr;
+    QString m_mods;
+
+    // A page in a container, shown and opened as the instance window shows it.
+    struct ShownPage {
+        ModFolderPage *page = nullptr;
+        std::unique_ptr<PageContainer> container;
+    };
+    ShownPage show()
+    {
+        ShownPage shown;
+        shown.page = new ModFolderPage(m_instance, m_instance->loaderModList());
+        shown.page->setFileSelectorFilter(QStringLiteral("%1 (*.zip *.jar *.litemod *.nilmod)"));
+        shown.container = showInContainer(shown.page);
+        return shown;
+    }
+    bool modsAre(const QStringList &mods)
+    {
+        return QTest::qWaitFor([&] { return m_instance->loaderModList()->size() == mods.size(); }, 20000)
+            && QDir(m_mods).entryList(QDir::Files, QDir::Name) == mods;
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        m_env = std::make_unique<Environment>();
+        QVERIFY(m_env->webStarted);
+        m_instance = m_env->makeModdedInstance();
+        QVERIFY(m_instance);
+        m_mods = m_instance->gameRoot() + "/mods";
+        QVERIFY(QDir().mkpath(m_mods));
+        QVERIFY(writeMod(m_mods + "/alpha.jar", "alpha", "alpha", "https://example.org/alpha"));
+        QVERIFY(writeMod(m_mods + "/beta.jar", "beta", "Beta", "file:///etc/passwd"));
+        QVERIFY(writeMod(m_mods + "/zeta.jar", "zeta", "Zeta"));
+        QVERIFY(settle(*m_instance->loaderModList()));
+    }
+    void cleanup()
+    {
+        InterfaceSeams::remove();
+        m_env->dropInstance();
+        m_env.reset();
+    }
+
+    // The bar as the player reads it, the header counts, and the models under the view.
+    void pageAsBuilt()
+    {
+        ShownPage shown = show();
+        ModFolderPage *page = shown.page;
+        QAbstractItemModelTester modelTester(m_instance->loaderModList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester proxyTester(listOf(page)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(barLayout(page->findChild<WideBar *>()),
+                 (QStringList{"actionDownloadItem", "actionUpdateItem", "actionChangeVersion", "actionAddItem", "|",
+                              "actionRemoveItem", "actionEnableItem", "actionDisableItem", "|", "actionViewHomepage",
+                              "actionExportMetadata", "<->", "actionViewFolder", "actionViewConfigs"}));
+        QCOMPARE(barButton(page, "actionDownloadItem")->text(), QStringLiteral("Download Mods"));
+        QVERIFY(barButton(page, "actionUpdateItem")->isEnabled());
+        QVERIFY(!barButton(page, "actionRemoveItem")->isEnabled());
+        QCOMPARE(page->extraHeaderInfoString(), QStringLiteral(" (3 installed)"));
+
+        // The filter narrows the list, never the count.
+        QTest::keyClicks(page->findChild<QLineEdit *>(QStringLiteral("filterEdit")), "zet");
+        QTRY_COMPARE(listOf(page)->model()->rowCount(), 1);
+        selectByName(listOf(page), {"Zeta"});
+        QCOMPARE(page->extraHeaderInfoString(), QStringLiteral(" (3 installed, 1 selected)"));
+        QVERIFY(barButton(page, "actionRemoveItem")->isEnabled());
+        QVERIFY(!barButton(page, "actionViewHomepage")->isEnabled());
+        QVERIFY(!barButton(page, "actionChangeVersion")->isEnabled());
+        QVERIFY(UiShots::save(shown.container.get(), "instance-window", "mods-page"));
+
+        // Verify Dependencies follows its setting while the page is open.
+        auto *verify = page->findChild<QAction *>(QStringLiteral("actionVerifyItemDependencies"));
+        QVERIFY(verify->isVisible());
+        m_env->env.settings()->set(GlobalSettingKeys::ModDependenciesDisabled, true);
+        QVERIFY(!verify->isVisible());
+        m_env->env.settings()->set(GlobalSettingKeys::ModDependenciesDisabled, false);
+        QVERIFY(verify->isVisible());
+    }
+
+    // A homepage is whatever the mod file says: only web addresses are opened.
+    void viewHomepageOpensOnlyWebPages()
+    {
+        QVERIFY(writeMod(m_mods + "/gamma.jar", "gamma", "Gamma", "HTTP://example.org/gamma"));
+        QVERIFY(writeMod(m_mods + "/delta.jar", "delta", "Delta", "javascript:alert(1)"));
+        QVERIFY(settle(*m_instance->loaderModList()));
+        ShownPage shown = show();
+        LinkRecorder links;
+        selectByName(listOf(shown.page), {"alpha", "Beta", "Gamma", "Delta"});
+        QVERIFY(clickAction(shown.page, "actionViewHomepage"));
+        QStringList opened;
+        for (const QUrl &url : links.opened)
+            opened << url.toString();
+        opened.sort();
+        QCOMPARE(opened, (QStringList{"http://example.org/gamma", "https://example.org/alpha"}));
+
+        links.opened.clear();
+        QVERIFY(clickAction(shown.page, "actionViewFolder"));
+        QCOMPARE(links.opened, QList{QUrl::fromLocalFile(QDir(m_mods).absolutePath())});
+    }
+
+    // Add File through the file dialog (and the + key), and a file dropped onto the list.
+    void addAndDropInstall()
+    {
+        ShownPage shown = show();
+        const QString outside = m_env->env.path("downloads");
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(writeMod(outside + "/gamma.jar", "gamma", "Gamma"));
+        QVERIFY(writeMod(outside + "/delta.jar", "delta", "Delta"));
+
+        FileDialogAnswerer answer(outside + "/gamma.jar");
+        listOf(shown.page)->setFocus();
+        QTest::keyClick(listOf(shown.page), Qt::Key_Plus);
+        QVERIFY(answer.answered);
+        QCOMPARE(answer.caption, QStringLiteral("Select Mods"));
+        QCOMPARE(answer.nameFilters, QStringList{"Mods (*.zip *.jar *.litemod *.nilmod)"});
+        QVERIFY(modsAre({"alpha.jar", "beta.jar", "gamma.jar", "zeta.jar"}));
+
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(outside + "/delta.jar")});
+        QWidget *viewport = listOf(shown.page)->viewport();
+        const QPoint at = viewport->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QVERIFY(modsAre({"alpha.jar", "beta.jar", "delta.jar", "gamma.jar", "zeta.jar"}));
+    }
+
+    // Disable and Enable rename the file on disk; activating a row toggles the whole selection.
+    void enableAndDisableRename()
+    {
+        ShownPage shown = show();
+        selectByName(listOf(shown.page), {"alpha", "Beta"});
+        QVERIFY(clickAction(shown.page, "actionDisableItem"));
+        QVERIFY(modsAre({"alpha.jar.disabled", "beta.jar.disabled", "zeta.jar"}));
+        selectByName(listOf(shown.page), {"alpha", "Beta"});
+        QVERIFY(clickAction(shown.page, "actionEnableItem"));
+        QVERIFY(modsAre({"alpha.jar", "beta.jar", "zeta.jar"}));
+        selectByName(listOf(shown.page), {"alpha", "Zeta"});
+        QTest::keyClick(listOf(shown.page), Qt::Key_Return);
+        QVERIFY(modsAre({"alpha.jar.disabled", "beta.jar", "zeta.jar.disabled"}));
+    }
+
+    // One plain file goes without a question; two ask, and only Yes removes. Removed files
+    // go to the trash.
+    void removal_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("one file, no question") << QStringList{"Zeta"} << QList<QMessageBox::StandardButton>{} << QStringList{}
+                                               << QStringList{"alpha.jar", "beta.jar"};
+        QTest::newRow("two files, yes") << QStringList{"Zeta", "Beta"} << QList{QMessageBox::Yes}
+                                        << QStringList{"You are about to remove 2 items.\nThis may be permanent and they will be "
+                                                       "gone from the folder.\n\nAre you sure?"}
+                                        << QStringList{"alpha.jar"};
+        QTest::newRow("two files, no") << QStringList{"Zeta", "Beta"} << QList{QMessageBox::No}
+                                       << QStringList{"You are about to remove 2 items.\nThis may be permanent and they will be "
+                                                      "gone from the folder.\n\nAre you sure?"}
+                                       << QStringList{"alpha.jar", "beta.jar", "zeta.jar"};
+    }
+    void removal()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QList<QMessageBox::StandardButton>, answers);
+        QFETCH(QStringList, questions);
+        QFETCH(QStringList, left);
+        ShownPage shown = show();
+        selectByName(listOf(shown.page), selected);
+        ModalAnswerer answerer(answers);
+        QTest::keyClick(listOf(shown.page), Qt::Key_Delete);
+        QCOMPARE(answerer.texts, questions);
+        QVERIFY(modsAre(left));
+        if (left.size() < 3)
+            QTRY_COMPARE(m_env->trash.trashed().size(), 3 - left.size());
+    }
+
+    // A mod that others need: the player is offered to disable them, and Cancel keeps all.
+    void removalOfANeededMod_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("yes") << QMessageBox::Yes << QStringList{"alpha.jar", "beta.jar", "needs.jar.disabled"};
+        QTest::newRow("no") << QMessageBox::No << QStringList{"alpha.jar", "beta.jar", "needs.jar"};
+        QTest::newRow("cancel") << QMessageBox::Cancel << QStringList{"alpha.jar", "beta.jar", "needs.jar", "zeta.jar"};
+    }
+    void removalOfANeededMod()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QStringList, left);
+        QVERIFY(writeMod(m_mods + "/needs.jar", "needs", "Needs", {}, {"zeta"}));
+        QVERIFY(settle(*m_instance->loaderModList()));
+        ShownPage shown = show();
+        selectByName(listOf(shown.page), {"Zeta"});
+        ModalAnswerer answerer({answer, QMessageBox::No});
+        QTest::keyClick(listOf(shown.page), Qt::Key_Delete);
+        QVERIFY(!answerer.titles.isEmpty());
+        QCOMPARE(answerer.titles.first(), QStringLiteral("Confirm Disable"));
+        QCOMPARE(answerer.texts.first(),
+                 QStringLiteral("The mods you are trying to delete are required by 1 mods.\nDo you want to disable them?"));
+        QVERIFY(modsAre(left));
+    }
+
+    // A file made or removed by another program shows while the page is open.
+    void outsideChangesShow()
+    {
+        ShownPage shown = show();
+        QVERIFY(m_instance->loaderModList()->isWatching());
+        QVERIFY(writeMod(m_mods + "/outside.jar", "outside", "Outside"));
+        QTRY_COMPARE_WITH_TIMEOUT(listOf(shown.page)->model()->rowCount(), 4, 20000);
+        QVERIFY(QFile::remove(m_mods + "/alpha.jar"));
+        QTRY_COMPARE_WITH_TIMEOUT(listOf(shown.page)->model()->rowCount(), 3, 20000);
+    }
+
+    // A column width the player drags is kept for the next page over the folder.
+    void columnsSurviveAReopen()
+    {
+        int width = 0;
+        {
+            ShownPage shown = show();
+            QHeaderView *header = listOf(shown.page)->header();
+            header->setSectionResizeMode(3, QHeaderView::Interactive);
+            const int edge = header->sectionViewportPosition(3) + header->sectionSize(3) - 1;
+            const int y = header->height() / 2;
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+            QTest::mouseMove(header->viewport(), QPoint(edge + 60, y));
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 60, y));
+            width = header->sectionSize(3);
+            QVERIFY(width > 60);
+        }
+        ShownPage again = show();
+        QCOMPARE(listOf(again.page)->header()->sectionSize(3), width);
+    }
+
+    // The chosen downloads run as real downloads into the folder; without handlers (the
+    // program as it ships today) the page says that downloading is not available.
+    void download()
+    {
+        ShownPage shown = show();
+        {
+            InterfaceSeams::install({.restoreMainWindow = [] {}});
+            ModalAnswerer answerer({QMessageBox::Ok});
+            QVERIFY(clickAction(shown.page, "actionDownloadItem"));
+            QCOMPARE(answerer.titles, QStringList{"Download unavailable"});
+            QVERIFY(modsAre({"alpha.jar", "beta.jar", "zeta.jar"}));
+        }
+        StandInDownloads downloads(m_env->web);
+        downloads.offer({"fresh.jar"});
+        QCOMPARE(taskNameAfter(shown.page, "actionDownloadItem"), QStringLiteral("Download Mods"));
+        QCOMPARE(downloads.kinds, QList{ResourceDownloadSeams::Kind::Mods});
+        QVERIFY(TestFiles::read(m_mods + "/fresh.jar").startsWith("PK"));
+        QTRY_COMPARE(m_instance->loaderModList()->size(), 4);
+
+        // A failed download says why.
+        downloads.offer({"broken.jar"});
+        m_env->web.route("GET", "/files/broken.jar", FakeReply::statusOnly(500));
+        QVERIFY(clickAction(shown.page, "actionDownloadItem"));
+        QTRY_VERIFY(!shown.page->findChildren<QMessageBox *>().isEmpty());
+        QCOMPARE(shown.page->findChildren<QMessageBox *>().constLast()->windowTitle(), QStringLiteral("Error"));
+        QVERIFY(!QFileInfo::exists(m_mods + "/broken.jar"));
+    }
+
+    // Which mods are checked, with which loaders, and what a clean result reads.
+    void updateCheck_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing selected") << QStringList{} << false << QStringList{"alpha", "Beta", "Zeta"}
+                                          << "All mods are up-to-date! :)";
+        QTest::newRow("two selected") << QStringList{"alpha", "Zeta"} << false << QStringList{"alpha", "Zeta"}
+                                      << "All selected mods are up-to-date! :)";
+        QTest::newRow("one selected") << QStringList{"Beta"} << false << QStringList{"Beta"} << "'Beta' is up-to-date! :)";
+        QTest::newRow("verify dependencies") << QStringList{"Beta"} << true << QStringList{"Beta"} << "'Beta' is up-to-date! :)";
+    }
+    void updateCheck()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(bool, verify);
+        QFETCH(QStringList, checked);
+        QFETCH(QString, text);
+        ShownPage shown = show();
+        StandInDownloads downloads(m_env->web);
+        downloads.update.noUpdateFound = true;
+        selectByName(listOf(shown.page), selected);
+        ModalAnswerer answerer({QMessageBox::Ok});
+        if (verify)
+            shown.page->findChild<QAction *>(QStringLiteral("actionVerifyItemDependencies"))->trigger();
+        else
+            QVERIFY(clickAction(shown.page, "actionUpdateItem"));
+        QCOMPARE(downloads.verified, QList{verify});
+        QStringList sortedChecked = downloads.checked.value(0);
+        sortedChecked.sort();
+        checked.sort();
+        QCOMPARE(sortedChecked, checked);
+        QCOMPARE(downloads.checkedLoaders, QList<QList<ModPlatform::ModLoaderType>>{{ModPlatform::Fabric}});
+        QCOMPARE(answerer.titles, QStringList{"Update checker"});
+        QCOMPARE(answerer.texts, QStringList{text});
+    }
+
+    // Accepted updates download; an aborted check says so; metadata switched off refuses.
+    void updateOutcomes()
+    {
+        ShownPage shown = show();
+        StandInDownloads downloads(m_env->web);
+        downloads.offer({"alpha-2.jar"});
+        QCOMPARE(taskNameAfter(shown.page, "actionUpdateItem"), QStringLiteral("Download Mods"));
+        QVERIFY(QFileInfo::exists(m_mods + "/alpha-2.jar"));
+
+        downloads.update.aborted = true;
+        QVERIFY(clickAction(shown.page, "actionUpdateItem"));
+        QTRY_VERIFY(!shown.page->findChildren<QMessageBox *>().isEmpty());
+        QCOMPARE(shown.page->findChildren<QMessageBox *>().constLast()->text(), QStringLiteral("The mod updater was aborted!"));
+
+        m_env->env.settings()->set(GlobalSettingKeys::ModMetadataDisabled, true);
+        ModalAnswerer answerer({QMessageBox::Ok});
+        QVERIFY(clickAction(shown.page, "actionUpdateItem"));
+        QCOMPARE(answerer.texts, QStringList{"Mod updates are unavailable when metadata is disabled!"});
+        QCOMPARE(downloads.checked.size(), 2);
+    }
+
+    // Export with nothing selected lists every mod, upper case before lower case.
+    void exportSortsByName()
+    {
+        ShownPage shown = show();
+        QString listed;
+        whenModal<ExportToModListDialog>(this, [&listed](ExportToModListDialog *dialog) {
+            listed = dialog->findChild<QPlainTextEdit *>(QStringLiteral("finalText"))->toPlainText();
+            UiShots::save(dialog, "instance-window", "mods-export");
+            dialog->reject();
+        });
+        QVERIFY(clickAction(shown.page, "actionExportMetadata"));
+        const qsizetype beta = listed.indexOf("Beta"), zeta = listed.indexOf("Zeta"), alpha = listed.indexOf("alpha");
+        QVERIFY2(beta >= 0 && beta < zeta && zeta < alpha, qPrintable(listed));
+    }
+
+    // Without a mod loader the page asks first; No stops the download before any dialog.
+    void missingLoaderAsks()
+    {
+        m_instance = m_env->makeInstance({{"net.minecraft", "1.20.1", {}}}, false);
+        QVERIFY(m_instance);
+        ShownPage shown = show();
+        StandInDownloads downloads(m_env->web);
+        downloads.offer({"fresh.jar"});
+        ModalAnswerer answerer({QMessageBox::No});
+        QVERIFY(clickAction(shown.page, "actionDownloadItem"));
+        QCOMPARE(answerer.titles, QStringList{"Missing Mod Loader"});
+        QVERIFY(downloads.kinds.isEmpty());
+    }
+
+    // The nil mods page shows only once its folder exists; the core mods page only for an old
+    // game with Forge.
+    void listedPages()
+    {
+        {
+            const QString nil = m_instance->gameRoot() + "/nilmods";
+            NilModFolderPage nilPage(m_instance, m_instance->nilModList());
+            QVERIFY(!nilPage.shouldDisplay());
+            QVERIFY(QDir().mkpath(nil));
+            QVERIFY(nilPage.shouldDisplay());
+        }
+
+        m_instance = m_env->makeInstance({{"net.minecraft", "1.5.2", {{"releaseTime", "2013-04-25T15:45:00+00:00"}}},
+                                          {"net.minecraftforge", "7.8.1", {}}},
+                                         true);
+        QVERIFY(m_instance);
+        CoreModFolderPage core(m_instance, m_instance->coreModList());
+        QVERIFY(core.shouldDisplay());
+        QCOMPARE(core.id(), QStringLiteral("coremods"));
+    }
+};
+
+QTEST_MAIN(ModFolderPageTest)
+#include "tst_ModFolderPage.moc"
