@@ -1,6 +1,9 @@
 #include "ModListView.h"
 
 #include <QScopeGuard>
+#include <QTimer>
+
+#include <algorithm>
 
 ModListView::ModListView(QWidget *parent) : QTreeView(parent)
 {
@@ -69,12 +72,17 @@ void ModListView::scheduleFit()
     if (m_fitPending)
         return;
     m_fitPending = true;
-    QMetaObject::invokeMethod(this, &ModListView::fitColumnsToContents, Qt::QueuedConnection);
+    // Measuring a column reads up to a thousand rows; while a large folder is parsed the texts
+    // change on nearly every turn of the loop, so fits come at most every so often.
+    constexpr qint64 fitInterval = 100;
+    const qint64 since = m_lastFit.isValid() ? m_lastFit.elapsed() : fitInterval;
+    QTimer::singleShot(std::max<qint64>(0, fitInterval - since), this, &ModListView::fitColumnsToContents);
 }
 
 void ModListView::fitColumnsToContents()
 {
     m_fitPending = false;
+    m_lastFit.start();
     QHeaderView *head = header();
     m_fitting = true;
     // Widened only: a column the rows have outgrown would cut its texts ("18 Dec 2026 ...").

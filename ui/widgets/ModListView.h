@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QList>
 #include <QSet>
@@ -27,5 +28,7 @@ private:
     // Interactive sections whose width the player chose.
     QSet<int> m_playerSized;
     bool m_fitPending = false;
+    // Since the last fit; invalid before the first.
+    QElapsedTimer m_lastFit;
     bool m_fitting = false;
 };

@@ -22,6 +22,7 @@
 #include "support/TestFiles.h"
 #include "support/TrashInTempDir.h"
 #include "support/ZipFixture.h"
+#include "support/ui/BuiltInIconTheme.h"
 #include "support/ui/WhenModal.h"
 #include "content/ContentFixture.h"
 #include "ui/dialogs/ProgressDialog.h"
@@ -94,6 +95,8 @@ public:
 
     GameTestEnvironment env;
     TrashInTempDir trash;
+    // Page icons are looked up by name, as in the program.
+    BuiltInIconTheme icons;
     // The platforms' file host.
     FakeWebService web;
     bool webStarted = false;
