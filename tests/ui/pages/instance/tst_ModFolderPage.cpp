@@ -404,6 +404,16 @@ private slots:
         CoreModFolderPage core(m_instance, m_instance->coreModList());
         QVERIFY(core.shouldDisplay());
         QCOMPARE(core.id(), QStringLiteral("coremods"));
+
+        // Not resolved yet: the page loads the game's version data itself, and the container
+        // asks again once it is there.
+        m_instance = m_env->makeInstance({{"net.minecraft", "1.5.2", {{"releaseTime", "2013-04-25T15:45:00+00:00"}}},
+                                          {"net.minecraftforge", "7.8.1", {}}},
+                                         false);
+        QVERIFY(m_instance);
+        auto *unresolved = new CoreModFolderPage(m_instance, m_instance->coreModList());
+        PageContainer container(new FixedPages({unresolved}));
+        QTRY_VERIFY(unresolved->shouldDisplay());
     }
 };
 

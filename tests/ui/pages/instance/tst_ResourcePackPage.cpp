@@ -107,6 +107,16 @@ private slots:
         auto *page = new ResourcePackPage(m_instance, m_instance->resourcePackList());
         auto container = showInContainer(page);
         selectByName(listOf(page), {"first name"});
+        {
+            // The version change opens on the selected pack and downloads what was chosen.
+            StandInDownloads downloads(m_env->web);
+            downloads.offer({"first-2.zip"});
+            QCOMPARE(taskNameAfter(page, "actionChangeVersion"), QStringLiteral("Download Resource Pack"));
+            QCOMPARE(downloads.changed, QStringList{"first name"});
+            QVERIFY(QFileInfo::exists(m_packs + "/first-2.zip"));
+            QVERIFY(settle(*m_instance->resourcePackList()));
+        }
+        selectByName(listOf(page), {"first name"});
         QVERIFY(barButton(page, "actionChangeVersion")->isEnabled());
         selectByName(listOf(page), {"first name", "second name"});
         QVERIFY(!barButton(page, "actionChangeVersion")->isEnabled());
@@ -114,7 +124,7 @@ private slots:
             ModalAnswerer answerer({QMessageBox::Yes});
             page->findChild<QAction *>(QStringLiteral("actionResetItemMetadata"))->trigger();
             QCOMPARE(answerer.texts, QStringList{"You are about to remove the metadata for 2 resource packs.\nAre you sure?"});
-            QTRY_VERIFY(index.entryList(QDir::Files).isEmpty());
+            QTRY_VERIFY(!index.exists("first.pw.toml") && !index.exists("second.pw.toml"));
         }
 
         m_instance->setRunning(true);
