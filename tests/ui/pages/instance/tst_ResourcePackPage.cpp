@@ -168,6 +168,9 @@ private slots:
 
     void texturePackPage()
     {
+        // An old game, whose packs are texture packs: the container lists the page.
+        m_instance = m_env->makeInstance({{"net.minecraft", "1.5.2", {{"+traits", QJsonArray{"texturepacks"}}}}}, true);
+        QVERIFY(m_instance);
         const QString folder = m_instance->gameRoot() + "/texturepacks";
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(ZipFixture::write(folder + "/old.zip", {{"pack.txt", "An old pack"}}));
