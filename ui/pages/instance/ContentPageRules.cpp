@@ -6,7 +6,6 @@
 #include "game/Component.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
-#include "game/VersionFilterData.h"
 
 namespace ContentPageRules {
 
@@ -26,27 +25,6 @@ ComponentPtr gameWithForge(BaseInstance *instance)
 }
 
 }  // namespace
-
-bool listsResourcePacks(const QSet<QString> &traits)
-{
-    return !traits.contains(QStringLiteral("no-texturepacks")) && !traits.contains(QStringLiteral("texturepacks"));
-}
-
-bool listsTexturePacks(const QSet<QString> &traits)
-{
-    return traits.contains(QStringLiteral("texturepacks"));
-}
-
-bool listsCoreMods(BaseInstance *instance)
-{
-    auto *game = dynamic_cast<MinecraftInstance *>(instance);
-    if (!game)
-        return true;
-    const ComponentPtr component = gameWithForge(instance);
-    if (!component || !component->getVersionFile())
-        return false;
-    return component->getReleaseDateTime() < g_VersionFilterData.legacyCutoffDate;
-}
 
 bool coreModsNeedVersionData(BaseInstance *instance)
 {

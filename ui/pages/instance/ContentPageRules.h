@@ -1,25 +1,16 @@
 #pragma once
 
 #include <QList>
-#include <QSet>
 #include <QString>
 
 class BaseInstance;
 class Mod;
 
-// The rules of the content pages that need no widget: which pages an instance lists, which
-// text an update check without updates reads, the order of an exported mod list.
+// The rules of the content pages that need no widget, beside the listing rules of the page
+// table (InstancePages): which text an update check without updates reads, the order of an
+// exported mod list, when the core mods page must load the game's version data.
 namespace ContentPageRules {
 
-// The resource pack page: the game knows neither texture packs nor "no texture packs", which
-// also holds while the profile is not resolved ("version-incomplete" alone).
-bool listsResourcePacks(const QSet<QString> &traits);
-bool listsTexturePacks(const QSet<QString> &traits);
-
-// Core mods exist only for old games with Forge: a game component released strictly before the
-// legacy cut-off. Any page without a game instance lists them; an instance whose game version
-// is not loaded yet does not.
-bool listsCoreMods(BaseInstance *instance);
 // Whether the core mods page has to load the game's version data before it can decide.
 bool coreModsNeedVersionData(BaseInstance *instance);
 

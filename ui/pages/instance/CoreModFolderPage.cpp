@@ -1,6 +1,7 @@
 #include "CoreModFolderPage.h"
 
 #include "ContentPageRules.h"
+#include "InstancePages.h"
 #include "content/ModFolderModel.h"
 #include "game/ComponentUpdateTask.h"
 #include "game/MinecraftInstance.h"
@@ -27,5 +28,7 @@ CoreModFolderPage::CoreModFolderPage(BaseInstance *instance, ModFolderModel *mod
 
 bool CoreModFolderPage::shouldDisplay() const
 {
-    return ContentPageRules::listsCoreMods(instance());
+    // Any other kind of instance keeps the page, as a page without an instance does.
+    auto *game = dynamic_cast<MinecraftInstance *>(instance());
+    return !game || InstancePages::listsCoreMods(game);
 }

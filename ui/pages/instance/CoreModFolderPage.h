@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstancePages.h"
 #include "ModFolderPage.h"
 
 // The core mods folder: listed only for old games with Forge.
@@ -13,9 +14,6 @@ public:
     CoreModFolderPage(BaseInstance *instance, ModFolderModel *model, QWidget *parent = nullptr);
     ~CoreModFolderPage() override = default;
 
-    PageInfo info() const override
-    {
-        return {QStringLiteral("coremods"), tr("Core Mods"), QIcon::fromTheme(QStringLiteral("coremods")), QStringLiteral("Core-mods")};
-    }
+    PageInfo info() const override { return InstancePages::info("CoreModFolderPage"); }
     bool shouldDisplay() const override;
 };

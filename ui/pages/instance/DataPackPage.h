@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExternalResourcesPage.h"
+#include "InstancePages.h"
 
 class DataPackFolderModel;
 
@@ -17,11 +18,7 @@ public:
     DataPackPage(BaseInstance *instance, DataPackFolderModel *model, QWidget *parent = nullptr);
     ~DataPackPage() override = default;
 
-    PageInfo info() const override
-    {
-        return {QStringLiteral("datapacks"), tr("Data Packs"), QIcon::fromTheme(QStringLiteral("datapacks")),
-                QStringLiteral("Data-packs")};
-    }
+    PageInfo info() const override { return InstancePages::info("DataPackPage"); }
 
 public slots:
     void downloadDataPacks() { downloadResources(); }

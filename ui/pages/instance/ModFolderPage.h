@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExternalResourcesPage.h"
+#include "InstancePages.h"
 
 class ModFolderModel;
 
@@ -16,10 +17,7 @@ public:
     ModFolderPage(BaseInstance *instance, ModFolderModel *model, QWidget *parent = nullptr);
     ~ModFolderPage() override = default;
 
-    PageInfo info() const override
-    {
-        return {QStringLiteral("mods"), tr("Mods"), QIcon::fromTheme(QStringLiteral("loadermods")), QStringLiteral("Loader-mods")};
-    }
+    PageInfo info() const override { return InstancePages::info("ModFolderPage"); }
 
 public slots:
     void downloadMods();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstancePages.h"
 #include "ModFolderPage.h"
 
 // The nil mods folder: listed once the folder exists, which the page never makes itself.
@@ -11,9 +12,6 @@ public:
     NilModFolderPage(BaseInstance *instance, ModFolderModel *model, QWidget *parent = nullptr);
     ~NilModFolderPage() override = default;
 
-    PageInfo info() const override
-    {
-        return {QStringLiteral("nilmods"), tr("Nilmods"), QIcon::fromTheme(QStringLiteral("coremods")), QStringLiteral("Nilmods")};
-    }
+    PageInfo info() const override { return InstancePages::info("NilModFolderPage"); }
     bool shouldDisplay() const override;
 };

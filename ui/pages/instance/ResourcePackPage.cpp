@@ -2,7 +2,6 @@
 
 #include "ExternalResourcesPage_p.h"
 
-#include "ContentPageRules.h"
 #include "content/ResourcePack.h"
 #include "content/ResourcePackFolderModel.h"
 #include "game/MinecraftInstance.h"
@@ -20,7 +19,7 @@ ResourcePackPage::ResourcePackPage(MinecraftInstance *instance, ResourcePackFold
 
 bool ResourcePackPage::shouldDisplay() const
 {
-    return m_game && ContentPageRules::listsResourcePacks(m_game->traits());
+    return m_game && InstancePages::listsResourcePacks(m_game->traits());
 }
 
 void ResourcePackPage::applyKindTexts()

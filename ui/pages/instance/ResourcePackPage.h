@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExternalResourcesPage.h"
+#include "InstancePages.h"
 
 class MinecraftInstance;
 class ResourcePackFolderModel;
@@ -15,11 +16,7 @@ public:
     ResourcePackPage(MinecraftInstance *instance, ResourcePackFolderModel *model, QWidget *parent = nullptr);
     ~ResourcePackPage() override = default;
 
-    PageInfo info() const override
-    {
-        return {QStringLiteral("resourcepacks"), tr("Resource Packs"), QIcon::fromTheme(QStringLiteral("resourcepacks")),
-                QStringLiteral("Resource-packs")};
-    }
+    PageInfo info() const override { return InstancePages::info("ResourcePackPage"); }
     bool shouldDisplay() const override;
 
 public slots:

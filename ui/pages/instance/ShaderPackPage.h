@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExternalResourcesPage.h"
+#include "InstancePages.h"
 
 class MinecraftInstance;
 class ShaderPackFolderModel;
@@ -14,11 +15,7 @@ public:
     ShaderPackPage(MinecraftInstance *instance, ShaderPackFolderModel *model, QWidget *parent = nullptr);
     ~ShaderPackPage() override = default;
 
-    PageInfo info() const override
-    {
-        return {QStringLiteral("shaderpacks"), tr("Shader Packs"), QIcon::fromTheme(QStringLiteral("shaderpacks")),
-                QStringLiteral("shader-packs")};
-    }
+    PageInfo info() const override { return InstancePages::info("ShaderPackPage"); }
 
 public slots:
     void downloadShaderPack() { downloadResources(); }

@@ -2,7 +2,6 @@
 
 #include "ExternalResourcesPage_p.h"
 
-#include "ContentPageRules.h"
 #include "content/TexturePack.h"
 #include "content/TexturePackFolderModel.h"
 #include "game/MinecraftInstance.h"
@@ -20,7 +19,7 @@ TexturePackPage::TexturePackPage(MinecraftInstance *instance, TexturePackFolderM
 
 bool TexturePackPage::shouldDisplay() const
 {
-    return m_game && ContentPageRules::listsTexturePacks(m_game->traits());
+    return m_game && InstancePages::listsTexturePacks(m_game->traits());
 }
 
 void TexturePackPage::applyKindTexts()

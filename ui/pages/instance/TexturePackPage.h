@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExternalResourcesPage.h"
+#include "InstancePages.h"
 
 class MinecraftInstance;
 class TexturePackFolderModel;
@@ -14,11 +15,7 @@ public:
     TexturePackPage(MinecraftInstance *instance, TexturePackFolderModel *model, QWidget *parent = nullptr);
     ~TexturePackPage() override = default;
 
-    PageInfo info() const override
-    {
-        return {QStringLiteral("texturepacks"), tr("Texture packs"), QIcon::fromTheme(QStringLiteral("resourcepacks")),
-                QStringLiteral("Texture-packs")};
-    }
+    PageInfo info() const override { return InstancePages::info("TexturePackPage"); }
     bool shouldDisplay() const override;
 
 public slots:

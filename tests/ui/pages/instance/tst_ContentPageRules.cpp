@@ -6,77 +6,38 @@
 
 using namespace ContentPageTests;
 
-// Which content pages an instance lists, and the texts and orders the pages take from rules.
+// The texts and orders the content pages take from rules.
 class ContentPageRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void packPagesFollowTheTraits_data()
+    // Which pages are listed is the page table's (tst_InstancePages); the core mods page loads
+    // the game's version data itself only where Forge is there and the data is not.
+    void coreModsNeedVersionData_data()
     {
-        QTest::addColumn<QStringList>("traits");
-        QTest::addColumn<bool>("resourcePacks");
-        QTest::addColumn<bool>("texturePacks");
-        QTest::newRow("none") << QStringList{} << true << false;
-        QTest::newRow("texturepacks") << QStringList{"texturepacks"} << false << true;
-        QTest::newRow("no-texturepacks") << QStringList{"no-texturepacks"} << false << false;
-        QTest::newRow("unresolved") << QStringList{"version-incomplete"} << true << false;
-        QTest::newRow("other traits") << QStringList{"FirstThreadOnMacOS", "legacyLaunch"} << true << false;
-    }
-    void packPagesFollowTheTraits()
-    {
-        QFETCH(QStringList, traits);
-        QFETCH(bool, resourcePacks);
-        QFETCH(bool, texturePacks);
-        const QSet<QString> set(traits.cbegin(), traits.cend());
-        QCOMPARE(ContentPageRules::listsResourcePacks(set), resourcePacks);
-        QCOMPARE(ContentPageRules::listsTexturePacks(set), texturePacks);
-    }
-
-    // Real instances: the traits come from the resolved game, and an unresolved one has none.
-    void packPagesOfRealInstances()
-    {
-        Environment env;
-        MinecraftInstance *old = env.makeInstance({{"net.minecraft", "1.5.2", {{"+traits", QJsonArray{"texturepacks"}}}}}, true);
-        QVERIFY(old);
-        QVERIFY(ContentPageRules::listsTexturePacks(old->traits()));
-        QVERIFY(!ContentPageRules::listsResourcePacks(old->traits()));
-        MinecraftInstance *unresolved = env.makeInstance({{"net.minecraft", "1.5.2", {{"+traits", QJsonArray{"texturepacks"}}}}}, false);
-        QVERIFY(unresolved);
-        QVERIFY(ContentPageRules::listsResourcePacks(unresolved->traits()));
-        QVERIFY(!ContentPageRules::listsTexturePacks(unresolved->traits()));
-    }
-
-    void coreModsOnlyForOldGamesWithForge_data()
-    {
-        QTest::addColumn<QString>("released");
         QTest::addColumn<bool>("forge");
         QTest::addColumn<bool>("resolve");
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("a second before the cut-off") << "2013-06-25T13:08:55Z" << true << true << true;
-        QTest::newRow("at the cut-off") << "2013-06-25T13:08:56Z" << true << true << false;
-        QTest::newRow("the same instant in another zone") << "2013-06-25T15:08:55+02:00" << true << true << true;
-        QTest::newRow("later") << "2019-01-01T00:00:00Z" << true << true << false;
-        QTest::newRow("old, without Forge") << "2013-06-25T13:08:55Z" << false << true << false;
-        QTest::newRow("version data not loaded") << "2013-06-25T13:08:55Z" << true << false << false;
+        QTest::addColumn<bool>("needed");
+        QTest::newRow("forge, not loaded") << true << false << true;
+        QTest::newRow("forge, loaded") << true << true << false;
+        QTest::newRow("no forge, not loaded") << false << false << false;
     }
-    void coreModsOnlyForOldGamesWithForge()
+    void coreModsNeedVersionData()
     {
-        QFETCH(QString, released);
         QFETCH(bool, forge);
         QFETCH(bool, resolve);
-        QFETCH(bool, listed);
+        QFETCH(bool, needed);
         Environment env;
-        QList<ComponentPatch> components{{"net.minecraft", "1.5.2", {{"releaseTime", released}}}};
+        QList<ComponentPatch> components{{"net.minecraft", "1.5.2", {{"releaseTime", "2013-04-25T15:45:00+00:00"}}}};
         if (forge)
             components.append({"net.minecraftforge", "7.8.1", {}});
         MinecraftInstance *instance = env.makeInstance(components, resolve);
         QVERIFY(instance);
-        QCOMPARE(ContentPageRules::listsCoreMods(instance), listed);
-        QCOMPARE(ContentPageRules::coreModsNeedVersionData(instance), forge && !resolve);
+        QCOMPARE(ContentPageRules::coreModsNeedVersionData(instance), needed);
+        QVERIFY(!ContentPageRules::coreModsNeedVersionData(nullptr));
     }
-    void coreModsWithoutAGameInstance() { QVERIFY(ContentPageRules::listsCoreMods(nullptr)); }
 
     void upToDateForms_data()
     {
