@@ -83,6 +83,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\ndefault.warning=false"));
 
+    double perModAt100 = 0;
     for (int count : {100, 1000}) {
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("mods"));
@@ -111,6 +112,12 @@ int main(int argc, char **argv)
         Bench::print((prefix + "_all_parsed_per_mod").constData(), best.parsedMs * 1000.0 / count, "us");
         Bench::print((prefix + "_model_alone_ms").constData(), modelMs, "ms");
         Bench::print((prefix + "_ratio_to_model").constData(), best.parsedMs / modelMs, "x");
+        const double perMod = best.parsedMs / count;
+        if (count == 100)
+            perModAt100 = perMod;
+        else
+            // Per mod at 1,000 against per mod at 100: 1 is linear.
+            Bench::print("modspage_growth", perMod / perModAt100, "x");
     }
     return 0;
 }
