@@ -1,5 +1,7 @@
 #include "GlobalDataPackPage.h"
 
+#include "InstancePages.h"
+
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,9 +35,8 @@ GlobalDataPackPage::~GlobalDataPackPage() = default;
 
 PageInfo GlobalDataPackPage::info() const
 {
-    if (!m_inner)
-        return {QStringLiteral("datapacks"), QString(), QIcon(), QString()};
-    PageInfo inner = m_inner->info();
+    // Without a shared folder the page is hidden, but still named like the page it wraps.
+    PageInfo inner = m_inner ? m_inner->info() : InstancePages::info("DataPackPage");
     inner.id = QStringLiteral("datapacks");
     return inner;
 }

@@ -1,9 +1,17 @@
 #include "InstancePageProvider.h"
 
+#include "CoreModFolderPage.h"
+#include "DataPackPage.h"
+#include "GlobalDataPackPage.h"
 #include "InstancePages.h"
 #include "InstanceSettingsPage.h"
 #include "LogPage.h"
+#include "ModFolderPage.h"
+#include "NilModFolderPage.h"
 #include "OtherLogsPage.h"
+#include "ResourcePackPage.h"
+#include "ShaderPackPage.h"
+#include "TexturePackPage.h"
 #include "game/MinecraftInstance.h"
 #include "instances/BaseInstance.h"
 
@@ -27,47 +35,41 @@ BasePage *managedPackPage(BaseInstance *instance)
     return nullptr;
 }
 
-// With the add-file filter "%1 (*.zip *.jar *.litemod *.nilmod)".
 BasePage *modFolderPage(MinecraftInstance *instance)
 {
-    Q_UNUSED(instance)  // instance->loaderModList()
-    return nullptr;
+    auto *page = new ModFolderPage(instance, instance->loaderModList());
+    page->setFileSelectorFilter(QStringLiteral("%1 (*.zip *.jar *.litemod *.nilmod)"));
+    return page;
 }
 
 BasePage *coreModFolderPage(MinecraftInstance *instance)
 {
-    Q_UNUSED(instance)  // instance->coreModList()
-    return nullptr;
+    return new CoreModFolderPage(instance, instance->coreModList());
 }
 
 BasePage *nilModFolderPage(MinecraftInstance *instance)
 {
-    Q_UNUSED(instance)  // instance->nilModList()
-    return nullptr;
+    return new NilModFolderPage(instance, instance->nilModList());
 }
 
 BasePage *resourcePackPage(MinecraftInstance *instance)
 {
-    Q_UNUSED(instance)  // instance->resourcePackList()
-    return nullptr;
+    return new ResourcePackPage(instance, instance->resourcePackList());
 }
 
 BasePage *globalDataPackPage(MinecraftInstance *instance)
 {
-    Q_UNUSED(instance)
-    return nullptr;
+    return new GlobalDataPackPage(instance);
 }
 
 BasePage *texturePackPage(MinecraftInstance *instance)
 {
-    Q_UNUSED(instance)  // instance->texturePackList()
-    return nullptr;
+    return new TexturePackPage(instance, instance->texturePackList());
 }
 
 BasePage *shaderPackPage(MinecraftInstance *instance)
 {
-    Q_UNUSED(instance)  // instance->shaderPackList()
-    return nullptr;
+    return new ShaderPackPage(instance, instance->shaderPackList());
 }
 
 BasePage *notesPage(BaseInstance *instance)

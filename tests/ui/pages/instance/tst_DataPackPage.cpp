@@ -136,7 +136,9 @@ private slots:
         settings->set(MinecraftSettingKeys::GlobalDataPacksEnabled, false);
         QVERIFY(!shared->innerPage());
         QCOMPARE(listed(container), QStringList{"Shader Packs"});
-        QCOMPARE(shared->info().name, QString());
+        // Hidden, it keeps the wrapped page's name and icon for the window's list.
+        QCOMPARE(shared->info().name, QStringLiteral("Data Packs"));
+        QVERIFY(!shared->info().icon.isNull());
         QCOMPARE(shared->id(), QStringLiteral("datapacks"));
     }
 };
