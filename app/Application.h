@@ -136,7 +136,7 @@ public:
     // --- utilities ---
     // Empty when the jar is in none of the jars folders.
     QString getJarPath(const QString &jarFile) const;
-    bool openJsonEditor(const QString &filename);
+    bool openJsonEditor(const QString &filename) override;
     QIcon logo() const override;
     void addQSavePath(const QString &path) { ApplicationServices::addQSavePath(path); }
     void removeQSavePath(const QString &path) { ApplicationServices::removeQSavePath(path); }

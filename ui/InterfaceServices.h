@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QMetaObject>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -51,6 +52,13 @@ public:
         Q_UNUSED(context)
         Q_UNUSED(slot)
         return {};
+    }
+    // Opens a component file in the player's JSON editor, or with the desktop without one;
+    // false when nothing was opened, as without an application.
+    virtual bool openJsonEditor(const QString &filename)
+    {
+        Q_UNUSED(filename)
+        return false;
     }
 
     // Opens the global settings dialog at the page (the first one for an id it lacks), modal,
