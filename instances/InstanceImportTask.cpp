@@ -1,5 +1,7 @@
 #include "InstanceImportTask.h"
 
+#include "core/Digest.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>
@@ -8,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "core/ApplicationServices.h"
+#include "core/Digest.h"
 #include "core/FileSystem.h"
 #include "core/INISettingsObject.h"
 #include "core/archive/ArchiveReader.h"
@@ -192,8 +195,34 @@ void InstanceImportTask::downloadFromUrl()
     m_task->start();
 }
 
+void InstanceImportTask::requireChecksum(std::optional<QCryptographicHash::Algorithm> algorithm, const QString &hex)
+{
+    m_checksumRequired = true;
+    m_checksumAlgorithm = algorithm;
+    m_checksumHex = hex;
+}
+
+bool InstanceImportTask::checkArchive()
+{
+    if (!m_checksumRequired)
+        return true;
+    const QByteArray expected = m_checksumAlgorithm ? Digest::fromWholeHex(m_checksumHex, *m_checksumAlgorithm) : QByteArray();
+    if (expected.isEmpty()) {
+        emitFailed(tr("The platform published no usable checksum for this pack file, so it was not imported."));
+        return false;
+    }
+    if (Digest::hashFile(m_archivePath, *m_checksumAlgorithm) != expected) {
+        qWarning() << "The pack file" << m_archivePath << "does not have the digest" << m_checksumHex;
+        emitFailed(tr("The downloaded pack file does not match the checksum its platform published, so it was not imported."));
+        return false;
+    }
+    return true;
+}
+
 void InstanceImportTask::processZipPack()
 {
+    if (!checkArchive())
+        return;
     setStatus(tr("Attempting to determine instance type"));
     QDir extractDir(stagingFolder());
     QString root;

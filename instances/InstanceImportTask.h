@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+
+#include <optional>
 
 #include "core/TaskStepProgress.h"
 #include "instances/InstanceTask.h"
@@ -24,6 +27,10 @@ public:
     ~InstanceImportTask() override;
 
     bool abort() override;
+    // The archive must have this digest, which its platform published, before anything of it
+    // is read. Without an algorithm, or with a text that is no whole digest of it, the import
+    // fails: a published file is never taken unchecked.
+    void requireChecksum(std::optional<QCryptographicHash::Algorithm> algorithm, const QString &hex);
     ModpackType modpackType() const { return m_modpackType; }
 
 protected:
@@ -40,9 +47,14 @@ private:
     void processFlame();
     void processModrinth();
     void processPlatformPack(bool flame);
+    // False, with the task failed, when a required checksum does not hold.
+    bool checkArchive();
 
     QUrl m_sourceUrl;
     bool m_trustedSource = false;
+    bool m_checksumRequired = false;
+    std::optional<QCryptographicHash::Algorithm> m_checksumAlgorithm;
+    QString m_checksumHex;
     QString m_archivePath;
     shared_qobject_ptr<Task> m_task;
     ModpackType m_modpackType = ModpackType::Unknown;

@@ -1,6 +1,7 @@
 #include "SecureAddress.h"
 
 #include <QHostAddress>
+#include <QUrlQuery>
 
 namespace SecureAddress {
 
@@ -25,6 +26,20 @@ bool isWebLink(const QString &link)
     const QUrl url(link, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+std::optional<QUrl> followableLink(const QUrl &link)
+{
+    if (!link.scheme().isEmpty()) {
+        if (isWebLink(link.toString(QUrl::FullyEncoded)))
+            return link;
+        return std::nullopt;
+    }
+    const QString remote = QUrlQuery(link).queryItemValue(QStringLiteral("remoteUrl"), QUrl::FullyDecoded);
+    const QUrl target(QUrl::fromPercentEncoding(remote.toUtf8()));
+    if (!target.isValid() || !isWebLink(target.toString(QUrl::FullyEncoded)))
+        return std::nullopt;
+    return target;
 }
 
 }  // namespace SecureAddress

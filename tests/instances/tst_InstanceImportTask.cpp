@@ -324,6 +324,51 @@ private slots:
         QCOMPARE(m_requests[0].originalInstanceId, QStringLiteral("Installed"));
         QCOMPARE(m_installedIcons, QStringList({QStringLiteral("Flame_My____Pack_Icon.png=icon")}));
     }
+    // A pack file the platform published a digest for is read only when it has that digest.
+    // A pack file the platform published a digest for is read only when it has that digest.
+    void publishedChecksumIsRequired_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("sha1") << "sha1" << true;
+        QTest::newRow("sha1 in upper case") << "sha1 upper" << true;
+        QTest::newRow("sha512") << "sha512" << true;
+        QTest::newRow("last digit off") << "sha1 last off" << false;
+        QTest::newRow("another algorithm's digest") << "sha1 as sha512" << false;
+        QTest::newRow("cut short") << "sha1 short" << false;
+        QTest::newRow("empty") << "empty" << false;
+        QTest::newRow("no algorithm") << "no algorithm" << false;
+    }
+    void publishedChecksumIsRequired()
+    {
+        QFETCH(QString, given);
+        QFETCH(bool, imported);
+        QVERIFY(writeZip(zip(), {{"modrinth.index.json", "{}"}}));
+        const QByteArray bytes = TestFiles::read(zip());
+        const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+        QString lastOff = sha1;
+        lastOff[lastOff.size() - 1] = lastOff.back() == u'0' ? u'1' : u'0';
+        const QMap<QString, std::pair<std::optional<QCryptographicHash::Algorithm>, QString>> digests{
+            {"sha1", {QCryptographicHash::Sha1, sha1}},
+            {"sha1 upper", {QCryptographicHash::Sha1, sha1.toUpper()}},
+            {"sha512", {QCryptographicHash::Sha512, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha512).toHex())}},
+            {"sha1 last off", {QCryptographicHash::Sha1, lastOff}},
+            {"sha1 as sha512", {QCryptographicHash::Sha512, sha1}},
+            {"sha1 short", {QCryptographicHash::Sha1, sha1.left(39)}},
+            {"empty", {QCryptographicHash::Sha1, QString()}},
+            {"no algorithm", {std::nullopt, sha1}},
+        };
+        auto *task = new InstanceImportTask(QUrl::fromLocalFile(zip()), true);
+        task->setName(InstanceName(QStringLiteral("Checked"), QString()));
+        task->requireChecksum(digests.value(given).first, digests.value(given).second);
+        const std::unique_ptr<Task> wrapper = m_staging->wrap(task);
+        QVERIFY(InstanceStagingFixture::run(*wrapper, 60000));
+        QCOMPARE(wrapper->wasSuccessful(), imported);
+        QCOMPARE(m_requests.size(), imported ? 1 : 0);
+        if (!imported)
+            QVERIFY2(wrapper->failReason().contains("checksum"), qPrintable(wrapper->failReason()));
+    }
+
     void downloadedPacksStayInTheCache_data()
     {
         QTest::addColumn<QString>("path");

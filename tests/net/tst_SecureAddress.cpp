@@ -37,6 +37,34 @@ private slots:
         QFETCH(bool, allowed);
         QCOMPARE(SecureAddress::isHttpsOrLoopback(QUrl(address)), allowed);
     }
+
+    // A changelog's link opens only as a web address, also when it comes wrapped as a relative
+    // link whose "remoteUrl" holds the address percent-encoded.
+    void followableLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("https") << "https://example.invalid/notes" << "https://example.invalid/notes";
+        QTest::newRow("http") << "http://example.invalid/notes" << "http://example.invalid/notes";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+        QTest::newRow("javascript") << "javascript:alert(1)" << "";
+        QTest::newRow("mailto") << "mailto:someone@example.invalid" << "";
+        QTest::newRow("https without host") << "https:///x" << "";
+        QTest::newRow("wrapped https") << "image?remoteUrl=https%253A%252F%252Fexample.invalid%252Fa%2520b.png"
+                                       << "https://example.invalid/a%20b.png";
+        QTest::newRow("wrapped once") << "image?remoteUrl=https%3A%2F%2Fexample.invalid%2Fa.png" << "https://example.invalid/a.png";
+        QTest::newRow("wrapped file") << "image?remoteUrl=file%253A%252F%252F%252Fetc%252Fpasswd" << "";
+        QTest::newRow("wrapped javascript") << "image?remoteUrl=javascript%253Aalert(1)" << "";
+        QTest::newRow("wrapped nothing") << "image?remoteUrl=" << "";
+        QTest::newRow("relative without remoteUrl") << "notes.html" << "";
+    }
+    void followableLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, opened);
+        const auto target = SecureAddress::followableLink(QUrl(link));
+        QCOMPARE(target ? target->toString(QUrl::FullyEncoded) : QString(), opened);
+    }
 };
 
 QTEST_GUILESS_MAIN(SecureAddressTest)
