@@ -1,0 +1,148 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTest>
+
+#include "ManagedPackFixture.h"
+#include "support/ui/ModalAnswerer.h"
+
+#include "instances/InstanceSettingKeys.h"
+#include "ui/pages/PageContainer.h"
+#include "ui/pages/instance/GenericManagedPackPage.h"
+#include "ui/pages/instance/ModrinthManagedPackPage.h"
+#include "ui/pages/instance/NoBigComboBoxStyle.h"
+#include "ui/widgets/ProjectDescriptionPage.h"
+
+// What every managed pack page shares: the page for each pack type, the local-pack mode that
+// updates from a URL, and the style of the version box.
+class ManagedPackPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ManagedPackFixture> m_fixture;
+
+    ManagedPackPage *openPage(BaseInstance *instance)
+    {
+        return m_fixture->open([instance] { return ManagedPackPage::createPage(instance, instance->getManagedPackType()); });
+    }
+
+    // A Modrinth pack installed from a file: a managed pack without a pack id.
+    BaseInstance *localPack()
+    {
+        m_fixture->writeArchive("v1.mrpack", ManagedPackFixture::modrinthPack("ver1"));
+        const auto outcome = m_fixture->pack.import(m_fixture->archivePath("v1.mrpack"), {}, QStringLiteral("Local"), QString());
+        if (outcome.state != Task::State::Succeeded)
+            return nullptr;
+        m_fixture->list().loadList();
+        return m_fixture->list().getInstanceById(m_fixture->pack.instanceFolders().value(0));
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        m_fixture = std::make_unique<ManagedPackFixture>();
+        QVERIFY(m_fixture->setUp());
+    }
+    void cleanup()
+    {
+        m_fixture->tearDown();
+        m_fixture.reset();
+    }
+
+    // Only "modrinth" exactly gets the Modrinth page; CurseForge needs its API key, which the
+    // tests have not; every other type gets the generic page, which is never listed.
+    void pageForEachType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("modrinth");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("modrinth") << "modrinth" << true << "Modrinth";
+        QTest::newRow("Modrinth") << "Modrinth" << false << "Modrinth";
+        QTest::newRow("flame without CurseForge") << "flame" << false << "CurseForge";
+        QTest::newRow("technic") << "technic" << false << "Technic";
+    }
+    void pageForEachType()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, modrinth);
+        QFETCH(QString, name);
+        BaseInstance *instance = localPack();
+        QVERIFY(instance);
+        instance->setManagedPack(type, "proj1", "Pack", "ver1", "1.0");
+        std::unique_ptr<ManagedPackPage> page(ManagedPackPage::createPage(instance, type));
+        QCOMPARE(dynamic_cast<ModrinthManagedPackPage *>(page.get()) != nullptr, modrinth);
+        QCOMPARE(dynamic_cast<GenericManagedPackPage *>(page.get()) != nullptr, !modrinth);
+        QCOMPARE(page->shouldDisplay(), modrinth);
+        QCOMPARE(page->id(), QStringLiteral("managed_pack"));
+        QCOMPARE(page->displayName(), name);
+    }
+
+    // A pack from a file updates from the address the player gives, which the instance keeps.
+    void localPackUpdatesFromAUrl()
+    {
+        BaseInstance *instance = localPack();
+        QVERIFY(instance);
+        QVERIFY(instance->getManagedPackID().isEmpty());
+        const QString url = m_fixture->host("v2.mrpack", m_fixture->writeArchive("v2.mrpack", ManagedPackFixture::modrinthPack("ver2")));
+        ManagedPackPage *page = openPage(instance);
+        QVERIFY(page);
+        auto *line = ManagedPackFixture::child<QLineEdit>(*page, "urlLine");
+        QVERIFY(line->isVisible());
+        QVERIFY(!ManagedPackFixture::child<QComboBox>(*page, "versionsComboBox")->isVisible());
+        QCOMPARE(ManagedPackFixture::child<QLabel>(*page, "updateToVersionLabel")->text(), QStringLiteral("URL:"));
+        QCOMPARE(ManagedPackFixture::child<QLabel>(*page, "packName")->text(), instance->name());
+        QVERIFY(ManagedPackFixture::child<ProjectDescriptionPage>(*page, "changelogTextBrowser")->toPlainText().startsWith("This is a local modpack."));
+        QTest::keyClicks(line, "  " + url + " ");
+        QCOMPARE(instance->settings()->get(InstanceSettingKeys::ManagedPackURL), url);
+        UiShots::save(m_fixture->container.get(), "instance-window", "ManagedPackPage-local");
+
+        const QString id = instance->id();
+        ModalAnswerer answers({QMessageBox::Yes});
+        QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!ManagedPackFixture::shownBoxes().isEmpty(), 30000);
+        QVERIFY2(ManagedPackFixture::shownBox("Update Successful"), qPrintable(ManagedPackFixture::shownBoxes().values().join(" | ")));
+        QCOMPARE(m_fixture->pack.instanceFolders(), QStringList{id});
+        QCOMPARE(ManagedPackFixture::gameFile(instance, "version.txt"), QStringLiteral("ver2"));
+    }
+
+    // Without an address there is nothing to update from: the page says so.
+    void localPackWithoutAUrlFails()
+    {
+        BaseInstance *instance = localPack();
+        QVERIFY(instance);
+        ManagedPackPage *page = openPage(instance);
+        QVERIFY(page);
+        QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
+        QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QStringLiteral("Cannot update!"));
+        QVERIFY(ManagedPackFixture::child<QPushButton>(*page, "reloadButton")->isVisible());
+        QVERIFY(ManagedPackFixture::shownBoxes().isEmpty());
+    }
+
+    // A pack id that is no platform id is never put into a request address.
+    void oddPackIdsAreNotRequested()
+    {
+        BaseInstance *instance = localPack();
+        QVERIFY(instance);
+        instance->setManagedPack("modrinth", "../../user", "Pack", "ver1", "1.0");
+        ManagedPackPage *page = openPage(instance);
+        QVERIFY(page);
+        QVERIFY(ManagedPackFixture::child<QPushButton>(*page, "reloadButton")->isVisible());
+        QVERIFY(m_fixture->pack.modrinth->requests().isEmpty());
+    }
+
+    // The version boxes of two pages share one proxy style, which opens a plain list.
+    void versionBoxesShareTheirStyle()
+    {
+        BaseInstance *instance = localPack();
+        QVERIFY(instance);
+        std::unique_ptr<ManagedPackPage> first(ManagedPackPage::createPage(instance, "modrinth"));
+        std::unique_ptr<ManagedPackPage> second(ManagedPackPage::createPage(instance, "modrinth"));
+        QStyle *style = ManagedPackFixture::child<QComboBox>(*first, "versionsComboBox")->style();
+        QVERIFY(qobject_cast<NoBigComboBoxStyle *>(style));
+        QCOMPARE(ManagedPackFixture::child<QComboBox>(*second, "versionsComboBox")->style(), style);
+        QCOMPARE(style->styleHint(QStyle::SH_ComboBox_Popup), 0);
+    }
+};
+
+QTEST_MAIN(ManagedPackPageTest)
+#include "tst_ManagedPackPage.moc"

@@ -1,0 +1,3 @@
+#include "GenericManagedPackPage.h"
+
+GenericManagedPackPage::~GenericManagedPackPage() = default;
