@@ -30,9 +30,11 @@ class ModrinthManagedPackPageTest : public QObject {
         return version;
     }
 
-    void publishVersions(const QJsonArray &versions, int status = 200)
+    void publishVersions(const QJsonArray &versions, int status = 200, int delayMs = 0)
     {
-        m_fixture->pack.modrinth->route("GET", "/v2/project/proj1/version", FakeReply::json(QJsonDocument(versions), status));
+        FakeReply reply = FakeReply::json(QJsonDocument(versions), status);
+        reply.delayMs = delayMs;
+        m_fixture->pack.modrinth->route("GET", "/v2/project/proj1/version", reply);
     }
 
     ModrinthManagedPackPage *openPage()
@@ -172,6 +174,26 @@ private slots:
         QVERIFY(listed(*page));
         QVERIFY(!reload->isVisible());
         QCOMPARE(ManagedPackFixture::comboTexts(*page).size(), 1);
+    }
+
+    // Leaving the page and coming back before the list arrives aborts the first request: the
+    // fail state shows until the second answer is in.
+    void reopeningBeforeTheAnswerAsksAgain()
+    {
+        publishVersions({listed("ver2", "1.1", m_secondUrl, m_second, "Later")}, 200, 1000);
+        ModrinthManagedPackPage *page = openPage();
+        QVERIFY(page);
+        QCOMPARE(ManagedPackFixture::child<ProjectDescriptionPage>(*page, "changelogTextBrowser")->toPlainText(),
+                 QStringLiteral("Fetching changelogs..."));
+        QVERIFY(m_fixture->container->selectPage(QStringLiteral("other")));
+        QVERIFY(m_fixture->container->selectPage(QStringLiteral("managed_pack")));
+        QVERIFY(ManagedPackFixture::child<QPushButton>(*page, "reloadButton")->isVisible());
+        QVERIFY(listed(*page));
+        QCOMPARE(ManagedPackFixture::comboTexts(*page).size(), 1);
+        QVERIFY(ManagedPackFixture::child<ProjectDescriptionPage>(*page, "changelogTextBrowser")->toPlainText().contains("Later"));
+        // A change of language puts the button's first text back until the next suggestion.
+        page->retranslate();
+        QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QStringLiteral("Fetching versions..."));
     }
 
     // An empty list ends in the fail state, but counts as loaded: no new request on reopening.

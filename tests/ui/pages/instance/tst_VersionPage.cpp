@@ -17,6 +17,7 @@
 #include "support/FakeWebService.h"
 #include "support/TestFiles.h"
 #include "PagesOf.h"
+#include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
@@ -28,6 +29,7 @@
 #include "instances/InstanceSettingKeys.h"
 #include "ui/InterfaceServices.h"
 #include "ui/dialogs/NewComponentDialog.h"
+#include "ui/loaders/InstallLoaderDialog.h"
 #include "ui/dialogs/VersionSelectDialog.h"
 #include "ui/pages/PageContainer.h"
 #include "ui/pages/instance/VersionPage.h"
@@ -541,6 +543,74 @@ private slots:
         QTRY_COMPARE(answers.titles, QStringList{"Failed to import components"});
         QCOMPARE(answers.texts, QStringList{"Some components could not be imported. Check logs for details"});
         QCOMPARE(profile()->getComponent(custom)->getName(), QStringLiteral("Custom Thing"));
+    }
+
+    // Add Agents copies the picked jar into the instance's libraries as a component of its own.
+    void addAgentFromAPickedFile()
+    {
+        auto page = openPage();
+        QVERIFY(page);
+        const QString jar = m_env->path("incoming/agent.jar");
+        QVERIFY(TestFiles::write(jar, "not really a jar"));
+        m_env->set("CentralModsDir", QFileInfo(jar).absolutePath());
+        QString caption;
+        whenModal<QFileDialog>(this, [&](QFileDialog *dialog) {
+            caption = dialog->windowTitle();
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), QStringLiteral("agent.jar"));
+            QPushButton *open = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Open);
+            QTRY_VERIFY(open->isEnabled());
+            QTest::mouseClick(open, Qt::LeftButton);
+        });
+        const int before = profile()->rowCount();
+        QVERIFY(press(*page, "Add Agents"));
+        QCOMPARE(caption, QStringLiteral("Select agents"));
+        QCOMPARE(profile()->rowCount(), before + 1);
+        const auto added = profile()->getComponent(before);
+        QVERIFY(added->getID().startsWith(QStringLiteral("custom.agent.")));
+        QVERIFY(!QDir(m_instance->getLocalLibraryPath()).isEmpty());
+    }
+
+    // Move Up and Move Down reorder the list around the selected component.
+    void moveReordersTheList()
+    {
+        auto page = openPage();
+        QVERIFY(page);
+        clickRow(*page, 2);
+        QVERIFY(press(*page, "Move Up"));
+        QCOMPARE(shownNames(*page), (QStringList{"LWJGL 3", "Custom Thing", "Minecraft"}));
+        clickRow(*page, 0);
+        QVERIFY(press(*page, "Move Down"));
+        QCOMPARE(shownNames(*page), (QStringList{"Custom Thing", "LWJGL 3", "Minecraft"}));
+    }
+
+    // The folder actions make the folder when it is missing and hand it to the desktop.
+    void folderActionsOpenTheFolders()
+    {
+        auto page = openPage();
+        QVERIFY(page);
+        LinkRecorder links({"file"});
+        QVERIFY(press(*page, "Open libraries"));
+        QVERIFY(press(*page, "Open .minecraft"));
+        QCOMPARE(links.opened, (QList<QUrl>{QUrl::fromLocalFile(m_instance->getLocalLibraryPath()),
+                                            QUrl::fromLocalFile(m_instance->gameRoot())}));
+        QVERIFY(QFileInfo(m_instance->getLocalLibraryPath()).isDir());
+        QVERIFY(QFileInfo(m_instance->gameRoot()).isDir());
+    }
+
+    // Install Loader opens the loader dialog over this list; cancelling it changes nothing.
+    void installLoaderOpensTheLoaderDialog()
+    {
+        auto page = openPage();
+        QVERIFY(page);
+        QString title;
+        whenModal<InstallLoaderDialog>(this, [&](InstallLoaderDialog *dialog) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        });
+        const QStringList before = shownNames(*page);
+        QVERIFY(press(*page, "Install Loader"));
+        QCOMPARE(title, QStringLiteral("Install Loader"));
+        QCOMPARE(shownNames(*page), before);
     }
 
     // A component with problems shows them under the list, each line with its severity.
