@@ -72,7 +72,7 @@ public:
     QString getFlameAPIKey() const override { return {}; }
     QString getModrinthAPIToken() const override { return {}; }
     QString getMSAClientID() const override { return {}; }
-    int capabilities() const override { return 0; }
+    int capabilities() const override { return capabilityFlags; }
     void updateCapabilities() override {}
 
     Meta::Index *metadataIndex() override
@@ -90,6 +90,8 @@ public:
     }
     QIcon iconPicture;
     mutable QStringList iconKeysAsked;
+    // What capabilities() answers (ApplicationServices::Capability values); none by default.
+    int capabilityFlags = 0;
 
 private:
     QTemporaryDir m_dir;

@@ -49,32 +49,36 @@ private slots:
         m_fixture.reset();
     }
 
-    // Only "modrinth" exactly gets the Modrinth page; CurseForge needs its API key, which the
-    // tests have not; every other type gets the generic page, which is never listed.
+    // Only "modrinth" exactly gets the Modrinth page, and "flame" the CurseForge page when the
+    // launcher has CurseForge support; every other type gets the generic page, never listed.
     void pageForEachType_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<bool>("modrinth");
+        QTest::addColumn<bool>("curseForge");
+        QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("name");
-        QTest::newRow("modrinth") << "modrinth" << true << "Modrinth";
-        QTest::newRow("Modrinth") << "Modrinth" << false << "Modrinth";
-        QTest::newRow("flame without CurseForge") << "flame" << false << "CurseForge";
-        QTest::newRow("technic") << "technic" << false << "Technic";
+        QTest::newRow("modrinth") << "modrinth" << false << "ModrinthManagedPackPage" << "Modrinth";
+        QTest::newRow("Modrinth") << "Modrinth" << false << "GenericManagedPackPage" << "Modrinth";
+        QTest::newRow("flame") << "flame" << true << "FlameManagedPackPage" << "CurseForge";
+        QTest::newRow("flame without CurseForge") << "flame" << false << "GenericManagedPackPage" << "CurseForge";
+        QTest::newRow("Flame") << "Flame" << true << "GenericManagedPackPage" << "Flame";
+        QTest::newRow("technic") << "technic" << true << "GenericManagedPackPage" << "Technic";
     }
     void pageForEachType()
     {
         QFETCH(QString, type);
-        QFETCH(bool, modrinth);
+        QFETCH(bool, curseForge);
+        QFETCH(QString, page);
         QFETCH(QString, name);
         BaseInstance *instance = localPack();
         QVERIFY(instance);
-        instance->setManagedPack(type, "proj1", "Pack", "ver1", "1.0");
-        std::unique_ptr<ManagedPackPage> page(ManagedPackPage::createPage(instance, type));
-        QCOMPARE(dynamic_cast<ModrinthManagedPackPage *>(page.get()) != nullptr, modrinth);
-        QCOMPARE(dynamic_cast<GenericManagedPackPage *>(page.get()) != nullptr, !modrinth);
-        QCOMPARE(page->shouldDisplay(), modrinth);
-        QCOMPARE(page->id(), QStringLiteral("managed_pack"));
-        QCOMPARE(page->displayName(), name);
+        instance->setManagedPack(type, "321", "Pack", "1001", "1.0");
+        m_fixture->pack.env->capabilityFlags = curseForge ? ApplicationServices::SupportsFlame : 0;
+        std::unique_ptr<ManagedPackPage> made(ManagedPackPage::createPage(instance, type));
+        QCOMPARE(QString::fromLatin1(made->metaObject()->className()), page);
+        QCOMPARE(made->shouldDisplay(), page != QLatin1String("GenericManagedPackPage"));
+        QCOMPARE(made->id(), QStringLiteral("managed_pack"));
+        QCOMPARE(made->displayName(), name);
     }
 
     // A pack from a file updates from the address the player gives, which the instance keeps.

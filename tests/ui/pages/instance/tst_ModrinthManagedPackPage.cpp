@@ -4,8 +4,10 @@
 
 #include "ManagedPackFixture.h"
 #include "support/ui/ModalAnswerer.h"
+#include "support/ui/WhenModal.h"
 
 #include "instances/InstanceSettingKeys.h"
+#include "ui/dialogs/ProgressDialog.h"
 #include "ui/pages/PageContainer.h"
 #include "ui/pages/instance/ModrinthManagedPackPage.h"
 #include "ui/widgets/ProjectDescriptionPage.h"
@@ -152,6 +154,32 @@ private slots:
         const QString root = m_fixture->pack.instancesDir() + "/" + m_instance->id();
         QCOMPARE(PackImportFixture::cfg(root, "ManagedPackVersionID"), QStringLiteral("ver1"));
         QCOMPARE(ManagedPackFixture::gameFile(m_instance, "version.txt"), QStringLiteral("ver1"));
+    }
+
+    // Abort in the progress window stops the update: the player is told, and the instance
+    // stays as it was.
+    void abortedUpdateLeavesTheInstance()
+    {
+        FakeReply slow = FakeReply::text(m_second, 200, "application/zip");
+        slow.delayMs = 3000;
+        m_fixture->pack.files->route("GET", "/packs/v2.mrpack", slow);
+        ModrinthManagedPackPage *page = openPage();
+        QVERIFY(page);
+        QVERIFY(listed(*page));
+        QString abortText;
+        whenModal<ProgressDialog>(this, [&](ProgressDialog *progress) {
+            auto *abort = progress->findChild<QPushButton *>(QStringLiteral("skipButton"));
+            QTRY_VERIFY(abort->isVisible() && abort->isEnabled());
+            abortText = abort->text();
+            QTest::mouseClick(abort, Qt::LeftButton);
+        });
+        QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ManagedPackFixture::shownBox("Update Failed"), 30000);
+        QCOMPARE(abortText, QStringLiteral("Abort"));
+        QVERIFY(ManagedPackFixture::shownBox("Task aborted"));
+        QCOMPARE(ManagedPackFixture::shownBox("Task aborted")->text(), QStringLiteral("The task has been aborted by the user."));
+        QCOMPARE(ManagedPackFixture::gameFile(m_instance, "version.txt"), QStringLiteral("ver1"));
+        QCOMPARE(m_fixture->pack.instanceFolders().size(), 1);
     }
 
     // A failed list request leaves the fail state with Reload, which asks again.
