@@ -8,8 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "core/Task.h"
-#include "modindex/ModIndex.h"
 #include "ui/pages/BasePage.h"
 
 class BaseInstance;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Task.h"
+#include "modindex/ModIndex.h"
 #include "ui/pages/instance/ManagedPackPage.h"
 
 class ResourceAPI;
