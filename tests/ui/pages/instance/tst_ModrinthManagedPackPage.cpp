@@ -8,6 +8,7 @@
 
 #include "instances/InstanceSettingKeys.h"
 #include "ui/dialogs/ProgressDialog.h"
+#include "ui/instancewindow/InstanceWindow.h"
 #include "ui/pages/PageContainer.h"
 #include "ui/pages/instance/ModrinthManagedPackPage.h"
 #include "ui/widgets/ProjectDescriptionPage.h"
@@ -123,10 +124,15 @@ private slots:
         QVERIFY(page);
         QVERIFY(listed(*page));
         const QString id = m_instance->id();
+        // The instance's window goes once the update succeeded: it showed the old instance.
+        QPointer<InstanceWindow> window = new InstanceWindow(m_instance);
+        page->setInstanceWindow(window);
         ModalAnswerer answers({QMessageBox::Yes});
         QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ManagedPackFixture::shownBoxes().isEmpty(), 30000);
         QVERIFY2(ManagedPackFixture::shownBox("Update Successful"), qPrintable(ManagedPackFixture::shownBoxes().values().join(" | ")));
+        QTRY_VERIFY(!window || !window->isVisible());
+        delete window;
         QCOMPARE(ManagedPackFixture::shownBox("Update Successful")->text(),
                  QStringLiteral("The instance updated to pack version Version 1.1 successfully."));
         UiShots::save(ManagedPackFixture::shownBox("Update Successful"), "instance-window", "ModrinthManagedPackPage-updated");

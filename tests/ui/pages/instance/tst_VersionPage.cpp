@@ -32,6 +32,7 @@
 #include "ui/loaders/InstallLoaderDialog.h"
 #include "ui/dialogs/VersionSelectDialog.h"
 #include "ui/pages/PageContainer.h"
+#include "ui/pages/instance/IconProxy.h"
 #include "ui/pages/instance/VersionPage.h"
 #include "ui/widgets/ActionButton.h"
 #include "ui/widgets/InfoFrame.h"
@@ -234,6 +235,7 @@ private slots:
         auto page = openPage();
         QVERIFY(page);
         QAbstractItemModelTester tester(view(*page)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester iconTester(view(*page)->findChild<IconProxy *>(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(page->id(), QStringLiteral("version"));
         QCOMPARE(page->helpPage(), QStringLiteral("Instance-Version"));
         QCOMPARE(shownNames(*page), (QStringList{"LWJGL 3", "Minecraft", "Custom Thing"}));
