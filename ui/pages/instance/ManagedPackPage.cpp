@@ -27,6 +27,7 @@
 #include "ui/instancewindow/InstanceWindow.h"
 #include "ui/pages/instance/FlameManagedPackPage.h"
 #include "ui/pages/instance/GenericManagedPackPage.h"
+#include "ui/pages/instance/InstancePages.h"
 #include "ui/pages/instance/ModrinthManagedPackPage.h"
 #include "ui/pages/instance/NoBigComboBoxStyle.h"
 #include "ui/widgets/ProjectDescriptionPage.h"
@@ -231,7 +232,7 @@ PageInfo ManagedPackPage::info() const
 
 bool ManagedPackPage::shouldDisplay() const
 {
-    return m_inst->isManagedPack();
+    return InstancePages::listsManagedPack(m_inst);
 }
 
 void ManagedPackPage::retranslate()

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "instances/BaseInstance.h"
+#include "ui/pages/instance/InstancePages.h"
 
 struct NotesPage::Form {
     QTextEdit *noteEditor;
@@ -42,8 +43,7 @@ NotesPage::~NotesPage() = default;
 
 PageInfo NotesPage::info() const
 {
-    return {QStringLiteral("notes"), tr("Notes"), QIcon::fromTheme(QStringLiteral("notes"), QIcon::fromTheme(QStringLiteral("news"))),
-            QStringLiteral("Notes")};
+    return InstancePages::info("NotesPage");
 }
 
 // Every window close and every launch applies the pages: writing untouched notes would turn

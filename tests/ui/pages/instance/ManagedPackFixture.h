@@ -12,6 +12,7 @@
 #include "support/ui/FileDialogAnswerer.h"
 #include "support/ui/UiShots.h"
 
+#include "core/GlobalSettingKeys.h"
 #include "game/MinecraftInstance.h"
 #include "ui/ApplicationLists.h"
 #include "ui/InterfaceSeams.h"
@@ -33,6 +34,15 @@ public:
         if (!pack.setUp())
             return false;
         pack.env->cache()->addBase("general", pack.env->path("cache/general"));
+        // The instance window an update closes reads its console settings when it is made.
+        namespace Key = GlobalSettingKeys;
+        auto settings = pack.env->settings();
+        settings->getOrRegisterSetting(Key::ConsoleWindowState);
+        settings->getOrRegisterSetting(Key::ConsoleWindowGeometry);
+        settings->getOrRegisterSetting(Key::ConsoleFontSize);
+        settings->getOrRegisterSetting(Key::ConsoleMaxLines);
+        if (!settings->contains(Key::ConsoleFont.id()))
+            settings->registerSetting(Key::ConsoleFont, QStringLiteral("Monospace"));
         ApplicationLists::install(nullptr, &pack.staging->list());
         InterfaceSeams::install({});
         return true;
