@@ -39,16 +39,16 @@ QIcon loadPicture(const QString &path)
 
 IconList::IconList(const QStringList &builtinPaths, const QString &path, QObject *parent) : QAbstractListModel(parent)
 {
-    QSet<QString> builtinNames;
+    // The built-in icons follow the icon theme; their own pictures stand in until a theme with
+    // them is chosen, so a first start without a choice still shows every instance's icon.
+    QMap<QString, QIcon> builtins;
     for (const QString &folder : builtinPaths) {
         const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
         for (const QFileInfo &file : files)
-            builtinNames.insert(file.completeBaseName());
+            builtins[file.completeBaseName()].addFile(file.filePath());
     }
-    QStringList names(builtinNames.cbegin(), builtinNames.cend());
-    names.sort();
-    for (const QString &name : std::as_const(names))
-        addThemeIcon(name);
+    for (auto it = builtins.cbegin(); it != builtins.cend(); ++it)
+        addThemeIcon(it.key(), it.value());
 
     m_watcher.reset(new QFileSystemWatcher());
     // Any change below the icons folder rescans all of it; only a new setting moves the folder.
@@ -333,11 +333,11 @@ QString IconList::formatName(const QString &path) const
     return name.replace(u'/', QStringLiteral(" » "));
 }
 
-void IconList::addThemeIcon(const QString &name)
+void IconList::addThemeIcon(const QString &name, const QIcon &builtIn)
 {
     const int row = m_nameIndex.value(name, -1);
     if (row >= 0) {
-        m_icons[row].replace(BuiltIn, name);
+        m_icons[row].replace(BuiltIn, name, builtIn);
         emit dataChanged(index(row), index(row));
         return;
     }
@@ -346,7 +346,7 @@ void IconList::addThemeIcon(const QString &name)
     KVLIcon icon;
     icon.key = name;
     icon.displayName = name;
-    icon.replace(BuiltIn, name);
+    icon.replace(BuiltIn, name, builtIn);
     m_icons.append(icon);
     m_nameIndex.insert(name, last);
     endInsertRows();

@@ -30,7 +30,7 @@ QIcon KVLIcon::icon() const
         return QIcon();
     const IconVariant &current = variants[currentType];
     if (current.icon.isNull())
-        return QIcon::fromTheme(current.themeName);
+        return QIcon::fromTheme(current.themeName, current.builtIn);
     return current.icon;
 }
 
@@ -48,11 +48,11 @@ void KVLIcon::replace(IconType type, const QIcon &icon, const QString &path)
     raiseTo(type);
 }
 
-void KVLIcon::replace(IconType type, const QString &themeName)
+void KVLIcon::replace(IconType type, const QString &themeName, const QIcon &builtIn)
 {
     if (type >= TypeCount)
         return;
-    variants[type] = IconVariant{QIcon(), themeName, QString()};
+    variants[type] = IconVariant{QIcon(), themeName, QString(), builtIn};
     raiseTo(type);
 }
 

@@ -24,6 +24,7 @@ struct IconVariant {
     QIcon icon;         // null for a theme variant
     QString themeName;  // empty for a file variant
     QString filePath;   // empty for a theme variant
+    QIcon builtIn;      // a theme variant's own pictures, for an icon theme that lacks the name
 
     bool present() const { return !icon.isNull() || !themeName.isEmpty(); }
 };
@@ -44,7 +45,7 @@ struct KVLIcon {
     // A theme picture is looked up at every call, so it follows a change of the icon theme.
     QIcon icon() const;
     void replace(IconType type, const QIcon &icon, const QString &path = QString());
-    void replace(IconType type, const QString &themeName);
+    void replace(IconType type, const QString &themeName, const QIcon &builtIn = QIcon());
     // Drops the picture of a slot; a theme name stays, so a built-in picture survives.
     void remove(IconType type);
     // Empty for a theme picture and when there is none.

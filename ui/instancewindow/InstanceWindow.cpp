@@ -15,6 +15,7 @@
 #include "ui/icons/IconList.h"
 #include "ui/pages/PageContainer.h"
 #include "ui/pages/instance/InstancePageProvider.h"
+#include "ui/pages/instance/ManagedPackPage.h"
 
 namespace {
 
@@ -100,7 +101,10 @@ InstanceWindow::InstanceWindow(BaseInstance *instance, QWidget *parent)
     connect(instance, &BaseInstance::runningStatusChanged, this, &InstanceWindow::runningStateChanged);
     connect(instance, &BaseInstance::statusChanged, this, &InstanceWindow::on_instanceStatusChanged);
 
-    // The managed pack page ("managed_pack") is handed this window once it is one of the pages.
+    // An update from the managed pack page replaces the instance's files, so the page has to be
+    // able to close the window that shows them.
+    if (auto *managed = dynamic_cast<ManagedPackPage *>(m_container->getPage(QStringLiteral("managed_pack"))))
+        managed->setInstanceWindow(this);
 
     show();
 }

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 #include "support/TrashInTempDir.h"
 #include "support/ui/IconThemeInTempDir.h"
@@ -91,12 +92,25 @@ private slots:
     }
 
     // Every built-in key of the program's own resources is listed and drawn.
+    // With an icon theme chosen the pictures are the theme's; before the first choice the
+    // built-in files themselves are drawn.
+    void builtinResources_data()
+    {
+        QTest::addColumn<bool>("themeChosen");
+        QTest::newRow("theme chosen") << true;
+        QTest::newRow("no theme yet") << false;
+    }
     void builtinResources()
     {
+        QFETCH(bool, themeChosen);
         const QString base = QStringLiteral(":/icons/ostrevo/");
         const QStringList sizes = {QStringLiteral("32x32/instances"), QStringLiteral("50x50/instances"), QStringLiteral("128x128/instances")};
-        // The pictures are the theme's; this index lays the instance folders over the resources.
-        IconThemeInTempDir ostrevo(QStringLiteral("ostrevo"), sizes, {QStringLiteral(":/icons")});
+        // This index lays the instance folders over the resources.
+        std::optional<IconThemeInTempDir> ostrevo;
+        if (!themeChosen)
+            m_theme.reset();
+        else
+            ostrevo.emplace(QStringLiteral("ostrevo"), sizes, QStringList{QStringLiteral(":/icons")});
         QStringList folders;
         for (const QString &size : sizes)
             folders << base + size + u'/';

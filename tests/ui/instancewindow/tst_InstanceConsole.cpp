@@ -111,8 +111,10 @@ private slots:
         QVERIFY2(seenLive, qPrintable(view->toPlainText()));
         QCOMPARE(window->selectedPage()->id(), QStringLiteral("console"));
         // The program chooses no icon theme at first: the page list still shows every icon.
-        for (BasePage *page : window->findChild<PageContainer *>()->getPages())
-            QVERIFY2(!page->icon().isNull(), qPrintable(page->id()));
+        for (BasePage *page : window->findChild<PageContainer *>()->getPages()) {
+            if (page->shouldDisplay())
+                QVERIFY2(!page->icon().isNull(), qPrintable(page->id()));
+        }
 
         // Kept after the game's end, each line in its level's colour.
         const LogColors &colours = APPLICATION->themeManager()->getLogColors();

@@ -6,12 +6,15 @@
 #include "InstancePages.h"
 #include "InstanceSettingsPage.h"
 #include "LogPage.h"
+#include "ManagedPackPage.h"
 #include "ModFolderPage.h"
 #include "NilModFolderPage.h"
+#include "NotesPage.h"
 #include "OtherLogsPage.h"
 #include "ResourcePackPage.h"
 #include "ShaderPackPage.h"
 #include "TexturePackPage.h"
+#include "VersionPage.h"
 #include "game/MinecraftInstance.h"
 #include "instances/BaseInstance.h"
 
@@ -22,17 +25,12 @@ namespace {
 
 BasePage *versionPage(MinecraftInstance *instance)
 {
-    Q_UNUSED(instance)
-    return nullptr;
+    return new VersionPage(instance);
 }
 
-// ModrinthManagedPackPage for "modrinth", FlameManagedPackPage for "flame" when there is a
-// CurseForge key, GenericManagedPackPage otherwise: ManagedPackPage::createPage(instance,
-// instance->getManagedPackType(), nullptr).
 BasePage *managedPackPage(BaseInstance *instance)
 {
-    Q_UNUSED(instance)
-    return nullptr;
+    return ManagedPackPage::createPage(instance, instance->getManagedPackType(), nullptr);
 }
 
 BasePage *modFolderPage(MinecraftInstance *instance)
@@ -74,8 +72,7 @@ BasePage *shaderPackPage(MinecraftInstance *instance)
 
 BasePage *notesPage(BaseInstance *instance)
 {
-    Q_UNUSED(instance)
-    return nullptr;
+    return new NotesPage(instance);
 }
 
 BasePage *worldListPage(MinecraftInstance *instance)

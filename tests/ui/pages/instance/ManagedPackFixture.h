@@ -39,6 +39,8 @@ public:
         auto settings = pack.env->settings();
         settings->getOrRegisterSetting(Key::ConsoleWindowState);
         settings->getOrRegisterSetting(Key::ConsoleWindowGeometry);
+        // The mods page of that window reads whether dependency checks are on.
+        settings->getOrRegisterSetting(Key::ModDependenciesDisabled);
         settings->getOrRegisterSetting(Key::ConsoleFontSize);
         settings->getOrRegisterSetting(Key::ConsoleMaxLines);
         if (!settings->contains(Key::ConsoleFont.id()))
