@@ -23,6 +23,10 @@ public:
                          QNetworkAccessManager *network = nullptr);
 
     QString getFilename() const { return m_packVersion.fileName; }
+    // The project's name, which identifies a pick across the pages of a download dialog.
+    QString getName() const { return m_pack->name; }
+    const ModPlatform::IndexedPack::Ptr &getPack() const { return m_pack; }
+    const ModPlatform::IndexedVersion &getVersion() const { return m_packVersion; }
 
 public slots:
     void hasOldResource(QString name, QString fileName);

@@ -111,7 +111,7 @@ std::optional<QString> FlameAPI::getInfoURL(const QString &id) const
 
 std::optional<QString> FlameAPI::getVersionsURL(const VersionSearchArgs &args) const
 {
-    QString url = QStringLiteral("%1/mods/%2/files?pageSize=10000").arg(baseUrl(), args.pack ? args.pack->addonId.toString() : QString());
+    QString url = QStringLiteral("%1/mods/%2/files?pageSize=10000").arg(baseUrl(), args.pack ? encoded(args.pack->addonId.toString()) : QString());
     if (args.mcVersions && !args.mcVersions->isEmpty())
         url += QStringLiteral("&gameVersion=%1").arg(args.mcVersions->first().toString());
     if (args.loaders && *args.loaders != ModPlatform::DataPack && isSingleLoader(*args.loaders))

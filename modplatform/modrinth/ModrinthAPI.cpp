@@ -254,7 +254,8 @@ std::optional<QString> ModrinthAPI::getSearchURL(const ResourceAPI::SearchArgs &
 
 std::optional<QString> ModrinthAPI::getInfoURL(const QString &id) const
 {
-    return BuildConfig.modrinthApiUrl + QStringLiteral("/project/") + id;
+    // An id typed by the player or read from a metadata file is one path segment, whatever it holds.
+    return BuildConfig.modrinthApiUrl + QStringLiteral("/project/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
 std::optional<QString> ModrinthAPI::getVersionsURL(const ResourceAPI::VersionSearchArgs &args) const
@@ -265,7 +266,8 @@ std::optional<QString> ModrinthAPI::getVersionsURL(const ResourceAPI::VersionSea
     if (args.loaders)
         parts.append(QStringLiteral("loaders=[%1]").arg(quotedList(getModLoaderStrings(*args.loaders))));
     parts.append(QStringLiteral("include_changelog=") + trueOrFalse(args.includeChangelog));
-    return QStringLiteral("%1/project/%2/version?%3").arg(BuildConfig.modrinthApiUrl, args.pack->addonId.toString(), parts.join(u'&'));
+    return QStringLiteral("%1/project/%2/version?%3").arg(BuildConfig.modrinthApiUrl, QString::fromLatin1(QUrl::toPercentEncoding(args.pack->addonId.toString())),
+                                                             parts.join(u'&'));
 }
 
 std::optional<QString> ModrinthAPI::getDependencyURL(const ResourceAPI::DependencySearchArgs &args) const

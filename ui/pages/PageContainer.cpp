@@ -185,6 +185,11 @@ void PageContainer::useSidebarStyle(bool use)
     m_pageList->setProperty("_kde_side_panel_view", use);
 }
 
+void PageContainer::setPageListVisible(bool visible)
+{
+    m_pageList->setVisible(visible);
+}
+
 QList<BasePage *> PageContainer::getPages() const
 {
     return m_model->pages();

@@ -39,6 +39,8 @@ public:
     void addButtons(QWidget *buttons);
     void addButtons(QLayout *buttons);
     void useSidebarStyle(bool use);
+    // A window that shows one page for good hides the list beside it.
+    void setPageListVisible(bool visible);
 
     // Every page applies in order; at the first refusal nothing more is asked and the shown page
     // stays open. When all agree the shown page is closed.

@@ -507,7 +507,9 @@ void ModFilterWidget::onVersionFilterChanged(int)
 void ModFilterWidget::onVersionFilterTextChanged(const QString &version)
 {
     m_filter->versions.clear();
-    if (m_ui->version->currentData(Qt::UserRole).toString() != allVersions)
+    // No choice (a box left empty when the version list could not be had) asks for no version,
+    // not for a version without a name that nothing matches.
+    if (!version.isEmpty() && m_ui->version->currentData(Qt::UserRole).toString() != allVersions)
         m_filter->versions.emplace_back(version);
     noteChange(true);
     emit filterChanged();

@@ -1,0 +1,220 @@
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "DownloadFixture.h"
+#include "content/ModFolderModel.h"
+#include "core/ConcurrentTask.h"
+#include "support/ui/UiShots.h"
+#include "support/ui/WhenModal.h"
+#include "ui/download/ModDownloadDialog.h"
+#include "ui/download/ResourcePage.h"
+#include "ui/download/ReviewMessageBox.h"
+
+using namespace DownloadFixture;
+using ResourceDownload::ModDownloadDialog;
+using ResourceDownload::ResourcePage;
+
+namespace {
+
+const Published sodiumJar{"sodium.jar", "sodium bytes"};
+const Published lithiumJar{"lithium.jar", "lithium bytes"};
+const Published fabricApiJar{"fabric-api.jar", "fabric api bytes"};
+const Published clothJar{"cloth.jar", "cloth bytes"};
+
+QListView *packView(QWidget *page)
+{
+    return page->findChild<QListView *>("packView");
+}
+
+QPoint rowCentre(QListView *view, int row)
+{
+    return view->visualRect(view->model()->index(row, 0)).center();
+}
+
+int rowOf(QListView *view, const QString &name)
+{
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        if (view->model()->index(row, 0).data(Qt::UserRole + 1).toString() == name)
+            return row;
+    }
+    return -1;
+}
+
+// The list of pages beside the pages, as the player clicks in it.
+QListView *pageList(QWidget *dialog)
+{
+    for (auto *view : dialog->findChildren<QListView *>()) {
+        if (QLatin1String(view->metaObject()->className()) == QLatin1String("PageView"))
+            return view;
+    }
+    return nullptr;
+}
+
+QPushButton *reviewButton(QWidget *dialog)
+{
+    return dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok);
+}
+
+QStringList topLevelNames(QTreeWidget *tree)
+{
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        names << tree->topLevelItem(i)->text(0);
+    return names;
+}
+
+bool runAll(const QList<ResourceDownload::DownloadTaskPtr> &tasks, bool *succeeded)
+{
+    ConcurrentTask job(QStringLiteral("downloads"));
+    for (const auto &task : tasks)
+        job.addTask(task);
+    const bool ended = run(job);
+    *succeeded = job.wasSuccessful();
+    return ended;
+}
+
+}  // namespace
+
+class ModDownloadDialogTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> m_fixture;
+    QWidget m_parent;
+
+    // Sodium needs Fabric API; Lithium needs nothing; on CurseForge, Cloth Config.
+    void serveCatalogue()
+    {
+        Fixture &f = *m_fixture;
+        QJsonObject sodium = modrinthProject("AANobbMI", "Sodium", "sodium");
+        sodium.insert("description", "A rendering engine");
+        QJsonObject lithium = modrinthProject("gvQqBUqZ", "Lithium", "lithium");
+        QJsonObject fabricApi = modrinthProject("P7dR8mSH", "Fabric API", "fabric-api");
+        f.serveModrinth("/v2/search", {sodium, lithium, fabricApi},
+                        {{"AANobbMI", QJsonArray{f.modrinthRelease("AANobbMI", sodiumJar, {"P7dR8mSH"})}},
+                         {"gvQqBUqZ", QJsonArray{f.modrinthRelease("gvQqBUqZ", lithiumJar)}},
+                         {"P7dR8mSH", QJsonArray{f.modrinthRelease("P7dR8mSH", fabricApiJar)}}});
+        QJsonObject cloth = flameModProject(348521, "cloth-config");
+        cloth.insert("name", "Cloth Config");
+        f.serveFlame({cloth}, {{348521, QJsonArray{f.flameRelease(348521, 4000001, clothJar)}}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_parent.resize(1800, 1000);
+    }
+    void init()
+    {
+        m_fixture = std::make_unique<Fixture>();
+        QVERIFY(m_fixture->services.listening());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    // Picks on both platforms, one dependency added by the check, one pick unticked in the
+    // review: exactly the ticked files land in the mods folder, checked, with their metadata.
+    void picksReviewedAndDownloaded()
+    {
+        Fixture &f = *m_fixture;
+        QVERIFY(f.makeInstance("net.fabricmc.fabric-loader"));
+        serveCatalogue();
+        ModFolderModel *mods = f.instance->loaderModList();
+
+        ModDownloadDialog dialog(&m_parent, mods, f.instance.get());
+        QCOMPARE(dialog.size(), QSize(900, 750));
+        QCOMPARE(dialog.windowTitle(), QString("Download mods"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(!reviewButton(&dialog)->isEnabled());
+
+        ResourcePage *modrinth = dialog.selectedPage();
+        QCOMPARE(modrinth->id(), QString("modrinth"));
+        QAbstractItemModelTester tester(modrinth->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QListView *view = packView(modrinth);
+        QTRY_COMPARE(view->model()->rowCount(), 3);
+
+        // Sodium by a middle click, which leaves it not current: its versions arrive, then the
+        // toggle picks the first.
+        QTest::mouseClick(view->viewport(), Qt::MiddleButton, {}, rowCentre(view, rowOf(view, "Sodium")));
+        QVERIFY(!view->currentIndex().isValid());
+        QTRY_COMPARE(view->model()->index(rowOf(view, "Sodium"), 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(reviewButton(&dialog)->isEnabled());
+
+        // Lithium through the version box and the select button.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(view, rowOf(view, "Lithium")));
+        auto *select = modrinth->findChild<QPushButton *>("resourceSelectionButton");
+        auto *versions = modrinth->findChild<QComboBox *>("versionSelectionBox");
+        QTRY_VERIFY(select->isEnabled());
+        QCOMPARE(versions->itemText(0), QString("Version 1.0 [release]"));
+        QCOMPARE(select->text(), QString("Select mod for download"));
+        QTest::mouseClick(select, Qt::LeftButton);
+        QCOMPARE(select->text(), QString("Deselect mod for download"));
+        UiShots::save(&dialog, "download", "ModDownloadDialog-modrinth");
+
+        // The CurseForge page through the page list; the search text comes along.
+        auto *search = modrinth->findChild<QLineEdit *>("searchEdit");
+        QCOMPARE(search->text(), QString());
+        QListView *pages = pageList(&dialog);
+        QVERIFY(pages);
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, rowCentre(pages, 1));
+        ResourcePage *curseForge = dialog.selectedPage();
+        QCOMPARE(curseForge->id(), QString("curseforge"));
+        QListView *flameView = packView(curseForge);
+        QTRY_COMPARE(flameView->model()->rowCount(), 1);
+        flameView->setFocus();
+        flameView->setCurrentIndex(flameView->model()->index(0, 0));
+        QTest::keyClick(flameView, Qt::Key_Return);
+        QTRY_COMPARE(flameView->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        UiShots::save(&dialog, "download", "ModDownloadDialog-curseforge");
+
+        QStringList reviewed;
+        QStringList tickedAtFirst;
+        whenModal<ReviewMessageBox>(this, [&](ReviewMessageBox *box) {
+            auto *tree = box->findChild<QTreeWidget *>("modTreeWidget");
+            reviewed = topLevelNames(tree);
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                if (tree->topLevelItem(i)->checkState(0) == Qt::Checked)
+                    tickedAtFirst << tree->topLevelItem(i)->text(0);
+            }
+            tree->setFocus();
+            tree->setCurrentItem(tree->findItems("Lithium", Qt::MatchExactly).first(), 0);
+            QTest::keyClick(tree, Qt::Key_Space);
+            UiShots::save(box, "download", "ModDownloadDialog-review");
+            QTest::mouseClick(box->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(reviewButton(&dialog), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(reviewed, (QStringList{"Cloth Config", "Fabric API", "Lithium", "Sodium"}));
+        QCOMPARE(tickedAtFirst, reviewed);
+
+        const auto tasks = dialog.getTasks();
+        QStringList picked;
+        for (const auto &task : tasks)
+            picked << task->getName();
+        picked.sort();
+        QCOMPARE(picked, (QStringList{"Cloth Config", "Fabric API", "Sodium"}));
+
+        bool succeeded = false;
+        QVERIFY(runAll(tasks, &succeeded));
+        QVERIFY(succeeded);
+        const QDir folder = mods->dir();
+        QCOMPARE(folder.entryList(QDir::Files, QDir::Name), (QStringList{"cloth.jar", "fabric-api.jar", "sodium.jar"}));
+        for (const Published &file : {sodiumJar, fabricApiJar, clothJar})
+            QCOMPARE(TestFiles::read(folder.filePath(file.name)), file.bytes);
+        const QStringList metadata = QDir(mods->indexDir()).entryList({"*.pw.toml"}, QDir::Files, QDir::Name);
+        QCOMPARE(metadata.size(), 3);
+        const QString sodiumToml = QString::fromUtf8(TestFiles::read(QDir(mods->indexDir()).filePath("sodium.pw.toml")));
+        QVERIFY2(sodiumToml.contains(hexDigest(sodiumJar.bytes, QCryptographicHash::Sha512)), qPrintable(sodiumToml));
+    }
+};
+
+QTEST_MAIN(ModDownloadDialogTest)
+#include "tst_ModDownloadDialog.moc"

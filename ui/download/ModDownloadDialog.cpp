@@ -1,0 +1,89 @@
+#include "ModDownloadDialog.h"
+
+#include "content/ModFolderModel.h"
+#include "core/ApplicationServices.h"
+#include "core/GlobalSettingKeys.h"
+#include "core/SettingsObject.h"
+#include "game/MinecraftInstance.h"
+#include "game/PackProfile.h"
+#include "modplatform/GetModDependenciesTask.h"
+#include "ui/download/FlameModPage.h"
+#include "ui/download/ModModel.h"
+#include "ui/download/ModrinthModPage.h"
+
+namespace ResourceDownload {
+
+namespace {
+
+bool curseForgeAvailable()
+{
+    auto *application = ApplicationServices::instance();
+    return application && (application->capabilities() & ApplicationServices::SupportsFlame);
+}
+
+// The page's filter widget goes in, and its filter is shared with the page's model.
+template <typename Page>
+void installFilter(Page *page)
+{
+    auto widget = page->createFilterWidget();
+    page->setFilterWidget(widget);
+    if (auto *model = qobject_cast<ModModel *>(page->model()))
+        model->setFilter(page->getFilter());
+}
+
+}  // namespace
+
+ModDownloadDialog::ModDownloadDialog(QWidget *parent, ModFolderModel *mods, BaseInstance *instance, bool suppressInitialSearch)
+    : ResourceDownloadDialog(parent, mods, suppressInitialSearch), m_instance(instance)
+{
+    setWindowTitle(dialogTitle());
+    initializeContainer();
+    connectButtons();
+    restoreSavedGeometry();
+}
+
+const SettingKey<QString> *ModDownloadDialog::geometrySettingKey() const
+{
+    return &GlobalSettingKeys::ModDownloadGeometry;
+}
+
+QList<BasePage *> ModDownloadDialog::getPages()
+{
+    QList<BasePage *> pages;
+    auto *instance = dynamic_cast<MinecraftInstance *>(m_instance);
+    ModPlatform::ModLoaderTypes loaders;
+    if (instance) {
+        if (auto supported = instance->getPackProfile()->getSupportedModLoaders())
+            loaders = *supported;
+    }
+
+    if ((loaders & ~ModPlatform::ModLoaderTypes(ModPlatform::Cauldron)).toInt() != 0) {
+        auto *page = new ModrinthModPage(this, *m_instance);
+        installFilter(page);
+        pages.append(makePage(page));
+    }
+    const auto curseForgeLoaders = ModPlatform::NeoForge | ModPlatform::Forge | ModPlatform::Fabric | ModPlatform::Quilt;
+    if (curseForgeAvailable() && (loaders & curseForgeLoaders).toInt() != 0) {
+        auto *page = new FlameModPage(this, *m_instance);
+        installFilter(page);
+        pages.append(makePage(page));
+    }
+    return pages;
+}
+
+shared_qobject_ptr<GetModDependenciesTask> ModDownloadDialog::getModDependenciesTask()
+{
+    auto *application = ApplicationServices::instance();
+    if (application && application->settings() && application->settings()->get(GlobalSettingKeys::ModDependenciesDisabled))
+        return {};
+    auto *mods = dynamic_cast<ModFolderModel *>(m_base_model);
+    if (!mods)
+        return {};
+
+    QList<std::shared_ptr<GetModDependenciesTask::PackDependency>> selected;
+    for (const auto &pick : getTasks())
+        selected.append(std::make_shared<GetModDependenciesTask::PackDependency>(pick->getPack(), pick->getVersion()));
+    return shared_qobject_ptr<GetModDependenciesTask>(new GetModDependenciesTask(m_instance, mods, selected));
+}
+
+}  // namespace ResourceDownload
