@@ -15,12 +15,6 @@ namespace ResourceDownload {
 
 namespace {
 
-bool curseForgeAvailable()
-{
-    auto *application = ApplicationServices::instance();
-    return application && (application->capabilities() & ApplicationServices::SupportsFlame);
-}
-
 // The page's filter widget goes in, and its filter is shared with the page's model.
 template <typename Page>
 void installFilter(Page *page)

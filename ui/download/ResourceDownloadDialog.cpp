@@ -103,6 +103,12 @@ void ResourceDownloadDialog::saveGeometrySetting()
         settings->set(*key, QString::fromUtf8(saveGeometry().toBase64()));
 }
 
+bool ResourceDownloadDialog::curseForgeAvailable()
+{
+    auto *application = ApplicationServices::instance();
+    return application && (application->capabilities() & ApplicationServices::SupportsFlame);
+}
+
 BasePage *ResourceDownloadDialog::makePage(ResourcePage *page)
 {
     page->setSuppressInitialSearch(m_suppressInitialSearch);

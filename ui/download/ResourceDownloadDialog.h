@@ -72,6 +72,8 @@ protected:
     void connectButtons();
     void restoreSavedGeometry();
 
+    // Whether the CurseForge pages are offered: only with the launcher's key.
+    static bool curseForgeAvailable();
     // A new page wired to its model and told whether to search when first shown.
     BasePage *makePage(ResourcePage *page);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,7 +10,11 @@
 
 #include <memory>
 
+#include "core/GameServices.h"
 #include "core/GlobalSettingKeys.h"
+#include "net/HttpMetaCache.h"
+#include "support/FakeMetaServer.h"
+#include "versions/meta/Index.h"
 #include "core/INISettingsObject.h"
 #include "game/InstanceTestSupport.h"
 #include "game/MinecraftInstance.h"
@@ -28,6 +33,18 @@ inline QString hexDigest(const QByteArray &bytes, QCryptographicHash::Algorithm 
     return QString::fromLatin1(QCryptographicHash::hash(bytes, algorithm).toHex());
 }
 
+// The game's versions on a fake meta-data server, for the texture-pack pages.
+class MetaServices final : public GameServices {
+public:
+    Meta::Index *metadataIndex() override
+    {
+        if (!index)
+            index = std::make_unique<Meta::Index>();
+        return index.get();
+    }
+    std::unique_ptr<Meta::Index> index;
+};
+
 // One file a platform publishes: its bytes are served under "/files/<name>".
 struct Published {
     QString name;
@@ -42,10 +59,37 @@ public:
         services.app.settings()->registerSettings(Key::ModMetadataDisabled, Key::ModDependenciesDisabled, Key::ModDownloadGeometry,
                                                   Key::RPDownloadGeometry, Key::TPDownloadGeometry, Key::ShaderDownloadGeometry,
                                                   Key::DataPackDownloadGeometry);
+        metaWeb.start();
+        services.app.settings()->registerSetting(Key::MetaURLOverride);
+        services.app.settings()->set(Key::MetaURLOverride, metaWeb.baseUrl() + "/v1/");
+        cache = std::make_unique<HttpMetaCache>(tmp.filePath("metacache/index.json"));
+        cache->addBase("meta", tmp.filePath("meta"));
+        cache->addBase("ModrinthPacks", tmp.filePath("cache/ModrinthPacks"));
+        cache->addBase("FlameMods", tmp.filePath("cache/FlameMods"));
+        cache->Load();
+        services.app.cache = cache.get();
+        GameServices::setInstance(&game);
         services.modrinth.route("GET", "/files/*", [this](const RecordedRequest &request) {
             const QString name = request.path.section('/', -1);
             return files.contains(name) ? FakeReply::text(files.value(name), 200, "application/java-archive") : FakeReply::statusOnly(404);
         });
+    }
+
+    ~Fixture()
+    {
+        GameServices::setInstance(nullptr);
+        services.app.cache = nullptr;
+    }
+
+    // The game versions the meta-data server lists, newest first as released.
+    void publishGameVersions(const QStringList &oldestFirst)
+    {
+        int day = 0;
+        for (const QString &version : oldestFirst) {
+            meta.addVersion("net.minecraft", QJsonObject{{"version", version}, {"name", "Minecraft"}, {"type", "release"},
+                                                         {"releaseTime", QDateTime(QDate(2012, 1, 1), QTime(12, 0), Qt::UTC).addDays(++day).toString(Qt::ISODate)}});
+        }
+        meta.publish();
     }
 
     // The instance with the component `loaderUid` (none when empty); false when it could not be made.
@@ -133,6 +177,10 @@ public:
 
     QTemporaryDir tmp;
     Services services;
+    FakeWebService metaWeb;
+    FakeMetaServer meta{metaWeb};
+    std::unique_ptr<HttpMetaCache> cache;
+    MetaServices game;
     std::shared_ptr<INISettingsObject> global;
     std::unique_ptr<MinecraftInstance> instance;
     QHash<QString, QByteArray> files;
