@@ -13,20 +13,6 @@
 
 namespace ResourceDownload {
 
-namespace {
-
-// The page's filter widget goes in, and its filter is shared with the page's model.
-template <typename Page>
-void installFilter(Page *page)
-{
-    auto widget = page->createFilterWidget();
-    page->setFilterWidget(widget);
-    if (auto *model = qobject_cast<ModModel *>(page->model()))
-        model->setFilter(page->getFilter());
-}
-
-}  // namespace
-
 ModDownloadDialog::ModDownloadDialog(QWidget *parent, ModFolderModel *mods, BaseInstance *instance, bool suppressInitialSearch)
     : ResourceDownloadDialog(parent, mods, suppressInitialSearch), m_instance(instance)
 {
@@ -41,25 +27,35 @@ const SettingKey<QString> *ModDownloadDialog::geometrySettingKey() const
     return &GlobalSettingKeys::ModDownloadGeometry;
 }
 
+QStringList ModDownloadDialog::pageIdsFor(std::optional<ModPlatform::ModLoaderTypes> loaders, bool curseForge)
+{
+    const ModPlatform::ModLoaderTypes kinds = loaders.value_or(ModPlatform::ModLoaderTypes());
+    QStringList ids;
+    if ((kinds & ~ModPlatform::ModLoaderTypes(ModPlatform::Cauldron)).toInt() != 0)
+        ids << QStringLiteral("modrinth");
+    const auto curseForgeLoaders = ModPlatform::NeoForge | ModPlatform::Forge | ModPlatform::Fabric | ModPlatform::Quilt;
+    if (curseForge && (kinds & curseForgeLoaders).toInt() != 0)
+        ids << QStringLiteral("curseforge");
+    return ids;
+}
+
 QList<BasePage *> ModDownloadDialog::getPages()
 {
-    QList<BasePage *> pages;
-    auto *instance = dynamic_cast<MinecraftInstance *>(m_instance);
-    ModPlatform::ModLoaderTypes loaders;
-    if (instance) {
-        if (auto supported = instance->getPackProfile()->getSupportedModLoaders())
-            loaders = *supported;
-    }
+    std::optional<ModPlatform::ModLoaderTypes> loaders;
+    if (auto *instance = dynamic_cast<MinecraftInstance *>(m_instance))
+        loaders = instance->getPackProfile()->getSupportedModLoaders();
 
-    if ((loaders & ~ModPlatform::ModLoaderTypes(ModPlatform::Cauldron)).toInt() != 0) {
-        auto *page = new ModrinthModPage(this, *m_instance);
-        installFilter(page);
-        pages.append(makePage(page));
-    }
-    const auto curseForgeLoaders = ModPlatform::NeoForge | ModPlatform::Forge | ModPlatform::Fabric | ModPlatform::Quilt;
-    if (curseForgeAvailable() && (loaders & curseForgeLoaders).toInt() != 0) {
-        auto *page = new FlameModPage(this, *m_instance);
-        installFilter(page);
+    QList<BasePage *> pages;
+    for (const QString &id : pageIdsFor(loaders, curseForgeAvailable())) {
+        ModPage *page = nullptr;
+        if (id == QLatin1String("modrinth"))
+            page = new ModrinthModPage(this, *m_instance);
+        else
+            page = new FlameModPage(this, *m_instance);
+        auto widget = page->createFilterWidget();
+        page->setFilterWidget(widget);
+        if (auto *model = qobject_cast<ModModel *>(page->model()))
+            model->setFilter(page->getFilter());
         pages.append(makePage(page));
     }
     return pages;

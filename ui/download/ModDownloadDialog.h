@@ -17,6 +17,10 @@ public:
 
     QList<BasePage *> getPages() override;
 
+    // The ids of the pages offered for an instance with these mod loaders (none: no loader):
+    // Modrinth for any loader but Cauldron, CurseForge with its key for the loaders it serves.
+    static QStringList pageIdsFor(std::optional<ModPlatform::ModLoaderTypes> loaders, bool curseForge);
+
 protected:
     QString resourcesText() const override { return tr("mods"); }
     const SettingKey<QString> *geometrySettingKey() const override;

@@ -63,6 +63,11 @@ ResourceModel::ResourceModel(ResourceAPI *api) : m_api(api), m_current_info_job(
 ResourceModel::~ResourceModel()
 {
     s_running_models.insert(this, false);
+    // The client reads the replies of its requests: none may end after it has gone.
+    if (m_current_search_job && m_current_search_job->isRunning())
+        m_current_search_job->abort();
+    if (m_current_info_job.isRunning())
+        m_current_info_job.abort();
 }
 
 bool ResourceModel::isRunning(const ResourceModel *model)
