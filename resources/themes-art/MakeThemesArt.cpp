@@ -307,6 +307,10 @@ std::map<QString, Glyph> makeGlyphs()
     }
     add("packages", rect(8, 18, 48, 38, 4).united(rect(4, 10, 56, 12, 3)), rect(28, 10, 8, 46).united(rect(20, 28, 24, 4)), brown);
     add("quickmods", polygon({{36, 4}, {12, 36}, {30, 36}, {24, 60}, {52, 24}, {34, 24}}), {}, yellow);
+    // The two mod platforms of the download pages: a flame, and a ring around an "M".
+    add("flame", polygon({{32, 4}, {44, 20}, {50, 34}, {48, 48}, {40, 58}, {24, 58}, {16, 48}, {14, 34}, {22, 22}, {26, 32}, {30, 22}}),
+        polygon({{32, 30}, {38, 40}, {38, 50}, {32, 56}, {26, 50}, {26, 42}}), orange);
+    add("modrinth", ring(32, 32, 27, 6), text(QStringLiteral("M"), 26, {32, 33}), green);
     return g;
 }
 
@@ -618,7 +622,7 @@ int main(int argc, char **argv)
         "mojang", "new", "news", "noaccount", "openj9_hex_custom", "proxy", "reddit-alien", "refresh", "rename",
         "resourcepacks", "screenshot-placeholder", "screenshots", "server", "settings", "shaderpacks", "shortcut", "star",
         "status-bad", "status-good", "status-running", "status-yellow", "tag", "technic", "unknown_server", "viewfolder",
-        "worlds", "externaltools", "notes", "packages", "quickmods"};
+        "worlds", "externaltools", "notes", "packages", "quickmods", "flame", "modrinth"};
     // The other looks draw the interface's everyday names; the rest come from the base through "Inherits".
     const QStringList inheritedOnly = {"adoptium", "azul", "openj9_hex_custom", "atlauncher", "atlauncher-placeholder", "technic",
                                        "mojang", "matrix", "reddit-alien", "discord", "centralmods", "screenshot-placeholder",

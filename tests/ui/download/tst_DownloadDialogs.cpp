@@ -13,6 +13,7 @@
 #include "content/ShaderPackFolderModel.h"
 #include "content/TexturePackFolderModel.h"
 #include "core/ConcurrentTask.h"
+#include "support/ui/BuiltInIconTheme.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/download/DataPackDownloadDialog.h"
@@ -108,12 +109,32 @@ class DownloadDialogsTest : public QObject {
     Q_OBJECT
 
     QWidget m_parent;
+    BuiltInIconTheme m_icons;
 
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
         m_parent.resize(1800, 1000);
+    }
+
+    // The pages name their platform's icon, which every shipped icon theme draws.
+    void providerIconsInEveryTheme()
+    {
+        const QStringList themes = QDir(":/icons").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(themes.size() > 5);
+        for (const QString &theme : themes) {
+            const QString folder = theme == "ostrevo" ? "/48x48/" : "/scalable/";
+            for (const char *name : {"flame", "modrinth"})
+                QVERIFY2(QFile::exists(":/icons/" + theme + folder + name + ".png"), qPrintable(theme + " " + name));
+        }
+        Fixture f;
+        QVERIFY(f.makeInstance("net.fabricmc.fabric-loader"));
+        ModDownloadDialog dialog(&m_parent, f.instance->loaderModList(), f.instance.get(), true);
+        QListView *pages = pageList(&dialog);
+        QCOMPARE(pages->model()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            QVERIFY(!pages->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     }
 
     // Each kind's dialog against both fakes: a pick on either page, the review accepted, the

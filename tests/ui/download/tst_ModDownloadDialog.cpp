@@ -12,6 +12,7 @@
 #include "DownloadFixture.h"
 #include "content/ModFolderModel.h"
 #include "core/ConcurrentTask.h"
+#include "support/ui/BuiltInIconTheme.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/download/ModDownloadDialog.h"
@@ -88,6 +89,7 @@ class ModDownloadDialogTest : public QObject {
 
     std::unique_ptr<Fixture> m_fixture;
     QWidget m_parent;
+    BuiltInIconTheme m_icons;
 
     // Sodium needs Fabric API; Lithium needs nothing; on CurseForge, Cloth Config.
     void serveCatalogue()

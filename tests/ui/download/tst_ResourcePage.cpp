@@ -17,6 +17,7 @@
 #include "modindex/Packwiz.h"
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
+#include "support/ui/BuiltInIconTheme.h"
 #include "support/ui/UiShots.h"
 #include "ui/download/ModDownloadDialog.h"
 #include "ui/download/ResourcePage.h"
@@ -86,6 +87,7 @@ class ResourcePageTest : public QObject {
 
     std::unique_ptr<Fixture> m_fixture;
     QWidget m_parent;
+    BuiltInIconTheme m_icons;
 
     // Sodium with three versions (the middle one for Forge only), Lithium whose only version
     // is for Forge, a project whose texts try to pass markup, and on CurseForge Cloth Config.
