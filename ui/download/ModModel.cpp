@@ -74,28 +74,55 @@ ResourceAPI::ProjectInfoArgs ModModel::createInfoArguments(const QModelIndex &en
     return {m_packs.value(entry.row())};
 }
 
-const Packwiz::V1::Mod *ModModel::installedRecord(const ModPlatform::IndexedPack::Ptr &pack) const
+namespace {
+
+QString installedKey(ModPlatform::ResourceProvider provider, const QVariant &projectId)
+{
+    return QString::number(int(provider)) + QLatin1Char(':') + projectId.toString();
+}
+
+}  // namespace
+
+std::optional<QVariant> ModModel::installedFileId(const ModPlatform::IndexedPack::Ptr &pack) const
 {
     auto *instance = dynamic_cast<MinecraftInstance *>(&m_base_instance);
     if (!instance || !pack)
-        return nullptr;
-    for (const Mod *mod : instance->loaderModList()->allMods()) {
-        const auto metadata = mod->metadata();
-        if (metadata && metadata->provider == pack->provider && metadata->project_id == pack->addonId)
-            return metadata.get();
+        return std::nullopt;
+    ModFolderModel *mods = instance->loaderModList();
+    if (!m_watchingFolder) {
+        m_watchingFolder = true;
+        const auto forget = [this] { m_installed.reset(); };
+        connect(mods, &QAbstractItemModel::modelReset, this, forget);
+        connect(mods, &QAbstractItemModel::rowsInserted, this, forget);
+        connect(mods, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(mods, &QAbstractItemModel::dataChanged, this, forget);
+        connect(mods, &QAbstractItemModel::layoutChanged, this, forget);
+        connect(mods, &ResourceFolderModel::updateFinished, this, forget);
     }
-    return nullptr;
+    if (!m_installed) {
+        m_installed.emplace();
+        for (const Mod *mod : mods->allMods()) {
+            if (const auto metadata = mod->metadata()) {
+                const QString key = installedKey(metadata->provider, metadata->project_id);
+                if (!m_installed->contains(key))
+                    m_installed->insert(key, metadata->file_id);
+            }
+        }
+    }
+    const auto found = m_installed->constFind(installedKey(pack->provider, pack->addonId));
+    if (found == m_installed->constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 bool ModModel::isPackInstalled(ModPlatform::IndexedPack::Ptr pack) const
 {
-    return installedRecord(pack) != nullptr;
+    return installedFileId(pack).has_value();
 }
 
 QVariant ModModel::getInstalledPackVersion(ModPlatform::IndexedPack::Ptr pack) const
 {
-    const Packwiz::V1::Mod *record = installedRecord(pack);
-    return record ? record->file_id : QVariant();
+    return installedFileId(pack).value_or(QVariant());
 }
 
 bool ModModel::checkFilters(ModPlatform::IndexedPack::Ptr pack)

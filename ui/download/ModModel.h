@@ -45,13 +45,18 @@ private:
     // The filter's loaders when it has any, else the profile's (none without a loader).
     std::optional<ModPlatform::ModLoaderTypes> effectiveLoaders() const;
     std::optional<QList<Version>> filterVersions() const;
-    // The metadata of the first installed mod of that project; null when none.
-    const Packwiz::V1::Mod *installedRecord(const ModPlatform::IndexedPack::Ptr &pack) const;
+    // The file id recorded for the first installed mod of that project; nothing when none.
+    std::optional<QVariant> installedFileId(const ModPlatform::IndexedPack::Ptr &pack) const;
 
     BaseInstance &m_base_instance;
     std::shared_ptr<ModFilterWidget::Filter> m_filter;
     QString m_debugName;
     QString m_entryBase;
+    // Provider and project id -> the file id of the first mod installed from it, taken from
+    // the mods folder when first asked and again after each change of the folder: every row
+    // asks when it is painted.
+    mutable std::optional<QHash<QString, QVariant>> m_installed;
+    mutable bool m_watchingFolder = false;
 };
 
 }  // namespace ResourceDownload

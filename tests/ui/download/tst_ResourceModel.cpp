@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include "DownloadFixture.h"
+#include "content/ModFolderModel.h"
+#include "modindex/Packwiz.h"
 #include "modplatform/flame/FlameAPI.h"
 #include "modplatform/modrinth/ModrinthAPI.h"
 #include "support/ui/ModalAnswerer.h"
@@ -300,6 +302,34 @@ private slots:
         std::sort(roles.begin(), roles.end());
         QCOMPARE(roles, (QList<QByteArray>{"decoration", "description", "installed", "pack", "sizeHint", "title", "toolTip"}));
         QCOMPARE(model->data(model->index(0), Qt::SizeHintRole).toSize(), QSize(0, 58));
+        QCOMPARE(model->data(model->index(0), Qt::UserRole + 3).toBool(), false);
+    }
+
+    // The installed mark follows the mods folder: a mod with metadata of the same platform and
+    // project counts, once the folder has read it.
+    void installedFollowsTheFolder()
+    {
+        m_fixture->services.modrinth.route("GET", "/v2/search", hits(2));
+        ModModel *model = modrinthModel();
+        model->searchWithTerm("x", 0, false);
+        QTRY_COMPARE(model->rowCount(), 2);
+        QCOMPARE(model->data(model->index(1), Qt::UserRole + 3).toBool(), false);
+
+        ModFolderModel *mods = m_fixture->instance->loaderModList();
+        for (const auto provider : {ModPlatform::ResourceProvider::FLAME, ModPlatform::ResourceProvider::MODRINTH}) {
+            const bool flame = provider == ModPlatform::ResourceProvider::FLAME;
+            Packwiz::V1::Mod record = installedRecord(provider, flame ? "other" : "p1", flame ? QVariant(1) : QVariant("p1"),
+                                                      flame ? QVariant(10) : QVariant("file-1"), "sha1", "x", ModPlatform::Fabric);
+            TestFiles::write(mods->dir().filePath(record.filename), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+            QVERIFY(Packwiz::V1::updateModIndex(mods->indexDir(), record));
+            QSignalSpy updated(mods, &ResourceFolderModel::updateFinished);
+            QVERIFY(mods->update());
+            QVERIFY(updated.wait(20000));
+            const bool modrinth = provider == ModPlatform::ResourceProvider::MODRINTH;
+            QCOMPARE(model->data(model->index(1), Qt::UserRole + 3).toBool(), modrinth);
+            QCOMPARE(model->getInstalledPackVersion(model->data(model->index(1), Qt::UserRole).value<ModPlatform::IndexedPack::Ptr>()),
+                     modrinth ? QVariant("file-1") : QVariant());
+        }
         QCOMPARE(model->data(model->index(0), Qt::UserRole + 3).toBool(), false);
     }
 
