@@ -1,4 +1,5 @@
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -135,6 +136,36 @@ private slots:
         QCOMPARE(pages->model()->rowCount(), 2);
         for (int row = 0; row < 2; ++row)
             QVERIFY(!pages->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    }
+
+    // Return with an unchanged term starts nothing new and leaves no row current, but on the
+    // data-pack page, which keeps its current row.
+    void searchKeepsTheCurrentRowOnDataPacksOnly_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("resource packs") << Kind::ResourcePacks << false;
+        QTest::newRow("shader packs") << Kind::ShaderPacks << false;
+        QTest::newRow("data packs") << Kind::DataPacks << true;
+    }
+
+    void searchKeepsTheCurrentRowOnDataPacksOnly()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, kept);
+        Fixture f;
+        QVERIFY(f.makeInstance(QString()));
+        f.serveModrinth("/v2/search", {modrinthProject("a", "Alpha", "alpha"), modrinthProject("b", "beta", "beta")}, {});
+        Made made = make(kind, &m_parent, f.instance.get(), f.tmp.filePath("folder"));
+        made.dialog->show();
+        QListView *view = viewOf(made.dialog->selectedPage());
+        QTRY_COMPARE(view->model()->rowCount(), 2);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        QVERIFY(view->currentIndex().isValid());
+        auto *search = made.dialog->selectedPage()->findChild<QLineEdit *>("searchEdit");
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(view->currentIndex().isValid(), kept);
+        QCOMPARE(f.services.modrinth.requests("GET", "/v2/search").size(), 1);
     }
 
     // Each kind's dialog against both fakes: a pick on either page, the review accepted, the

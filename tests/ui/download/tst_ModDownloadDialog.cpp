@@ -11,6 +11,8 @@
 
 #include "DownloadFixture.h"
 #include "content/ModFolderModel.h"
+#include "core/GlobalSettingKeys.h"
+#include "core/SettingsObject.h"
 #include "core/ConcurrentTask.h"
 #include "support/ui/BuiltInIconTheme.h"
 #include "support/ui/UiShots.h"
@@ -106,6 +108,33 @@ class ModDownloadDialogTest : public QObject {
         QJsonObject cloth = flameModProject(348521, "cloth-config");
         cloth.insert("name", "Cloth Config");
         f.serveFlame({cloth}, {{348521, QJsonArray{f.flameRelease(348521, 4000001, clothJar)}}});
+    }
+
+    // A dialog with Sodium picked on the Modrinth page.
+    std::unique_ptr<ModDownloadDialog> dialogWithSodium()
+    {
+        auto dialog = std::make_unique<ModDownloadDialog>(&m_parent, m_fixture->instance->loaderModList(), m_fixture->instance.get());
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog.get()))
+            return {};
+        QListView *view = packView(dialog->selectedPage());
+        if (!QTest::qWaitFor([view] { return view->model()->rowCount() == 3; }, 20000))
+            return {};
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(rowOf(view, "Sodium"), 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        if (!QTest::qWaitFor([&dialog] { return dialog->getTasks().size() == 1; }, 20000))
+            return {};
+        return dialog;
+    }
+
+    static QStringList pickNames(const ModDownloadDialog &dialog)
+    {
+        QStringList names;
+        for (const auto &task : dialog.getTasks())
+            names << task->getName();
+        names.sort();
+        return names;
     }
 
 private slots:
@@ -215,6 +244,67 @@ private slots:
         QCOMPARE(metadata.size(), 3);
         const QString sodiumToml = QString::fromUtf8(TestFiles::read(QDir(mods->indexDir()).filePath("sodium.pw.toml")));
         QVERIFY2(sodiumToml.contains(hexDigest(sodiumJar.bytes, QCryptographicHash::Sha512)), qPrintable(sodiumToml));
+    }
+
+    // A dependency whose file may be in the folder already starts unticked, and accepting
+    // leaves it out; going back from the review takes the added dependencies out again.
+    void dependenciesInTheReview()
+    {
+        QVERIFY(m_fixture->makeInstance("net.fabricmc.fabric-loader"));
+        serveCatalogue();
+        TestFiles::write(m_fixture->instance->loaderModList()->dir().filePath("fabric-api-7.jar"), "an older copy");
+        QSignalSpy updated(m_fixture->instance->loaderModList(), &ResourceFolderModel::updateFinished);
+        QVERIFY(m_fixture->instance->loaderModList()->update());
+        QVERIFY(updated.wait(20000));
+        auto dialog = dialogWithSodium();
+        QVERIFY(dialog);
+
+        QMap<QString, Qt::CheckState> states;
+        QStringList requiredBy;
+        whenModal<ReviewMessageBox>(this, [&](ReviewMessageBox *box) {
+            auto *tree = box->findChild<QTreeWidget *>("modTreeWidget");
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = tree->topLevelItem(i);
+                states.insert(row->text(0), row->checkState(0));
+                for (int c = 0; c < row->childCount(); ++c) {
+                    if (row->child(c)->text(0).startsWith("Required by"))
+                        requiredBy << row->text(0) + ": " + row->child(c)->text(0);
+                }
+            }
+            QTest::mouseClick(box->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        QTest::mouseClick(reviewButton(dialog.get()), Qt::LeftButton);
+        QCOMPARE(states, (QMap<QString, Qt::CheckState>{{"Fabric API", Qt::Unchecked}, {"Sodium", Qt::Checked}}));
+        QCOMPARE(requiredBy, QStringList{"Fabric API: Required by: Sodium"});
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(pickNames(*dialog), QStringList{"Sodium"});
+
+        whenModal<ReviewMessageBox>(this, [](ReviewMessageBox *box) {
+            QTest::mouseClick(box->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(reviewButton(dialog.get()), Qt::LeftButton);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(pickNames(*dialog), QStringList{"Sodium"});
+    }
+
+    // With the dependency check switched off no check runs and the review holds the picks alone.
+    void dependencyCheckSwitchedOff()
+    {
+        QVERIFY(m_fixture->makeInstance("net.fabricmc.fabric-loader"));
+        serveCatalogue();
+        m_fixture->services.app.settings()->set(GlobalSettingKeys::ModDependenciesDisabled, true);
+        auto dialog = dialogWithSodium();
+        QVERIFY(dialog);
+        QStringList rows;
+        whenModal<ReviewMessageBox>(this, [&rows](ReviewMessageBox *box) {
+            rows = topLevelNames(box->findChild<QTreeWidget *>("modTreeWidget"));
+            QVERIFY(box->deselectedResources().isEmpty());
+            QTest::mouseClick(box->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(reviewButton(dialog.get()), Qt::LeftButton);
+        QCOMPARE(rows, QStringList{"Sodium"});
+        QCOMPARE(m_fixture->services.modrinth.requests("GET", "/v2/project/P7dR8mSH/version").size(), 0);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
     }
 };
 
