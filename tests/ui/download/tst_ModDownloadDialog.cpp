@@ -287,7 +287,8 @@ private slots:
         QCOMPARE(pickNames(*dialog), QStringList{"Sodium"});
     }
 
-    // With the dependency check switched off no check runs and the review holds the picks alone.
+    // With the dependency check switched off no check runs and the review holds the picks
+    // alone; with every row unticked the dialog closes accepted with nothing to download.
     void dependencyCheckSwitchedOff()
     {
         QVERIFY(m_fixture->makeInstance("net.fabricmc.fabric-loader"));
@@ -297,14 +298,19 @@ private slots:
         QVERIFY(dialog);
         QStringList rows;
         whenModal<ReviewMessageBox>(this, [&rows](ReviewMessageBox *box) {
-            rows = topLevelNames(box->findChild<QTreeWidget *>("modTreeWidget"));
+            auto *tree = box->findChild<QTreeWidget *>("modTreeWidget");
+            rows = topLevelNames(tree);
             QVERIFY(box->deselectedResources().isEmpty());
+            tree->setFocus();
+            tree->setCurrentItem(tree->topLevelItem(0), 0);
+            QTest::keyClick(tree, Qt::Key_Space);
             QTest::mouseClick(box->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
         });
         QTest::mouseClick(reviewButton(dialog.get()), Qt::LeftButton);
         QCOMPARE(rows, QStringList{"Sodium"});
         QCOMPARE(m_fixture->services.modrinth.requests("GET", "/v2/project/P7dR8mSH/version").size(), 0);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(dialog->getTasks().isEmpty());
     }
 };
 
