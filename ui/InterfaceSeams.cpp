@@ -2,6 +2,11 @@
 
 #include <QApplication>
 
+#include "content/DataPackFolderModel.h"
+#include "content/ModFolderModel.h"
+#include "content/ResourcePackFolderModel.h"
+#include "content/ShaderPackFolderModel.h"
+#include "content/TexturePackFolderModel.h"
 #include "core/MenuEntry.h"
 #include "core/UserQuestion.h"
 #include "game/MinecraftInstance.h"
@@ -20,8 +25,14 @@
 #include "ui/dialogs/IconPickerDialog.h"
 #include "ui/dialogs/NetworkJobFailedDialog.h"
 #include "ui/dialogs/OptionalModDialog.h"
+#include "ui/download/DataPackDownloadDialog.h"
+#include "ui/download/ModDownloadDialog.h"
+#include "ui/download/ResourcePackDownloadDialog.h"
+#include "ui/download/ShaderPackDownloadDialog.h"
+#include "ui/download/TexturePackDownloadDialog.h"
 #include "ui/icons/IconPicking.h"
 #include "ui/messagebox/QuestionBox.h"
+#include "ui/pages/instance/ResourceDownloadSeams.h"
 #include "ui/widgets/EntryMenu.h"
 
 namespace {
@@ -75,6 +86,69 @@ void installPackImporters()
     });
 }
 
+using ResourceDownload::ResourceDownloadDialog;
+
+// The dialog of one kind over the folder model of that kind; none for a model of another kind.
+template <typename Dialog, typename Folder>
+std::unique_ptr<ResourceDownloadDialog> dialogOver(QWidget *parent, ResourceFolderModel *model, BaseInstance *instance,
+                                                   bool suppressInitialSearch)
+{
+    auto *folder = dynamic_cast<Folder *>(model);
+    if (!folder)
+        return nullptr;
+    return std::make_unique<Dialog>(parent, folder, instance, suppressInitialSearch);
+}
+
+// The search dialog of the folder's kind; the folder model is the one the page shows.
+std::unique_ptr<ResourceDownloadDialog> downloadDialog(QWidget *parent, ResourceDownloadSeams::Kind kind, ResourceFolderModel *model,
+                                                       BaseInstance *instance, bool suppressInitialSearch)
+{
+    using Kind = ResourceDownloadSeams::Kind;
+    switch (kind) {
+    case Kind::Mods:
+        return dialogOver<ResourceDownload::ModDownloadDialog, ModFolderModel>(parent, model, instance, suppressInitialSearch);
+    case Kind::ResourcePacks:
+        return dialogOver<ResourceDownload::ResourcePackDownloadDialog, ResourcePackFolderModel>(parent, model, instance, suppressInitialSearch);
+    case Kind::TexturePacks:
+        return dialogOver<ResourceDownload::TexturePackDownloadDialog, TexturePackFolderModel>(parent, model, instance, suppressInitialSearch);
+    case Kind::ShaderPacks:
+        return dialogOver<ResourceDownload::ShaderPackDownloadDialog, ShaderPackFolderModel>(parent, model, instance, suppressInitialSearch);
+    case Kind::DataPacks:
+        return dialogOver<ResourceDownload::DataPackDownloadDialog, DataPackFolderModel>(parent, model, instance, suppressInitialSearch);
+    }
+    return nullptr;
+}
+
+ResourceDownloadSeams::Tasks runDownloadDialog(ResourceDownloadDialog &dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QList<Task::Ptr> tasks;
+    for (const ResourceDownload::DownloadTaskPtr &task : dialog.getTasks())
+        tasks.append(task);
+    return tasks;
+}
+
+void installResourceDownloads()
+{
+    ResourceDownloadSeams::setDownloader([](QWidget *parent, ResourceDownloadSeams::Kind kind, ResourceFolderModel *model,
+                                            BaseInstance *instance) -> ResourceDownloadSeams::Tasks {
+        const auto dialog = downloadDialog(parent, kind, model, instance, false);
+        return dialog ? runDownloadDialog(*dialog) : std::nullopt;
+    });
+    ResourceDownloadSeams::setVersionChanger([](QWidget *parent, ResourceDownloadSeams::Kind kind, ResourceFolderModel *model,
+                                                BaseInstance *instance, const Resource &resource) -> ResourceDownloadSeams::Tasks {
+        if (!resource.metadata())
+            return std::nullopt;
+        // The dialog searches for the installed project itself instead of the first page of results.
+        const auto dialog = downloadDialog(parent, kind, model, instance, true);
+        if (!dialog)
+            return std::nullopt;
+        dialog->setResourceMetadata(std::make_shared<Packwiz::V1::Mod>(*resource.metadata()));
+        return runDownloadDialog(*dialog);
+    });
+}
+
 }  // namespace
 
 void InterfaceSeams::install(Shell shell)
@@ -87,6 +161,7 @@ void InterfaceSeams::install(Shell shell)
     LauncherPartLaunch::setWindowRestorer(std::move(shell.restoreMainWindow));
     LauncherPartLaunch::setWindowCloser([] { QApplication::closeAllWindows(); });
     installPackImporters();
+    installResourceDownloads();
     // Not a question for the interface: the game registers its instance kind with the instance
     // list, which may not know it. It is wired here because this is where the program is put
     // together; the logic's own tests make the same call.
@@ -106,6 +181,8 @@ void InterfaceSeams::remove()
     PackImporters::setTechnicProcessor({});
     PackImporters::setFlameFactory({});
     PackImporters::setModrinthFactory({});
+    ResourceDownloadSeams::setDownloader({});
+    ResourceDownloadSeams::setVersionChanger({});
     InstanceList::setGameInstanceFactory({});
     InstanceCreationTask::setLoadAndCheckFactory({});
 }

@@ -21,11 +21,9 @@ const QStringList notFilledYet{
     QStringLiteral("PackImporters::iconStore.deleteIcon"),
     QStringLiteral("PackImporters::iconStore.iconFileExists"),
     QStringLiteral("PackImporters::iconStore.installIcon"),
-    // The download and update dialogs of the mod platforms are still to be written: the content
-    // pages say that downloading is not available.
-    QStringLiteral("ResourceDownloadSeams::changeVersion"),
+    // The update dialog of the mod platforms is still to be written: the mods page says that
+    // checking for updates is not available.
     QStringLiteral("ResourceDownloadSeams::checkUpdates"),
-    QStringLiteral("ResourceDownloadSeams::download"),
 };
 
 QStringList sorted(QStringList names)

@@ -20,6 +20,8 @@
 #include "ui/download/ModDownloadDialog.h"
 #include "ui/download/ResourcePage.h"
 #include "ui/download/ReviewMessageBox.h"
+#include "ui/InterfaceSeams.h"
+#include "ui/pages/instance/ResourceDownloadSeams.h"
 
 using namespace DownloadFixture;
 using ResourceDownload::ModDownloadDialog;
@@ -148,7 +150,11 @@ private slots:
         m_fixture = std::make_unique<Fixture>();
         QVERIFY(m_fixture->services.listening());
     }
-    void cleanup() { m_fixture.reset(); }
+    void cleanup()
+    {
+        InterfaceSeams::remove();
+        m_fixture.reset();
+    }
 
     // Picks on both platforms, one dependency added by the check, one pick unticked in the
     // review: exactly the ticked files land in the mods folder, checked, with their metadata.
@@ -311,6 +317,60 @@ private slots:
         QCOMPARE(m_fixture->services.modrinth.requests("GET", "/v2/project/P7dR8mSH/version").size(), 0);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(dialog->getTasks().isEmpty());
+    }
+
+    // The handlers the program installs open this dialog for the mods page: what the player
+    // picks and reviews comes back as the tasks the page runs; Escape gives nothing; a file
+    // without platform metadata has no versions to change to, so no dialog opens.
+    void throughTheProgramsSeams()
+    {
+        QVERIFY(m_fixture->makeInstance("net.fabricmc.fabric-loader"));
+        serveCatalogue();
+        InterfaceSeams::install({.restoreMainWindow = [] {}});
+        ModFolderModel *mods = m_fixture->instance->loaderModList();
+        const auto download = ResourceDownloadSeams::downloader();
+        QVERIFY(download);
+
+        QString title;
+        whenModal<ModDownloadDialog>(this, [&](ModDownloadDialog *dialog) {
+            title = dialog->windowTitle();
+            QListView *view = packView(dialog->selectedPage());
+            QVERIFY(QTest::qWaitFor([view] { return view->model()->rowCount() == 3; }, 20000));
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(rowOf(view, "Lithium"), 0));
+            QTest::keyClick(view, Qt::Key_Return);
+            QVERIFY(QTest::qWaitFor([dialog] { return dialog->getTasks().size() == 1; }, 20000));
+            whenModal<ReviewMessageBox>(this, [](ReviewMessageBox *box) {
+                QTest::mouseClick(box->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            });
+            QTest::mouseClick(reviewButton(dialog), Qt::LeftButton);
+        });
+        const ResourceDownloadSeams::Tasks tasks = download(&m_parent, ResourceDownloadSeams::Kind::Mods, mods, m_fixture->instance.get());
+        QCOMPARE(title, QString("Download mods"));
+        QVERIFY(tasks);
+        QCOMPARE(tasks->size(), 1);
+        ConcurrentTask job(QStringLiteral("downloads"));
+        for (const Task::Ptr &task : *tasks)
+            job.addTask(task);
+        QVERIFY(run(job));
+        QVERIFY(job.wasSuccessful());
+        QCOMPARE(TestFiles::read(mods->dir().filePath(lithiumJar.name)), lithiumJar.bytes);
+
+        whenModal<ModDownloadDialog>(this, [](ModDownloadDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        QVERIFY(!download(&m_parent, ResourceDownloadSeams::Kind::Mods, mods, m_fixture->instance.get()));
+
+        QSignalSpy updated(mods, &ResourceFolderModel::updateFinished);
+        const Resource *plain = nullptr;
+        TestFiles::write(mods->dir().filePath("plain.jar"), "no metadata");
+        QVERIFY(mods->update());
+        QVERIFY(updated.wait(20000));
+        for (const Resource *resource : mods->allResources()) {
+            if (resource->fileInfo().fileName() == QLatin1String("plain.jar"))
+                plain = resource;
+        }
+        QVERIFY(plain);
+        QVERIFY(!ResourceDownloadSeams::versionChanger()(&m_parent, ResourceDownloadSeams::Kind::Mods, mods, m_fixture->instance.get(), *plain));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 

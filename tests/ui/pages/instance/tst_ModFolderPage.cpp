@@ -268,13 +268,13 @@ private slots:
         QCOMPARE(listOf(again.page)->header()->sectionSize(3), width);
     }
 
-    // The chosen downloads run as real downloads into the folder; without handlers (the
-    // program as it ships today) the page says that downloading is not available.
+    // The chosen downloads run as real downloads into the folder; without handlers the page
+    // says that downloading is not available. (The program's own handlers open the platform
+    // dialogs: tst_ModDownloadDialog goes through them.)
     void download()
     {
         ShownPage shown = show();
         {
-            InterfaceSeams::install({.restoreMainWindow = [] {}});
             ModalAnswerer answerer({QMessageBox::Ok});
             QVERIFY(clickAction(shown.page, "actionDownloadItem"));
             QCOMPARE(answerer.titles, QStringList{"Download unavailable"});
