@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWidget>
 
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
@@ -86,6 +87,15 @@ QString truncateLogForLogService(const QString &log)
 }
 
 namespace GuiUtil {
+
+QWidget *windowOf(QObject *object)
+{
+    for (; object; object = object->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(object))
+            return widget->window();
+    }
+    return nullptr;
+}
 
 std::optional<QString> uploadPaste(const QString &name, const QFileInfo &filePath, QWidget *parentWidget)
 {

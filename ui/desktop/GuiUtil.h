@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QObject;
 class QWidget;
 
 // The log service's line limit and how much of a longer log is kept.
@@ -18,6 +19,10 @@ constexpr int logServiceKeptTail = 14900;
 QString truncateLogForLogService(const QString &log);
 
 namespace GuiUtil {
+
+// The window a question about `object` belongs over: the object itself when it is a widget,
+// else the nearest widget among its parents; null for none.
+QWidget *windowOf(QObject *object);
 
 // Asks, uploads the anonymised text to the configured paste service and puts the link on the
 // clipboard. Nothing when the user stopped or the upload failed.

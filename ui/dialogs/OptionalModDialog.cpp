@@ -9,6 +9,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "ui/desktop/GuiUtil.h"
+
 struct OptionalModDialog::Form {
     QListWidget *list;
     QPushButton *selectAllButton;
@@ -71,17 +73,6 @@ struct OptionalModDialog::Form {
 
 namespace {
 
-// The window a question about `object` belongs over: the object itself when it is a widget,
-// else the nearest widget among its parents.
-QWidget *windowOf(QObject *object)
-{
-    for (; object; object = object->parent()) {
-        if (auto *widget = qobject_cast<QWidget *>(object))
-            return widget->window();
-    }
-    return nullptr;
-}
-
 void setAll(QListWidget *list, Qt::CheckState state)
 {
     for (int row = 0; row < list->count(); ++row)
@@ -124,7 +115,7 @@ QStringList OptionalModDialog::getResult() const
 
 std::optional<QStringList> OptionalModDialog::choose(QObject *parent, const QStringList &fileNames)
 {
-    OptionalModDialog dialog(windowOf(parent), fileNames);
+    OptionalModDialog dialog(GuiUtil::windowOf(parent), fileNames);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.getResult();
