@@ -25,11 +25,13 @@
 #include "ui/dialogs/IconPickerDialog.h"
 #include "ui/dialogs/NetworkJobFailedDialog.h"
 #include "ui/dialogs/OptionalModDialog.h"
+#include "ui/download/BlockedModsDialog.h"
 #include "ui/download/DataPackDownloadDialog.h"
 #include "ui/download/ModDownloadDialog.h"
 #include "ui/download/ResourcePackDownloadDialog.h"
 #include "ui/download/ShaderPackDownloadDialog.h"
 #include "ui/download/TexturePackDownloadDialog.h"
+#include "ui/download/UntrustedModsDialog.h"
 #include "ui/icons/IconPicking.h"
 #include "ui/messagebox/QuestionBox.h"
 #include "ui/pages/instance/ResourceDownloadSeams.h"
@@ -46,14 +48,6 @@ void askNetworkRetry(const NetJob::RetryQuestion &question, NetJob::RetryAnswer 
         dialog->addFailedRequest(url, error);
     QObject::connect(dialog, &QDialog::finished, dialog, [answer = std::move(answer)](int result) { answer(result == QDialog::Accepted); });
     dialog->open();
-}
-
-// Only the optional-files question: the other pack questions have handlers of their own.
-void setOptionalFilesHandler(decltype(PackFilePrompts::Handlers::chooseOptionalFiles) handler)
-{
-    PackFilePrompts::Handlers handlers = PackFilePrompts::handlers();
-    handlers.chooseOptionalFiles = std::move(handler);
-    PackFilePrompts::setHandlers(std::move(handlers));
 }
 
 std::optional<QString> pickIcon(QWidget *parent, const QString &currentKey)
@@ -156,7 +150,9 @@ void InterfaceSeams::install(Shell shell)
     UserQuestion::setAsker(&QuestionBox::ask);
     MenuEntry::setBuilders(&EntryMenu::fill, &EntryMenu::make);
     NetJob::setRetryPrompt(&askNetworkRetry);
-    setOptionalFilesHandler(&OptionalModDialog::choose);
+    PackFilePrompts::setHandlers({.confirmUntrustedFiles = &UntrustedModsDialog::confirm,
+                                  .chooseOptionalFiles = &OptionalModDialog::choose,
+                                  .supplyBlockedFiles = &BlockedModsDialog::supply});
     IconPicking::setPicker(&pickIcon);
     LauncherPartLaunch::setWindowRestorer(std::move(shell.restoreMainWindow));
     LauncherPartLaunch::setWindowCloser([] { QApplication::closeAllWindows(); });
@@ -173,7 +169,7 @@ void InterfaceSeams::remove()
     UserQuestion::setAsker({});
     MenuEntry::setBuilders({}, {});
     NetJob::setRetryPrompt({});
-    setOptionalFilesHandler({});
+    PackFilePrompts::setHandlers({});
     IconPicking::setPicker({});
     LauncherPartLaunch::setWindowRestorer({});
     LauncherPartLaunch::setWindowCloser({});

@@ -1,18 +1,31 @@
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "modplatform/PackImportFixture.h"
+#include "support/ui/UiShots.h"
+#include "support/ui/WhenModal.h"
 #include "ui/ApplicationLists.h"
 #include "ui/InterfaceSeams.h"
+#include "ui/download/BlockedModsDialog.h"
+#include "ui/download/UntrustedModsDialog.h"
+#include "ui/download/ButtonClicks.h"
 
 using ZipFixture::Entries;
 using PackFile = PackImportFixture::PackFile;
 using Outcome = PackImportFixture::Outcome;
 
+// How the player answers the pack's question, in the program's own dialog.
+enum class Answer { None, Confirm, Refuse, Supply };
+Q_DECLARE_METATYPE(Answer)
+
 // Packs imported with the importers and the questions the program installs, nothing scripted:
-// what the player meets when a pack needs an answer that nobody can give yet.
+// what the player meets when a pack needs an answer, given in the real dialogs.
 class PackImportsAsShippedTest : public QObject, public PackImportFixture {
     Q_OBJECT
 
@@ -35,6 +48,51 @@ class PackImportsAsShippedTest : public QObject, public PackImportFixture {
         return ZipFixture::write(zip, Entries{{"modrinth.index.json", QJsonDocument(index).toJson()}} + extra) ? zip : QString();
     }
 
+    QTemporaryDir m_downloads;
+    QStringList m_shown;
+
+    static QPushButton *button(QDialog *dialog, QDialogButtonBox::StandardButton which)
+    {
+        return dialog->findChild<QDialogButtonBox *>("buttonBox")->button(which);
+    }
+
+    // Answers the untrusted-files question as a person does: reads the list, waits for the
+    // confirmation to unlock, ticks it and presses OK, or presses Cancel.
+    void answerUntrusted(bool confirm)
+    {
+        whenModal<UntrustedModsDialog>(this, [this, confirm](UntrustedModsDialog *dialog) {
+            auto *list = dialog->findChild<QListWidget *>("modList");
+            for (int row = 0; row < list->count(); ++row)
+                m_shown << list->item(row)->text();
+            if (!confirm) {
+                QTest::mouseClick(button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            auto *box = dialog->findChild<QCheckBox *>("confirmCheckbox");
+            QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), 10000);
+            clickIndicator(box);
+            UiShots::save(dialog, "download", "UntrustedModsDialog-pack");
+            QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+    }
+
+    // Answers the blocked-files question: fetches the file "by hand" into the downloads folder,
+    // waits for the dialog to find it and presses OK; or presses Cancel.
+    void answerBlocked(bool supply, const QString &name, const QByteArray &bytes)
+    {
+        whenModal<BlockedModsDialog>(this, [this, supply, name, bytes](BlockedModsDialog *dialog) {
+            m_shown << dialog->windowTitle();
+            if (!supply) {
+                QTest::mouseClick(button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            QVERIFY(TestFiles::write(m_downloads.filePath(name), bytes));
+            QTRY_COMPARE(button(dialog, QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+            UiShots::save(dialog, "download", "BlockedModsDialog-pack");
+            QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+    }
+
     int fileHostRequests() const
     {
         int count = 0;
@@ -53,6 +111,12 @@ private slots:
     void init()
     {
         QVERIFY(setUp());
+        // Where the player's browser puts what it fetches, as the settings say.
+        env->settings()->registerSetting(GlobalSettingKeys::DownloadsDir, m_downloads.path());
+        env->settings()->registerSettings(GlobalSettingKeys::DownloadsDirWatchRecursive, GlobalSettingKeys::MoveModsFromDownloadsDir);
+        env->settings()->registerSetting(GlobalSettingKeys::CentralModsDir, env->path("central-mods"));
+        for (const auto &folder : {GlobalSettingKeys::CentralModsDir, GlobalSettingKeys::DownloadsDir})
+            env->settings()->registerSetting(GlobalSettingKeys::FolderBookmark(folder.id()));
         // The program's answers only: every seam as the program fills it, the importers among
         // them, which find the installed packs in the application's list.
         PackFilePrompts::setHandlers({});
@@ -62,6 +126,7 @@ private slots:
 
     void cleanup()
     {
+        m_shown.clear();
         ApplicationLists::install(nullptr, nullptr);
         InterfaceSeams::remove();
         tearDown();
@@ -70,43 +135,68 @@ private slots:
     void packsAsShipped_data()
     {
         QTest::addColumn<QString>("scenario");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("shown");     // what the dialog listed, or the blocked dialog's title
         QTest::addColumn<QStringList>("mentions");  // texts the failure reason holds
         QTest::addColumn<bool>("fetches");          // whether the pack's files were requested
+        QTest::addColumn<QString>("installed");     // a file the instance then holds, in its game folder
 
         const int succeeded = int(Task::State::Succeeded);
         const int failed = int(Task::State::Failed);
-        QTest::newRow("Modrinth pack from the download host") << "mr trusted" << succeeded << QStringList{} << true;
-        QTest::newRow("Modrinth file from a host nobody trusts")
-            << "mr other host" << failed << QStringList{"mods/b.jar (from 127.0.0.2)"} << false;
-        QTest::newRow("Modrinth pack bringing a mod of its own")
-            << "mr own mod" << failed << QStringList{"mods/extra/own.jar (inside the pack's archive)"} << false;
-        QTest::newRow("Modrinth pack naming a local file") << "mr local file" << failed << QStringList{"file:", "mods/b.jar"} << false;
-        QTest::newRow("Modrinth pack naming a drive") << "mr drive" << failed << QStringList{"C:/b.jar"} << false;
+        // The player said no: the import stops as if stopped by hand.
+        const int refused = int(Task::State::AbortedByUser);
+        const QStringList none;
+        QTest::newRow("Modrinth pack from the download host")
+            << "mr trusted" << Answer::None << succeeded << none << none << true << "mods/a.jar";
+        QTest::newRow("Modrinth file from a host nobody trusts, refused")
+            << "mr other host" << Answer::Refuse << refused << QStringList{"mods/b.jar (from 127.0.0.2)"} << none << false << "";
+        QTest::newRow("Modrinth pack bringing a mod of its own, confirmed")
+            << "mr own mod" << Answer::Confirm << succeeded << QStringList{"mods/extra/own.jar (inside the pack's archive)"} << none
+            << true << "mods/extra/own.jar";
+        QTest::newRow("Modrinth pack bringing a mod of its own, refused")
+            << "mr own mod" << Answer::Refuse << refused << QStringList{"mods/extra/own.jar (inside the pack's archive)"} << none
+            << false << "";
+        // Refused before any question: nothing to confirm.
+        QTest::newRow("Modrinth pack naming a local file")
+            << "mr local file" << Answer::None << failed << none << QStringList{"file:", "mods/b.jar"} << false << "";
+        QTest::newRow("Modrinth pack naming a drive") << "mr drive" << Answer::None << failed << none << QStringList{"C:/b.jar"} << false << "";
         QTest::newRow("Modrinth override outside the game folder")
-            << "mr override" << failed << QStringList{"overrides//tmp/escaped.txt"} << false;
-        QTest::newRow("CurseForge pack of served files") << "cf served" << succeeded << QStringList{} << true;
-        QTest::newRow("CurseForge pack bringing a mod of its own")
-            << "cf own mod" << failed << QStringList{"mods/own.jar (inside the pack's archive)"} << false;
+            << "mr override" << Answer::None << failed << none << QStringList{"overrides//tmp/escaped.txt"} << false << "";
+        QTest::newRow("CurseForge pack of served files")
+            << "cf served" << Answer::None << succeeded << none << none << true << "mods/alpha.jar";
+        QTest::newRow("CurseForge pack bringing a mod of its own, confirmed")
+            << "cf own mod" << Answer::Confirm << succeeded << QStringList{"mods/own.jar (inside the pack's archive)"} << none << true
+            << "mods/own.jar";
         QTest::newRow("CurseForge file nobody describes")
-            << "cf undescribed" << failed << QStringList{"file 100 of project 10"} << false;
+            << "cf undescribed" << Answer::None << failed << none << QStringList{"file 100 of project 10"} << false << "";
+        QTest::newRow("CurseForge file withheld, fetched by hand")
+            << "cf blocked" << Answer::Supply << succeeded << QStringList{"Blocked mods found"} << none << false << "mods/withheld.jar";
+        QTest::newRow("CurseForge file withheld, cancelled")
+            << "cf blocked" << Answer::Refuse << failed << QStringList{"Blocked mods found"} << none << false << "";
     }
     void packsAsShipped()
     {
         QFETCH(QString, scenario);
+        QFETCH(Answer, answer);
         QFETCH(int, state);
+        QFETCH(QStringList, shown);
         QFETCH(QStringList, mentions);
         QFETCH(bool, fetches);
+        QFETCH(QString, installed);
 
         QString zip;
+        QByteArray installedBytes;
         if (scenario.startsWith("mr ")) {
             QJsonArray indexFiles{modrinthFile("mods/a.jar", "a jar")};
+            installedBytes = "a jar";
             Entries extra{{"overrides/config/a.toml", "a = 1\n"}};
             if (scenario == "mr other host")
                 indexFiles.append(modrinthFile("mods/b.jar", "b jar", "https://127.0.0.2:1/b.jar"));
-            else if (scenario == "mr own mod")
+            else if (scenario == "mr own mod") {
                 extra.append(std::pair<QString, QByteArray>("overrides/mods/extra/own.jar", "code from the archive"));
-            else if (scenario == "mr local file")
+                installedBytes = "code from the archive";
+            } else if (scenario == "mr local file")
                 indexFiles.append(modrinthFile("mods/b.jar", "b jar", QUrl::fromLocalFile(env->path("secret.jar")).toString()));
             else if (scenario == "mr drive")
                 indexFiles.append(modrinthFile("C:/b.jar", "b jar"));
@@ -114,24 +204,38 @@ private slots:
                 extra.append(std::pair<QString, QByteArray>("overrides//tmp/escaped.txt", "from the archive"));
             zip = writeModrinthPack(indexFiles, extra);
         } else {
-            const PackFile mod{10, 100, "alpha.jar", "alpha mod"};
+            PackFile mod{10, 100, "alpha.jar", "alpha mod"};
+            installedBytes = mod.bytes;
+            if (scenario == "cf blocked") {
+                mod = PackFile{11, 110, "withheld.jar", "bytes only the project page gives"};
+                mod.blocked = true;
+                installedBytes = mod.bytes;
+            }
             publish(mod);
             Entries overrides{{"config/a.toml", "a = 1\n"}};
-            if (scenario == "cf own mod")
+            if (scenario == "cf own mod") {
                 overrides.append(std::pair<QString, QByteArray>("mods/own.jar", "code from the archive"));
+                installedBytes = "code from the archive";
+            }
             if (scenario == "cf undescribed")
                 cfFiles.remove(mod.fileId);
             zip = writePack(manifest({mod}), overrides);
+            if (scenario == "cf blocked")
+                answerBlocked(answer == Answer::Supply, mod.name, mod.bytes);
         }
         QVERIFY(!zip.isEmpty());
+        if (answer == Answer::Confirm || (answer == Answer::Refuse && scenario != "cf blocked"))
+            answerUntrusted(answer == Answer::Confirm);
 
         const Outcome outcome = import(zip);
-        QCOMPARE(int(outcome.state), state);
+        QCOMPARE(m_shown, shown);
+        QVERIFY2(int(outcome.state) == state, qPrintable(outcome.reason));
         for (const QString &text : std::as_const(mentions))
             QVERIFY2(outcome.reason.contains(text), qPrintable(text + " not in: " + outcome.reason));
         QCOMPARE(fileHostRequests() > 0, fetches);
         if (state == int(Task::State::Succeeded)) {
             QCOMPARE(instanceFolders().size(), 1);
+            QCOMPARE(TestFiles::read(FS::PathCombine(onlyInstance(), "minecraft", installed)), installedBytes);
         } else {
             QCOMPARE(instanceFolders(), QStringList());
             QCOMPARE(staging->staged(), QStringList());

@@ -13,10 +13,6 @@ namespace {
 // Seams the program does not fill yet; the logic takes their safe answer. A seam leaves this
 // list when install starts to fill it (the test below then says so).
 const QStringList notFilledYet{
-    // The pack asks about the files it brings itself and those fetched by hand: the windows for
-    // these questions are still to be written.
-    QStringLiteral("PackFilePrompts::confirmUntrustedFiles"),
-    QStringLiteral("PackFilePrompts::supplyBlockedFiles"),
     // The icon library is not offered to pack imports: an imported pack keeps no icon of its own.
     QStringLiteral("PackImporters::iconStore.deleteIcon"),
     QStringLiteral("PackImporters::iconStore.iconFileExists"),

@@ -190,24 +190,14 @@ private slots:
         UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("OptionalModDialog-fresh"));
     }
 
-    // The interface installs this one question; the pack's other questions keep their handlers.
-    void seamReplacesOnlyTheOptionalFilesQuestion()
+    // The interface asks in the dialog; once its handlers are gone, the pack keeps every file.
+    void seamAsksInTheDialog()
     {
-        InterfaceSeams::remove();
-        PackFilePrompts::Handlers others;
-        others.confirmUntrustedFiles = [](QObject *, const QList<UntrustedFile> &) { return true; };
-        PackFilePrompts::setHandlers(others);
-
-        InterfaceSeams::install({});
-        QVERIFY(PackFilePrompts::confirmUntrustedFiles(nullptr, {{"config/x.cfg", {}}}));
         whenModal<OptionalModDialog>(this, [](OptionalModDialog *dialog) { dialog->reject(); });
         QCOMPARE(PackFilePrompts::chooseOptionalFiles(nullptr, {"a.jar"}), Answer());
 
         InterfaceSeams::remove();
-        QVERIFY(PackFilePrompts::confirmUntrustedFiles(nullptr, {{"config/x.cfg", {}}}));
-        // Nobody to ask again: every optional file stays chosen, as the pack offers it.
         QCOMPARE(PackFilePrompts::chooseOptionalFiles(nullptr, {"a.jar"}), Answer(QStringList{"a.jar"}));
-        PackFilePrompts::setHandlers({});
         InterfaceSeams::install({});
     }
 };
