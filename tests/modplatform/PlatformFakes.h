@@ -6,12 +6,17 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
 
 #include "core/Config.h"
 #include "content/ModFolderModel.h"
 #include "content/Resource.h"
+#include "core/INISettingsObject.h"
+#include "game/InstanceTestSupport.h"
+#include "game/MinecraftInstance.h"
+#include "game/PackProfile.h"
 #include "modplatform/ftb/FTBPackManifest.h"
 #include "core/Task.h"
 #include "modindex/Packwiz.h"
@@ -179,6 +184,57 @@ struct InstalledResources {
     ModFolderModel model;
     std::vector<std::unique_ptr<Resource>> owned;
     QList<Resource *> list;
+};
+
+// A game instance of 1.20.1 with Fabric 0.15.0 below `root`, its global settings in
+// `globalConfig`, and the model of its mods folder.
+struct FabricInstance {
+    FabricInstance(const QString &root, const QString &globalConfig)
+    {
+        QDir().mkpath(root + "/minecraft/mods");
+        global = std::make_shared<INISettingsObject>(globalConfig);
+        GameInstanceTests::registerGameSettings(*global);
+        instance = std::make_unique<MinecraftInstance>(global, std::make_unique<INISettingsObject>(root + "/instance.cfg"), root);
+        const QJsonArray components{
+            QJsonObject{{"uid", "net.minecraft"}, {"version", "1.20.1"}, {"cachedVersion", "1.20.1"}, {"important", true}},
+            QJsonObject{{"uid", "net.fabricmc.fabric-loader"}, {"version", "0.15.0"}, {"cachedVersion", "0.15.0"}}};
+        m_written = TestFiles::write(root + "/kvl-pack.json",
+                                     QJsonDocument(QJsonObject{{"formatVersion", 1}, {"components", components}}).toJson());
+        m_modsFolder = root + "/minecraft/mods";
+    }
+    ~FabricInstance()
+    {
+        mods.reset();
+        instance.reset();
+    }
+
+    // Reads the components and makes the mods model; false when they could not be written or read.
+    bool load()
+    {
+        if (!m_written || !instance->getPackProfile()->load().success)
+            return false;
+        mods = std::make_unique<ModFolderModel>(QDir(m_modsFolder), instance.get(), true, true);
+        return true;
+    }
+
+    // Scans the mods folder and waits for every mod's details; false when it did not end in time.
+    bool reload()
+    {
+        // A rescan that is already running (the downloads start one) ends in the one asked for.
+        QSignalSpy updated(mods.get(), &ResourceFolderModel::updateFinished);
+        mods->update();
+        if (!updated.wait(30000))
+            return false;
+        return QTest::qWaitFor([&] { return !mods->hasPendingParseTasks(); }, 30000);
+    }
+
+    std::shared_ptr<INISettingsObject> global;
+    std::unique_ptr<MinecraftInstance> instance;
+    std::unique_ptr<ModFolderModel> mods;
+
+private:
+    bool m_written = false;
+    QString m_modsFolder;
 };
 
 inline QJsonObject modrinthProject(const QString &id, const QString &title, const QString &slug)

@@ -61,20 +61,12 @@ class ModPlatformEndToEndTest : public QObject {
 
     QTemporaryDir m_tmp;
     std::unique_ptr<Services> m_services;
-    std::shared_ptr<INISettingsObject> m_global;
-    std::unique_ptr<MinecraftInstance> m_instance;
-    std::unique_ptr<ModFolderModel> m_mods;
+    std::unique_ptr<FabricInstance> m_fabric;
+    MinecraftInstance *m_instance = nullptr;
+    ModFolderModel *m_mods = nullptr;
     QString m_stage;
 
-    bool reload()
-    {
-        // A rescan that is already running (the downloads start one) ends in the one asked for.
-        QSignalSpy updated(m_mods.get(), &ResourceFolderModel::updateFinished);
-        m_mods->update();
-        if (!updated.wait(30000))
-            return false;
-        return QTest::qWaitFor([&] { return !m_mods->hasPendingParseTasks(); }, 30000);
-    }
+    bool reload() { return m_fabric->reload(); }
 
     Mod *modFile(const QString &fileName) const
     {
@@ -91,25 +83,15 @@ private slots:
     {
         m_services = std::make_unique<Services>();
         QVERIFY(m_services->listening());
-        const QString root = m_tmp.filePath("instance");
         m_stage = m_tmp.filePath("stage");
-        QDir().mkpath(root + "/minecraft/mods");
-        m_global = std::make_shared<INISettingsObject>(m_tmp.filePath("global.cfg"));
-        GameInstanceTests::registerGameSettings(*m_global);
-        m_instance = std::make_unique<MinecraftInstance>(m_global, std::make_unique<INISettingsObject>(root + "/instance.cfg"), root);
-        const QJsonArray components{
-            QJsonObject{{"uid", "net.minecraft"}, {"version", "1.20.1"}, {"cachedVersion", "1.20.1"}, {"important", true}},
-            QJsonObject{{"uid", "net.fabricmc.fabric-loader"}, {"version", "0.15.0"}, {"cachedVersion", "0.15.0"}}};
-        QVERIFY(TestFiles::write(root + "/kvl-pack.json",
-                                 QJsonDocument(QJsonObject{{"formatVersion", 1}, {"components", components}}).toJson()));
-        QVERIFY(m_instance->getPackProfile()->load().success);
-        m_mods = std::make_unique<ModFolderModel>(QDir(root + "/minecraft/mods"), m_instance.get(), true, true);
+        m_fabric = std::make_unique<FabricInstance>(m_tmp.filePath("instance"), m_tmp.filePath("global.cfg"));
+        QVERIFY(m_fabric->load());
+        m_instance = m_fabric->instance.get();
+        m_mods = m_fabric->mods.get();
     }
     void cleanup()
     {
-        m_mods.reset();
-        m_instance.reset();
-        m_global.reset();
+        m_fabric.reset();
         m_services.reset();
     }
 
@@ -227,8 +209,8 @@ private slots:
         QList<Version> gameVersions{Version("1.20.1")};
         QList<Resource *> onModrinthList{alpha};
         QList<Resource *> onCurseForgeList{beta};
-        ModrinthCheckUpdate modrinthCheck(onModrinthList, gameVersions, {ModPlatform::Fabric}, m_mods.get());
-        FlameCheckUpdate flameCheck(onCurseForgeList, gameVersions, {ModPlatform::Fabric}, m_mods.get());
+        ModrinthCheckUpdate modrinthCheck(onModrinthList, gameVersions, {ModPlatform::Fabric}, m_mods);
+        FlameCheckUpdate flameCheck(onCurseForgeList, gameVersions, {ModPlatform::Fabric}, m_mods);
         QVERIFY(run(modrinthCheck));
         QVERIFY(run(flameCheck));
         QVERIFY(modrinthCheck.wasSuccessful() && flameCheck.wasSuccessful());
@@ -245,7 +227,7 @@ private slots:
                  QStringLiteral("pageSize=10000&gameVersion=1.20.1"));
 
         // 3. The dependencies of the updates: a library, and the library it needs in turn.
-        GetModDependenciesTask dependencies(m_instance.get(), m_mods.get(), modrinthCheck.getDependencies() + flameCheck.getDependencies());
+        GetModDependenciesTask dependencies(m_instance, m_mods, modrinthCheck.getDependencies() + flameCheck.getDependencies());
         QVERIFY(run(dependencies));
         QVERIFY(dependencies.wasSuccessful());
         QStringList found;
@@ -267,7 +249,7 @@ private slots:
         const qsizetype refusedCopies = modrinth.requests("GET", "/cdn/alpha-2.0.jar").size();
         QVERIFY(refusedCopies >= 1);
         tampered = false;
-        ModrinthCheckUpdate modrinthRetry(onModrinthList, gameVersions, {ModPlatform::Fabric}, m_mods.get());
+        ModrinthCheckUpdate modrinthRetry(onModrinthList, gameVersions, {ModPlatform::Fabric}, m_mods);
         QVERIFY(run(modrinthRetry));
         QCOMPARE(modrinthRetry.getUpdates().size(), 1);
 
@@ -297,8 +279,8 @@ private slots:
         QCOMPARE(alpha->status(), ResourceStatus::INSTALLED);
         QList<Resource *> againModrinth{alpha};
         QList<Resource *> againCurseForge{beta};
-        ModrinthCheckUpdate modrinthAgain(againModrinth, gameVersions, {ModPlatform::Fabric}, m_mods.get());
-        FlameCheckUpdate flameAgain(againCurseForge, gameVersions, {ModPlatform::Fabric}, m_mods.get());
+        ModrinthCheckUpdate modrinthAgain(againModrinth, gameVersions, {ModPlatform::Fabric}, m_mods);
+        FlameCheckUpdate flameAgain(againCurseForge, gameVersions, {ModPlatform::Fabric}, m_mods);
         QSignalSpy modrinthAgainFailures(&modrinthAgain, &CheckUpdateTask::checkFailed);
         QSignalSpy flameAgainFailures(&flameAgain, &CheckUpdateTask::checkFailed);
         QVERIFY(run(modrinthAgain));
