@@ -154,28 +154,34 @@ private slots:
         QTest::addColumn<QStringList>("fileNames");
         QTest::addColumn<QList<bool>>("rightBytes");
         QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("hashType");
 
         QTest::newRow("same name, right digest") << QStringList{"Alpha-1.0.jar"} << QList<bool>{true} << QStringList{"Alpha-1.0.jar"}
-                                                 << QList<bool>{true} << QStringList{"Alpha-1.0.jar"};
+                                                 << QList<bool>{true} << QStringList{"Alpha-1.0.jar"} << QString("sha1");
         QTest::newRow("same name, other bytes") << QStringList{"Alpha-1.0.jar"} << QList<bool>{true} << QStringList{"Alpha-1.0.jar"}
-                                                << QList<bool>{false} << QStringList{};
+                                                << QList<bool>{false} << QStringList{} << QString("sha1");
         QTest::newRow("other case, right digest") << QStringList{"Alpha-1.0.jar"} << QList<bool>{true} << QStringList{"ALPHA-1.0.JAR"}
-                                                  << QList<bool>{true} << QStringList{"Alpha-1.0.jar"};
+                                                  << QList<bool>{true} << QStringList{"Alpha-1.0.jar"} << QString("sha1");
         QTest::newRow("separators as blanks") << QStringList{"alpha-mod+extra_1.0.jar"} << QList<bool>{true}
                                               << QStringList{"Alpha mod.extra-1 0  jar"} << QList<bool>{true}
-                                              << QStringList{"alpha-mod+extra_1.0.jar"};
+                                              << QStringList{"alpha-mod+extra_1.0.jar"} << QString("sha1");
         QTest::newRow("unrelated name, right digest") << QStringList{"Alpha-1.0.jar"} << QList<bool>{true} << QStringList{"beta.jar"}
-                                                      << QList<bool>{true} << QStringList{};
+                                                      << QList<bool>{true} << QStringList{} << QString("sha1");
         QTest::newRow("no digest, other case") << QStringList{"Alpha-1.0.jar"} << QList<bool>{false} << QStringList{"alpha-1.0.JAR"}
-                                               << QList<bool>{true} << QStringList{"Alpha-1.0.jar"};
+                                               << QList<bool>{true} << QStringList{"Alpha-1.0.jar"} << QString("sha1");
         QTest::newRow("no digest, lax name only") << QStringList{"Alpha-1.0.jar"} << QList<bool>{false} << QStringList{"alpha_1_0.jar"}
-                                                  << QList<bool>{true} << QStringList{};
+                                                  << QList<bool>{true} << QStringList{} << QString("sha1");
         QTest::newRow("two records of one digest, one file")
             << QStringList{"Alpha-1.0.jar", "alpha_1.0.jar"} << QList<bool>{true, true} << QStringList{"alpha 1.0.jar"}
-            << QList<bool>{true} << QStringList{"Alpha-1.0.jar"};
+            << QList<bool>{true} << QStringList{"Alpha-1.0.jar"} << QString("sha1");
         QTest::newRow("two records of one digest, two files")
             << QStringList{"Alpha-1.0.jar", "alpha_1.0.jar"} << QList<bool>{true, true} << QStringList{"Alpha-1.0.jar", "alpha_1.0.jar"}
-            << QList<bool>{true, true} << QStringList{"Alpha-1.0.jar", "alpha_1.0.jar"};
+            << QList<bool>{true, true} << QStringList{"Alpha-1.0.jar", "alpha_1.0.jar"} << QString("sha1");
+        // ATLauncher packs give MD5 digests.
+        QTest::newRow("md5, same name") << QStringList{"Alpha-1.0.jar"} << QList<bool>{true} << QStringList{"Alpha-1.0.jar"}
+                                        << QList<bool>{true} << QStringList{"Alpha-1.0.jar"} << QString("md5");
+        QTest::newRow("md5, other bytes") << QStringList{"Alpha-1.0.jar"} << QList<bool>{true} << QStringList{"Alpha-1.0.jar"}
+                                          << QList<bool>{false} << QStringList{} << QString("md5");
     }
     void findsFilesAtStart()
     {
@@ -184,15 +190,18 @@ private slots:
         QFETCH(QStringList, fileNames);
         QFETCH(QList<bool>, rightBytes);
         QFETCH(QStringList, found);
+        QFETCH(QString, hashType);
 
         const QByteArray bytes = "the mod's own bytes";
+        const QString digest = hashType == "md5" ? QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex())
+                                                 : sha1(bytes);
         QList<BlockedMod> mods;
         for (int i = 0; i < recordNames.size(); ++i)
-            mods << record(recordNames[i], withDigest[i] ? sha1(bytes) : QString());
+            mods << record(recordNames[i], withDigest[i] ? digest.toUpper() : QString());
         for (int i = 0; i < fileNames.size(); ++i)
             QVERIFY(write(downloads() + "/" + fileNames[i], rightBytes[i] ? bytes : QByteArray("something else")));
 
-        auto dialog = open(mods);
+        auto dialog = open(mods, hashType);
         QVERIFY(dialog);
         if (found.size() == recordNames.size()) {
             QTRY_COMPARE(okText(dialog.get()), QStringLiteral("OK"));
