@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,8 @@
 #include "ui/ApplicationLists.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/OptionalModDialog.h"
+#include "ui/download/ButtonClicks.h"
+#include "ui/download/UntrustedModsDialog.h"
 
 using Provider = ModPlatform::ResourceProvider;
 
@@ -167,6 +170,17 @@ private slots:
                 offered << list->item(row)->text() + (list->item(row)->checkState() == Qt::Checked ? " ticked" : "");
             QTest::mouseClick(dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
         });
+        // The player's own mod comes inside the pack's archive: the player confirms it.
+        QStringList untrusted;
+        whenModal<UntrustedModsDialog>(this, [&untrusted](UntrustedModsDialog *dialog) {
+            auto *list = dialog->findChild<QListWidget *>("modList");
+            for (int row = 0; row < list->count(); ++row)
+                untrusted << list->item(row)->text();
+            auto *confirm = dialog->findChild<QCheckBox *>("confirmCheckbox");
+            QTRY_VERIFY_WITH_TIMEOUT(confirm->isEnabled(), 10000);
+            clickIndicator(confirm);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
         const Outcome imported = import(pack, {}, "Pack", "1.0");
         QCOMPARE(imported.reason, QString());
         QCOMPARE(imported.state, Task::State::Succeeded);
@@ -176,6 +190,7 @@ private slots:
         QCOMPARE(components(root), componentsBefore);
         QCOMPARE(digests(FS::PathCombine(root, "minecraft")), before);
         QCOMPARE(offered, QStringList({"mods/beta.jar"}));
+        QVERIFY2(untrusted.contains("mods/local.jar (inside the pack's archive)"), qPrintable(untrusted.join("; ")));
         // The platform's files were entries of the pack that the import fetched, not overrides.
         for (const PackFile &file : {alpha, beta, looks})
             QCOMPARE(fileRequests(file.name), 1);

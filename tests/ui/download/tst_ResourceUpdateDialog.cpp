@@ -383,6 +383,10 @@ private slots:
         QTest::addColumn<bool>("gammaDisabled");
 
         QTest::newRow("up to date") << QStringList{"alpha"} << QStringList{"confirm"} << false << true << false;
+        // "alpha+": with its metadata already; never offered to the chooser.
+        QTest::newRow("with metadata, up to date") << QStringList{"alpha+"} << QStringList{} << false << true << false;
+        QTest::newRow("with metadata, beside one without")
+            << QStringList{"alpha+", "gamma"} << QStringList{"confirm", "ok"} << false << true << false;
         QTest::newRow("no candidates") << QStringList{} << QStringList{} << false << true << false;
         QTest::newRow("skip all") << QStringList{"alpha", "delta"} << QStringList{"skip all"} << false << true << false;
         QTest::newRow("skip one") << QStringList{"delta", "alpha"} << QStringList{"skip", "confirm"} << false << true << false;
@@ -417,10 +421,16 @@ private slots:
                                                                             modrinthProject("GAMMA", "GAMMA", "gamma")})));
         for (const QString &id : {QStringLiteral("ALPHA"), QStringLiteral("GAMMA")})
             m_services->modrinth.route("GET", "/v2/project/" + id, FakeReply::json(QJsonDocument(modrinthProject(id, id, id.toLower()))));
+        if (files.contains("alpha+")) {
+            Packwiz::V1::Mod record = installedRecord(Provider::MODRINTH, "alpha", "ALPHA", "a1", "sha512", sha512(alpha),
+                                                      ModPlatform::Fabric, "1.0");
+            record.filename = "alpha-1.0.jar";
+            QVERIFY(Packwiz::V1::updateModIndex(m_mods->indexDir(), record));
+        }
         QVERIFY(reload());
         QStringList fileNames;
         for (const QString &file : std::as_const(files))
-            fileNames << file + "-1.0.jar";
+            fileNames << QString(file).remove('+') + "-1.0.jar";
         QList<Resource *> toCheck = candidates(fileNames);
         QCOMPARE(toCheck.size(), files.size());
 
