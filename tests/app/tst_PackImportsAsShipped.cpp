@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "modplatform/ATLFakes.h"
 #include "modplatform/PackImportFixture.h"
+#include "modplatform/atlauncher/ATLPackInstallTask.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/ApplicationLists.h"
@@ -114,6 +116,7 @@ private slots:
         // Where the player's browser puts what it fetches, as the settings say.
         env->settings()->registerSetting(GlobalSettingKeys::DownloadsDir, m_downloads.path());
         env->settings()->registerSettings(GlobalSettingKeys::DownloadsDirWatchRecursive, GlobalSettingKeys::MoveModsFromDownloadsDir);
+        QVERIFY(QDir().mkpath(env->path("central-mods")));
         env->settings()->registerSetting(GlobalSettingKeys::CentralModsDir, env->path("central-mods"));
         for (const auto &folder : {GlobalSettingKeys::CentralModsDir, GlobalSettingKeys::DownloadsDir})
             env->settings()->registerSetting(GlobalSettingKeys::FolderBookmark(folder.id()));
@@ -240,6 +243,49 @@ private slots:
             QCOMPARE(instanceFolders(), QStringList());
             QCOMPARE(staging->staged(), QStringList());
         }
+    }
+    // An ATLauncher pack with a file its author hands out only in the browser: the player
+    // fetches it and the real dialog finds it by the MD5 the pack gives.
+    void atlauncherFileFetchedByHand_data()
+    {
+        QTest::addColumn<bool>("supply");
+        QTest::newRow("fetched") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void atlauncherFileFetchedByHand()
+    {
+        QFETCH(bool, supply);
+        env->cache()->addBase("ATLauncherPacks", env->path("cache/ATLauncherPacks"));
+        FakeAtlServer atl(*files);
+        qputenv("TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL", atl.base().toUtf8());
+        Config::reloadOverrides();
+        const QByteArray bytes = "fetched by hand";
+        const QJsonObject blocked{{"name", "Blocked"}, {"version", "1"}, {"url", "https://www.example.com/mod/page"},
+                                  {"file", "blocked.jar"}, {"md5", FakeAtlServer::md5(bytes)}, {"download", "browser"},
+                                  {"type", "mods"}, {"client", true}};
+        atl.publish("MyPack2", "1.0",
+                    QJsonObject{{"version", "1.0"}, {"minecraft", "1.20.1"}, {"noConfigs", true}, {"mods", QJsonArray{blocked}}});
+        answerBlocked(supply, "blocked.jar", bytes);
+
+        ScriptedAtlUser user;
+        auto *task = new ATLauncher::PackInstallTask(&user, "My Pack 2!", "1.0", ATLauncher::InstallMode::NewInstall);
+        task->setName(InstanceName("My Pack 2!", "1.0"));
+        const std::unique_ptr<Task> wrapper = staging->wrap(task);
+        const bool ended = InstanceStagingFixture::run(*wrapper, 60000);
+        qunsetenv("TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL");
+        Config::reloadOverrides();
+        QVERIFY(ended);
+        QCOMPARE(m_shown, QStringList{"Blocked mods found"});
+        if (supply) {
+            QVERIFY2(wrapper->wasSuccessful(), qPrintable(wrapper->failReason()));
+            QCOMPARE(TestFiles::read(FS::PathCombine(onlyInstance(), "minecraft", "mods/blocked.jar")), bytes);
+        } else {
+            QVERIFY(!wrapper->wasSuccessful());
+            QCOMPARE(instanceFolders(), QStringList());
+        }
+        // The page is the player's to open: the launcher never fetched it.
+        for (const RecordedRequest &request : files->requests())
+            QVERIFY2(!request.path.contains("blocked") && !request.path.contains("page"), qPrintable(request.path));
     }
 };
 
