@@ -231,6 +231,13 @@ void ModFolderModel::onParseFinished()
     }
 }
 
+ModFolderModel::~ModFolderModel()
+{
+    // Mods that go while the workers finish take themselves out of the graph: it must still be
+    // there, so the waiting happens before this class's members go.
+    finishPendingWork();
+}
+
 Resource *ModFolderModel::createResource(const QFileInfo &file)
 {
     auto *mod = new Mod(file);

@@ -25,6 +25,7 @@ public:
     using RelatedChangesQuestion = std::function<RelatedChangesAnswer(int toEnable, int toDisable)>;
 
     ModFolderModel(const QDir &dir, ResourceOwner *owner, bool isIndexed, bool createDir, QObject *parent = nullptr);
+    ~ModFolderModel() override;
 
     // An empty factory puts the metadata readers back.
     static void setParseTaskFactory(ParseTaskFactory factory);

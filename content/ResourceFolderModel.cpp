@@ -102,6 +102,11 @@ ResourceFolderModel::ResourceFolderModel(const QDir &dir, ResourceOwner *owner, 
 
 ResourceFolderModel::~ResourceFolderModel()
 {
+    finishPendingWork();
+}
+
+void ResourceFolderModel::finishPendingWork()
+{
     // Scans and parses report to this model through queued calls; let every worker finish
     // first, and keep serving the GUI thread meanwhile since workers may wait on it. A scan
     // behind a pre-update step runs on this thread once the pool has handed it over, and calls

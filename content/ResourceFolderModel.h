@@ -112,6 +112,9 @@ public slots:
     void directoryChanged(const QString &path);
 
 protected:
+    // Waits until no worker and no scan reports to this model any more. A subclass whose members
+    // the reports reach calls it first in its own destructor, while those members still live.
+    void finishPendingWork();
     virtual Task *createPreUpdateTask() { return nullptr; }
     virtual Resource *createResource(const QFileInfo &file) { return new Resource(file); }
     // Null when the kind has nothing to read. The task may share the resource: a row dropped
