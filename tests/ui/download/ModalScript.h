@@ -49,7 +49,11 @@ private:
         seen << className + ": " + window->windowTitle();
         const Step step = m_steps.takeFirst();
         (void)QTest::qWaitForWindowExposed(window);
+        QPointer<QDialog> acted(window);
         step.act(window);
+        // A check that failed inside the step left the window open: close it, so the test ends.
+        if (acted && acted->isVisible() && QTest::currentTestFailed())
+            acted->reject();
     }
 
     QList<Step> m_steps;

@@ -200,8 +200,20 @@ private slots:
         m_tmp.reset();
     }
 
+    // "asked": the mods page's choice; "not asked": its choice off; "switched off": the global
+    // setting that turns dependency checks off.
+    void updatesEndToEnd_data()
+    {
+        QTest::addColumn<QString>("dependencies");
+        QTest::newRow("dependencies asked") << "asked";
+        QTest::newRow("dependencies not asked") << "not asked";
+        QTest::newRow("dependencies switched off") << "switched off";
+    }
     void updatesEndToEnd()
     {
+        QFETCH(QString, dependencies);
+        const bool withDependencies = dependencies == "asked";
+        m_services->app.settings()->set(GlobalSettingKeys::ModDependenciesDisabled, dependencies == "switched off");
         const QString stage = m_tmp->filePath("stage");
         const QByteArray alphaOld = jar(modsPath("alpha-1.0.jar"), "alpha", "1.0", "ALPHA");
         const QByteArray betaOld = jar(modsPath("beta-1.0.jar"), "beta", "1.0", "BETA");
@@ -271,7 +283,7 @@ private slots:
         QString described;
         QString metadataBody;
         QString checkBody;
-        ResourceUpdateDialog dialog(nullptr, m_instance, m_mods, toCheck, true, {ModPlatform::Fabric});
+        ResourceUpdateDialog dialog(nullptr, m_instance, m_mods, toCheck, dependencies != "not asked", {ModPlatform::Fabric});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Confirm resources to update"));
         {
             ModalScript script({choose(&described, "Modrinth", true, "confirmOneButton"),
@@ -312,14 +324,17 @@ private slots:
         QStringList names;
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             names << tree->topLevelItem(i)->text(0);
-        QCOMPARE(names, (QStringList{"ALPHA", "BETA", "Library LIBONE", "Library LIBTWO"}));
+        const QStringList expectedNames = withDependencies ? QStringList{"ALPHA", "BETA", "Library LIBONE", "Library LIBTWO"}
+                                                           : QStringList{"ALPHA", "BETA"};
+        QCOMPARE(names, expectedNames);
         QCOMPARE(childTexts(row(tree, "ALPHA")), (QStringList{"Provider: Modrinth", "Old version: 1.0", "New version: 2.0",
                                                               "New Version Type: release", "Changelog of the latest version"}));
-        QCOMPARE(childTexts(row(tree, "Library LIBONE")),
-                 (QStringList{"Required by: ALPHA", "Provider: Modrinth", "Old version: Not installed", "New version: Version 1.0",
-                              "New Version Type: release", "Changelog of the latest version"}));
+        if (withDependencies)
+            QCOMPARE(childTexts(row(tree, "Library LIBONE")),
+                     (QStringList{"Required by: ALPHA", "Provider: Modrinth", "Old version: Not installed", "New version: Version 1.0",
+                                  "New Version Type: release", "Changelog of the latest version"}));
         QCOMPARE(row(tree, "BETA")->child(0)->text(0), QStringLiteral("Provider: CurseForge"));
-        QVERIFY(dialog.findChild<QPushButton *>("toggleDepsButton")->isVisibleTo(&dialog));
+        QCOMPARE(dialog.findChild<QPushButton *>("toggleDepsButton")->isVisibleTo(&dialog), withDependencies);
         for (const QString &name : names)
             QCOMPARE(row(tree, name)->checkState(0), Qt::Checked);
 
@@ -336,12 +351,14 @@ private slots:
                                  QCOMPARE(links.opened, QList<QUrl>{QUrl("https://example.org/beta-notes")});
                                  QVERIFY(betaChangelog->toPlainText().contains("Beta 2"));
                                  tree->scrollToTop();
-                                 UiShots::save(shown, "download", "ResourceUpdateDialog");
-                                 // The player leaves out the second library.
-                                 tree->setFocus();
-                                 tree->setCurrentItem(row(tree, "Library LIBTWO"));
-                                 QTest::keyClick(tree->viewport(), Qt::Key_Space);
-                                 QCOMPARE(row(tree, "Library LIBTWO")->checkState(0), Qt::Unchecked);
+                                 if (withDependencies) {
+                                     UiShots::save(shown, "download", "ResourceUpdateDialog");
+                                     // The player leaves out the second library.
+                                     tree->setFocus();
+                                     tree->setCurrentItem(row(tree, "Library LIBTWO"));
+                                     QTest::keyClick(tree->viewport(), Qt::Key_Space);
+                                     QCOMPARE(row(tree, "Library LIBTWO")->checkState(0), Qt::Unchecked);
+                                 }
                                  QTest::mouseClick(pushButton(shown, "OK"), Qt::LeftButton);
                              }}});
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
@@ -349,7 +366,7 @@ private slots:
 
         // The ticked rows' tasks, downloaded and checked against the published hashes.
         const auto tasks = dialog.getTasks();
-        QCOMPARE(tasks.size(), 3);
+        QCOMPARE(tasks.size(), withDependencies ? 3 : 2);
         ConcurrentTask downloads("Update", 2);
         for (const auto &task : tasks)
             downloads.addTask(task);
@@ -357,7 +374,7 @@ private slots:
         QVERIFY2(downloads.wasSuccessful(), qPrintable(downloads.failReason()));
         QCOMPARE(TestFiles::read(modsPath("alpha-2.0.jar")), alphaNew);
         QCOMPARE(TestFiles::read(modsPath("beta-2.0.jar")), betaNew);
-        QCOMPARE(TestFiles::read(modsPath("libone.jar")), libOne);
+        QCOMPARE(QFileInfo::exists(modsPath("libone.jar")), withDependencies);
         QVERIFY(!QFileInfo::exists(modsPath("alpha-1.0.jar")));
         QVERIFY(!QFileInfo::exists(modsPath("beta-1.0.jar")));
         QVERIFY(!QFileInfo::exists(modsPath("libtwo.jar")));
@@ -369,8 +386,13 @@ private slots:
         QCOMPARE(betaRecord.filename, QStringLiteral("beta-2.0.jar"));
         QCOMPARE(betaRecord.file_id.toInt(), 20011);
         QCOMPARE(betaRecord.hash, sha1(betaNew));
-        const Packwiz::V1::Mod libRecord = Packwiz::V1::getIndexForMod(m_mods->indexDir(), QStringLiteral("libone"));
-        QCOMPARE(libRecord.hash, sha512(libOne));
+        if (withDependencies) {
+            QCOMPARE(TestFiles::read(modsPath("libone.jar")), libOne);
+            const Packwiz::V1::Mod libRecord = Packwiz::V1::getIndexForMod(m_mods->indexDir(), QStringLiteral("libone"));
+            QCOMPARE(libRecord.hash, sha512(libOne));
+        } else {
+            QCOMPARE(modrinth.requests("GET", "/v2/project/LIBONE/version").size(), 0);
+        }
     }
     // How the process ends when there is nothing to show or the player stops it: the flags the
     // content pages read, and a modal run started anyway that ends at once.
