@@ -1,7 +1,5 @@
 #include "ResourceUpdateDialog.h"
 
-#include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
