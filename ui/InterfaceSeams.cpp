@@ -29,6 +29,7 @@
 #include "ui/download/DataPackDownloadDialog.h"
 #include "ui/download/ModDownloadDialog.h"
 #include "ui/download/ResourcePackDownloadDialog.h"
+#include "ui/download/ResourceUpdateDialog.h"
 #include "ui/download/ShaderPackDownloadDialog.h"
 #include "ui/download/TexturePackDownloadDialog.h"
 #include "ui/download/UntrustedModsDialog.h"
@@ -141,6 +142,23 @@ void installResourceDownloads()
         dialog->setResourceMetadata(std::make_shared<Packwiz::V1::Mod>(*resource.metadata()));
         return runDownloadDialog(*dialog);
     });
+    ResourceDownloadSeams::setUpdateChecker([](QWidget *parent, BaseInstance *instance, ResourceFolderModel *model,
+                                               const QList<Resource *> &candidates, bool verifyDependencies,
+                                               const QList<ModPlatform::ModLoaderType> &loaders) {
+        ResourceDownloadSeams::UpdateResult result;
+        QList<Resource *> searchFor = candidates;
+        ResourceUpdateDialog dialog(parent, instance, model, searchFor, verifyDependencies, loaders);
+        dialog.checkCandidates();
+        result.aborted = dialog.wasAborted();
+        result.noUpdateFound = dialog.hasNoUpdates();
+        if (result.aborted || result.noUpdateFound || dialog.exec() != QDialog::Accepted)
+            return result;
+        QList<Task::Ptr> tasks;
+        for (const auto &task : dialog.getTasks())
+            tasks.append(task);
+        result.tasks = tasks;
+        return result;
+    });
 }
 
 }  // namespace
@@ -179,6 +197,7 @@ void InterfaceSeams::remove()
     PackImporters::setModrinthFactory({});
     ResourceDownloadSeams::setDownloader({});
     ResourceDownloadSeams::setVersionChanger({});
+    ResourceDownloadSeams::setUpdateChecker({});
     InstanceList::setGameInstanceFactory({});
     InstanceCreationTask::setLoadAndCheckFactory({});
 }

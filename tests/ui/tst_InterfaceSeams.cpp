@@ -17,9 +17,6 @@ const QStringList notFilledYet{
     QStringLiteral("PackImporters::iconStore.deleteIcon"),
     QStringLiteral("PackImporters::iconStore.iconFileExists"),
     QStringLiteral("PackImporters::iconStore.installIcon"),
-    // The update dialog of the mod platforms is still to be written: the mods page says that
-    // checking for updates is not available.
-    QStringLiteral("ResourceDownloadSeams::checkUpdates"),
 };
 
 QStringList sorted(QStringList names)

@@ -26,7 +26,9 @@
 #include "support/ZipFixture.h"
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/UiShots.h"
+#include "ui/InterfaceSeams.h"
 #include "ui/download/ResourceUpdateDialog.h"
+#include "ui/pages/instance/ResourceDownloadSeams.h"
 
 #include "ButtonClicks.h"
 #include "LinkClicks.h"
@@ -417,6 +419,10 @@ private slots:
         QTest::newRow("check report cancelled") << QStringList{"gamma"} << QStringList{"confirm", "cancel"} << true << false << false;
         QTest::newRow("check report accepted, disabling") << QStringList{"gamma"} << QStringList{"confirm", "ok disabling"} << false << true
                                                           << true;
+        // The same through the handler the program installs for the mods page.
+        QTest::newRow("up to date, as shipped") << QStringList{"alpha"} << QStringList{"confirm"} << false << true << false;
+        QTest::newRow("check report cancelled, as shipped") << QStringList{"gamma"} << QStringList{"confirm", "cancel"} << true << false
+                                                            << false;
     }
     void outcomes()
     {
@@ -467,6 +473,20 @@ private slots:
                 steps << choose(&ignored, "Modrinth", true, "skipAllButton");
             else
                 steps << report(&ignored, answer == "ok disabling", answer != "cancel");
+        }
+        if (QString(QTest::currentDataTag()).endsWith("as shipped")) {
+            InterfaceSeams::install({.restoreMainWindow = [] {}});
+            ModalScript script(steps);
+            const ResourceDownloadSeams::UpdateResult result =
+                ResourceDownloadSeams::updateChecker()(nullptr, m_instance, m_mods, toCheck, true, {ModPlatform::Fabric});
+            InterfaceSeams::remove();
+            QVERIFY2(script.finished(), qPrintable(script.seen.join("; ")));
+            QCOMPARE(script.unexpected, QStringList());
+            QCOMPARE(result.aborted, aborted);
+            QCOMPARE(result.noUpdateFound, noUpdates);
+            // Nothing to review: no review ran, and there is nothing to download.
+            QVERIFY(!result.tasks);
+            return;
         }
         ResourceUpdateDialog dialog(nullptr, m_instance, m_mods, toCheck, true, {ModPlatform::Fabric});
         {
