@@ -79,6 +79,7 @@ Config::Config()
     assetsBaseUrl = QStringLiteral("https://resources.download.minecraft.net/");
     librariesBaseUrl = QStringLiteral("https://libraries.minecraft.net/");
     imageUploadBaseUrl = QStringLiteral("https://api.imgur.com/3/");
+    imageUploadSiteUrl = QStringLiteral("https://imgur.com");
     fmlLibrariesBaseUrl = QStringLiteral("https://files.torvellavarno.example/fmllibs/");
     translationsBaseUrl = QStringLiteral("https://i18n.torvellavarno.example/");
     ftbApiBaseUrl = QStringLiteral("https://api.feed-the-beast.com/v1/modpacks/public");
@@ -122,6 +123,7 @@ void Config::applyEnvironmentOverrides()
     TH_OVERRIDE(assetsBaseUrl);
     TH_OVERRIDE(librariesBaseUrl);
     TH_OVERRIDE(imageUploadBaseUrl);
+    TH_OVERRIDE(imageUploadSiteUrl);
     TH_OVERRIDE(fmlLibrariesBaseUrl);
     TH_OVERRIDE(translationsBaseUrl);
     TH_OVERRIDE(ftbApiBaseUrl);

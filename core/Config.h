@@ -75,6 +75,8 @@ public:
     QString assetsBaseUrl;
     QString librariesBaseUrl;
     QString imageUploadBaseUrl;
+    // The image host's public site, where an uploaded album is shown ("/a/" and its id).
+    QString imageUploadSiteUrl;
     QString fmlLibrariesBaseUrl;
     QString translationsBaseUrl;
     QString ftbApiBaseUrl;

@@ -1,10 +1,13 @@
 #include "GuiUtil.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QHash>
+#include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
@@ -16,6 +19,7 @@
 #include "core/SettingsObject.h"
 #include "net/NetJob.h"
 #include "net/PasteUpload.h"
+#include "net/ScreenshotUpload.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "core/GlobalSettingKeys.h"
@@ -185,6 +189,78 @@ void setClipboardText(QString text)
 {
     anonymizeLog(text);
     QApplication::clipboard()->setText(text);
+}
+
+void setClipboardImage(const QImage &image)
+{
+    QApplication::clipboard()->setImage(image);
+}
+
+void setClipboardFiles(const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    // Proper file addresses: a path with spaces, "#" or "%" in it stays one file.
+    auto *data = new QMimeData();
+    data->setUrls(urls);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+std::optional<QString> uploadScreenshots(const QList<QFileInfo> &files, QWidget *parentWidget, const std::function<void(bool)> &uploading)
+{
+    auto *application = ApplicationServices::instance();
+    if (files.isEmpty() || !application)
+        return std::nullopt;
+    const QString host = ScreenshotUpload::host();
+    const QString question =
+        files.size() == 1
+            ? tr("You are about to upload the selected screenshot to %1.\nYou should double-check for personal information.\n\nAre you sure?")
+                  .arg(host)
+            : tr("You are about to upload %1 screenshots to %2.\nYou should double-check for personal information.\n\nAre you sure?")
+                  .arg(files.size())
+                  .arg(host);
+    std::unique_ptr<QMessageBox> ask(CustomMessageBox::selectable(parentWidget, QStringLiteral("Confirm Upload"), question,
+                                                                  QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                                                                  QMessageBox::No));
+    if (ask->exec() != QMessageBox::Yes)
+        return std::nullopt;
+
+    ScreenshotUpload upload(files, application->network());
+    ProgressDialog dialog(parentWidget);
+    dialog.setSkipButton(true, tr("Abort"));
+    QObject::connect(upload.task().get(), &Task::failed, [parentWidget](const QString &reason) {
+        CustomMessageBox::selectable(parentWidget, tr("Failed to upload screenshots!"), reason, QMessageBox::Critical)->show();
+    });
+    QObject::connect(upload.task().get(), &Task::aborted, [parentWidget] {
+        CustomMessageBox::selectable(parentWidget, tr("Screenshots upload aborted"), tr("The task has been aborted by the user."),
+                                     QMessageBox::Information)
+            ->show();
+    });
+    if (uploading)
+        uploading(true);
+    const int result = dialog.execWithTask(upload.task());
+    if (uploading)
+        uploading(false);
+    if (result != QDialog::Accepted)
+        return std::nullopt;
+
+    const QString link = upload.link();
+    if (link.isEmpty()) {
+        std::unique_ptr<QMessageBox> failed(CustomMessageBox::selectable(parentWidget, tr("Failed to upload screenshots!"),
+                                                                         tr("Unknown error"), QMessageBox::Warning));
+        failed->exec();
+        return std::nullopt;
+    }
+    qDebug() << "ImgurUpload link" << link;
+    setClipboardText(link);
+    const QString text = upload.isAlbum()
+                             ? tr("The <a href=\"%1\">link  to the uploaded album</a> has been placed in your clipboard.")
+                             : tr("The <a href=\"%1\">link  to the uploaded screenshot</a> has been placed in your clipboard.");
+    std::unique_ptr<QMessageBox> done(
+        CustomMessageBox::selectable(parentWidget, tr("Upload finished"), text.arg(link.toHtmlEscaped()), QMessageBox::Information));
+    done->exec();
+    return link;
 }
 
 QString BrowseForFile(const QString &context, const QString &caption, const QString &filter, const QString &defaultPath, QWidget *parentWidget)

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
+class QImage;
 class QObject;
 class QWidget;
 
@@ -30,6 +32,14 @@ std::optional<QString> uploadPaste(const QString &name, const QString &text, QWi
 // Throws FS::FileSystemException when the file cannot be read.
 std::optional<QString> uploadPaste(const QString &name, const QFileInfo &filePath, QWidget *parentWidget);
 void setClipboardText(QString text);
+void setClipboardImage(const QImage &image);
+// The files as file addresses ("text/uri-list"), for a file manager to paste.
+void setClipboardFiles(const QStringList &paths);
+// Asks, uploads the screenshots to the image host (several as one album) and puts the link on
+// the clipboard; `uploading` hears true when the upload starts and false when it has ended.
+// Nothing when the user stopped or the upload failed.
+std::optional<QString> uploadScreenshots(const QList<QFileInfo> &files, QWidget *parentWidget,
+                                         const std::function<void(bool)> &uploading = {});
 // The last folder of each context is offered again for the rest of the run.
 QString BrowseForFile(const QString &context, const QString &caption, const QString &filter, const QString &defaultPath,
                       QWidget *parentWidget);

@@ -1,0 +1,109 @@
+#include "FilterModel.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFileSystemWatcher>
+#include <QRegularExpression>
+
+namespace {
+
+const QString placeholderKey = QStringLiteral("placeholder");
+
+QString withoutPngEnding(QString name)
+{
+    // Only the lower-case ending is the one the model adds back on a rename.
+    static const QRegularExpression ending(QStringLiteral("\\.png$"));
+    return name.remove(ending);
+}
+
+}  // namespace
+
+FilterModel::FilterModel(QObject *parent)
+    : QIdentityProxyModel(parent), m_thumbnailCache(std::make_shared<ThumbnailCache>()), m_watcher(new QFileSystemWatcher(this))
+{
+    m_thumbnailCache->put(placeholderKey, QIcon::fromTheme(QStringLiteral("screenshot-placeholder")));
+    m_thumbnailingPool.setMaxThreadCount(maxThreads);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FilterModel::fileChanged);
+}
+
+FilterModel::~FilterModel()
+{
+    m_thumbnailingPool.clear();
+    if (!m_thumbnailingPool.waitForDone(500))
+        qDebug() << "Thumbnail pool took longer than 500ms to finish";
+}
+
+QVariant FilterModel::data(const QModelIndex &proxyIndex, int role) const
+{
+    auto *model = sourceModel();
+    if (!model)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return withoutPngEnding(model->data(mapToSource(proxyIndex), role).toString());
+    if (role != Qt::DecorationRole)
+        return model->data(mapToSource(proxyIndex), role);
+
+    const QString filePath = model->data(mapToSource(proxyIndex), filePathRole).toString();
+    if (!m_watched.contains(filePath)) {
+        m_watcher->addPath(filePath);
+        m_watched.insert(filePath);
+    }
+    QIcon icon;
+    if (m_thumbnailCache->tryGet(filePath, icon))
+        return icon;
+    if (!m_failed.contains(filePath))
+        const_cast<FilterModel *>(this)->startThumbnail(filePath);
+    return m_thumbnailCache->valueOf(placeholderKey);
+}
+
+bool FilterModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    auto *model = qobject_cast<QFileSystemModel *>(sourceModel());
+    if (!sourceModel() || role != Qt::EditRole)
+        return false;
+    // The typed name has no ending, so it would fall under the name filter while it is renamed.
+    if (model) {
+        model->setNameFilterDisables(true);
+        model->setNameFilterDisables(false);
+    }
+    return sourceModel()->setData(mapToSource(index), value.toString() + QStringLiteral(".png"), role);
+}
+
+void FilterModel::startThumbnail(const QString &path)
+{
+    auto *job = new ThumbnailRunnable(path, m_thumbnailCache);
+    connect(job->result(), &ThumbnailingResult::resultsReady, this, &FilterModel::thumbnailReady);
+    connect(job->result(), &ThumbnailingResult::resultsFailed, this, &FilterModel::thumbnailFailed);
+    ++m_startedJobs;
+    m_thumbnailingPool.start(job);
+}
+
+void FilterModel::thumbnailReady(const QString &path)
+{
+    // Only the row whose picture is new changes; a layout change of the whole model would lay
+    // out every item again for each thumbnail, and without its announcement breaks the views.
+    // The change spans the row's columns: a view resets an open editor on a change of its one
+    // index, which would throw away a name being typed.
+    auto *model = qobject_cast<QFileSystemModel *>(sourceModel());
+    if (!model)
+        return;
+    const QModelIndex first = mapFromSource(model->index(path));
+    if (first.isValid())
+        emit dataChanged(first, first.siblingAtColumn(columnCount(first.parent()) - 1), {Qt::DecorationRole});
+}
+
+void FilterModel::thumbnailFailed(const QString &path)
+{
+    m_failed.insert(path);
+}
+
+void FilterModel::fileChanged(const QString &path)
+{
+    m_thumbnailCache->markStale(path);
+    m_watcher->removePath(path);
+    if (QFileInfo::exists(path)) {
+        m_watcher->addPath(path);
+        startThumbnail(path);
+    }
+}

@@ -1,0 +1,289 @@
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "content/FilterModel.h"
+#include "content/ScreenshotsFSModel.h"
+
+// The screenshots folder's models over real PNG files: names without the ending, thumbnails
+// rendered on the model's pool, renewed when a file changes, and renames that keep ".png".
+namespace {
+
+QImage solid(int width, int height, QColor colour = Qt::red)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// The box of the pixels a thumbnail paints; the rest of its square stays transparent.
+QRect paintedBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0)
+                box = box.united(QRect(x, y, 1, 1));
+        }
+    }
+    return box;
+}
+
+// A folder model set up the way the screenshots page sets it up, under the filter proxy.
+struct ScreenshotFolder {
+    explicit ScreenshotFolder(const QString &path)
+    {
+        folder.setFilter(QDir::Files);
+        folder.setNameFilters({QStringLiteral("*.png")});
+        folder.setNameFilterDisables(false);
+        folder.setReadOnly(false);
+        folder.sort(3, Qt::DescendingOrder);
+        proxy.setSourceModel(&folder);
+        root = proxy.mapFromSource(folder.setRootPath(path));
+    }
+    // The proxy's row of the file with this name, once the folder model has listed it.
+    QModelIndex row(const QString &fileName) const
+    {
+        for (int i = 0; i < proxy.rowCount(root); ++i) {
+            const QModelIndex index = proxy.index(i, 0, root);
+            if (index.data(QFileSystemModel::FileNameRole).toString() == fileName)
+                return index;
+        }
+        return {};
+    }
+    QImage decoration(const QModelIndex &index) const
+    {
+        const QIcon icon = proxy.data(index, Qt::DecorationRole).value<QIcon>();
+        return icon.isNull() ? QImage() : icon.pixmap(ThumbnailRunnable::thumbnailSize).toImage();
+    }
+
+    ScreenshotsFSModel folder;
+    FilterModel proxy;
+    QModelIndex root;
+};
+
+}  // namespace
+
+class FilterModelTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString writePng(const QString &name, const QImage &image)
+    {
+        const QString path = m_dir->filePath(name);
+        if (!image.save(path, "PNG"))
+            return {};
+        return path;
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void thumbnailGeometry_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QRect>("painted");
+        QTest::newRow("wide screenshot") << QSize(1920, 1080) << QRect(0, 56, 256, 144);
+        QTest::newRow("tall screenshot") << QSize(1080, 1920) << QRect(56, 0, 144, 256);
+        QTest::newRow("small wide image is scaled up") << QSize(100, 50) << QRect(0, 64, 256, 128);
+        QTest::newRow("square fills the square") << QSize(300, 300) << QRect(0, 0, 256, 256);
+        QTest::newRow("four by three") << QSize(1000, 750) << QRect(0, 32, 256, 192);
+        QTest::newRow("odd margin truncates") << QSize(256, 255) << QRect(0, 0, 256, 255);
+    }
+    void thumbnailGeometry()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QRect, painted);
+        const QImage square = ThumbnailRunnable::squareThumbnail(solid(source.width(), source.height()));
+        QCOMPARE(square.size(), QSize(256, 256));
+        QCOMPARE(square.format(), QImage::Format_ARGB32);
+        QCOMPARE(paintedBox(square), painted);
+    }
+
+    void cacheKeepsStaleMarksOnlyForPresentKeys()
+    {
+        ThumbnailCache cache;
+        QVERIFY(cache.needsRefresh("a"));
+        cache.markStale("a");
+        QIcon out(QPixmap(4, 4));
+        QVERIFY(!cache.tryGet("a", out));
+        QVERIFY2(!out.isNull(), "a miss changed the out argument");
+        QVERIFY(cache.valueOf("a").isNull());
+
+        QPixmap red(8, 8);
+        red.fill(Qt::red);
+        cache.put("a", QIcon(red));
+        QVERIFY(!cache.needsRefresh("a"));
+        cache.markStale("a");
+        QVERIFY(cache.needsRefresh("a"));
+        QVERIFY2(cache.tryGet("a", out), "a stale value is still given");
+        cache.put("a", QIcon(red));
+        QVERIFY2(!cache.needsRefresh("a"), "storing did not clear the stale mark");
+    }
+
+    // Only the lower-case ending goes; the file keeps its name on disk.
+    void shownNames_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "2026-12-16_20.01.02.png" << "2026-12-16_20.01.02";
+        QTest::newRow("capitals keep their ending") << "SHOT.PNG" << "SHOT.PNG";
+        QTest::newRow("mixed case keeps its ending") << "shot.Png" << "shot.Png";
+        QTest::newRow("only the last ending") << "twice.png.png" << "twice.png";
+        QTest::newRow("ending in the middle stays") << "a.png b.png" << "a.png b";
+    }
+    void shownNames()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, shown);
+        QVERIFY(!writePng(fileName, solid(20, 10)).isEmpty());
+        ScreenshotFolder folder(m_dir->path());
+        // The name filter is matched without case, so capital endings are listed too.
+        QTRY_VERIFY(folder.row(fileName).isValid());
+        const QModelIndex index = folder.row(fileName);
+        QCOMPARE(index.data(Qt::DisplayRole).toString(), shown);
+        QCOMPARE(index.data(Qt::EditRole).toString(), shown);
+        QCOMPARE(index.data(QFileSystemModel::FileNameRole).toString(), fileName);
+    }
+
+    // The placeholder first, then the square thumbnail once its job has stored it and its row
+    // reported the new decoration; a capital
+    // ending is thumbnailed too, since the job's suffix test ignores case.
+    void thumbnailReplacesPlaceholder_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("lower-case ending") << "a.png";
+        QTest::newRow("capital ending") << "B.PNG";
+    }
+    void thumbnailReplacesPlaceholder()
+    {
+        QFETCH(QString, fileName);
+        QVERIFY(!writePng(fileName, solid(1920, 1080, Qt::blue)).isEmpty());
+        ScreenshotFolder folder(m_dir->path());
+        QAbstractItemModelTester tester(&folder.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_VERIFY(folder.row(fileName).isValid());
+        QSignalSpy changes(&folder.proxy, &QAbstractItemModel::dataChanged);
+        const QModelIndex index = folder.row(fileName);
+        QVERIFY2(folder.decoration(index).isNull(), "no placeholder before the job ended");
+        QVERIFY(changes.wait(10000));
+        QCOMPARE(changes.first().at(0).toModelIndex(), index);
+        QCOMPARE(changes.first().at(1).toModelIndex(), index.siblingAtColumn(3));
+        QCOMPARE(changes.first().at(2).value<QList<int>>(), QList<int>{Qt::DecorationRole});
+        const QImage thumbnail = folder.decoration(folder.row(fileName));
+        QCOMPARE(thumbnail.size(), QSize(256, 256));
+        QCOMPARE(paintedBox(thumbnail), QRect(0, 56, 256, 144));
+        QCOMPARE(QColor(thumbnail.pixel(128, 128)), QColor(Qt::blue));
+        const int jobs = folder.proxy.startedJobs();
+        (void)folder.decoration(folder.row(fileName));
+        QCOMPARE(folder.proxy.startedJobs(), jobs);
+    }
+
+    // An unreadable PNG keeps the placeholder without further jobs until the file changes;
+    // the changed file's old picture stays until the new one is stored.
+    void brokenFileIsRetriedAfterItChanged()
+    {
+        const QString path = m_dir->filePath("broken.png");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\x89PNG\r\n\x1a\n truncated");
+        }
+        ScreenshotFolder folder(m_dir->path());
+        QTRY_VERIFY(folder.row("broken.png").isValid());
+        (void)folder.decoration(folder.row("broken.png"));
+        QCOMPARE(folder.proxy.startedJobs(), 1);
+        // The failure arrives queued; until then a repaint may start one more job.
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            const int before = folder.proxy.startedJobs();
+            (void)folder.decoration(folder.row("broken.png"));
+            return folder.proxy.startedJobs() == before;
+        }(), 10000);
+        QVERIFY(folder.decoration(folder.row("broken.png")).isNull());
+
+        QVERIFY(!writePng("broken.png", solid(50, 100, Qt::green)).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.decoration(folder.row("broken.png")).isNull(), 10000);
+        QCOMPARE(paintedBox(folder.decoration(folder.row("broken.png"))), QRect(64, 0, 128, 256));
+
+        // A change keeps the old picture until its replacement is stored.
+        QVERIFY(!writePng("broken.png", solid(50, 100, Qt::yellow)).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(QColor(folder.decoration(folder.row("broken.png")).pixel(128, 128)), QColor(Qt::yellow), 10000);
+    }
+
+    void deletedFileStartsNoJob()
+    {
+        const QString path = writePng("gone.png", solid(40, 40));
+        ScreenshotFolder folder(m_dir->path());
+        QTRY_VERIFY(folder.row("gone.png").isValid());
+        (void)folder.decoration(folder.row("gone.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.decoration(folder.row("gone.png")).isNull(), 10000);
+        const int jobs = folder.proxy.startedJobs();
+        QVERIFY(QFile::remove(path));
+        QTRY_VERIFY(!folder.row("gone.png").isValid());
+        QCOMPARE(folder.proxy.startedJobs(), jobs);
+    }
+
+    // The typed name has no ending: the file keeps ".png" and the list shows the new name.
+    void renameKeepsTheEnding()
+    {
+        QVERIFY(!writePng("old.png", solid(30, 20)).isEmpty());
+        ScreenshotFolder folder(m_dir->path());
+        QTRY_VERIFY(folder.row("old.png").isValid());
+        QVERIFY(!folder.proxy.setData(folder.row("old.png"), "ignored", Qt::DisplayRole));
+        QVERIFY(folder.proxy.setData(folder.row("old.png"), "new name", Qt::EditRole));
+        QVERIFY(QFile::exists(m_dir->filePath("new name.png")));
+        QVERIFY(!QFile::exists(m_dir->filePath("old.png")));
+        QTRY_VERIFY(folder.row("new name.png").isValid());
+        QCOMPARE(folder.row("new name.png").data().toString(), QStringLiteral("new name"));
+    }
+
+    void dropsFromTheFolderItselfAreRefused_data()
+    {
+        QTest::addColumn<QString>("relative");  // to the screenshots folder
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a file of the folder") << "a.png" << false;
+        QTest::newRow("a sibling folder sharing the prefix") << "../%1-x/a.png" << true;
+        QTest::newRow("a file elsewhere") << "../elsewhere.png" << true;
+    }
+    void dropsFromTheFolderItselfAreRefused()
+    {
+        QFETCH(QString, relative);
+        QFETCH(bool, accepted);
+        QDir().mkpath(m_dir->filePath("shots"));
+        ScreenshotFolder folder(m_dir->filePath("shots"));
+        QMimeData data;
+        const QString path = QDir(m_dir->filePath("shots")).absoluteFilePath(QString(relative).replace("%1", "shots"));
+        data.setUrls({QUrl::fromLocalFile(QDir::cleanPath(path))});
+        QCOMPARE(folder.folder.canDropMimeData(&data, Qt::CopyAction, -1, -1, folder.folder.index(folder.folder.rootPath())),
+                 accepted);
+    }
+
+    // Queued jobs are dropped; the model goes away without waiting for all of them.
+    void destroyingWithQueuedJobs()
+    {
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(!writePng(QStringLiteral("s%1.png").arg(i), solid(1920, 1080)).isEmpty());
+        auto folder = std::make_unique<ScreenshotFolder>(m_dir->path());
+        QTRY_COMPARE(folder->proxy.rowCount(folder->root), 12);
+        for (int i = 0; i < 12; ++i)
+            (void)folder->decoration(folder->proxy.index(i, 0, folder->root));
+        QCOMPARE(folder->proxy.startedJobs(), 12);
+        folder.reset();
+    }
+};
+
+QTEST_MAIN(FilterModelTest)
+#include "tst_FilterModel.moc"
