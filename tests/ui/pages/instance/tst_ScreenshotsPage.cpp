@@ -317,13 +317,19 @@ private slots:
         QTest::addColumn<Buttons>("answers");
         QTest::addColumn<QString>("link");  // empty: nothing reaches the clipboard
         QTest::addColumn<QString>("lastBox");
+        QTest::addColumn<QString>("imageLink");  // the host's answer; %1 the upload's number
+        const QString web = QStringLiteral("https://i.example.invalid/img%1.png");
         QTest::newRow("one image") << 1 << QByteArray() << Buttons{QMessageBox::Yes} << "https://i.example.invalid/img0.png"
-                                   << "Upload finished";
+                                   << "Upload finished" << web;
+        QTest::newRow("image link no web address") << 1 << QByteArray() << Buttons{QMessageBox::Yes} << ""
+                                                   << "Failed to upload screenshots!" << "javascript:alert(%1)";
         QTest::newRow("album of four") << 4 << QByteArray("Alb12") << Buttons{QMessageBox::Yes} << "SITE/a/Alb12"
-                                       << "Upload finished";
+                                       << "Upload finished" << web;
+        QTest::newRow("album id with markup") << 2 << QByteArray("a\\\"><b>") << Buttons{QMessageBox::Yes}
+                                              << "SITE/a/a%22%3E%3Cb%3E" << "Upload finished" << web;
         QTest::newRow("album without id") << 2 << QByteArray("") << Buttons{QMessageBox::Yes} << ""
-                                          << "Failed to upload screenshots!";
-        QTest::newRow("declined") << 2 << QByteArray("x") << Buttons{QMessageBox::No} << "" << "Confirm Upload";
+                                          << "Failed to upload screenshots!" << web;
+        QTest::newRow("declined") << 2 << QByteArray("x") << Buttons{QMessageBox::No} << "" << "Confirm Upload" << web;
     }
     void upload()
     {
@@ -332,6 +338,7 @@ private slots:
         QFETCH(Buttons, answers);
         QFETCH(QString, link);
         QFETCH(QString, lastBox);
+        QFETCH(QString, imageLink);
         // Failed requests would ask through the program's retry prompt.
         InterfaceSeams::install({});
         FakeWebService host;
@@ -340,11 +347,12 @@ private slots:
         qputenv("TORVELLAHOLD_IMAGE_UPLOAD_SITE_URL", (host.baseUrl() + "/site").toUtf8());
         Config::reloadOverrides();
         int uploads = 0;
-        host.route("POST", "/3/image", [&uploads](const RecordedRequest &) {
+        host.route("POST", "/3/image", [&uploads, imageLink](const RecordedRequest &) {
             const int n = uploads++;
-            FakeReply reply = FakeReply::json(QStringLiteral("{\"success\":true,\"data\":{\"id\":\"img%1\",\"link\":"
-                                                             "\"https://i.example.invalid/img%1.png\",\"deletehash\":\"del%1\"}}")
+            FakeReply reply = FakeReply::json(QStringLiteral("{\"success\":true,\"data\":{\"id\":\"img%1\",\"link\":\"%2\","
+                                                             "\"deletehash\":\"del%1\"}}")
                                                   .arg(n)
+                                                  .arg(imageLink.arg(n))
                                                   .toUtf8());
             // Slow enough that the progress dialog is up while the uploads run.
             reply.delayMs = 200;
