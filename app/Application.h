@@ -108,6 +108,10 @@ public:
     QString jarPath(const QString &jarFile) const override { return getJarPath(jarFile); }
     QString managedJavaFolder() const override;
     bool launchInstance(BaseInstance *instance, LaunchMode mode) override { return launch(instance, mode); }
+    bool launchAndJoin(BaseInstance *instance, std::shared_ptr<MinecraftTarget> target) override
+    {
+        return launch(instance, LaunchMode::Normal, std::move(target));
+    }
     QMargins mainWindowFrameMargins() const override;
     QIcon instanceIcon(const QString &key) const override;
     MCEditTool *mcedit() const override { return m_mcedit.get(); }

@@ -83,14 +83,12 @@ void FilterModel::thumbnailReady(const QString &path)
 {
     // Only the row whose picture is new changes; a layout change of the whole model would lay
     // out every item again for each thumbnail, and without its announcement breaks the views.
-    // The change spans the row's columns: a view resets an open editor on a change of its one
-    // index, which would throw away a name being typed.
     auto *model = qobject_cast<QFileSystemModel *>(sourceModel());
     if (!model)
         return;
-    const QModelIndex first = mapFromSource(model->index(path));
-    if (first.isValid())
-        emit dataChanged(first, first.siblingAtColumn(columnCount(first.parent()) - 1), {Qt::DecorationRole});
+    const QModelIndex row = mapFromSource(model->index(path));
+    if (row.isValid())
+        emit dataChanged(row, row, {Qt::DecorationRole});
 }
 
 void FilterModel::thumbnailFailed(const QString &path)

@@ -26,6 +26,13 @@ bool GameServices::launchInstance(BaseInstance *instance, LaunchMode mode)
     return false;
 }
 
+bool GameServices::launchAndJoin(BaseInstance *instance, std::shared_ptr<MinecraftTarget> target)
+{
+    Q_UNUSED(instance)
+    Q_UNUSED(target)
+    return false;
+}
+
 QIcon GameServices::instanceIcon(const QString &) const
 {
     return QIcon();

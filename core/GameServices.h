@@ -15,6 +15,7 @@ class BaseProfilerFactory;
 class HttpMetaCache;
 class InstanceList;
 class JavaInstallList;
+struct MinecraftTarget;
 class QNetworkAccessManager;
 enum class LaunchMode : int;
 namespace Meta {
@@ -49,6 +50,10 @@ public:
     virtual QString managedJavaFolder() const { return {}; }
     // Starts a launch of the instance from the event loop; false when nothing happened.
     virtual bool launchInstance(BaseInstance *instance, LaunchMode mode);
+    // Starts a normal launch of the instance that joins the target (a server, or a world to
+    // open) once the game is up; the launch chooses the account as always. False when nothing
+    // happened.
+    virtual bool launchAndJoin(BaseInstance *instance, std::shared_ptr<MinecraftTarget> target);
     // The frame the desktop draws around the launcher's main window, which a maximised game
     // window leaves free; none when there is no such window.
     virtual QMargins mainWindowFrameMargins() const { return {}; }

@@ -181,7 +181,7 @@ private slots:
         QVERIFY2(folder.decoration(index).isNull(), "no placeholder before the job ended");
         QVERIFY(changes.wait(10000));
         QCOMPARE(changes.first().at(0).toModelIndex(), index);
-        QCOMPARE(changes.first().at(1).toModelIndex(), index.siblingAtColumn(3));
+        QCOMPARE(changes.first().at(1).toModelIndex(), index);
         QCOMPARE(changes.first().at(2).value<QList<int>>(), QList<int>{Qt::DecorationRole});
         const QImage thumbnail = folder.decoration(folder.row(fileName));
         QCOMPARE(thumbnail.size(), QSize(256, 256));

@@ -180,14 +180,14 @@ void PageContainer::addButtons(QLayout *buttons)
     m_layout->addLayout(buttons, 2, 1, 1, 2);
 }
 
-void PageContainer::useSidebarStyle(bool use)
-{
-    m_pageList->setProperty("_kde_side_panel_view", use);
-}
-
 void PageContainer::setPageListVisible(bool visible)
 {
     m_pageList->setVisible(visible);
+}
+
+void PageContainer::useSidebarStyle(bool use)
+{
+    m_pageList->setProperty("_kde_side_panel_view", use);
 }
 
 QList<BasePage *> PageContainer::getPages() const

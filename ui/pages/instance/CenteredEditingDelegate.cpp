@@ -12,3 +12,10 @@ QWidget *CenteredEditingDelegate::createEditor(QWidget *parent, const QStyleOpti
     }
     return editor;
 }
+
+void CenteredEditingDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && line->isModified())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+}

@@ -16,7 +16,7 @@
 #include "ui/desktop/GuiUtil.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/widgets/WideBar.h"
-#include "ui/widgets/WideBarVisibility.h"
+#include "ui/widgets/PageToolBar.h"
 
 struct ScreenshotsPage::Form {
     QAction *actionUpload;
@@ -31,11 +31,7 @@ struct ScreenshotsPage::Form {
     void setupUi(ScreenshotsPage *page)
     {
         page->setObjectName(QStringLiteral("ScreenshotsPage"));
-        const auto action = [page](const char *name) {
-            auto *made = new QAction(page);
-            made->setObjectName(QString::fromLatin1(name));
-            return made;
-        };
+        const auto action = [page](const char *name) { return PageToolBar::makeAction(page, name); };
         actionUpload = action("actionUpload");
         actionCopy_Image = action("actionCopy_Image");
         actionCopy_File_s = action("actionCopy_File_s");
@@ -153,10 +149,7 @@ bool ScreenshotsPage::eventFilter(QObject *watched, QEvent *event)
 
 QMenu *ScreenshotsPage::createPopupMenu()
 {
-    QMenu *menu = QMainWindow::createPopupMenu();
-    if (menu)
-        menu->removeAction(m_ui->toolBar->toggleViewAction());
-    return menu;
+    return PageToolBar::popupMenu(this, m_ui->toolBar);
 }
 
 QModelIndexList ScreenshotsPage::selectedFiles() const
@@ -175,11 +168,8 @@ QModelIndexList ScreenshotsPage::selectedFiles() const
 
 void ScreenshotsPage::showContextMenu(const QPoint &position)
 {
-    auto *menu = m_ui->toolBar->createContextMenu(this, tr("Context menu"));
-    if (selectedFiles().size() > 1)
-        menu->removeAction(m_ui->actionCopy_Image);
-    menu->exec(m_ui->listView->mapToGlobal(position));
-    delete menu;
+    PageToolBar::showContextMenu(m_ui->toolBar, this, tr("Context menu"), m_ui->listView, position,
+                                 selectedFiles().size() > 1 ? m_ui->actionCopy_Image : nullptr);
 }
 
 void ScreenshotsPage::onItemActivated(const QModelIndex &index)
@@ -297,10 +287,10 @@ void ScreenshotsPage::openedImpl()
         else
             m_ui->listView->setModel(nullptr);
     }
-    m_barSetting = WideBarVisibility::restore(m_ui->toolBar, id());
+    m_barSetting = PageToolBar::restore(m_ui->toolBar, id());
 }
 
 void ScreenshotsPage::closedImpl()
 {
-    WideBarVisibility::store(m_barSetting, m_ui->toolBar);
+    PageToolBar::store(m_barSetting, m_ui->toolBar);
 }

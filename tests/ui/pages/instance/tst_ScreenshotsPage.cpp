@@ -267,6 +267,12 @@ private slots:
         QVERIFY(UiShots::save(&m_host->container, shotsArea, "screenshots-rename"));
         editor->selectAll();
         QTest::keyClicks(editor, "renamed shot");
+        // The row changing under the editor (its picture renewed on disk) keeps what was typed.
+        QVERIFY(picture(1920, 1080, Qt::red).save(path("second.png"), "PNG"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            row(rowOf("second.png")).data(Qt::DecorationRole).value<QIcon>().pixmap(256).toImage().pixelColor(128, 128),
+            QColor(Qt::red), 20000);
+        QCOMPARE(editor->text(), QStringLiteral("renamed shot"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(QFile::exists(path("renamed shot.png")));
         QVERIFY(!QFile::exists(path("second.png")));
