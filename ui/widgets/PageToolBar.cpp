@@ -19,6 +19,19 @@ QAction *makeAction(QWidget *page, const char *objectName)
     return action;
 }
 
+WideBar *addBar(QMainWindow *page, bool movable)
+{
+    auto *bar = new WideBar(page);
+    bar->setObjectName(QStringLiteral("toolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (movable) {
+        bar->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
+        bar->setFloatable(false);
+    }
+    page->addToolBar(Qt::RightToolBarArea, bar);
+    return bar;
+}
+
 QMenu *popupMenu(QMainWindow *page, WideBar *bar)
 {
     QMenu *menu = page->QMainWindow::createPopupMenu();

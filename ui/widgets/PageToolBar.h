@@ -18,6 +18,9 @@ namespace PageToolBar {
 
 // An action of the page's form, found by its object name.
 QAction *makeAction(QWidget *page, const char *objectName);
+// The page's bar "toolBar", docked on the right with text-only buttons; a bar that may move
+// goes to the left side too, never floating.
+WideBar *addBar(QMainWindow *page, bool movable);
 // The main window's pop-up menu without the bar's own toggle, so the bar cannot be hidden.
 QMenu *popupMenu(QMainWindow *page, WideBar *bar);
 // The bar's menu as the view's context menu, at `position` of `view`; `leftOut` may be null.

@@ -53,10 +53,7 @@ struct ScreenshotsPage::Form {
         horizontalLayout->addWidget(listView);
         page->setCentralWidget(centralwidget);
 
-        toolBar = new WideBar(page);
-        toolBar->setObjectName(QStringLiteral("toolBar"));
-        toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        page->addToolBar(Qt::RightToolBarArea, toolBar);
+        toolBar = PageToolBar::addBar(page, false);
         for (QAction *each : {actionUpload, actionCopy_Image, actionCopy_File_s, actionDelete, actionRename, actionView_Folder})
             toolBar->addAction(each);
 

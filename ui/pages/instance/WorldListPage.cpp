@@ -100,12 +100,7 @@ struct WorldListPage::Form {
         horizontalLayout->addWidget(worldTreeView);
         page->setCentralWidget(centralwidget);
 
-        toolBar = new WideBar(page);
-        toolBar->setObjectName(QStringLiteral("toolBar"));
-        toolBar->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
-        toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        toolBar->setFloatable(false);
-        page->addToolBar(Qt::RightToolBarArea, toolBar);
+        toolBar = PageToolBar::addBar(page, true);
         toolBar->addAction(actionAdd);
         toolBar->addSeparator();
         for (QAction *each : {actionJoin, actionRename, actionCopy, actionRemove, actionMCEdit, actionData_Packs, actionReset_Icon})

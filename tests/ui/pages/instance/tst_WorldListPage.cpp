@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "JoinRecorder.h"
 #include "PageHost.h"
 #include "content/DataPackFolderModel.h"
 #include "core/INISettingsObject.h"
@@ -36,23 +37,6 @@ namespace {
 
 const QString shotsArea = QStringLiteral("instance-window");
 const QString quickPlay = QStringLiteral("feature:is_quick_play_singleplayer");
-
-// The launches the page asked for.
-class JoinRecorder final : public GameServices {
-public:
-    explicit JoinRecorder(GameTestEnvironment *env) : m_env(env) { GameServices::setInstance(this); }
-    ~JoinRecorder() override { GameServices::setInstance(m_env); }
-    Meta::Index *metadataIndex() override { return m_env->metadataIndex(); }
-    bool launchAndJoin(BaseInstance *instance, std::shared_ptr<MinecraftTarget> target) override
-    {
-        joined << std::make_pair(instance, *target);
-        return true;
-    }
-    QList<std::pair<BaseInstance *, MinecraftTarget>> joined;
-
-private:
-    GameTestEnvironment *m_env;
-};
 
 // What the interface has of the application: only the world editor.
 class EditorServices final : public InterfaceServices {
