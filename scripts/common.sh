@@ -13,7 +13,7 @@ TH_PACKAGES=(
     default-jdk-headless
     fonts-inter fonts-dejavu-core qt6-translations-l10n gettext
     xvfb xauth libgl1-mesa-dri libglx-mesa0
-    openssl zbar-tools
+    openssl zbar-tools imagemagick
 )
 
 th_install_missing() {
