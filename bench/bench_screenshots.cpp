@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QListView>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -145,9 +146,12 @@ int main(int argc, char **argv)
     QDir().mkpath(out);
     bool toolRan = false;
     const double toolMs = Bench::bestOf(1, [&] {
-        toolRan = Bench::runTool(QStringLiteral("mogrify"),
-                                 {QStringLiteral("-path"), out, QStringLiteral("-thumbnail"), QStringLiteral("256x256"),
-                                  QDir(folder).filePath(QStringLiteral("*.png"))});
+        // Past the shared helper's ten minutes: ImageMagick takes about a fifth of a second a file.
+        QProcess mogrify;
+        mogrify.setProcessChannelMode(QProcess::MergedChannels);
+        mogrify.start(QStringLiteral("mogrify"), {QStringLiteral("-path"), out, QStringLiteral("-thumbnail"), QStringLiteral("256x256"),
+                                                  QDir(folder).filePath(QStringLiteral("*.png"))});
+        toolRan = mogrify.waitForFinished(-1) && mogrify.exitStatus() == QProcess::NormalExit && mogrify.exitCode() == 0;
     });
     const int made = int(QDir(out).entryList(QDir::Files).size());
     if (!toolRan || made != shots) {
