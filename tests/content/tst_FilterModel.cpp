@@ -88,7 +88,10 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        // Under the build folder, not the system's temporary folder: the model tester walks
+        // the folder model's tree, which holds the folders above the screenshots, and the
+        // temporary folder changes all the time while other tests run.
+        m_dir = std::make_unique<QTemporaryDir>(QStringLiteral(TH_BIN_DIR "/../screenshot-models-XXXXXX"));
         QVERIFY(m_dir->isValid());
     }
     void cleanup() { m_dir.reset(); }
