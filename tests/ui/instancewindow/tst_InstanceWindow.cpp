@@ -81,7 +81,8 @@ private slots:
         QCOMPARE(window->selectedPage()->id(), QStringLiteral("console"));
         // The pages of an instance that is no game, in the table's order: the console first, the
         // other logs last.
-        QCOMPARE(listedIds(window), (QStringList{QStringLiteral("console"), QStringLiteral("notes"), QStringLiteral("logs")}));
+        QCOMPARE(listedIds(window), (QStringList{QStringLiteral("console"), QStringLiteral("notes"), QStringLiteral("servers"), QStringLiteral("screenshots"),
+                                               QStringLiteral("logs")}));
         // Every listed page shows its icon.
         for (BasePage *page : window->findChild<PageContainer *>()->getPages())
             QVERIFY2(!page->icon().isNull(), qPrintable(page->id()));
@@ -226,7 +227,7 @@ private slots:
         InstancePageProvider provider(m_instance.get());
         QCOMPARE(provider.dialogTitle(), QStringLiteral("Edit Instance (Alpha)"));
         const QList<BasePage *> pages = provider.getPages();
-        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages.size(), 5);
         QCOMPARE(pages.first()->id(), QStringLiteral("console"));
         QCOMPARE(pages.last()->info().name, QStringLiteral("Other Logs"));
         qDeleteAll(pages.begin(), pages.end());

@@ -12,15 +12,18 @@
 #include "NotesPage.h"
 #include "OtherLogsPage.h"
 #include "ResourcePackPage.h"
+#include "ScreenshotsPage.h"
+#include "ServersPage.h"
 #include "ShaderPackPage.h"
 #include "TexturePackPage.h"
 #include "VersionPage.h"
+#include "WorldListPage.h"
+#include "core/FileSystem.h"
 #include "game/MinecraftInstance.h"
 #include "instances/BaseInstance.h"
 
-// Each page is made in a function of its own, in list order. A function that answers null
-// leaves its page out: the pages not yet built are here already, at their place, with what they
-// are given.
+// Each page is made in a function of its own, in list order; one that answers null leaves its
+// page out.
 namespace {
 
 BasePage *versionPage(MinecraftInstance *instance)
@@ -77,21 +80,17 @@ BasePage *notesPage(BaseInstance *instance)
 
 BasePage *worldListPage(MinecraftInstance *instance)
 {
-    Q_UNUSED(instance)  // instance->worldList()
-    return nullptr;
+    return new WorldListPage(instance, instance->worldList());
 }
 
 BasePage *serversPage(BaseInstance *instance)
 {
-    Q_UNUSED(instance)
-    return nullptr;
+    return new ServersPage(instance);
 }
 
-// Over FS::PathCombine(instance->gameRoot(), "screenshots").
 BasePage *screenshotsPage(BaseInstance *instance)
 {
-    Q_UNUSED(instance)
-    return nullptr;
+    return new ScreenshotsPage(FS::PathCombine(instance->gameRoot(), QStringLiteral("screenshots")));
 }
 
 BasePage *instanceSettingsPage(MinecraftInstance *instance)

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMenu>
 
+#include "InstancePages.h"
 #include "CenteredEditingDelegate.h"
 #include "content/FilterModel.h"
 #include "content/ScreenshotsFSModel.h"
@@ -115,8 +116,7 @@ ScreenshotsPage::~ScreenshotsPage()
 
 PageInfo ScreenshotsPage::info() const
 {
-    return {QStringLiteral("screenshots"), tr("Screenshots"), QIcon::fromTheme(QStringLiteral("screenshots")),
-            QStringLiteral("Screenshots-management")};
+    return InstancePages::info("ScreenshotsPage");
 }
 
 void ScreenshotsPage::retranslate()

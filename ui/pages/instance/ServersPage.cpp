@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "InstancePages.h"
 #include "core/GameServices.h"
 #include "instances/BaseInstance.h"
 #include "instances/MinecraftTarget.h"
@@ -159,7 +160,7 @@ ServersPage::~ServersPage()
 
 PageInfo ServersPage::info() const
 {
-    return {QStringLiteral("servers"), tr("Servers"), QIcon::fromTheme(QStringLiteral("server")), QStringLiteral("Servers-management")};
+    return InstancePages::info("ServersPage");
 }
 
 void ServersPage::retranslate()

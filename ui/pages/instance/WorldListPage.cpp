@@ -13,6 +13,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "DataPackPage.h"
+#include "InstancePages.h"
 #include "content/DataPackFolderModel.h"
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
@@ -171,7 +173,7 @@ WorldListPage::~WorldListPage()
 
 PageInfo WorldListPage::info() const
 {
-    return {QStringLiteral("worlds"), tr("Worlds"), QIcon::fromTheme(QStringLiteral("worlds")), QStringLiteral("Worlds")};
+    return InstancePages::info("WorldListPage");
 }
 
 void WorldListPage::retranslate()
@@ -401,7 +403,7 @@ void WorldListPage::on_actionData_Packs_triggered()
     if (!current.isValid() || !worldSafetyNagQuestion(tr("Manage Data Packs")))
         return;
     const QString worldName = m_worlds->data(current, WorldList::NameRole).toString();
-    if (!dataPackPageFactory() || !m_inst) {
+    if (!m_inst) {
         std::unique_ptr<QMessageBox> box(CustomMessageBox::selectable(
             this, tr("Data packs for %1").arg(worldName),
             tr("Managing the data packs of a world is not available in this version of the launcher."), QMessageBox::Information));
@@ -430,7 +432,11 @@ void WorldListPage::on_actionData_Packs_triggered()
 
     auto *provider = new GenericPageProvider(dialog->windowTitle());
     DataPackFolderModel *model = m_dataPackModel.get();
-    provider->addPage([this, model] { return dataPackPageFactory()(m_inst, model, this); });
+    provider->addPage([this, model]() -> BasePage * {
+        if (dataPackPageFactory())
+            return dataPackPageFactory()(m_inst, model, this);
+        return new DataPackPage(m_inst, model, this);
+    });
 
     auto *layout = new QVBoxLayout(dialog);
     auto *focusTrap = new QPushButton(dialog);

@@ -34,7 +34,7 @@ public:
 
     PageInfo info() const override;
     void retranslate() override;
-    // Without one, Data Packs tells the player it is not available.
+    // For tests: a page standing in for the data pack page; an empty one puts it back.
     static void setDataPackPageFactory(DataPackPageFactory factory);
 
 protected:

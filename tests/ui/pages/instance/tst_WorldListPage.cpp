@@ -26,6 +26,7 @@
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/InterfaceServices.h"
+#include "ui/pages/instance/DataPackPage.h"
 #include "ui/pages/instance/WorldListPage.h"
 #include "ui/widgets/WideBar.h"
 #include "worlds/LevelDatFixture.h"
@@ -388,16 +389,22 @@ private slots:
         QTRY_COMPARE(answerer.titles, QStringList{box});
     }
 
-    void dataPacksWithoutThePage()
+    // The program's own data pack page, over the world's data pack folder.
+    void dataPacksOfTheProgram()
     {
         makeInstance(false);
         QVERIFY(fixture::makeWorld(saves() + "/w", level("Packed", 1)));
         openPage();
         clickWorld("Packed");
-        ModalAnswerer answerer({QMessageBox::Ok});
         QTest::mouseClick(button("actionData_Packs"), Qt::LeftButton);
-        QCOMPARE(answerer.titles, QStringList{"Data packs for Packed"});
-        QVERIFY(answerer.texts.value(0).contains("not available"));
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Data packs for Packed"));
+        auto *page = dialog->findChild<DataPackPage *>();
+        QVERIFY(page && page->isVisible());
+        QPointer<QDialog> open = dialog;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!open);
     }
 
     // Each opening gets a fresh model over the world's own data-pack folder; the last one
