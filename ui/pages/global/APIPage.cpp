@@ -325,8 +325,10 @@ bool APIPage::applySettings()
     // Logs go to the paste service: a remote one is reached over https only.
     s.set(Key::PastebinCustomAPIBase, ServiceUrlOverride::normalisePasteBase(f.baseURLEntry->text()));
     s.set(Key::MSAClientIDOverride, f.msaClientID->text());
-    // Stored as the check state (2 or 0), which every reader takes as a boolean.
-    s.getSetting(Key::FallbackMRBlockedMods)->set(int(f.FallbackMRBlockedMods->checkState()));
+    // Stored as the check state (2 or 0), which every reader takes as a boolean; a box left as
+    // it showed writes nothing, so OK alone never turns the default into a stored value.
+    if (f.FallbackMRBlockedMods->isChecked() != s.get(Key::FallbackMRBlockedMods))
+        s.getSetting(Key::FallbackMRBlockedMods)->set(int(f.FallbackMRBlockedMods->checkState()));
     s.set(Key::MetaURLOverride, ServiceUrlOverride::normaliseServerBase(f.metaURL->text()));
     s.set(Key::ResourceURLOverride, ServiceUrlOverride::normaliseServerBase(f.resourceURL->text()));
     s.set(Key::LegacyFMLLibsURLOverride, ServiceUrlOverride::normaliseServerBase(f.legacyFMLLibsURL->text()));

@@ -150,9 +150,16 @@ private slots:
         QCOMPARE(id->hasAcceptableInput() && id->text() == typed, acceptable);
     }
 
+    // The box stores its check state when it was changed; left as it showed, it writes nothing.
     void fallbackStoredAsCheckState()
     {
         GlobalPagesFixture fixture;
+        {
+            APIPage page;
+            showPage(page);
+            QVERIFY(page.apply());
+        }
+        QVERIFY(!fixture.settingsFile().contains("FallbackMRBlockedMods"));
         {
             APIPage page;
             showPage(page);
