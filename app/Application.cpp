@@ -452,7 +452,9 @@ void Application::ShowGlobalSettings(QWidget *parent, const QString &pageId)
 
 std::optional<InterfaceServices::UpdaterPolicy> Application::updaterPolicy() const
 {
-    if (!m_updater)
+    // The stand-in of the home platform's updater checks nothing: its interval and switch
+    // would be settings without effect, so the pages get none to show.
+    if (!m_updater || dynamic_cast<MacAppUpdater *>(m_updater.get()))
         return std::nullopt;
     return UpdaterPolicy{m_updater->getAutomaticallyChecksForUpdates(), m_updater->getUpdateCheckInterval()};
 }
