@@ -86,8 +86,8 @@ private slots:
     }
 
     // A widget theme pick is stored and applied before apply, and the preview takes its log
-    // colours; the font, opacity and scaling wait for apply, so a cancelled dialog keeps only
-    // the theme.
+    // colours, as is an icon theme pick; the font, opacity and scaling wait for apply, so a
+    // cancelled dialog keeps only the themes.
     void themePickAppliesAtOnce()
     {
         GlobalPagesFixture fixture;
@@ -96,6 +96,7 @@ private slots:
         BuiltInIconTheme icons;
         ThemeManager themes;
         fixture.themes = &themes;
+        QString iconTheme;
         {
             AppearancePage page;
             page.resize(700, 600);
@@ -118,12 +119,20 @@ private slots:
             QCOMPARE(previewColour(preview, QStringLiteral("[ERROR]")), QColor(Qt::red));
             QCOMPARE(previewColour(preview, QStringLiteral("[WARN]")), QColor(Qt::green));
             QCOMPARE(preview->document()->lastBlock().previous().begin().fragment().charFormat().font().pointSize(), 14);
+            auto *icons = page.findChild<QComboBox *>(QStringLiteral("iconsComboBox"));
+            QVERIFY(icons->count() > 1);
+            const int other = icons->currentIndex() == 0 ? 1 : 0;
+            iconTheme = icons->itemData(other).toString();
+            QVERIFY(PageInput::pick(icons, icons->itemText(other)));
+            QCOMPARE(fixture.globalSettings->get(Key::IconTheme), iconTheme);
+            QVERIFY(fixture.settingsFile().contains("IconTheme=" + iconTheme.toUtf8()));
             QTest::keyClick(slider, Qt::Key_End);
             QCOMPARE(effect->opacity(), 1.0);
             QVERIFY(UiShots::save(&page, QStringLiteral("settings"), QStringLiteral("AppearancePage")));
             // The page goes without apply, as when the dialog is cancelled.
         }
         QCOMPARE(fixture.globalSettings->get(Key::ApplicationTheme), QStringLiteral("ocean"));
+        QCOMPARE(fixture.globalSettings->get(Key::IconTheme), iconTheme);
         QCOMPARE(fixture.globalSettings->get(Key::ConsoleFontSize), 11);
         QCOMPARE(fixture.globalSettings->get(Key::CatOpacity), 100);
         QCOMPARE(fixture.globalSettings->get(Key::CatFit), QStringLiteral("fit"));
