@@ -7,18 +7,22 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QStandardPaths>
 
 #include "BenchUtil.h"
 #include "app/GlobalSettingsPages.h"
+#include "java/JavaUtils.h"
 #include "ui/pages/GenericPageProvider.h"
 #include "ui/pages/PageDialog.h"
 #include "ui/pages/global/APIPage.h"
 #include "ui/pages/global/AccountListPage.h"
 #include "ui/pages/global/AppearancePage.h"
 #include "ui/pages/global/ExternalToolsPage.h"
+#include "ui/pages/global/JavaPage.h"
 #include "ui/pages/global/GlobalPagesFixture.h"
 #include "ui/pages/global/LanguagePage.h"
 #include "ui/pages/global/LauncherPage.h"
+#include "ui/pages/global/MinecraftPage.h"
 #include "ui/pages/global/ProxyPage.h"
 #include "ui/themes/ThemeManager.h"
 
@@ -50,8 +54,19 @@ void fillDataFolder()
         QDir().mkpath(QStringLiteral("catpacks"));
         picture.save(QStringLiteral("catpacks/cat%1.png").arg(i, 2, 10, QLatin1Char('0')));
     }
-    for (int i = 0; i < 5; ++i)
-        write(QStringLiteral("java/java-runtime-%1/release").arg(i), "JAVA_VERSION=\"21.0." + QByteArray::number(i) + "\"\n");
+    // Managed runtimes as the installer leaves them: a folder each whose bin/java is the
+    // machine's Java (a script where the machine has none, for the scan finds it all the same).
+    const QString machineJava = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("java"))).canonicalFilePath();
+    for (int i = 0; i < 5; ++i) {
+        const QString runtime = QStringLiteral("java/java-runtime-%1").arg(i);
+        write(runtime + QStringLiteral("/release"), "JAVA_VERSION=\"21.0." + QByteArray::number(i) + "\"\n");
+        const QString binary = runtime + QStringLiteral("/bin/java");
+        if (machineJava.isEmpty() || !(QDir().mkpath(runtime + QStringLiteral("/bin")) && QFile::link(machineJava, binary))) {
+            write(binary, "#!/bin/sh\n");
+            QFile::setPermissions(binary, QFile::permissions(binary) | QFileDevice::ExeOwner);
+        }
+    }
+    JavaUtils::setStandaloneLocations(QString(), QDir(QStringLiteral("java")).absolutePath());
 }
 
 // Notes the first paint of the window it watches.
@@ -126,6 +141,8 @@ int main(int argc, char **argv)
         timePage("page_launcher", [] { delete new LauncherPage(nullptr); });
         timePage("page_language", [] { delete new LanguagePage(nullptr); });
         timePage("page_appearance", [] { delete new AppearancePage(nullptr); });
+        timePage("page_minecraft", [] { delete new MinecraftPage(nullptr); });
+        timePage("page_java", [] { delete new JavaPage(nullptr); });
         timePage("page_accounts", [] { delete new AccountListPage(nullptr); });
         timePage("page_services", [] { delete new APIPage(nullptr); });
         timePage("page_tools", [] { delete new ExternalToolsPage(nullptr); });

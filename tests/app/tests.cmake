@@ -5,3 +5,9 @@ th_add_qtest("${CMAKE_CURRENT_SOURCE_DIR}/app/tst_VarnoPlayRoad.cpp" LABEL app N
 set_target_properties(tst_VarnoPlayRoad PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/e2e")
 set_tests_properties(tst_VarnoPlayRoad PROPERTIES TIMEOUT 600)
 list(APPEND TH_CUSTOM_TESTS tst_VarnoPlayRoad)
+
+# The settings road ends in a launch of the stand-in game from the instance window, with the
+# jars found beside the program as above.
+th_add_qtest("${CMAKE_CURRENT_SOURCE_DIR}/app/tst_GlobalSettingsDialog.cpp" LABEL app NEEDS_JARS)
+set_target_properties(tst_GlobalSettingsDialog PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/e2e")
+list(APPEND TH_CUSTOM_TESTS tst_GlobalSettingsDialog)

@@ -18,6 +18,7 @@
 #include "java/MemoryThresholds.h"
 #include "support/SystemJava.h"
 #include "support/ui/GroupBoxClicks.h"
+#include "support/ui/InstanceSettingsInput.h"
 #include "support/ui/JavaPickers.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/SettingsPagesFixture.h"
@@ -32,14 +33,7 @@ namespace Game = MinecraftSettingKeys;
 
 namespace {
 
-template <typename T>
-T *find(QWidget *widget, const char *name)
-{
-    auto *child = widget->findChild<T *>(QLatin1String(name));
-    if (!child)
-        qWarning() << "no" << name;
-    return child;
-}
+using InstanceSettingsInput::find;
 
 void typeNumber(QSpinBox *box, int value)
 {

@@ -24,6 +24,7 @@
 #include "support/SystemJava.h"
 #include "support/TestFiles.h"
 #include "support/ui/GroupBoxClicks.h"
+#include "support/ui/InstanceSettingsInput.h"
 #include "support/ui/SettingsPagesFixture.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
@@ -69,27 +70,8 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-template <typename T>
-T *find(QWidget *widget, const char *name)
-{
-    auto *child = widget->findChild<T *>(QLatin1String(name));
-    if (!child)
-        qWarning() << "no" << name;
-    return child;
-}
-
-void typeInto(QWidget *field, const QString &text)
-{
-    field->setFocus();
-    if (auto *spin = qobject_cast<QSpinBox *>(field))
-        spin->selectAll();
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            QTest::keyClick(field, Qt::Key_Return);
-        QTest::keyClicks(field, lines.at(i));
-    }
-}
+using InstanceSettingsInput::find;
+using InstanceSettingsInput::typeInto;
 
 }  // namespace
 
@@ -216,37 +198,9 @@ private slots:
             InstanceSettingsPage page(m_instance.get());
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
-            clickGroupCheck(find<QGroupBox>(&page, "windowSizeGroupBox"));
-            typeInto(find<QSpinBox>(&page, "windowWidthSpinBox"), QStringLiteral("1024"));
-            typeInto(find<QSpinBox>(&page, "windowHeightSpinBox"), QStringLiteral("700"));
-
-            auto *tabs = find<QTabWidget>(&page, "settingsTabs");
-            tabs->setCurrentIndex(1);
-            clickGroupCheck(find<QGroupBox>(&page, "memoryGroupBox"));
-            typeInto(find<QSpinBox>(&page, "maxMemSpinBox"), QStringLiteral("768"));
-            clickGroupCheck(find<QGroupBox>(&page, "javaArgumentsGroupBox"));
-            typeInto(find<QPlainTextEdit>(&page, "jvmArgsTextBox"), QStringLiteral("-Dth.first=1\n-Dth.second=2"));
-
-            tabs->setCurrentIndex(3);
-            auto *commands = find<QWidget>(&page, "customCommands");
-            clickIndicator(commands->findChild<QCheckBox *>(QStringLiteral("overrideCheckBox")));
-            typeInto(find<QLineEdit>(&page, "preLaunchCmdTextBox"), QStringLiteral("touch pre.txt"));
-            typeInto(find<QLineEdit>(&page, "wrapperCmdTextBox"),
-                     QStringLiteral("sh -c \"env > env.txt; echo $@ > java.txt; ") + StandInGame::scriptRecordingWrapper(QStringLiteral("script.txt")).mid(7));
-
-            tabs->setCurrentIndex(4);
-            auto *variables = find<QWidget>(&page, "environmentVariables");
-            clickIndicator(variables->findChild<QCheckBox *>(QStringLiteral("overrideCheckBox")));
-            QTest::mouseClick(find<QPushButton>(variables, "add"), Qt::LeftButton);
-            auto *list = find<QTreeWidget>(variables, "list");
-            // The new row's name is open for editing, all of it selected.
-            auto *editor = list->viewport()->findChild<QLineEdit *>();
-            QVERIFY(editor);
-            QCOMPARE(editor->selectedText(), QStringLiteral("ENV_VAR"));
-            QTest::keyClicks(editor, QStringLiteral("TH_PAGE_VAR"));
-            QTest::keyClick(editor, Qt::Key_Return);
-            // The editor hands its text over from the event loop.
-            QTRY_COMPARE(list->topLevelItem(0)->text(0), QStringLiteral("TH_PAGE_VAR"));
+            InstanceSettingsInput::setLaunchValues(&page);
+            if (QTest::currentTestFailed())
+                return;
             UiShots::save(&page, QStringLiteral("settings"), QStringLiteral("InstanceSettingsPage-environment"));
             QVERIFY(page.apply());
         }
@@ -258,16 +212,7 @@ private slots:
         const LaunchOutcome outcome = driveLaunch(m_instance->createLaunchTask(session, nullptr), [](LaunchTask *task) { task->proceed(); });
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.state, Task::State::Succeeded);
-        const QString gameRoot = m_instance->gameRoot();
-        QVERIFY(QFile::exists(gameRoot + QStringLiteral("/pre.txt")));
-        const QString java = QString::fromUtf8(TestFiles::read(gameRoot + QStringLiteral("/java.txt")));
-        QVERIFY2(java.contains(QStringLiteral("-Dth.first=1 -Dth.second=2")), qPrintable(java));
-        QVERIFY2(java.contains(QStringLiteral("-Xmx768m")), qPrintable(java));
-        const QString env = QString::fromUtf8(TestFiles::read(gameRoot + QStringLiteral("/env.txt")));
-        QVERIFY2(env.split(QLatin1Char('\n')).contains(QStringLiteral("TH_PAGE_VAR=value")), qPrintable(env));
-        const QStringList script = QString::fromUtf8(TestFiles::read(gameRoot + QStringLiteral("/script.txt"))).split(QLatin1Char('\n'));
-        QVERIFY2(script.contains(QStringLiteral("windowParams 1024x700")), qPrintable(script.join('\n')));
-        QVERIFY(!StandInGame::recordedArguments(gameRoot).isEmpty());
+        InstanceSettingsInput::verifyLaunchValues(m_instance->gameRoot());
     }
 };
 
