@@ -1,6 +1,8 @@
 // The global settings dialog opened over a data folder with 50 icon themes, 20 widget themes,
 // 20 cat packs and 5 managed Java runtimes, timed from building the dialog to its first
 // painted frame, against a page dialog of nine empty pages in the same run.
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -148,6 +150,13 @@ int main(int argc, char **argv)
         timePage("page_tools", [] { delete new ExternalToolsPage(nullptr); });
         timePage("page_proxy", [] { delete new ProxyPage(nullptr); });
     }
+    // What the dialog found in the data folder, built-in ones included.
+    Bench::print("icon_themes", fixture.themes->getValidIconThemes().size(), "themes");
+    Bench::print("widget_themes", fixture.themes->getValidApplicationThemes().size(), "themes");
+    Bench::print("cat_packs", fixture.themes->getValidCatPacks().size(), "packs");
+    const QStringList candidates = getQuarnJavaBundle();
+    Bench::print("managed_runtimes", std::count_if(candidates.begin(), candidates.end(), [](const QString &java) { return QFileInfo::exists(java); }),
+                 "runtimes");
     Bench::print("globalsettings_first_paint", ours, "ms");
     Bench::print("empty_pagedialog_first_paint", plain, "ms");
     Bench::print("globalsettings_ratio_empty", ours / plain, "x");
