@@ -132,6 +132,16 @@ QVariantMap changes(const QVariantMap &before, const QVariantMap &after)
     return changed;
 }
 
+// The changes without what the windows keep of themselves at every close: the frames of the
+// dialog and the instance window, and the columns of the content pages ("UI/...").
+QVariantMap withoutViewState(QVariantMap changes)
+{
+    for (const QString &frame : {Key::PagedGeometry.id(), Key::ConsoleWindowState.id(), Key::ConsoleWindowGeometry.id()})
+        changes.remove(frame);
+    changes.removeIf([](const auto &entry) { return entry.key().startsWith(QLatin1String("UI/")); });
+    return changes;
+}
+
 // The map as sorted "key=value" lines, so that a difference shows in a failure.
 QStringList lines(const QVariantMap &values)
 {
@@ -268,11 +278,7 @@ private slots:
         QVERIFY(UiShots::save(window, QStringLiteral("settings"), QStringLiteral("InstanceWindow-settings")));
         QVERIFY(window->close());
 
-        // Besides the values, the dialog and the window keep their own frames, as at every close.
-        QVariantMap settingsChanges = changes(settingsBefore, iniValues(settingsPath));
-        for (const QString &frame : {Key::PagedGeometry.id(), Key::ConsoleWindowState.id(), Key::ConsoleWindowGeometry.id()})
-            settingsChanges.remove(frame);
-        QCOMPARE(lines(settingsChanges), lines(QVariantMap{{Key::RequestTimeout.id(), QStringLiteral("42")},
+        QCOMPARE(lines(withoutViewState(changes(settingsBefore, iniValues(settingsPath)))), lines(QVariantMap{{Key::RequestTimeout.id(), QStringLiteral("42")},
                                                            {Key::UseSystemLocale.id(), QStringLiteral("true")},
                                                            {Key::ConsoleFontSize.id(), QStringLiteral("13")},
                                                            {Key::ShowGameTimeWithoutDays.id(), QStringLiteral("true")},
@@ -288,7 +294,7 @@ private slots:
         QCOMPARE(app()->network()->proxy().type(), QNetworkProxy::Socks5Proxy);
         app()->updateProxySettings(QStringLiteral("None"), QString(), 0, QString(), QString());
 
-        const QVariantMap instanceChanges = changes(instanceBefore, iniValues(instancePath));
+        const QVariantMap instanceChanges = withoutViewState(changes(instanceBefore, iniValues(instancePath)));
         const QString accountId = app()->accounts()->at(0)->profileId();
         const QVariantMap edited{{Key::MinecraftWinWidth.id(), QStringLiteral("1024")},
                                  {Key::MinecraftWinHeight.id(), QStringLiteral("700")},
