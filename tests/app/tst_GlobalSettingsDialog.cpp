@@ -278,18 +278,19 @@ private slots:
         QVERIFY(UiShots::save(window, QStringLiteral("settings"), QStringLiteral("InstanceWindow-settings")));
         QVERIFY(window->close());
 
-        QCOMPARE(lines(withoutViewState(changes(settingsBefore, iniValues(settingsPath)))), lines(QVariantMap{{Key::RequestTimeout.id(), QStringLiteral("42")},
-                                                           {Key::UseSystemLocale.id(), QStringLiteral("true")},
-                                                           {Key::ConsoleFontSize.id(), QStringLiteral("13")},
-                                                           {Key::ShowGameTimeWithoutDays.id(), QStringLiteral("true")},
-                                                           {Key::JavaPath.id(), systemJava()},
-                                                           {Key::UserAgentOverride.id(), QStringLiteral("Varno/$LAUNCHER_VER")},
-                                                           {ToolSettingKeys::MCEditPath.id(), QStringLiteral("tools/mcedit")},
-                                                           {Key::ProxyType.id(), QStringLiteral("SOCKS5")}}));
+        QCOMPARE(lines(withoutViewState(changes(settingsBefore, iniValues(settingsPath)))),
+                 lines(QVariantMap{{Key::RequestTimeout.id(), QStringLiteral("42")},
+                                   {Key::UseSystemLocale.id(), QStringLiteral("true")},
+                                   {Key::ConsoleFontSize.id(), QStringLiteral("13")},
+                                   {Key::ShowGameTimeWithoutDays.id(), QStringLiteral("true")},
+                                   {Key::JavaPath.id(), systemJava()},
+                                   {Key::UserAgentOverride.id(), QStringLiteral("Varno/$LAUNCHER_VER")},
+                                   {ToolSettingKeys::MCEditPath.id(), QStringLiteral("tools/mcedit")},
+                                   {Key::ProxyType.id(), QStringLiteral("SOCKS5")}}));
         QCOMPARE(lines(changes(credentialsBefore, credentialValues(credentialsPath))),
                  lines(QVariantMap{{credentialKey(credentialsPath, "ProxyPass"), QStringLiteral("proxy-secret-of-the-test")},
-                              {credentialKey(credentialsPath, "FlameKeyOverride"), QStringLiteral("flame-key-of-the-test")},
-                              {credentialKey(credentialsPath, "ModrinthToken"), QStringLiteral("mrp_token-of-the-test")}}));
+                                   {credentialKey(credentialsPath, "FlameKeyOverride"), QStringLiteral("flame-key-of-the-test")},
+                                   {credentialKey(credentialsPath, "ModrinthToken"), QStringLiteral("mrp_token-of-the-test")}}));
         QVERIFY(readAll(QDir::current().filePath(QStringLiteral("accounts.json"))).contains("\"Varno\""));
         QCOMPARE(app()->network()->proxy().type(), QNetworkProxy::Socks5Proxy);
         app()->updateProxySettings(QStringLiteral("None"), QString(), 0, QString(), QString());
