@@ -1,57 +1,16 @@
 #include "ImportResourceDialog.h"
 
-#include <QCollator>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListView>
-#include <QPointer>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 
 #include "instances/InstanceList.h"
 #include "ui/ApplicationLists.h"
 #include "ui/icons/IconList.h"
+#include "ui/instanceview/InstanceProxyModel.h"
 #include "ui/instanceview/ListViewDelegate.h"
-
-namespace {
-
-// The instances as tiles want them: ordered by group, then by name, each with the picture of
-// its icon key.
-class InstanceTileModel final : public QSortFilterProxyModel {
-public:
-    InstanceTileModel(IconList *icons, QObject *parent) : QSortFilterProxyModel(parent), m_icons(icons)
-    {
-        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-        m_collator.setNumericMode(true);
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const QVariant value = QSortFilterProxyModel::data(index, role);
-        if (role == Qt::DecorationRole && m_icons)
-            return m_icons->getIcon(value.toString());
-        return value;
-    }
-
-protected:
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
-    {
-        const int group = m_collator.compare(left.data(InstanceList::GroupRole).toString(), right.data(InstanceList::GroupRole).toString());
-        if (group != 0)
-            return group < 0;
-        const int name = m_collator.compare(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString());
-        if (name != 0)
-            return name < 0;
-        return left.data(InstanceList::InstanceIDRole).toString() < right.data(InstanceList::InstanceIDRole).toString();
-    }
-
-private:
-    QPointer<IconList> m_icons;
-    QCollator m_collator;
-};
-
-}  // namespace
 
 ImportResourceDialog::ImportResourceDialog(QString file_path, ModPlatform::ResourceType type, QWidget *parent,
                                            InstanceList *instances, IconList *icons)
@@ -82,7 +41,7 @@ ImportResourceDialog::ImportResourceDialog(QString file_path, ModPlatform::Resou
     connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    m_proxyModel = new InstanceTileModel(icons ? icons : ApplicationLists::icons(), this);
+    m_proxyModel = new InstanceProxyModel(this, icons);
     m_proxyModel->setSourceModel(instances ? instances : ApplicationLists::instances());
     m_proxyModel->sort(0, Qt::AscendingOrder);
 
