@@ -111,9 +111,26 @@ void InstanceView::dataChanged(const QModelIndex &, const QModelIndex &, const Q
     scheduleDelayedItemsLayout();
 }
 
-void InstanceView::rowsInserted(const QModelIndex &, int, int)
+// The base view tells assistive technology of no change in its model; the grid's accessible
+// table keeps cells by model row, so without these it would name another instance after an
+// insertion or removal.
+void InstanceView::tellAccessibility(int change, int first, int last)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelChangeType(change));
+    if (first >= 0) {
+        event.setFirstRow(first);
+        event.setLastRow(last);
+    }
+    QAccessible::updateAccessibility(&event);
+}
+
+void InstanceView::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     scheduleDelayedItemsLayout();
+    if (!parent.isValid())
+        tellAccessibility(QAccessibleTableModelChangeEvent::RowsInserted, start, end);
 }
 
 void InstanceView::rowsAboutToBeRemoved(const QModelIndex &, int, int)
@@ -124,11 +141,14 @@ void InstanceView::rowsAboutToBeRemoved(const QModelIndex &, int, int)
 void InstanceView::modelReset()
 {
     scheduleDelayedItemsLayout();
+    tellAccessibility(QAccessibleTableModelChangeEvent::ModelReset, -1, -1);
 }
 
-void InstanceView::rowsRemoved()
+void InstanceView::rowsRemoved(const QModelIndex &parent, int first, int last)
 {
     scheduleDelayedItemsLayout();
+    if (!parent.isValid())
+        tellAccessibility(QAccessibleTableModelChangeEvent::RowsRemoved, first, last);
 }
 
 void InstanceView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -66,7 +66,7 @@ protected slots:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     void modelReset();
-    void rowsRemoved();
+    void rowsRemoved(const QModelIndex &parent, int first, int last);
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 protected:
@@ -94,6 +94,7 @@ private:
     QList<QPair<QRect, QModelIndex>> draggablePaintPairs(const QModelIndexList &indices, QRect *r) const;
     int verticalScrollToValue(const QModelIndex &index, const QRect &rect, ScrollHint hint) const;
     InstanceList *instanceList() const;
+    void tellAccessibility(int change, int first, int last);
     VisualGroup *firstGroupHit(const QPoint &contentPos) const;
     void paintWelcome(QPainter &painter, const QRect &exposed);
 
