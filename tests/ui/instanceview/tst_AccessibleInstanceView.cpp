@@ -1,84 +1,37 @@
 #include <QAccessible>
-#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QStandardItemModel>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include "core/GlobalSettingKeys.h"
-#include "instances/InstanceList.h"
-#include "instances/TestInstanceFixtures.h"
-#include "ui/dialogs/IconLibraryFixture.h"
+#include "InstanceGridFixture.h"
 #include "ui/instanceview/AccessibleInstanceView.h"
-#include "ui/instanceview/InstanceProxyModel.h"
-#include "ui/instanceview/InstanceView.h"
-#include "ui/instanceview/ListViewDelegate.h"
 
 // The instance grid as assistive technology reads it, through the interfaces the application's
 // factory gives for a shown grid.
-class AccessibleInstanceViewTest : public QObject {
+class AccessibleInstanceViewTest : public QObject, InstanceGridFixture {
     Q_OBJECT
 
-    std::unique_ptr<IconLibraryFixture> m_library;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    SettingsObjectPtr m_global;
-    std::unique_ptr<InstanceList> m_instances;
-    std::unique_ptr<InstanceProxyModel> m_proxy;
-    std::unique_ptr<InstanceView> m_view;
-
-    void showOver(QAbstractItemModel *model)
-    {
-        m_view = std::make_unique<InstanceView>();
-        m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_view->setItemDelegate(new ListViewDelegate(m_view.get()));
-        m_view->setModel(model);
-        m_view->resize(640, 240);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-    }
+    void showOver(QAbstractItemModel *model) { QVERIFY(showGrid(model, 640, 240)); }
 
     QAccessibleInterface *table() const { return QAccessible::queryAccessibleInterface(m_view.get()); }
 
     void showInstances(const QStringList &names)
     {
         for (int i = 0; i < names.size(); ++i)
-            QVERIFY(TestInstances::writeInstance(m_dir->filePath(QStringLiteral("instances")), QStringLiteral("i%1").arg(i),
-                                                 "name=" + names.at(i).toUtf8() + "\n"));
-        m_instances = std::make_unique<InstanceList>(m_global, m_dir->filePath(QStringLiteral("instances")));
-        m_instances->loadList();
-        m_proxy = std::make_unique<InstanceProxyModel>(nullptr, m_library->icons.get(), m_global);
-        m_proxy->setSourceModel(m_instances.get());
-        m_proxy->sort(0, Qt::AscendingOrder);
-        showOver(m_proxy.get());
+            QVERIFY(TestInstances::writeInstance(instDir(), QStringLiteral("i%1").arg(i), "name=" + names.at(i).toUtf8() + "\n"));
+        loadInstances();
+        showOver(nullptr);
     }
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        InstanceList::setGameInstanceFactory(&TestInstances::makeGameLike);
+        setUpOnce();
         QAccessible::installFactory(groupViewAccessibleFactory);
     }
 
-    void init()
-    {
-        m_library = std::make_unique<IconLibraryFixture>();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir().mkpath(m_dir->filePath(QStringLiteral("instances")));
-        m_global = TestInstances::makeGlobalSettings(m_dir->filePath(QStringLiteral("global.cfg")));
-        m_global->registerSetting(GlobalSettingKeys::InstSortMode);
-    }
+    void init() { setUp(); }
 
-    void cleanup()
-    {
-        m_view.reset();
-        m_proxy.reset();
-        m_instances.reset();
-        m_global.reset();
-        m_dir.reset();
-        m_library.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void theFactoryDescribesOnlyTheGrid()
     {

@@ -1,36 +1,17 @@
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
-#include "core/GlobalSettingKeys.h"
-#include "instances/InstanceList.h"
-#include "instances/TestInstanceFixtures.h"
+#include "InstanceGridFixture.h"
 #include "support/ui/UiShots.h"
-#include "ui/dialogs/IconLibraryFixture.h"
-#include "ui/instanceview/InstanceProxyModel.h"
-#include "ui/instanceview/InstanceView.h"
-#include "ui/instanceview/ListViewDelegate.h"
 
 // The instance grid over a real instance list: three named groups and ungrouped instances,
 // shown offscreen at fixed sizes and driven by mouse and keys.
-class InstanceViewTest : public QObject {
+class InstanceViewTest : public QObject, InstanceGridFixture {
     Q_OBJECT
-
-    std::unique_ptr<IconLibraryFixture> m_library;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    SettingsObjectPtr m_global;
-    std::unique_ptr<InstanceList> m_instances;
-    std::unique_ptr<InstanceProxyModel> m_proxy;
-    std::unique_ptr<InstanceView> m_view;
-
-    QString instDir() const { return m_dir->filePath(QStringLiteral("instances")); }
 
     // Two ungrouped, seven in "Building", two in "Survival", one in "Adventure".
     void makeInstances()
@@ -40,8 +21,7 @@ class InstanceViewTest : public QObject {
             {"b5", "Building"}, {"b6", "Building"}, {"b7", "Building"}, {"s1", "Survival"}, {"s2", "Survival"}, {"a1", "Adventure"}};
         for (const auto &row : rows)
             QVERIFY(TestInstances::writeInstance(instDir(), row.first, "name=" + row.first.toUtf8() + "\n"));
-        m_instances = std::make_unique<InstanceList>(m_global, instDir());
-        m_instances->loadList();
+        loadInstances();
         for (const auto &row : rows) {
             if (!row.second.isEmpty())
                 m_instances->setInstanceGroup(row.first, row.second);
@@ -50,18 +30,10 @@ class InstanceViewTest : public QObject {
 
     void showView(int width, int height)
     {
-        m_proxy = std::make_unique<InstanceProxyModel>(nullptr, m_library->icons.get(), m_global);
-        m_proxy->setSourceModel(m_instances.get());
-        m_proxy->sort(0, Qt::AscendingOrder);
-        m_view = std::make_unique<InstanceView>();
-        m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_view->setItemDelegate(new ListViewDelegate(m_view.get()));
-        m_view->setModel(m_proxy.get());
-        m_view->groupCollapsedQuery = [this](const QString &name) { return m_instances->isGroupCollapsed(name); };
-        connect(m_view.get(), &InstanceView::groupStateChanged, m_instances.get(), &InstanceList::on_GroupStateChanged);
-        m_view->resize(width, height);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(showGrid(nullptr, width, height, [this](InstanceView *view) {
+            view->groupCollapsedQuery = [this](const QString &name) { return m_instances->isGroupCollapsed(name); };
+            connect(view, &InstanceView::groupStateChanged, m_instances.get(), &InstanceList::on_GroupStateChanged);
+        }));
     }
 
     QModelIndex tile(const QString &id) const
@@ -89,31 +61,15 @@ class InstanceViewTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        InstanceList::setGameInstanceFactory(&TestInstances::makeGameLike);
-    }
+    void initTestCase() { setUpOnce(); }
 
     void init()
     {
-        m_library = std::make_unique<IconLibraryFixture>();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir().mkpath(instDir());
-        m_global = TestInstances::makeGlobalSettings(m_dir->filePath(QStringLiteral("global.cfg")));
-        m_global->registerSetting(GlobalSettingKeys::InstSortMode);
+        setUp();
         makeInstances();
     }
 
-    void cleanup()
-    {
-        m_view.reset();
-        m_proxy.reset();
-        m_instances.reset();
-        m_global.reset();
-        m_dir.reset();
-        m_library.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void rowsOfTiles_data()
     {
@@ -348,11 +304,11 @@ private slots:
 
     void anEmptyListShowsTheWelcome()
     {
+        m_proxy.reset();
         m_instances.reset();
         QDir(instDir()).removeRecursively();
         QDir().mkpath(instDir());
-        m_instances = std::make_unique<InstanceList>(m_global, instDir());
-        m_instances->loadList();
+        loadInstances();
         showView(640, 400);
         QVERIFY(m_view->groups().isEmpty());
         QCOMPARE(m_view->verticalScrollBar()->maximum(), 0);
