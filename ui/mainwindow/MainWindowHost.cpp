@@ -1,0 +1,3 @@
+#include "MainWindowHost.h"
+
+MainWindowHost::~MainWindowHost() = default;
