@@ -664,6 +664,9 @@ bool InstanceList::trashInstance(const QString &id)
     m_trashHistory.append({inst->id(), inst->instanceRoot(), trashedLoc, cachedGroupId, {}});
     for (const auto &shortcut : inst->shortcuts())
         removeShortcutFile(*inst, shortcut, &m_trashHistory.last());
+    // Writing the group file pauses the folder watcher, which then misses the folder leaving:
+    // the list looks again itself, as it does after an undo.
+    emit instancesChanged();
     return true;
 }
 
@@ -729,4 +732,5 @@ void InstanceList::deleteInstance(const QString &id)
     leaveGroup(inst->id());
     for (const auto &shortcut : inst->shortcuts())
         removeShortcutFile(*inst, shortcut, nullptr);
+    emit instancesChanged();
 }

@@ -78,6 +78,9 @@ private slots:
 
         QVERIFY(list->trashInstance(QStringLiteral("Foo")));
         QVERIFY(!QFileInfo::exists(instPath(QStringLiteral("Foo"))));
+        // The list lets go of it at once: the group file written on the way hides the folder's
+        // own change from the watcher.
+        QTRY_VERIFY(!list->getInstanceById(QStringLiteral("Foo")));
         QVERIFY(!QFileInfo::exists(own));
         QVERIFY(list->trashedSomething());
         QCOMPARE(groupInFile(QStringLiteral("Foo")), QString());
@@ -85,6 +88,7 @@ private slots:
 
         QVERIFY(list->undoTrashInstance());
         QVERIFY(QFileInfo::exists(FS::PathCombine(instPath(QStringLiteral("Foo")), QStringLiteral("instance.cfg"))));
+        QTRY_VERIFY(list->getInstanceById(QStringLiteral("Foo")));
         QVERIFY(QFileInfo::exists(own));
         QCOMPARE(list->getInstanceGroup(QStringLiteral("Foo")), QStringLiteral("G"));
         QCOMPARE(groupInFile(QStringLiteral("Foo")), QStringLiteral("G"));

@@ -14,6 +14,11 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
 #include "KonamiCode.h"
 #include "MainWindowHost.h"
 #include "accounts/AccountList.h"
@@ -23,7 +28,23 @@
 #include "core/SettingsObject.h"
 #include "core/Time.h"
 #include "instances/BaseInstance.h"
+#include "instances/InstanceCopyTask.h"
+#include "instances/InstanceDirUpdate.h"
 #include "instances/InstanceList.h"
+#include "core/FileSystem.h"
+#include "core/Task.h"
+#include "game/Component.h"
+#include "game/MinecraftInstance.h"
+#include "game/PackProfile.h"
+#include "net/HttpMetaCache.h"
+#include "ui/desktop/DesktopServices.h"
+#include "ui/dialogs/CopyInstanceDialog.h"
+#include "ui/dialogs/CreateShortcutDialog.h"
+#include "ui/dialogs/ExportInstanceDialog.h"
+#include "ui/dialogs/ExportPackDialog.h"
+#include "ui/dialogs/IconPickerDialog.h"
+#include "ui/dialogs/ProgressDialog.h"
+#include "ui/messagebox/CustomMessageBox.h"
 #include "net/NewsChecker.h"
 #include "ui/dialogs/NewsDialog.h"
 #include "ui/icons/IconList.h"
@@ -175,6 +196,9 @@ MainWindow::MainWindow(MainWindowHost *host, QWidget *parent) : QMainWindow(pare
     instanceView->groupCollapsedQuery = [instances](const QString &name) { return instances->isGroupCollapsed(name); };
     connect(instanceView, &InstanceView::groupStateChanged, instances, &InstanceList::on_GroupStateChanged);
     ui->horizontalLayout->addWidget(instanceView);
+    connect(proxyModel, &QAbstractItemModel::dataChanged, this, &MainWindow::instanceDataChanged);
+    connect(qobject_cast<ListViewDelegate *>(instanceView->itemDelegate()), &ListViewDelegate::textChanged, this, &MainWindow::renameFollowUp);
+    connect(instanceView, &QWidget::customContextMenuRequested, this, &MainWindow::showInstanceContextMenu);
 
     ui->actionCAT->setChecked(settings->get(Key::TheCat));
     connect(ui->actionCAT, &QAction::toggled, this, &MainWindow::onCatToggled);
@@ -190,6 +214,12 @@ MainWindow::MainWindow(MainWindowHost *host, QWidget *parent) : QMainWindow(pare
     lockToolbars(settings->get(Key::ToolbarsLocked));
 
     connect(m_host, &MainWindowHost::globalSettingsApplied, this, &MainWindow::globalSettingsClosed);
+    connect(instanceView, &QAbstractItemView::activated, this, &MainWindow::instanceActivated);
+    connect(instanceView->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::instanceChanged);
+    if (IconList *icons = m_host->icons())
+        connect(icons, &IconList::iconUpdated, this, &MainWindow::iconUpdated);
+    connect(instances, &InstanceList::dataIsInvalid, this, &MainWindow::selectionBad);
+    connect(instances, &InstanceList::instanceSelectRequest, this, &MainWindow::instanceSelectRequest);
 
     statusLeftLabel = new QLabel(tr("No instance selected"), this);
     statusLeftLabel->setObjectName(QStringLiteral("statusLeftLabel"));
@@ -218,6 +248,8 @@ MainWindow::MainWindow(MainWindowHost *host, QWidget *parent) : QMainWindow(pare
         connect(m_host, &MainWindowHost::updateAllowedChanged, this, &MainWindow::updatesAllowedChanged);
     }
 
+    connect(ui->actionUndoTrashInstance, &QAction::triggered, this, &MainWindow::undoTrashInstance);
+    setSelectedInstanceById(settings->get(Key::SelectedInstance));
     updateStatusCenter();
     instanceView->setFocus();
     retranslateUi();
@@ -292,7 +324,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             instanceView->edit(instanceView->currentIndex());
         return true;
     case Qt::Key_Delete:
-        ui->actionDeleteInstance->trigger();
+        on_actionDeleteInstance_triggered();
         return true;
     default:
         return QMainWindow::eventFilter(watched, event);
@@ -563,4 +595,543 @@ void MainWindow::konamiTriggered()
     ui->instanceToolBar->setStyleSheet(rainbow("background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1,"));
     ui->centralWidget->setStyleSheet(rainbow("background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:1,"));
     qCDebug(mainWindowLog) << "Super Secret Mode ACTIVATED!";
+}
+
+// --- the selection and the instance commands ---
+
+void MainWindow::instanceChanged(const QModelIndex &current, const QModelIndex &)
+{
+    const std::shared_ptr<SettingsObject> settings = m_host->settings();
+    if (!current.isValid()) {
+        settings->set(Key::SelectedInstance, QString());
+        selectionBad();
+        return;
+    }
+    if (selectedInstance)
+        disconnect(selectedInstance, nullptr, this, SLOT(refreshCurrentInstance()));
+    const QString id = current.data(InstanceList::InstanceIDRole).toString();
+    selectedInstance = m_host->instances()->getInstanceById(id);
+    if (!selectedInstance) {
+        settings->set(Key::SelectedInstance, QString());
+        selectionBad();
+        return;
+    }
+    ui->instanceToolBar->setEnabled(true);
+    setInstanceActionsEnabled(true);
+    ui->actionLaunchInstance->setEnabled(selectedInstance->canLaunch());
+    ui->actionKillInstance->setEnabled(selectedInstance->isRunning());
+    ui->actionExportInstance->setEnabled(true);
+    renameButton->setText(selectedInstance->name());
+    statusLeftLabel->setText(selectedInstance->getStatusbarDescription());
+    updateStatusCenter();
+    updateInstanceToolIcon(selectedInstance->iconKey());
+    updateLaunchButton();
+    settings->set(Key::SelectedInstance, selectedInstance->id());
+    connect(selectedInstance, &BaseInstance::runningStatusChanged, this, &MainWindow::refreshCurrentInstance);
+    connect(selectedInstance, &BaseInstance::profilerChanged, this, &MainWindow::refreshCurrentInstance);
+}
+
+void MainWindow::selectionBad()
+{
+    if (selectedInstance)
+        disconnect(selectedInstance, nullptr, this, nullptr);
+    selectedInstance = nullptr;
+    statusLeftLabel->setText(tr("No instance selected"));
+    ui->statusBar->clearMessage();
+    ui->instanceToolBar->setEnabled(false);
+    setInstanceActionsEnabled(false);
+    updateLaunchButton();
+    renameButton->setText(tr("Rename Instance"));
+    updateInstanceToolIcon(QStringLiteral("grass"));
+    // A selection lost only to a reload comes back.
+    setSelectedInstanceById(m_host->settings()->get(Key::SelectedInstance));
+}
+
+void MainWindow::setSelectedInstanceById(const QString &id)
+{
+    if (id.isNull())
+        return;
+    const QModelIndex index = proxyModel->mapFromSource(m_host->instances()->getInstanceIndexById(id));
+    if (!index.isValid())
+        return;
+    instanceView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    updateStatusCenter();
+}
+
+void MainWindow::instanceSelectRequest(QString id)
+{
+    setSelectedInstanceById(id);
+}
+
+void MainWindow::instanceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    const QModelIndex current = instanceView->currentIndex();
+    const QItemSelection range(topLeft, bottomRight);
+    if (range.contains(current))
+        instanceChanged(current, QModelIndex());
+}
+
+void MainWindow::refreshCurrentInstance()
+{
+    instanceChanged(instanceView->currentIndex(), QModelIndex());
+}
+
+void MainWindow::instanceActivated(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    if (BaseInstance *instance = m_host->instances()->getInstanceById(index.data(InstanceList::InstanceIDRole).toString()))
+        activateInstance(instance);
+}
+
+void MainWindow::activateInstance(BaseInstance *instance)
+{
+    m_host->launch(instance);
+}
+
+void MainWindow::updateInstanceToolIcon(const QString &iconKey)
+{
+    currentInstanceIcon = iconKey;
+    const QIcon icon = m_host->icons() ? m_host->icons()->getIcon(iconKey) : QIcon();
+    ui->actionChangeInstIcon->setIcon(icon);
+    changeIconButton->setIcon(icon);
+}
+
+void MainWindow::iconUpdated(QString key)
+{
+    if (key == currentInstanceIcon)
+        updateInstanceToolIcon(key);
+}
+
+void MainWindow::showInstanceContextMenu(const QPoint &pos)
+{
+    QList<QAction *> actions;
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    const bool onInstance = instanceView->indexAt(pos).isValid();
+    QAction *header = nullptr;
+    if (onInstance) {
+        actions = ui->fileMenu->actions();
+        actions.removeFirst();
+        actions.removeLast();
+        actions.removeLast();
+        header = new QAction(selectedInstance ? selectedInstance->name() : QString(), this);
+        header->setEnabled(false);
+        actions.prepend(ui->actionChangeInstIcon);
+        actions.prepend(ui->actionRenameInstance);
+        actions.prepend(separator);
+        actions.prepend(header);
+    } else {
+        const QString group = instanceView->groupNameAt(pos);
+        header = new QAction(group.isNull() ? BuildConfig.productDisplayName : group, this);
+        header->setEnabled(false);
+        actions << header << separator;
+        auto *create = new QAction(tr("&Create instance"), this);
+        create->setToolTip(ui->actionAddInstance->toolTip());
+        if (!group.isNull())
+            create->setData(QVariantMap{{QStringLiteral("group"), group}});
+        connect(create, &QAction::triggered, ui->actionAddInstance, &QAction::trigger);
+        actions << create;
+        if (!group.isNull()) {
+            auto *remove = new QAction(tr("&Delete group"), this);
+            connect(remove, &QAction::triggered, this, [this, group]() { deleteGroup(group); });
+            auto *rename = new QAction(tr("&Rename group"), this);
+            connect(rename, &QAction::triggered, this, [this, group]() { renameGroup(group); });
+            actions << remove << rename;
+        }
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("instanceContextMenu"));
+    menu.addActions(actions);
+    menu.exec(instanceView->mapToGlobal(pos));
+    // The entries made for this menu go with it; the window's own actions stay.
+    for (QAction *action : std::as_const(actions)) {
+        if (action->parent() == this && action->objectName().isEmpty())
+            action->deleteLater();
+    }
+}
+
+void MainWindow::on_actionLaunchInstance_triggered()
+{
+    if (selectedInstance && !selectedInstance->isRunning())
+        m_host->launch(selectedInstance);
+}
+
+void MainWindow::on_actionKillInstance_triggered()
+{
+    if (selectedInstance && selectedInstance->isRunning())
+        m_host->kill(selectedInstance);
+}
+
+void MainWindow::on_actionEditInstance_triggered()
+{
+    if (selectedInstance)
+        m_host->showInstanceWindow(selectedInstance);
+}
+
+void MainWindow::on_actionRenameInstance_triggered()
+{
+    if (selectedInstance)
+        instanceView->edit(instanceView->currentIndex());
+}
+
+void MainWindow::renameFollowUp(const QString &oldName, const QString &newName)
+{
+    if (!selectedInstance)
+        return;
+    InstanceList *instances = m_host->instances();
+    const QString newRoot = askToUpdateInstanceDirName(selectedInstance, oldName, newName, this, m_host->settings().get(), instances);
+    if (newRoot.isEmpty())
+        return;
+    const QString oldId = selectedInstance->id();
+    const QString newId = QFileInfo(newRoot).fileName();
+    const QString group = instances->getInstanceGroup(oldId);
+    const bool carryGroup = !group.isEmpty() && oldId != newId;
+    if (carryGroup)
+        instances->setInstanceGroup(oldId, QString());
+    instances->loadList();
+    // Only ids from here on: every index and instance from before the reload is stale.
+    setSelectedInstanceById(newId);
+    if (carryGroup)
+        instances->setInstanceGroup(newId, group);
+    if (BaseInstance *renamed = instances->getInstanceById(newId)) {
+        if (renamed->name() != newName)
+            renamed->setName(newName);
+    }
+}
+
+void MainWindow::on_actionChangeInstGroup_triggered()
+{
+    if (!selectedInstance)
+        return;
+    const QString id = selectedInstance->id();
+    InstanceList *instances = m_host->instances();
+    QStringList groups = instances->getGroups();
+    groups.prepend(QString());
+    const int current = std::max<qsizetype>(0, groups.indexOf(instances->getInstanceGroup(id)));
+    bool accepted = false;
+    const QString name =
+        QInputDialog::getItem(this, tr("Group name"), tr("Enter a new group name."), groups, current, true, &accepted).simplified();
+    if (accepted)
+        instances->setInstanceGroup(id, name);
+}
+
+void MainWindow::on_actionChangeInstIcon_triggered()
+{
+    if (!selectedInstance)
+        return;
+    QPointer<BaseInstance> instance = selectedInstance;
+    IconPickerDialog dialog(this, m_host->icons());
+    dialog.execWithSelection(instance->iconKey());
+    if (dialog.result() != QDialog::Accepted || !instance)
+        return;
+    instance->setIconKey(dialog.pickedIconKey);
+    const QIcon icon = m_host->icons() ? m_host->icons()->getIcon(dialog.pickedIconKey) : QIcon();
+    ui->actionChangeInstIcon->setIcon(icon);
+    changeIconButton->setIcon(icon);
+}
+
+void MainWindow::on_actionCopyInstance_triggered()
+{
+    if (!selectedInstance)
+        return;
+    CopyInstanceDialog dialog(selectedInstance, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    auto *copy = new InstanceCopyTask(selectedInstance, dialog.getChosenOptions());
+    copy->setName(dialog.instName());
+    copy->setGroupName(dialog.instGroup());
+    copy->setIconKey(dialog.iconKey());
+    Task *wrapped = m_host->instances()->wrapInstanceTask(copy);
+    runModalTask(wrapped);
+    wrapped->deleteLater();
+}
+
+void MainWindow::on_actionDeleteInstance_triggered()
+{
+    if (!selectedInstance)
+        return;
+    if (selectedInstance->isRunning()) {
+        CustomMessageBox::selectable(this, tr("Cannot Delete Running Instance"),
+                                     tr("The selected instance is currently running and cannot be deleted. Please stop the instance before "
+                                        "attempting to delete it."),
+                                     QMessageBox::Warning, QMessageBox::Ok)
+            ->exec();
+        return;
+    }
+    const QString id = selectedInstance->id();
+    const qsizetype shortcuts = selectedInstance->shortcuts().size();
+    const QString addition = shortcuts > 0 ? tr(" and its %n registered shortcut(s)", nullptr, int(shortcuts)) : QString();
+    const int answer = CustomMessageBox::selectable(this, tr("Confirm Deletion"),
+                                                    tr("You are about to delete \"%1\"%2.\nThis may be permanent and will completely "
+                                                       "delete the instance.\n\nAre you sure?")
+                                                        .arg(selectedInstance->name(), addition),
+                                                    QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                           ->exec();
+    if (answer != QMessageBox::Yes)
+        return;
+    InstanceList *instances = m_host->instances();
+    if (!checkLinkedInstances(id, this, tr("Deleting"), instances))
+        return;
+    if (instances->trashInstance(id)) {
+        ui->actionUndoTrashInstance->setEnabled(instances->trashedSomething());
+    } else {
+        // Without a trash the deletion cannot be undone: the player says whether it goes for good.
+        const int forGood = CustomMessageBox::selectable(this, tr("Delete for good?"),
+                                                         tr("The instance could not be moved to the trash. Delete it permanently?"),
+                                                         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                                ->exec();
+        if (forGood != QMessageBox::Yes)
+            return;
+        instances->deleteInstance(id);
+    }
+    m_host->settings()->set(Key::SelectedInstance, QString());
+    selectionBad();
+}
+
+void MainWindow::undoTrashInstance()
+{
+    InstanceList *instances = m_host->instances();
+    if (!instances->undoTrashInstance())
+        QMessageBox::warning(this, tr("Failed to undo trashing instance"),
+                             tr("Some instances and shortcuts could not be restored.\nPlease check your trashbin to manually restore them."));
+    ui->actionUndoTrashInstance->setEnabled(instances->trashedSomething());
+}
+
+void MainWindow::on_actionExportInstance_triggered()
+{
+    on_actionExportInstanceZip_triggered();
+}
+
+void MainWindow::on_actionExportInstanceZip_triggered()
+{
+    if (!selectedInstance)
+        return;
+    ExportInstanceDialog dialog(selectedInstance, this, m_host->icons());
+    dialog.exec();
+}
+
+void MainWindow::on_actionExportInstanceMrPack_triggered()
+{
+    auto *instance = qobject_cast<MinecraftInstance *>(selectedInstance.data());
+    if (!instance)
+        return;
+    ExportPackDialog dialog(instance, this, ModPlatform::ResourceProvider::MODRINTH);
+    dialog.exec();
+}
+
+void MainWindow::on_actionExportInstanceFlamePack_triggered()
+{
+    auto *instance = qobject_cast<MinecraftInstance *>(selectedInstance.data());
+    if (!instance)
+        return;
+    if (const ComponentPtr game = instance->getPackProfile()->getComponent(QStringLiteral("net.minecraft"))) {
+        if (const VersionFilePtr file = game->getVersionFile(); file && file->type == QLatin1String("snapshot")) {
+            QMessageBox box(this);
+            box.setText(QStringLiteral("Snapshots are currently not supported by CurseForge modpacks."));
+            box.exec();
+            return;
+        }
+    }
+    ExportPackDialog dialog(instance, this, ModPlatform::ResourceProvider::FLAME);
+    dialog.exec();
+}
+
+void MainWindow::on_actionCreateInstanceShortcut_triggered()
+{
+    if (!selectedInstance)
+        return;
+    CreateShortcutDialog dialog(selectedInstance, this);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.createShortcut();
+}
+
+void MainWindow::deleteGroup(QString group)
+{
+    const auto answer = QMessageBox::question(this, tr("Delete group"), tr("Are you sure you want to delete the group '%1'?").arg(group),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    if (answer == QMessageBox::Yes)
+        m_host->instances()->deleteGroup(group);
+}
+
+void MainWindow::renameGroup(QString group)
+{
+    bool accepted = false;
+    QString name = QInputDialog::getText(this, tr("Rename group"), tr("Enter a new group name."), QLineEdit::Normal, group, &accepted);
+    if (!accepted || name.isNull())
+        return;
+    name = name.simplified();
+    if (name == group)
+        return;
+    InstanceList *instances = m_host->instances();
+    const bool exists = instances->getGroups().contains(name, Qt::CaseInsensitive) && group.toLower() != name.toLower();
+    if (name.isEmpty() || exists) {
+        QMessageBox::warning(this, tr("Cannot rename group"), name.isEmpty() ? tr("Cannot set empty name.") : tr("Group already exists. :/"));
+        return;
+    }
+    instances->renameGroup(group, name);
+}
+
+void MainWindow::refreshInstances()
+{
+    m_host->instances()->loadList();
+}
+
+void MainWindow::on_actionViewLauncherRootFolder_triggered()
+{
+    DesktopServices::openPath(QStringLiteral("."));
+}
+
+void MainWindow::on_actionViewInstanceFolder_triggered()
+{
+    DesktopServices::openPath(m_host->settings()->get(Key::InstanceDir));
+}
+
+void MainWindow::on_actionViewCentralModsFolder_triggered()
+{
+    DesktopServices::openPath(m_host->settings()->get(Key::CentralModsDir), true);
+}
+
+void MainWindow::on_actionViewSkinsFolder_triggered()
+{
+    DesktopServices::openPath(m_host->settings()->get(Key::SkinsDir), true);
+}
+
+void MainWindow::on_actionViewIconThemeFolder_triggered()
+{
+    if (ThemeManager *themes = m_host->themeManager())
+        DesktopServices::openPath(themes->getIconThemesFolder().path(), true);
+}
+
+void MainWindow::on_actionViewWidgetThemeFolder_triggered()
+{
+    if (ThemeManager *themes = m_host->themeManager())
+        DesktopServices::openPath(themes->getApplicationThemesFolder().path(), true);
+}
+
+void MainWindow::on_actionViewCatPackFolder_triggered()
+{
+    if (ThemeManager *themes = m_host->themeManager())
+        DesktopServices::openPath(themes->getCatPacksFolder().path(), true);
+}
+
+void MainWindow::on_actionViewIconsFolder_triggered()
+{
+    if (IconList *icons = m_host->icons())
+        DesktopServices::openPath(icons->getDirectory(), true);
+}
+
+void MainWindow::on_actionViewLogsFolder_triggered()
+{
+    DesktopServices::openPath(QStringLiteral("logs"), true);
+}
+
+void MainWindow::on_actionViewJavaFolder_triggered()
+{
+    DesktopServices::openPath(m_host->javaPath(), true);
+}
+
+void MainWindow::on_actionViewSelectedInstFolder_triggered()
+{
+    if (selectedInstance)
+        DesktopServices::openPath(QFileInfo(selectedInstance->instanceRoot()));
+}
+
+void MainWindow::on_actionClearMetadata_triggered()
+{
+    HttpMetaCache *cache = m_host->metacache();
+    if (!cache)
+        return;
+    if (!cache->evictAll()) {
+        CustomMessageBox::selectable(this, tr("Error"),
+                                     tr("Metadata cache clear Failed!\nTo clear the metadata cache manually, press Folders -> View Launcher Root "
+                                        "Folder, and after closing the launcher delete the folder named \"meta\"\n"),
+                                     QMessageBox::Warning)
+            ->show();
+    }
+    cache->SaveNow();
+}
+
+void MainWindow::on_actionAddToPATH_triggered()
+{
+    // On this system the command path the user owns is ~/.local/bin: a link there needs no
+    // administrator and no shell.
+    const QString executable = QCoreApplication::applicationFilePath();
+    const QString folder = QDir::home().filePath(QStringLiteral(".local/bin"));
+    const QString target = QDir(folder).filePath(BuildConfig.binaryName);
+    qCDebug(mainWindowLog) << "Symlinking" << executable << "to" << target;
+    const QString name = BuildConfig.productDisplayName;
+    bool linked = QDir().mkpath(folder);
+    if (linked) {
+        const QFileInfo existing(target);
+        if (existing.exists() || existing.isSymLink())
+            linked = QFile::remove(target);
+    }
+    linked = linked && QFile::link(executable, target);
+    if (linked)
+        QMessageBox::information(this, tr("Successfully added %1 to PATH").arg(name),
+                                 tr("%1 was successfully added to your PATH. You can now start it by running `%2`.").arg(name, BuildConfig.binaryName));
+    else
+        QMessageBox::critical(this, tr("Failed to add %1 to PATH").arg(name), tr("An error occurred while trying to add %1 to PATH").arg(name));
+}
+
+void MainWindow::checkInstancePathForProblems()
+{
+    const QString folder = m_host->settings()->get(Key::InstanceDir);
+    const QString name = BuildConfig.productDisplayName;
+    if (FS::checkProblemticPathJava(QDir(folder))) {
+        QMessageBox box(this);
+        box.setText(tr("Your instance folder contains '!' and this is known to cause Java problems!"));
+        box.setInformativeText(tr("You have now two options: <br/> - change the instance folder in the settings <br/> - move this installation "
+                                  "of %1 to a different folder")
+                                   .arg(name));
+        box.setDefaultButton(QMessageBox::Ok);
+        box.exec();
+    }
+    const QString absolute = QDir(folder).absolutePath();
+    const QString temporary = QDir::tempPath();
+    QString problem;
+    if (absolute.contains(QLatin1String("Rar$"), Qt::CaseInsensitive))
+        problem = tr("Your instance folder contains 'Rar$' - that means you haven't extracted the launcher archive!");
+    else if (absolute.startsWith(temporary) || absolute.contains(QLatin1String("/TempState/")))
+        problem = tr("Your instance folder is in a temporary folder: '%1'!").arg(temporary);
+    if (problem.isEmpty())
+        return;
+    QMessageBox box(this);
+    box.setText(problem);
+    box.setInformativeText(tr("This is a problem: <br/> - The launcher will likely be deleted without warning by the operating system <br/> - "
+                              "close the launcher now and extract it to a real location, not a temporary folder"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void MainWindow::startTask(Task *task)
+{
+    connect(task, &Task::succeeded, this, &MainWindow::taskEnd);
+    connect(task, &Task::failed, this, &MainWindow::taskEnd);
+    task->start();
+}
+
+void MainWindow::taskEnd()
+{
+    if (QObject *task = sender())
+        task->deleteLater();
+}
+
+void MainWindow::runModalTask(Task *task)
+{
+    connect(task, &Task::failed, this, [this](const QString &reason) {
+        CustomMessageBox::selectable(this, tr("Error"), reason, QMessageBox::Critical)->show();
+    });
+    connect(task, &Task::succeeded, this, [this, task]() {
+        const QStringList warnings = task->warnings();
+        if (!warnings.isEmpty())
+            CustomMessageBox::selectable(this, tr("Warnings"), warnings.join(QLatin1Char('\n')), QMessageBox::Warning)->show();
+    });
+    connect(task, &Task::aborted, this, [this]() {
+        CustomMessageBox::selectable(this, tr("Task aborted"), tr("The task has been aborted by the user."), QMessageBox::Information)->show();
+    });
+    ProgressDialog dialog(this);
+    dialog.setSkipButton(true, tr("Abort"));
+    dialog.execWithTask(task);
 }

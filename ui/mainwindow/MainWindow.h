@@ -17,6 +17,7 @@ class NewsChecker;
 class QLabel;
 class QToolButton;
 class Setting;
+class Task;
 
 // The full launcher's window: the instance grid in its groups, the instance commands on the
 // right, the global commands above, the news below.
@@ -29,6 +30,11 @@ public:
     ~MainWindow() override;
 
     void retranslateUi();
+    // Null id does nothing; an id no instance has leaves the selection as it is.
+    void setSelectedInstanceById(const QString &id);
+    void activateInstance(BaseInstance *instance);
+    void updateInstanceToolIcon(const QString &iconKey);
+    void checkInstancePathForProblems();
     void setInstanceActionsEnabled(bool enabled);
     void updateStatusCenter();
     void setCatBackground(bool visible);
@@ -43,6 +49,46 @@ public slots:
     void updateMainToolBar();
 
 private slots:
+    void instanceChanged(const QModelIndex &current, const QModelIndex &previous);
+    void selectionBad();
+    void instanceSelectRequest(QString id);
+    void instanceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void refreshCurrentInstance();
+    void instanceActivated(const QModelIndex &index);
+    void iconUpdated(QString key);
+    void showInstanceContextMenu(const QPoint &pos);
+    void on_actionLaunchInstance_triggered();
+    void on_actionKillInstance_triggered();
+    void on_actionEditInstance_triggered();
+    void on_actionRenameInstance_triggered();
+    void on_actionChangeInstGroup_triggered();
+    void on_actionChangeInstIcon_triggered();
+    void on_actionCopyInstance_triggered();
+    void on_actionDeleteInstance_triggered();
+    void on_actionExportInstance_triggered();
+    void on_actionExportInstanceZip_triggered();
+    void on_actionExportInstanceMrPack_triggered();
+    void on_actionExportInstanceFlamePack_triggered();
+    void on_actionCreateInstanceShortcut_triggered();
+    void on_actionViewLauncherRootFolder_triggered();
+    void on_actionViewInstanceFolder_triggered();
+    void on_actionViewCentralModsFolder_triggered();
+    void on_actionViewSkinsFolder_triggered();
+    void on_actionViewIconsFolder_triggered();
+    void on_actionViewLogsFolder_triggered();
+    void on_actionViewIconThemeFolder_triggered();
+    void on_actionViewWidgetThemeFolder_triggered();
+    void on_actionViewCatPackFolder_triggered();
+    void on_actionViewJavaFolder_triggered();
+    void on_actionViewSelectedInstFolder_triggered();
+    void on_actionClearMetadata_triggered();
+    void on_actionAddToPATH_triggered();
+    void undoTrashInstance();
+    void deleteGroup(QString group);
+    void renameGroup(QString group);
+    void refreshInstances();
+    void startTask(Task *task);
+    void taskEnd();
     void onCatToggled(bool visible);
     void onCatChanged(int index);
     void on_actionMoreNews_triggered();
@@ -67,6 +113,10 @@ protected:
     QMenu *createPopupMenu() override;
 
 private:
+    void renameFollowUp(const QString &oldName, const QString &newName);
+    // Runs the task under a modal progress dialog; its failure is shown in a box.
+    void runModalTask(Task *task);
+
     QString accountInUseLabel(const class MinecraftAccount &account) const;
 
     MainWindowHost *m_host = nullptr;

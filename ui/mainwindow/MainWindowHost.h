@@ -6,6 +6,8 @@
 #include <memory>
 
 class AccountList;
+class BaseInstance;
+class HttpMetaCache;
 class IconList;
 class InstanceList;
 class QNetworkAccessManager;
@@ -38,6 +40,12 @@ public:
     virtual void showLogWindow() = 0;
     virtual void closeCurrentWindow() = 0;
     virtual void showGlobalSettings(QWidget *parent, const QString &pageId) = 0;
+    virtual bool launch(BaseInstance *instance) = 0;
+    virtual bool kill(BaseInstance *instance) = 0;
+    virtual void showInstanceWindow(BaseInstance *instance) = 0;
+    // Null where the program keeps no cache.
+    virtual HttpMetaCache *metacache() const = 0;
+    virtual QString javaPath() const = 0;
 
 signals:
     void currentCatChanged(int index);

@@ -1,4 +1,9 @@
 #include <QAction>
+#include <QTimer>
+#include <QScopeGuard>
+#include <QContextMenuEvent>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,7 +19,11 @@
 #include "core/INISettingsObject.h"
 #include "launch/LogModel.h"
 #include "support/FakeWebService.h"
+#include "support/TrashInTempDir.h"
+#include "support/ui/LinkRecorder.h"
 #include "support/ui/UiShots.h"
+#include "support/ui/WhenModal.h"
+#include "ui/widgets/LabeledToolButton.h"
 #include "ui/instanceview/InstanceView.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/WideBar.h"
@@ -22,6 +31,18 @@
 #include "ui/instanceview/InstanceGridFixture.h"
 
 namespace {
+
+// Acts on the next pop-up menu once it is shown: menus are pop-ups, not modal windows.
+template <typename Act>
+void whenPopup(QObject *context, Act act)
+{
+    QTimer::singleShot(0, context, [context, act] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && menu->isVisible())
+            act(menu);
+        else
+            whenPopup(context, act);
+    });
+}
 
 // The application as the main window sees it, over the test's folders.
 class TestHost final : public MainWindowHost {
@@ -50,6 +71,16 @@ public:
     void showLogWindow() override { ++logWindowsShown; }
     void closeCurrentWindow() override {}
     void showGlobalSettings(QWidget *, const QString &pageId) override { settingsPages << pageId; }
+    QList<BaseInstance *> launched;
+    bool launch(BaseInstance *instance) override
+    {
+        launched << instance;
+        return true;
+    }
+    bool kill(BaseInstance *) override { return true; }
+    void showInstanceWindow(BaseInstance *) override {}
+    HttpMetaCache *metacache() const override { return nullptr; }
+    QString javaPath() const override { return QStringLiteral("java"); }
 };
 
 }  // namespace
@@ -190,11 +221,9 @@ private slots:
         openWindow();
         auto *grid = m_window->findChild<InstanceView *>();
         grid->setFocus();
-        // F2 without a selected instance is consumed: the grid opens no editor of its own, even
-        // over a current tile.
-        grid->setCurrentIndex(grid->model()->index(0, 0));
+        // F2 without a selected instance is consumed: the grid opens no editor of its own.
         QTest::keyClick(grid, Qt::Key_F2);
-        QVERIFY(grid->viewport()->findChildren<QWidget *>().isEmpty());
+        QCOMPARE(grid->viewport()->findChildren<QWidget *>().size(), 0);
         // F5 reads the instances again: a folder made outside shows up.
         QVERIFY(TestInstances::writeInstance(instDir(), QStringLiteral("d"), "name=d\n"));
         QTest::keyClick(grid, Qt::Key_F5);
@@ -277,6 +306,139 @@ private slots:
         action("actionViewLog")->trigger();
         QCOMPARE(m_host->settingsPages, (QStringList{"global-settings", "accounts"}));
         QCOMPARE(m_host->logWindowsShown, 1);
+    }
+
+    QModelIndex tileOf(const QString &id) const
+    {
+        auto *grid = m_window->findChild<InstanceView *>();
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex index = grid->model()->index(row, 0);
+            if (index.data(InstanceList::InstanceIDRole).toString() == id)
+                return index;
+        }
+        return QModelIndex();
+    }
+    void clickTile(const QString &id)
+    {
+        auto *grid = m_window->findChild<InstanceView *>();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(tileOf(id)).center());
+    }
+
+    void selectingAnInstanceEnablesItsCommands()
+    {
+        openWindow();
+        clickTile(QStringLiteral("b"));
+        QVERIFY(child<QToolBar>("instanceToolBar")->isEnabled());
+        QVERIFY(action("actionDeleteInstance")->isEnabled());
+        QVERIFY(!action("actionKillInstance")->isEnabled());
+        QCOMPARE(child<LabeledToolButton>("renameButton")->text(), QStringLiteral("b"));
+        QCOMPARE(m_global->get(GlobalSettingKeys::SelectedInstance), QStringLiteral("b"));
+        UiShots::save(m_window.get(), QStringLiteral("mainwindow"), QStringLiteral("selected"));
+
+        // The remembered selection comes back in a new window.
+        m_window.reset();
+        openWindow();
+        QCOMPARE(m_window->findChild<InstanceView *>()->currentIndex().data(InstanceList::InstanceIDRole).toString(), QStringLiteral("b"));
+        QVERIFY(action("actionCopyInstance")->isEnabled());
+    }
+
+    void deleteTrashesAndUndoBringsBack()
+    {
+        TrashInTempDir trash;
+        openWindow();
+        clickTile(QStringLiteral("c"));
+        whenModal<QMessageBox>(this, [](QMessageBox *box) {
+            QCOMPARE(box->windowTitle(), QStringLiteral("Confirm Deletion"));
+            QVERIFY(box->text().startsWith(QStringLiteral("You are about to delete \"c\".")));
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        QTest::keyClick(m_window->findChild<InstanceView *>(), Qt::Key_Delete);
+        QTRY_VERIFY(!QDir(instDir()).exists(QStringLiteral("c")));
+        QTRY_COMPARE(m_window->findChild<InstanceView *>()->model()->rowCount(), 2);
+        QCOMPARE(m_global->get(GlobalSettingKeys::SelectedInstance), QString());
+        QVERIFY(action("actionUndoTrashInstance")->isEnabled());
+
+        action("actionUndoTrashInstance")->trigger();
+        QTRY_VERIFY(QDir(instDir()).exists(QStringLiteral("c")));
+        QVERIFY(!action("actionUndoTrashInstance")->isEnabled());
+    }
+
+    void answeringNoKeepsTheInstance()
+    {
+        openWindow();
+        clickTile(QStringLiteral("a"));
+        whenModal<QMessageBox>(this, [](QMessageBox *box) { QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton); });
+        action("actionDeleteInstance")->trigger();
+        QVERIFY(QDir(instDir()).exists(QStringLiteral("a")));
+        QCOMPARE(m_global->get(GlobalSettingKeys::SelectedInstance), QStringLiteral("a"));
+    }
+
+    void renamingAGroup_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("groups");
+        QTest::newRow("letter case only") << "mods" << "" << QStringList{"mods", "pvp"};
+        QTest::newRow("onto another group") << "PVP" << "Group already exists. :/" << QStringList{"Mods", "pvp"};
+        QTest::newRow("blanks") << "   " << "Cannot set empty name." << QStringList{"Mods", "pvp"};
+        QTest::newRow("a new name, simplified") << "  Tech   Packs " << "" << QStringList{"pvp", "Tech Packs"};
+    }
+    void renamingAGroup()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, groups);
+        m_instances->setInstanceGroup(QStringLiteral("a"), QStringLiteral("Mods"));
+        m_instances->setInstanceGroup(QStringLiteral("b"), QStringLiteral("pvp"));
+        openWindow();
+        auto *grid = m_window->findChild<InstanceView *>();
+        VisualGroup *mods = grid->category(QStringLiteral("Mods"));
+        const QPoint onHeader(300, mods->verticalPosition() + 4);
+        QString seenRefusal;
+        // The context menu, then the name dialog, then the refusal when there is one.
+        whenPopup(this, [this, answer, &seenRefusal](QMenu *menu) {
+            QAction *rename = nullptr;
+            for (QAction *entry : menu->actions())
+                if (entry->text() == QStringLiteral("&Rename group"))
+                    rename = entry;
+            QVERIFY(rename);
+            whenModal<QInputDialog>(this, [this, answer, &seenRefusal](QInputDialog *dialog) {
+                QCOMPARE(dialog->textValue(), QStringLiteral("Mods"));
+                dialog->setTextValue(answer);
+                whenModal<QMessageBox>(this, [&seenRefusal](QMessageBox *box) {
+                    seenRefusal = box->text();
+                    box->accept();
+                });
+                dialog->accept();
+            });
+            menu->setActiveAction(rename);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, onHeader, grid->viewport()->mapToGlobal(onHeader));
+        QApplication::sendEvent(grid->viewport(), &event);
+        QTRY_COMPARE(seenRefusal, refusal);
+        QStringList now = m_instances->getGroups();
+        now.sort(Qt::CaseInsensitive);
+        QCOMPARE(now, groups);
+    }
+
+    void folderCommandsOpenTheirFolders()
+    {
+        // The shared folders are relative to the data folder, which is the working folder.
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(m_dir->path());
+        const auto restore = qScopeGuard([previous]() { QDir::setCurrent(previous); });
+        LinkRecorder links;
+        openWindow();
+        action("actionViewSkinsFolder")->trigger();
+        action("actionViewLogsFolder")->trigger();
+        clickTile(QStringLiteral("a"));
+        action("actionViewSelectedInstFolder")->trigger();
+        QCOMPARE(links.opened.size(), 3);
+        QCOMPARE(QFileInfo(links.opened.at(0).toLocalFile()).fileName(), QStringLiteral("skins"));
+        QVERIFY(QDir(QStringLiteral("skins")).exists());
+        QCOMPARE(QFileInfo(links.opened.at(2).toLocalFile()).canonicalFilePath(), QFileInfo(QDir(instDir()).filePath(QStringLiteral("a"))).canonicalFilePath());
     }
 
     void theNewsButtonLeavesLoadingWhenTheFeedFails()
