@@ -19,7 +19,29 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "KonamiCode.h"
+#include "content/ModFolderModel.h"
+#include "content/ResourcePackFolderModel.h"
+#include "content/ResourceUtils.h"
+#include "content/ShaderPackFolderModel.h"
+#include "content/TexturePackFolderModel.h"
+#include "core/Json.h"
+#include "instances/InstanceTask.h"
+#include "modplatform/PackLink.h"
+#include "modplatform/flame/FlameAPI.h"
+#include "modplatform/flame/FlameMetadataInstall.h"
+#include "modplatform/flame/FlameMod.h"
+#include "modplatform/modpack/PackFiles.h"
+#include "net/ApiDownload.h"
+#include "net/ChecksumValidator.h"
+#include "net/NetJob.h"
+#include "net/SecureAddress.h"
+#include "ui/dialogs/ImportResourceDialog.h"
+#include "ui/dialogs/NewInstanceDialog.h"
+#include "worlds/WorldList.h"
 #include "MainWindowHost.h"
 #include "accounts/AccountList.h"
 #include "core/Config.h"
@@ -199,6 +221,8 @@ MainWindow::MainWindow(MainWindowHost *host, QWidget *parent) : QMainWindow(pare
     connect(proxyModel, &QAbstractItemModel::dataChanged, this, &MainWindow::instanceDataChanged);
     connect(qobject_cast<ListViewDelegate *>(instanceView->itemDelegate()), &ListViewDelegate::textChanged, this, &MainWindow::renameFollowUp);
     connect(instanceView, &QWidget::customContextMenuRequested, this, &MainWindow::showInstanceContextMenu);
+    // Handled once the drop has returned, so that its dialogs never run inside the drag.
+    connect(instanceView, &InstanceView::droppedURLs, this, &MainWindow::processURLs, Qt::QueuedConnection);
 
     ui->actionCAT->setChecked(settings->get(Key::TheCat));
     connect(ui->actionCAT, &QAction::toggled, this, &MainWindow::onCatToggled);
@@ -730,7 +754,7 @@ void MainWindow::showInstanceContextMenu(const QPoint &pos)
         create->setToolTip(ui->actionAddInstance->toolTip());
         if (!group.isNull())
             create->setData(QVariantMap{{QStringLiteral("group"), group}});
-        connect(create, &QAction::triggered, ui->actionAddInstance, &QAction::trigger);
+        connect(create, &QAction::triggered, this, &MainWindow::on_actionAddInstance_triggered);
         actions << create;
         if (!group.isNull()) {
             auto *remove = new QAction(tr("&Delete group"), this);
@@ -842,9 +866,7 @@ void MainWindow::on_actionCopyInstance_triggered()
     copy->setName(dialog.instName());
     copy->setGroupName(dialog.instGroup());
     copy->setIconKey(dialog.iconKey());
-    Task *wrapped = m_host->instances()->wrapInstanceTask(copy);
-    runModalTask(wrapped);
-    wrapped->deleteLater();
+    instanceFromInstanceTask(copy);
 }
 
 void MainWindow::on_actionDeleteInstance_triggered()
@@ -1134,4 +1156,239 @@ void MainWindow::runModalTask(Task *task)
     ProgressDialog dialog(this);
     dialog.setSkipButton(true, tr("Abort"));
     dialog.execWithTask(task);
+}
+
+// --- links, files and the tasks that make instances ---
+
+void MainWindow::showError(const QString &text)
+{
+    CustomMessageBox::selectable(this, tr("Error"), text, QMessageBox::Critical)->show();
+}
+
+void MainWindow::processURLs(QList<QUrl> urls)
+{
+    for (const QUrl &url : std::as_const(urls))
+        processURL(url);
+}
+
+void MainWindow::processURL(const QUrl &url)
+{
+    if (url.isEmpty() || url.toString().trimmed().isEmpty())
+        return;
+    qCDebug(mainWindowLog) << "Processing" << PackLink::forLog(url);
+    const PackLink link = PackLink::read(url, BuildConfig.binaryName);
+    ModPlatform::IndexedVersion version;
+    QMap<QString, QString> extraInfo;
+    QString fileName;
+    QString shownName;
+    switch (link.kind) {
+    case PackLink::Kind::Skip:
+        if (!link.debugLine.isEmpty())
+            qCDebug(mainWindowLog).noquote() << link.debugLine;
+        return;
+    case PackLink::Kind::Refused:
+        showError(link.error);
+        return;
+    case PackLink::Kind::SignIn:
+        m_host->deliverSignInReply(link.replyItems);
+        return;
+    case PackLink::Kind::LocalFile:
+        fileName = QDir::toNativeSeparators(link.localPath);
+        break;
+    case PackLink::Kind::CurseForge: {
+        extraInfo.insert(QStringLiteral("pack_id"), link.addonId);
+        extraInfo.insert(QStringLiteral("pack_version_id"), link.fileId);
+        const QUrl address = lookUpCurseForgeFile(link, version);
+        if (!address.isValid())
+            return;
+        fileName = download(address, version);
+        if (fileName.isEmpty())
+            return;
+        shownName = PackLink::safeFileName(version.fileName);
+        if (shownName.isEmpty())
+            shownName = PackLink::safeFileName(address.fileName());
+        break;
+    }
+    case PackLink::Kind::Download: {
+        if (link.askFirst) {
+            const auto answer = QMessageBox::question(
+                this, tr("Install modpack"),
+                tr("Do you want to download and import a modpack from:\n%1\n\nURL:\n%2").arg(link.address.host(), link.address.toDisplayString()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+            if (answer != QMessageBox::Yes)
+                return;
+        }
+        fileName = download(link.address, version);
+        if (fileName.isEmpty())
+            return;
+        shownName = PackLink::safeFileName(link.address.fileName());
+        break;
+    }
+    }
+    importFile(fileName, version, extraInfo, shownName);
+}
+
+QUrl MainWindow::lookUpCurseForgeFile(const PackLink &link, ModPlatform::IndexedVersion &version)
+{
+    auto [job, reply] = FlameAPI().getFile(link.addonId, link.fileId);
+    if (!job) {
+        showError(tr("CurseForge cannot be reached from here."));
+        return {};
+    }
+    QUrl address;
+    connect(job.get(), &Task::failed, this, [this](const QString &reason) { showError(reason); });
+    connect(job.get(), &Task::succeeded, this, [this, &address, &version, reply = reply]() {
+        qCDebug(mainWindowLog).noquote() << "Returned CFURL Json:\n" << QString::fromUtf8(*reply);
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(*reply, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+            showError(tr("CurseForge sent a reply that cannot be read: %1").arg(parseError.errorString()));
+            return;
+        }
+        try {
+            version = FlameMod::loadIndexedPackVersion(Json::requireIsType<QJsonObject>(document.object(), QStringLiteral("data")));
+        } catch (const Json::JsonException &error) {
+            showError(tr("CurseForge sent a file record that cannot be read: %1").arg(error.cause()));
+            return;
+        }
+        const QUrl candidate(version.downloadUrl);
+        if (!candidate.isValid() || candidate.isEmpty()) {
+            showError(tr("The modpack, mod, or resource %1 is blocked for third-parties! Please download it manually.").arg(version.fileName));
+            return;
+        }
+        if (!SecureAddress::isHttpsOrLoopback(candidate)) {
+            showError(tr("Only secure (https) addresses can be downloaded: %1").arg(PackLink::forLog(candidate)));
+            return;
+        }
+        address = candidate;
+    });
+    ProgressDialog dialog(this);
+    dialog.setSkipButton(true, tr("Abort"));
+    dialog.execWithTask(job);
+    return address;
+}
+
+QString MainWindow::download(const QUrl &address, const ModPlatform::IndexedVersion &version)
+{
+    HttpMetaCache *cache = m_host->metacache();
+    if (!cache) {
+        showError(tr("There is no download cache to keep %1 in.").arg(PackLink::forLog(address)));
+        return {};
+    }
+    const MetaEntry::Ptr entry = cache->resolveEntry(QStringLiteral("general"), PackLink::cacheFileName(address));
+    entry->stale = true;
+    auto job = makeShared<NetJob>(tr("Modpack download"), m_host->network());
+    Net::Download::Ptr action = Net::ApiDownload::makeCached(address, entry);
+    if (!version.hash.isEmpty()) {
+        // A file record that names its content is held to it before anything is installed.
+        if (const auto algorithm = PackFiles::hashAlgorithm(version.hash_type))
+            action->addValidator(new Net::ChecksumValidator(*algorithm, version.hash));
+    }
+    job->addNetAction(action);
+    bool succeeded = false;
+    connect(job.get(), &Task::failed, this, [this](const QString &reason) { showError(reason); });
+    connect(job.get(), &Task::succeeded, this, [&succeeded]() { succeeded = true; });
+    ProgressDialog dialog(this);
+    dialog.setSkipButton(true, tr("Abort"));
+    dialog.execWithTask(job);
+    return succeeded ? entry->getFullPath() : QString();
+}
+
+void MainWindow::importFile(const QString &path, ModPlatform::IndexedVersion &version, const QMap<QString, QString> &extraInfo,
+                            const QString &shownName)
+{
+    QString fileName = path;
+    const QFileInfo file(fileName);
+    if (fileName.isEmpty() || !file.exists()) {
+        qCDebug(mainWindowLog) << "Ignoring invalid path" << fileName;
+        return;
+    }
+    using ModPlatform::ResourceType;
+    const ResourceType type = ResourceUtils::identify(file);
+    static const QList<ResourceType> resourceKinds{ResourceType::MOD,          ResourceType::RESOURCE_PACK, ResourceType::SHADER_PACK,
+                                                   ResourceType::DATA_PACK,    ResourceType::WORLD_SAVE,    ResourceType::TEXTURE_PACK};
+    if (!resourceKinds.contains(type)) {
+        addInstance(fileName, extraInfo);
+        return;
+    }
+    InstanceList *instances = m_host->instances();
+    if (instances->rowCount() == 0) {
+        CustomMessageBox::selectable(this, tr("No instance!"),
+                                     tr("No instance available to add the resource to.\nPlease create a new instance before attempting to "
+                                        "install this resource again."),
+                                     QMessageBox::Critical)
+            ->show();
+        return;
+    }
+    ImportResourceDialog dialog(fileName, type, this, instances, m_host->icons());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A cached download is kept under a name of the cache's; the instance gets the file under
+    // its own name, from a copy beside the cached one.
+    if (!shownName.isEmpty() && shownName != file.fileName()) {
+        const QString named = QDir(file.absolutePath()).filePath(file.fileName() + QStringLiteral(".d/") + shownName);
+        QDir().mkpath(QFileInfo(named).absolutePath());
+        QFile::remove(named);
+        if (!QFile::copy(fileName, named)) {
+            showError(tr("Could not prepare %1 for installing.").arg(shownName));
+            return;
+        }
+        fileName = named;
+    }
+    qCDebug(mainWindowLog) << "Adding resource" << fileName << "to" << dialog.pickedInstanceId;
+    auto *game = qobject_cast<MinecraftInstance *>(instances->getInstanceById(dialog.pickedInstanceId));
+    if (!game)
+        return;
+    switch (type) {
+    case ResourceType::MOD:
+        FlameMetadataInstall::installResourceWithFlameMetadata(game->loaderModList(), fileName, version);
+        break;
+    case ResourceType::RESOURCE_PACK:
+        FlameMetadataInstall::installResourceWithFlameMetadata(game->resourcePackList(), fileName, version);
+        break;
+    case ResourceType::SHADER_PACK:
+        FlameMetadataInstall::installResourceWithFlameMetadata(game->shaderPackList(), fileName, version);
+        break;
+    case ResourceType::TEXTURE_PACK:
+        FlameMetadataInstall::installResourceWithFlameMetadata(game->texturePackList(), fileName, version);
+        break;
+    case ResourceType::WORLD_SAVE:
+        game->worldList()->installWorld(QFileInfo(fileName));
+        break;
+    case ResourceType::DATA_PACK:
+        qCWarning(mainWindowLog) << "Importing of Data Packs not supported at this time. Ignoring" << fileName;
+        break;
+    default:
+        qCDebug(mainWindowLog) << "Can't Identify" << fileName << "Ignoring it.";
+        break;
+    }
+}
+
+void MainWindow::on_actionAddInstance_triggered()
+{
+    addInstance();
+}
+
+void MainWindow::addInstance(const QString &url, const QMap<QString, QString> &extraInfo)
+{
+    // The group's context menu puts its group on the entry it triggers.
+    QString group;
+    if (auto *action = qobject_cast<QAction *>(sender()))
+        group = action->data().toMap().value(QStringLiteral("group")).toString();
+    const std::shared_ptr<SettingsObject> settings = m_host->settings();
+    if (group.isEmpty())
+        group = settings->get(Key::LastUsedGroupForNewInstance);
+    NewInstanceDialog dialog(group, url, extraInfo, this, m_host->instances(), m_host->icons());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    settings->set(Key::LastUsedGroupForNewInstance, dialog.instGroup());
+    if (InstanceTask *task = dialog.extractTask())
+        instanceFromInstanceTask(task);
+}
+
+void MainWindow::instanceFromInstanceTask(InstanceTask *task)
+{
+    Task *wrapped = m_host->instances()->wrapInstanceTask(task);
+    runModalTask(wrapped);
+    wrapped->deleteLater();
 }

@@ -1,13 +1,21 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
+#include <QUrl>
 
 #include <memory>
 
 #include "MainWindowUi.h"
 
 class BaseInstance;
+class InstanceTask;
+struct PackLink;
+namespace ModPlatform {
+struct IndexedVersion;
+}
 class InstanceProxyModel;
 class InstanceView;
 class KonamiCode;
@@ -39,6 +47,15 @@ public:
     void updateStatusCenter();
     void setCatBackground(bool visible);
 
+    // Pack links, local files and dropped links, one after another, each with its dialogs
+    // before the next.
+    void processURLs(QList<QUrl> urls);
+    // Opens the new-instance dialog preset with the link to import (empty for none) and what
+    // came with the link, and runs the task it hands over.
+    void addInstance(const QString &url = QString(), const QMap<QString, QString> &extraInfo = {});
+    // Runs the task for the instance list under a modal progress dialog; takes the task over.
+    void instanceFromInstanceTask(InstanceTask *task);
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
@@ -57,6 +74,7 @@ private slots:
     void instanceActivated(const QModelIndex &index);
     void iconUpdated(QString key);
     void showInstanceContextMenu(const QPoint &pos);
+    void on_actionAddInstance_triggered();
     void on_actionLaunchInstance_triggered();
     void on_actionKillInstance_triggered();
     void on_actionEditInstance_triggered();
@@ -114,6 +132,15 @@ protected:
 
 private:
     void renameFollowUp(const QString &oldName, const QString &newName);
+    void processURL(const QUrl &url);
+    // Fills the version record from CurseForge; the download address, invalid when there is none.
+    QUrl lookUpCurseForgeFile(const PackLink &link, ModPlatform::IndexedVersion &version);
+    // The cached copy of the link, checked against the record's hash; empty when it failed.
+    QString download(const QUrl &address, const ModPlatform::IndexedVersion &version);
+    // `shownName` is the file's own name where its path has another (a cached download).
+    void importFile(const QString &fileName, ModPlatform::IndexedVersion &version, const QMap<QString, QString> &extraInfo,
+                    const QString &shownName = QString());
+    void showError(const QString &text);
     // Runs the task under a modal progress dialog; its failure is shown in a box.
     void runModalTask(Task *task);
 

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -46,6 +47,9 @@ public:
     // Null where the program keeps no cache.
     virtual HttpMetaCache *metacache() const = 0;
     virtual QString javaPath() const = 0;
+    // A sign-in reply that came back through the launcher's own link scheme, for whatever
+    // sign-in waits for it.
+    virtual void deliverSignInReply(const QVariantMap &reply) = 0;
 
 signals:
     void currentCatChanged(int index);

@@ -28,6 +28,7 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/WideBar.h"
 #include "ui/mainwindow/MainWindowHost.h"
+#include "ui/mainwindow/MainWindowFixture.h"
 #include "ui/instanceview/InstanceGridFixture.h"
 
 namespace {
@@ -44,55 +45,12 @@ void whenPopup(QObject *context, Act act)
     });
 }
 
-// The application as the main window sees it, over the test's folders.
-class TestHost final : public MainWindowHost {
-public:
-    std::shared_ptr<SettingsObject> globalSettings;
-    InstanceList *instanceList = nullptr;
-    IconList *iconList = nullptr;
-    AccountList accountList;
-    QNetworkAccessManager networkManager;
-    int logWindowsShown = 0;
-    QStringList settingsPages;
-
-    std::shared_ptr<SettingsObject> settings() const override { return globalSettings; }
-    InstanceList *instances() const override { return instanceList; }
-    IconList *icons() const override { return iconList; }
-    AccountList *accounts() const override { return const_cast<AccountList *>(&accountList); }
-    QString feedUrl;
-    QNetworkAccessManager *network() const override { return const_cast<QNetworkAccessManager *>(&networkManager); }
-    QString newsFeedUrl() const override { return feedUrl; }
-    ThemeManager *themeManager() const override { return nullptr; }
-    QIcon logo() const override { return QIcon::fromTheme(QStringLiteral("launcher")); }
-    QString displayName() const override { return QStringLiteral("TorvellaHold"); }
-    bool updaterEnabled() const override { return false; }
-    bool updatesAreAllowed() const override { return false; }
-    void triggerUpdateCheck() override {}
-    void showLogWindow() override { ++logWindowsShown; }
-    void closeCurrentWindow() override {}
-    void showGlobalSettings(QWidget *, const QString &pageId) override { settingsPages << pageId; }
-    QList<BaseInstance *> launched;
-    bool launch(BaseInstance *instance) override
-    {
-        launched << instance;
-        return true;
-    }
-    bool kill(BaseInstance *) override { return true; }
-    void showInstanceWindow(BaseInstance *) override {}
-    HttpMetaCache *metacache() const override { return nullptr; }
-    QString javaPath() const override { return QStringLiteral("java"); }
-};
-
 }  // namespace
 
 // The main window's frame over a temporary data folder: its actions, menus and tool bars, the
 // keys on the grid, the accounts menu and what it stores when it closes.
-class MainWindowTest : public QObject, InstanceGridFixture {
+class MainWindowTest : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestHost> m_host;
-    std::unique_ptr<LogModel> m_log;
-    std::unique_ptr<MainWindow> m_window;
 
     void openWindow()
     {
@@ -120,27 +78,16 @@ private slots:
     void init()
     {
         setUp();
-        m_log = std::make_unique<LogModel>();
-        auto settings = std::make_shared<INISettingsObject>(m_dir->filePath(QStringLiteral("launcher.cfg")));
-        GlobalSettingsRegistry::registerAll(*settings, *m_log);
-        m_global = settings;
+        setUpSettings();
         for (const char *id : {"a", "b", "c"})
             QVERIFY(TestInstances::writeInstance(instDir(), QString::fromLatin1(id), QByteArray("name=") + id + "\n"));
         loadInstances();
-        m_host = std::make_unique<TestHost>();
-        m_host->globalSettings = m_global;
-        m_host->instanceList = m_instances.get();
-        m_host->iconList = m_library->icons.get();
-        // Nothing listens there: the news fail at once unless a test serves them.
-        m_host->feedUrl = QStringLiteral("http://127.0.0.1:9/feed.xml");
+        makeHost();
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_host.reset();
-        tearDown();
-        m_log.reset();
+        tearDownWindow();
         qunsetenv("XDG_CURRENT_DESKTOP");
     }
 
