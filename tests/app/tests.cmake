@@ -11,3 +11,8 @@ list(APPEND TH_CUSTOM_TESTS tst_VarnoPlayRoad)
 th_add_qtest("${CMAKE_CURRENT_SOURCE_DIR}/app/tst_GlobalSettingsDialog.cpp" LABEL app NEEDS_JARS)
 set_target_properties(tst_GlobalSettingsDialog PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/e2e")
 list(APPEND TH_CUSTOM_TESTS tst_GlobalSettingsDialog)
+
+# The main window over the program's own host, inside the program's application object.
+th_add_qtest("${CMAKE_CURRENT_SOURCE_DIR}/app/tst_MainWindowInApplication.cpp" LABEL app NEEDS_JARS)
+set_target_properties(tst_MainWindowInApplication PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/e2e")
+list(APPEND TH_CUSTOM_TESTS tst_MainWindowInApplication)

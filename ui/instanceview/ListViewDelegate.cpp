@@ -1,5 +1,7 @@
 #include "ListViewDelegate.h"
 
+#include <QPersistentModelIndex>
+
 #include <QApplication>
 #include <QPainter>
 #include <QTextDocument>
@@ -239,8 +241,12 @@ void ListViewDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     text = text.trimmed().left(longestName);
     if (text.isEmpty())
         return;
+    // The follow-up may read the list again, which moves or drops the row; the name then goes
+    // only where the follow-up put it, never into whatever instance took the row.
+    const QPersistentModelIndex edited(index);
     emit const_cast<ListViewDelegate *>(this)->textChanged(index.data().toString(), text);
-    model->setData(index, text, Qt::EditRole);
+    if (edited.isValid())
+        model->setData(edited, text, Qt::EditRole);
 }
 
 void ListViewDelegate::editingDone()

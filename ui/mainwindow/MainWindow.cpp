@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
@@ -224,6 +225,7 @@ MainWindow::MainWindow(MainWindowHost *host, QWidget *parent) : QMainWindow(pare
     // Handled once the drop has returned, so that its dialogs never run inside the drag.
     connect(instanceView, &InstanceView::droppedURLs, this, &MainWindow::processURLs, Qt::QueuedConnection);
 
+    InstanceView::setCatPathSource([host = QPointer<MainWindowHost>(m_host)]() { return host ? host->catPath() : QString(); });
     ui->actionCAT->setChecked(settings->get(Key::TheCat));
     connect(ui->actionCAT, &QAction::toggled, this, &MainWindow::onCatToggled);
     connect(m_host, &MainWindowHost::currentCatChanged, this, &MainWindow::onCatChanged);
@@ -273,6 +275,12 @@ MainWindow::MainWindow(MainWindowHost *host, QWidget *parent) : QMainWindow(pare
     }
 
     connect(ui->actionUndoTrashInstance, &QAction::triggered, this, &MainWindow::undoTrashInstance);
+    // A shortcut works only on an action some shown widget holds; the menu bar that holds most
+    // of them is hidden while the tool bar stands in for it.
+    for (QAction *action : findChildren<QAction *>(QRegularExpression(QStringLiteral("^action")))) {
+        if (!action->shortcuts().isEmpty())
+            addAction(action);
+    }
     setSelectedInstanceById(settings->get(Key::SelectedInstance));
     updateStatusCenter();
     instanceView->setFocus();

@@ -33,6 +33,8 @@ public:
     // Null where the program has no themes to offer.
     virtual ThemeManager *themeManager() const = 0;
     virtual QIcon logo() const = 0;
+    // The picture of the background cat the player chose; empty for none.
+    virtual QString catPath() const = 0;
     // The application's display name, for the window title.
     virtual QString displayName() const = 0;
     virtual bool updaterEnabled() const = 0;

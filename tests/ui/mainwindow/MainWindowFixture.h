@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -74,3 +77,15 @@ private:
     QString m_name;
     Seen m_seen;
 };
+
+// Acts on the next pop-up menu once it is shown: menus are pop-ups, not modal windows.
+template <typename Act>
+void whenPopup(QObject *context, Act act)
+{
+    QTimer::singleShot(0, context, [context, act] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && menu->isVisible())
+            act(menu);
+        else
+            whenPopup(context, act);
+    });
+}

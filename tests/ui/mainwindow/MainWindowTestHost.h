@@ -27,6 +27,7 @@ public:
     QString newsFeedUrl() const override { return feedUrl; }
     ThemeManager *themeManager() const override { return nullptr; }
     QIcon logo() const override { return QIcon::fromTheme(QStringLiteral("launcher")); }
+    QString catPath() const override { return QStringLiteral(":/backgrounds/kitteh"); }
     QString displayName() const override { return QStringLiteral("TorvellaHold"); }
     bool updaterEnabled() const override { return false; }
     bool updatesAreAllowed() const override { return false; }

@@ -31,22 +31,6 @@
 #include "ui/mainwindow/MainWindowFixture.h"
 #include "ui/instanceview/InstanceGridFixture.h"
 
-namespace {
-
-// Acts on the next pop-up menu once it is shown: menus are pop-ups, not modal windows.
-template <typename Act>
-void whenPopup(QObject *context, Act act)
-{
-    QTimer::singleShot(0, context, [context, act] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && menu->isVisible())
-            act(menu);
-        else
-            whenPopup(context, act);
-    });
-}
-
-}  // namespace
-
 // The main window's frame over a temporary data folder: its actions, menus and tool bars, the
 // keys on the grid, the accounts menu and what it stores when it closes.
 class MainWindowTest : public QObject, MainWindowFixture {

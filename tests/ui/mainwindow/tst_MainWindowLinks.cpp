@@ -383,19 +383,13 @@ private slots:
         QTRY_VERIFY(grid->category(QStringLiteral("Mods")));
         if (fromGroupMenu) {
             const QPoint onHeader(300, grid->category(QStringLiteral("Mods"))->verticalPosition() + 4);
-            QTimer menuPoll;
-            connect(&menuPoll, &QTimer::timeout, this, [&menuPoll]() {
-                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                if (!menu || !menu->isVisible())
-                    return;
-                menuPoll.stop();
+            whenPopup(this, [](QMenu *menu) {
                 for (QAction *entry : menu->actions()) {
                     if (entry->text() == QStringLiteral("&Create instance"))
                         menu->setActiveAction(entry);
                 }
                 QTest::keyClick(menu, Qt::Key_Return);
             });
-            menuPoll.start(20);
             QContextMenuEvent event(QContextMenuEvent::Mouse, onHeader, grid->viewport()->mapToGlobal(onHeader));
             QApplication::sendEvent(grid->viewport(), &event);
         } else {
