@@ -397,6 +397,12 @@ QString MainWindow::accountInUseLabel(const MinecraftAccount &account) const
 
 void MainWindow::repopulateAccountsMenu()
 {
+    // The entries of the accounts go with the menu they were made for; one may be sending the
+    // signal that brought us here, so they go once it has returned.
+    for (QAction *previous : ui->accountsMenu->actions()) {
+        if (previous->parent() == ui->accountsMenu)
+            previous->deleteLater();
+    }
     ui->accountsMenu->clear();
     QMenu *buttonMenu = ui->actionAccountsButton->menu();
     if (buttonMenu) {
@@ -419,7 +425,7 @@ void MainWindow::repopulateAccountsMenu()
     } else {
         for (int i = 0; i < count; ++i) {
             const MinecraftAccount::Ptr account = accounts->at(i);
-            auto *action = new QAction(accountInUseLabel(*account), this);
+            auto *action = new QAction(accountInUseLabel(*account), ui->accountsMenu);
             action->setData(i);
             action->setCheckable(true);
             action->setActionGroup(group);

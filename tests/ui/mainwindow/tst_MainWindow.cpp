@@ -194,6 +194,9 @@ private slots:
         }
         QCOMPARE(action("actionNoDefaultAccount")->data().toInt(), -1);
         // Picking one makes it the default and names it on the button; "No Default Account" clears it.
+        // By its shortcut, from the accounts button's menu while the menu bar is hidden.
+        QTest::keyClick(m_window.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(m_host->accountList.defaultAccount(), m_host->accountList.at(1));
         items.at(2)->trigger();
         QCOMPARE(m_host->accountList.defaultAccount(), m_host->accountList.at(2));
         QCOMPARE(action("actionAccountsButton")->text(), QStringLiteral("Player3"));

@@ -70,8 +70,9 @@ class MainWindowByHandTest : public QObject, MainWindowFixture {
     // dialog, as a click on it would: the window shortcuts need it active.
     void activate()
     {
+        m_window->activateWindow();
         QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_COMPARE(QApplication::activeWindow(), m_window.get());
         grid()->setFocus();
     }
     static void clickOk(QWidget *dialog)
