@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWizard>
+
+class BaseWizardPage;
+
+// The first-run questions, one page each. The caller adds the pages that still have something
+// to ask and runs the wizard modally; the pages store the answers, the wizard stores nothing.
+class SetupWizard final : public QWizard {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SetupWizard)
+
+public:
+    explicit SetupWizard(QWidget *parent = nullptr);
+    ~SetupWizard() override = default;
+
+    void retranslate();
+    // Null when there is no such page or it is not one of the wizard's own.
+    BaseWizardPage *getBasePage(int id);
+    // Null before the first page shows, or when the current page is not one of the wizard's own.
+    BaseWizardPage *getCurrentBasePage();
+
+public slots:
+    void pageChanged(int id);
+
+protected:
+    void changeEvent(QEvent *event) override;
+};
