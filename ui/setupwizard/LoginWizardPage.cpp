@@ -56,11 +56,9 @@ void LoginWizardPage::retranslate()
 void LoginWizardPage::on_pushButton_clicked()
 {
     QWizard *owner = wizard();
-    if (owner)
-        owner->hide();
-    MinecraftAccount::Ptr account = MSALoginDialog::newAccount(nullptr);
-    if (owner)
-        owner->show();
+    // The sign-in runs over the wizard rather than with it hidden: hiding a wizard that runs
+    // modally would end its run as rejected in the middle of the questions.
+    MinecraftAccount::Ptr account = MSALoginDialog::newAccount(owner ? static_cast<QWidget *>(owner) : this);
     if (!account)
         return;
     if (GameServices *services = GameServices::instance(); services && services->accountList()) {
