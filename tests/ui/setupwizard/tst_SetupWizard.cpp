@@ -242,6 +242,19 @@ private slots:
             QCOMPARE(wizard.result(), int(QDialog::Accepted));
     }
 
+    // Without a language list there is no answer, and the stored language stays.
+    void languagePageWithoutAList()
+    {
+        m_env->global().set(Key::Language, QStringLiteral("de"));
+        m_env->translationsModel = nullptr;
+        SetupWizard wizard;
+        wizard.addPage(new LanguageWizardPage);
+        QVERIFY(open(wizard));
+        press(wizard, QWizard::FinishButton);
+        QCOMPARE(wizard.result(), int(QDialog::Accepted));
+        QCOMPARE(m_env->global().get(Key::Language), QStringLiteral("de"));
+    }
+
     // Disable Auto-Download records that the user was asked and leaves both switches alone;
     // Enable turns both on.
     void autoJavaPage_data()
