@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -249,8 +250,9 @@ void InfoFrame::keepLinesWhole()
     QWidget *viewport = m_scrollArea->viewport();
     QWidget *contents = m_scrollArea->widget();
     const QSize size = viewport->size();
-    if (!contents || size.isEmpty())
+    if (!contents || size.isEmpty() || m_keepingLinesWhole)
         return;
+    const QScopedValueRollback guard(m_keepingLinesWhole, true);
     // Where the lines lie is what the labels draw: rich text with colour codes, links and
     // pictures leaves no simpler measure. The rows of the visible part that the labels ink on
     // a transparent ground are the lines; a row of ink at an edge is a line cut there.

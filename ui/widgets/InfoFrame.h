@@ -75,6 +75,9 @@ private:
     QLabel *m_descriptionLabel = nullptr;
     QLabel *m_issueTrackerLabel = nullptr;
     QLabel *m_licenseLabel = nullptr;
+    // Drawing the labels delivers their pending resizes, which come back here through the
+    // event filter: without this the frame recurses until the stack runs out.
+    bool m_keepingLinesWhole = false;
 
     QString m_description;
     QString m_license;

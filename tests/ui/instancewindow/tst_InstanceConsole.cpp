@@ -1,21 +1,36 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "accounts/AccountList.h"
 #include "accounts/MinecraftAccount.h"
 #include "app/Application.h"
 #include "core/Config.h"
+#include "core/INIFile.h"
 #include "core/SettingsObject.h"
+#include "game/MinecraftInstance.h"
+#include "game/MinecraftSettingKeys.h"
 #include "instances/InstanceList.h"
 #include "launch/EnsureAvailableMemory.h"
 #include "launch/LaunchTask.h"
@@ -23,7 +38,11 @@
 #include "support/StandInGame.h"
 #include "support/SystemJava.h"
 #include "support/TestFiles.h"
+#include "support/ZipFixture.h"
+#include "support/ui/FileDialogAnswerer.h"
+#include "support/ui/GroupBoxClicks.h"
 #include "support/ui/UiShots.h"
+#include "support/ui/WhenModal.h"
 #include "ui/branded/VarnoWindow.h"
 #include "ui/instancewindow/InstanceWindow.h"
 #include "ui/instancewindow/ViewLogWindow.h"
@@ -32,6 +51,8 @@
 #include "ui/pages/instance/LogPage.h"
 #include "ui/themes/ThemeManager.h"
 #include "ui/widgets/LogView.h"
+#include "worlds/LevelDatFixture.h"
+#include "worlds/MinecraftServers.h"
 
 // The game console as the program ships it: the instance window of a stand-in game instance,
 // in the program's own application object, whose Launch button starts a real Java with an
@@ -48,6 +69,57 @@ QTextBlock blockHolding(const LogView *view, const QString &text)
             return block;
     }
     return {};
+}
+
+// The visible tool button of the page's action with this object name, as the player sees it:
+// the bar's buttons mirror their action's text.
+QToolButton *actionButton(QWidget *page, const QString &actionName)
+{
+    const auto *action = page->findChild<QAction *>(actionName);
+    if (!action)
+        return nullptr;
+    for (auto *button : page->findChildren<QToolButton *>()) {
+        if (button->isVisible() && (button->defaultAction() == action || button->text() == action->text()))
+            return button;
+    }
+    return nullptr;
+}
+
+bool press(QWidget *page, const QString &actionName)
+{
+    QToolButton *button = actionButton(page, actionName);
+    if (!button || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// Clicks the first row of the view whose shown text in any column starts with `text`.
+bool clickRowStarting(QAbstractItemView *view, const QString &text)
+{
+    QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            const QModelIndex index = model->index(row, column, view->rootIndex());
+            if (!index.data().toString().startsWith(text))
+                continue;
+            view->scrollTo(index);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+            return view->currentIndex().row() == row;
+        }
+    }
+    return false;
+}
+
+QStringList serverNames(const QString &path)
+{
+    QStringList names;
+    const auto root = MinecraftServers::read(path);
+    if (!root || !root->has_key("servers"))
+        return names;
+    for (const auto &server : root->at("servers").get_as<nbt::tag_list>())
+        names << QString::fromStdString(static_cast<const std::string &>(server.at("name")));
+    return names;
 }
 
 }  // namespace
@@ -140,6 +212,121 @@ private slots:
         window->close();
     }
 
+    // A player's road through the whole window: the game launched from its Launch button and its
+    // log followed live, then every listed page opened from the page list, something changed on
+    // each page that edits, and the window closed with its Close button. What the pages wrote is
+    // read back from the files on disk.
+    void roadThroughEveryPage()
+    {
+        const QString root = QDir(APPLICATION->instances()->instanceDir()).filePath(QStringLiteral("road"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/patches")));
+        QVERIFY(TestFiles::write(root + QStringLiteral("/instance.cfg"),
+                                 "name=Road\nInstanceType=OneSix\nGlobalDataPacksEnabled=true\n"));
+        // A second component of the instance's own, so that the version page has an order to change.
+        const QJsonObject lantern{{"formatVersion", 1}, {"uid", "org.example.lantern"}, {"name", "Lantern"}, {"version", "1.0"}};
+        QVERIFY(TestFiles::write(root + QStringLiteral("/patches/org.example.lantern.json"), QJsonDocument(lantern).toJson()));
+        const QJsonArray components{
+            QJsonObject{{"uid", "net.minecraft"}, {"version", m_game->version()}, {"important", true}},
+            QJsonObject{{"uid", "org.example.lantern"}, {"version", "1.0"}, {"cachedVersion", "1.0"}}};
+        QVERIFY(TestFiles::write(root + QStringLiteral("/kvl-pack.json"),
+                                 QJsonDocument(QJsonObject{{"formatVersion", 1}, {"components", components}}).toJson()));
+        APPLICATION->instances()->loadList();
+        auto *instance = qobject_cast<MinecraftInstance *>(APPLICATION->instances()->getInstanceById(QStringLiteral("road")));
+        QVERIFY(instance);
+        const QString game = instance->gameRoot();
+        const auto jar = [](const QString &path, const char *id) {
+            const QJsonObject json{{"schemaVersion", 1}, {"id", id}, {"name", id}, {"version", "1.0"}};
+            return ZipFixture::write(path, {{"fabric.mod.json", QJsonDocument(json).toJson()}});
+        };
+        const auto pack = [](const QString &path) {
+            const QJsonObject meta{{"pack", QJsonObject{{"pack_format", 15}, {"description", "A pack"}}}};
+            return ZipFixture::write(path, {{"pack.mcmeta", QJsonDocument(meta).toJson()}});
+        };
+        QVERIFY(jar(game + QStringLiteral("/mods/kept.jar"), "kept"));
+        QVERIFY(QDir().mkpath(game + QStringLiteral("/nilmods")));
+        QVERIFY(pack(game + QStringLiteral("/resourcepacks/faded.zip")));
+        QVERIFY(QDir().mkpath(game + QStringLiteral("/shaderpacks")));
+        QVERIFY(fixture::makeWorld(game + QStringLiteral("/saves/Base"), fixture::levelData("Base")));
+        QImage shot(320, 180, QImage::Format_RGB32);
+        shot.fill(Qt::darkGreen);
+        QVERIFY(QDir().mkpath(game + QStringLiteral("/screenshots")));
+        QVERIFY(shot.save(game + QStringLiteral("/screenshots/2026-12-18_06.00.00.png"), "PNG"));
+        QVERIFY(TestFiles::write(game + QStringLiteral("/logs/older.log"), "[06:00:00] [main/INFO]: An older line\n"));
+        // What the player adds lies outside the instance.
+        QTemporaryDir outside;
+        QVERIFY(jar(outside.filePath(QStringLiteral("added.jar")), "added"));
+        QVERIFY(jar(outside.filePath(QStringLiteral("added.nilmod")), "addednil"));
+        QVERIFY(pack(outside.filePath(QStringLiteral("bright.zip"))));
+        const QJsonObject data{{"pack", QJsonObject{{"pack_format", 15}, {"description", "Data"}}}};
+        QVERIFY(ZipFixture::write(outside.filePath(QStringLiteral("rules.zip")),
+                                  {{"pack.mcmeta", QJsonDocument(data).toJson()}, {"data/x/functions/a.mcfunction", "say hi"}}));
+        QVERIFY(ZipFixture::write(outside.filePath(QStringLiteral("sharp.zip")), {{"shaders/composite.fsh", "void main() {}"}}));
+
+        InstanceWindow *window = APPLICATION->showInstanceWindow(instance);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The program runs in its branded language.
+        QCOMPARE(window->windowTitle(), InstanceWindow::tr("Console window for ") + QStringLiteral("Road"));
+        auto *view = window->findChild<LogPage *>()->findChild<LogView *>(QStringLiteral("text"));
+        auto *launch = window->findChild<QToolButton *>(QStringLiteral("launchButton"));
+        bool seenLive = false;
+        connect(view->document(), &QTextDocument::contentsChanged, this, [&] {
+            const LaunchTask *task = instance->getLaunchTask();
+            if (task && task->isRunning() && view->toPlainText().contains(QStringLiteral("Setting user: standin")))
+                seenLive = true;
+        });
+        QTest::mouseClick(launch, Qt::LeftButton, {}, QPoint(10, launch->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(instance->isRunning(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!instance->isRunning() && launch->isEnabled(), 120000);
+        QVERIFY2(seenLive, qPrintable(view->toPlainText()));
+
+        auto *container = window->findChild<PageContainer *>();
+        auto *list = container->findChild<QListView *>();
+        QVERIFY(list);
+        QStringList visited;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            list->scrollTo(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+            BasePage *page = window->selectedPage();
+            QVERIFY(page);
+            QCOMPARE(page->displayName(), index.data().toString());
+            auto *widget = dynamic_cast<QWidget *>(page);
+            QVERIFY(widget && widget->isVisible());
+            const QString id = page->id();
+            visited << id;
+            visit(instance, widget, id, outside.path());
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(UiShots::save(window, QStringLiteral("instance-window"), QStringLiteral("road-") + id));
+        }
+        // Core mods need an old game with Forge, the managed pack page a pack: neither is listed here.
+        QCOMPARE(visited, (QStringList{"console", "version", "mods", "nilmods", "resourcepacks", "datapacks", "shaderpacks", "notes",
+                                       "worlds", "servers", "screenshots", "settings", "logs"}));
+
+        QPointer<InstanceWindow> closing = window;
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QTRY_VERIFY(closing.isNull());
+
+        const auto names = [](const QString &folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); };
+        QCOMPARE(names(game + QStringLiteral("/mods")), (QStringList{"added.jar", "kept.jar.disabled"}));
+        QCOMPARE(names(game + QStringLiteral("/nilmods")), QStringList{"added.nilmod"});
+        QCOMPARE(names(game + QStringLiteral("/resourcepacks")), (QStringList{"bright.zip", "faded.zip.disabled"}));
+        QCOMPARE(names(game + QStringLiteral("/datapacks")), QStringList{"rules.zip"});
+        QCOMPARE(names(game + QStringLiteral("/shaderpacks")), QStringList{"sharp.zip.disabled"});
+        QCOMPARE(QDir(game + QStringLiteral("/saves")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+        QCOMPARE(names(game + QStringLiteral("/screenshots")), QStringList{"castle.png"});
+        QCOMPARE(serverNames(game + QStringLiteral("/servers.dat")), QStringList{"Home"});
+        // The component moved up is saved first in the list.
+        QTRY_VERIFY(TestFiles::read(root + QStringLiteral("/kvl-pack.json")).indexOf("org.example.lantern")
+                    < TestFiles::read(root + QStringLiteral("/kvl-pack.json")).indexOf("net.minecraft\""));
+        INIFile config;
+        QVERIFY(config.loadFile(root + QStringLiteral("/instance.cfg")));
+        QCOMPARE(config.get(QStringLiteral("notes"), {}).toString(), QStringLiteral("Bring torches."));
+        QCOMPARE(config.get(QStringLiteral("OverrideWindow"), {}).toString(), QStringLiteral("true"));
+        QCOMPARE(config.get(QStringLiteral("MinecraftWinWidth"), {}).toInt(), 1024);
+    }
+
     // The branded window's log button opens the launcher log window over the program's live log,
     // at its newest line; pressed again it brings the same window back.
     void brandedLogButtonOpensTheLogWindow()
@@ -169,6 +356,98 @@ private slots:
     }
 
 private:
+    // The change a player makes on the page `id`; pages that only show leave it at a look.
+    void visit(MinecraftInstance *instance, QWidget *page, const QString &id, const QString &outside)
+    {
+        const QString game = instance->gameRoot();
+        // The content pages: a file added through the page's Add File and its file dialog.
+        const auto addFile = [&](const QString &file, const QString &folder) {
+            FileDialogAnswerer answer(QDir(outside).filePath(file));
+            QVERIFY2(press(page, QStringLiteral("actionAddItem")), qPrintable(id));
+            QVERIFY(answer.answered);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(folder).filePath(file)), 20000);
+        };
+        const auto disable = [&](const QString &shown, const QString &file) {
+            auto *tree = page->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QVERIFY(tree);
+            QTRY_VERIFY_WITH_TIMEOUT(clickRowStarting(tree, shown), 20000);
+            QVERIFY(press(page, QStringLiteral("actionDisableItem")));
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file + QStringLiteral(".disabled")), 20000);
+        };
+        if (id == QLatin1String("version")) {
+            auto *components = page->findChild<QTreeView *>(QStringLiteral("packageView"));
+            QVERIFY(components);
+            QVERIFY(clickRowStarting(components, QStringLiteral("Lantern")));
+            QVERIFY(press(page, QStringLiteral("actionMove_up")));
+            QCOMPARE(components->model()->index(0, 0).data().toString(), QStringLiteral("Lantern"));
+        } else if (id == QLatin1String("mods")) {
+            addFile(QStringLiteral("added.jar"), instance->modsRoot());
+            disable(QStringLiteral("kept"), game + QStringLiteral("/mods/kept.jar"));
+        } else if (id == QLatin1String("nilmods")) {
+            addFile(QStringLiteral("added.nilmod"), instance->nilModsDir());
+        } else if (id == QLatin1String("resourcepacks")) {
+            addFile(QStringLiteral("bright.zip"), instance->resourcePacksDir());
+            disable(QStringLiteral("faded"), game + QStringLiteral("/resourcepacks/faded.zip"));
+        } else if (id == QLatin1String("datapacks")) {
+            addFile(QStringLiteral("rules.zip"), instance->dataPacksDir());
+        } else if (id == QLatin1String("shaderpacks")) {
+            addFile(QStringLiteral("sharp.zip"), instance->shaderPacksDir());
+            disable(QStringLiteral("sharp"), game + QStringLiteral("/shaderpacks/sharp.zip"));
+        } else if (id == QLatin1String("notes")) {
+            auto *editor = page->findChild<QTextEdit *>(QStringLiteral("noteEditor"));
+            QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+            QTest::keyClicks(editor, QStringLiteral("Bring torches."));
+        } else if (id == QLatin1String("worlds")) {
+            QTRY_VERIFY(clickRowStarting(page->findChild<QTreeView *>(QStringLiteral("worldTreeView")), QStringLiteral("Base")));
+            whenModal<QInputDialog>(this, [](QInputDialog *dialog) {
+                auto *line = dialog->findChild<QLineEdit *>();
+                line->selectAll();
+                QTest::keyClicks(line, QStringLiteral("Base copy"));
+                QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            });
+            QVERIFY(press(page, QStringLiteral("actionCopy")));
+            QTRY_COMPARE(QDir(instance->worldDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+        } else if (id == QLatin1String("servers")) {
+            QVERIFY(press(page, QStringLiteral("actionAdd")));
+            auto *name = page->findChild<QLineEdit *>(QStringLiteral("nameLine"));
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, QStringLiteral("Home"));
+            auto *address = page->findChild<QLineEdit *>(QStringLiteral("addressLine"));
+            QTest::mouseClick(address, Qt::LeftButton);
+            QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(address, QStringLiteral("127.0.0.1:25565"));
+        } else if (id == QLatin1String("screenshots")) {
+            auto *shots = page->findChild<QListView *>(QStringLiteral("listView"));
+            QTRY_VERIFY(clickRowStarting(shots, QStringLiteral("2026-12-18")));
+            QTest::keyClick(shots, Qt::Key_F2);
+            QLineEdit *editor = nullptr;
+            QTRY_VERIFY((editor = shots->findChild<QLineEdit *>()) && editor->isVisible());
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("castle"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(QFileInfo::exists(game + QStringLiteral("/screenshots/castle.png")));
+        } else if (id == QLatin1String("settings")) {
+            clickGroupCheck(page->findChild<QGroupBox *>(QStringLiteral("windowSizeGroupBox")));
+            auto *width = page->findChild<QSpinBox *>(QStringLiteral("windowWidthSpinBox"));
+            QVERIFY(width && width->isEnabled());
+            width->setFocus();
+            width->selectAll();
+            QTest::keyClicks(width, QStringLiteral("1024"));
+        } else if (id == QLatin1String("logs")) {
+            auto *files = page->findChild<QComboBox *>(QStringLiteral("selectLogBox"));
+            // The files are named from the game folder.
+            const QString older = QStringLiteral("logs/older.log");
+            QTRY_VERIFY(files->findText(older) >= 0);
+            files->setFocus();
+            QTest::keyClick(files, Qt::Key_Home);
+            while (files->currentText() != older && files->currentIndex() < files->count() - 1)
+                QTest::keyClick(files, Qt::Key_Down);
+            QCOMPARE(files->currentText(), older);
+            QTRY_VERIFY(page->findChild<LogView *>(QStringLiteral("text"))->toPlainText().contains(QStringLiteral("An older line")));
+        }
+    }
+
     static ViewLogWindow *findLogWindow()
     {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
