@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QImage>
 #include <QInputDialog>
 #include <QJsonArray>
@@ -94,21 +95,29 @@ bool press(QWidget *page, const QString &actionName)
     return true;
 }
 
-// Clicks the first row of the view whose shown text in any column starts with `text`.
-bool clickRowStarting(QAbstractItemView *view, const QString &text)
+// The first cell of the view whose shown text starts with `text`; invalid while none does.
+QModelIndex cellStarting(const QAbstractItemView *view, const QString &text)
 {
     QAbstractItemModel *model = view->model();
     for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
         for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
             const QModelIndex index = model->index(row, column, view->rootIndex());
-            if (!index.data().toString().startsWith(text))
-                continue;
-            view->scrollTo(index);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-            return view->currentIndex().row() == row;
+            if (index.data().toString().startsWith(text))
+                return index;
         }
     }
-    return false;
+    return {};
+}
+
+bool clickRowStarting(QAbstractItemView *view, const QString &text)
+{
+    const QModelIndex index = cellStarting(view, text);
+    if (!index.isValid())
+        return false;
+    // Brought into sight by rows only, as a player scrolls: the first column stays in view.
+    view->scrollTo(index.siblingAtColumn(0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return view->currentIndex().row() == index.row();
 }
 
 QStringList serverNames(const QString &path)
@@ -360,12 +369,15 @@ private:
     void visit(MinecraftInstance *instance, QWidget *page, const QString &id, const QString &outside)
     {
         const QString game = instance->gameRoot();
-        // The content pages: a file added through the page's Add File and its file dialog.
-        const auto addFile = [&](const QString &file, const QString &folder) {
+        // The content pages: a file added through the page's Add File and its file dialog, then
+        // listed under the name it shows.
+        const auto addFile = [&](const QString &file, const QString &folder, const QString &shown) {
             FileDialogAnswerer answer(QDir(outside).filePath(file));
             QVERIFY2(press(page, QStringLiteral("actionAddItem")), qPrintable(id));
             QVERIFY(answer.answered);
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(folder).filePath(file)), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(cellStarting(page->findChild<QTreeView *>(QStringLiteral("treeView")), shown).isValid(),
+                                      qPrintable(id), 20000);
         };
         const auto disable = [&](const QString &shown, const QString &file) {
             auto *tree = page->findChild<QTreeView *>(QStringLiteral("treeView"));
@@ -381,17 +393,17 @@ private:
             QVERIFY(press(page, QStringLiteral("actionMove_up")));
             QCOMPARE(components->model()->index(0, 0).data().toString(), QStringLiteral("Lantern"));
         } else if (id == QLatin1String("mods")) {
-            addFile(QStringLiteral("added.jar"), instance->modsRoot());
+            addFile(QStringLiteral("added.jar"), instance->modsRoot(), QStringLiteral("added"));
             disable(QStringLiteral("kept"), game + QStringLiteral("/mods/kept.jar"));
         } else if (id == QLatin1String("nilmods")) {
-            addFile(QStringLiteral("added.nilmod"), instance->nilModsDir());
+            addFile(QStringLiteral("added.nilmod"), instance->nilModsDir(), QStringLiteral("addednil"));
         } else if (id == QLatin1String("resourcepacks")) {
-            addFile(QStringLiteral("bright.zip"), instance->resourcePacksDir());
+            addFile(QStringLiteral("bright.zip"), instance->resourcePacksDir(), QStringLiteral("bright"));
             disable(QStringLiteral("faded"), game + QStringLiteral("/resourcepacks/faded.zip"));
         } else if (id == QLatin1String("datapacks")) {
-            addFile(QStringLiteral("rules.zip"), instance->dataPacksDir());
+            addFile(QStringLiteral("rules.zip"), instance->dataPacksDir(), QStringLiteral("rules"));
         } else if (id == QLatin1String("shaderpacks")) {
-            addFile(QStringLiteral("sharp.zip"), instance->shaderPacksDir());
+            addFile(QStringLiteral("sharp.zip"), instance->shaderPacksDir(), QStringLiteral("sharp"));
             disable(QStringLiteral("sharp"), game + QStringLiteral("/shaderpacks/sharp.zip"));
         } else if (id == QLatin1String("notes")) {
             auto *editor = page->findChild<QTextEdit *>(QStringLiteral("noteEditor"));
@@ -407,6 +419,7 @@ private:
             });
             QVERIFY(press(page, QStringLiteral("actionCopy")));
             QTRY_COMPARE(QDir(instance->worldDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+            QTRY_VERIFY(cellStarting(page->findChild<QTreeView *>(QStringLiteral("worldTreeView")), QStringLiteral("Base copy")).isValid());
         } else if (id == QLatin1String("servers")) {
             QVERIFY(press(page, QStringLiteral("actionAdd")));
             auto *name = page->findChild<QLineEdit *>(QStringLiteral("nameLine"));
@@ -427,6 +440,8 @@ private:
             QTest::keyClicks(editor, QStringLiteral("castle"));
             QTest::keyClick(editor, Qt::Key_Return);
             QTRY_VERIFY(QFileInfo::exists(game + QStringLiteral("/screenshots/castle.png")));
+            // Listed under its new name with its picture again.
+            QTRY_VERIFY_WITH_TIMEOUT(!cellStarting(shots, QStringLiteral("castle")).data(Qt::DecorationRole).value<QIcon>().isNull(), 20000);
         } else if (id == QLatin1String("settings")) {
             clickGroupCheck(page->findChild<QGroupBox *>(QStringLiteral("windowSizeGroupBox")));
             auto *width = page->findChild<QSpinBox *>(QStringLiteral("windowWidthSpinBox"));
