@@ -154,8 +154,9 @@ WorldListPage::WorldListPage(MinecraftInstance *instance, WorldList *worlds, QWi
     view->setIconSize(QSize(64, 64));
     connect(view, &QTreeView::customContextMenuRequested, this, &WorldListPage::ShowContextMenu);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    view->header()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+    // The date and size too: at the default width the last-played time is cut after its date.
+    for (int column : {1, 2, 3, 4})
+        view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &WorldListPage::worldChanged);
     worldChanged(QModelIndex(), QModelIndex());
