@@ -24,6 +24,7 @@
 #include "ui/ApplicationLists.h"
 #include "ui/dialogs/IconPickerDialog.h"
 #include "ui/dialogs/NetworkJobFailedDialog.h"
+#include "ui/dialogs/NewInstanceDialog.h"
 #include "ui/dialogs/OptionalModDialog.h"
 #include "ui/download/BlockedModsDialog.h"
 #include "ui/download/DataPackDownloadDialog.h"
@@ -35,6 +36,8 @@
 #include "ui/download/UntrustedModsDialog.h"
 #include "ui/icons/IconPicking.h"
 #include "ui/messagebox/QuestionBox.h"
+#include "ui/newinstance/custom/CustomPage.h"
+#include "ui/newinstance/import/PackImportPage.h"
 #include "ui/pages/instance/ResourceDownloadSeams.h"
 #include "ui/widgets/EntryMenu.h"
 
@@ -161,6 +164,21 @@ void installResourceDownloads()
     });
 }
 
+// The pages of the new instance dialog, each made for the dialog that lists it.
+void installNewInstancePages()
+{
+    using Page = NewInstanceDialog::Page;
+    NewInstanceDialog::setPageMaker(Page::Custom, [](NewInstanceDialog *dialog) -> BasePage * { return new CustomPage(dialog); });
+    NewInstanceDialog::setPageMaker(Page::Import, [](NewInstanceDialog *dialog) -> BasePage * { return new PackImportPage(dialog); });
+}
+
+void removeNewInstancePages()
+{
+    using Page = NewInstanceDialog::Page;
+    for (const Page page : {Page::Custom, Page::Import})
+        NewInstanceDialog::setPageMaker(page, {});
+}
+
 }  // namespace
 
 void InterfaceSeams::install(Shell shell)
@@ -176,6 +194,7 @@ void InterfaceSeams::install(Shell shell)
     LauncherPartLaunch::setWindowCloser([] { QApplication::closeAllWindows(); });
     installPackImporters();
     installResourceDownloads();
+    installNewInstancePages();
     // Not a question for the interface: the game registers its instance kind with the instance
     // list, which may not know it. It is wired here because this is where the program is put
     // together; the logic's own tests make the same call.
@@ -200,4 +219,5 @@ void InterfaceSeams::remove()
     ResourceDownloadSeams::setUpdateChecker({});
     InstanceList::setGameInstanceFactory({});
     InstanceCreationTask::setLoadAndCheckFactory({});
+    removeNewInstancePages();
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStringList>
+
+#include "ui/dialogs/IconLibraryFixture.h"
+#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/pages/PageContainer.h"
+
+// A player's hands on the new instance dialog: its buttons, its side list of pages and its
+// name field.
+namespace NewInstanceDialogDriver {
+
+inline QPushButton *button(NewInstanceDialog &dialog, QDialogButtonBox::StandardButton which)
+{
+    return dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(which);
+}
+
+inline QPushButton *ok(NewInstanceDialog &dialog)
+{
+    return button(dialog, QDialogButtonBox::Ok);
+}
+
+inline QLineEdit *nameField(NewInstanceDialog &dialog)
+{
+    return dialog.findChild<QLineEdit *>(QStringLiteral("instNameTextBox"));
+}
+
+inline QStringList pageIds(NewInstanceDialog &dialog)
+{
+    QStringList ids;
+    for (BasePage *page : dialog.container()->getPages())
+        ids << page->id();
+    return ids;
+}
+
+// Clicks the page's row in the side list, as the player switches pages.
+inline bool clickPage(NewInstanceDialog &dialog, const QString &title)
+{
+    auto *list = dialog.container()->findChild<QListView *>();
+    return list && clickRow(list, Qt::DisplayRole, title);
+}
+
+}  // namespace NewInstanceDialogDriver

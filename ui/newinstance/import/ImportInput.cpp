@@ -1,0 +1,105 @@
+#include "ImportInput.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMimeDatabase>
+#include <QUrlQuery>
+
+#include "core/Exception.h"
+#include "core/Json.h"
+#include "net/SecureAddress.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(importInputLogC, "launcher.ui.import")
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("ImportPage", source);
+}
+
+QString completeBaseNameOf(const QString &fileName)
+{
+    return QFileInfo(fileName).completeBaseName();
+}
+
+// The field holds a path or a file link.
+ImportInput::Source localPack(const QUrl &url)
+{
+    const QFileInfo file(url.toLocalFile());
+    const bool isZip = QMimeDatabase().mimeTypeForUrl(url).suffixes().contains(QStringLiteral("zip"));
+    const bool isModrinthPack = file.suffix() == QLatin1String("mrpack");
+    if (!file.exists() || !file.isFile() || !(isZip || isModrinthPack))
+        return {};
+    return {ImportInput::Source::Kind::Archive, url, file.completeBaseName()};
+}
+
+}  // namespace
+
+namespace ImportInput {
+
+bool isFetchable(const QUrl &url)
+{
+    return SecureAddress::isHttpsOrLoopback(url);
+}
+
+Source classify(const QString &rawInput)
+{
+    QString input = rawInput.trimmed();
+    QUrl url = QUrl::fromUserInput(input);
+    if (url.isLocalFile())
+        return localPack(url);
+
+    if (url.scheme() == QLatin1String("curseforge")) {
+        const QUrlQuery query(url);
+        const QString addonId = query.queryItemValue(QStringLiteral("addonId"), QUrl::FullyDecoded);
+        const QString fileId = query.queryItemValue(QStringLiteral("fileId"), QUrl::FullyDecoded);
+        if (addonId.isEmpty() || fileId.isEmpty()) {
+            qCDebug(importInputLogC) << "Invalid curseforge link:" << url;
+            return {};
+        }
+        return {Source::Kind::CurseForgeLink, url, QString(), addonId, fileId};
+    }
+
+    const QString clientSuffix = QStringLiteral("?client=y");
+    if (input.endsWith(clientSuffix)) {
+        input.chop(clientSuffix.size());
+        input.append(QStringLiteral("/file"));
+        url = QUrl::fromUserInput(input);
+    }
+    // A link may come from outside (a browser hands it over): only a download from the web,
+    // and never in the clear except from this machine.
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") && !isFetchable(url))
+        url.setScheme(QStringLiteral("https"));
+    if (!isFetchable(url)) {
+        qCInfo(importInputLogC) << "Not importing from a link that is no web address:" << url.scheme();
+        return {};
+    }
+    return {Source::Kind::Archive, url, completeBaseNameOf(url.fileName(QUrl::FullyDecoded))};
+}
+
+CurseForgeFile readCurseForgeFile(const QByteArray &reply)
+{
+    QJsonObject data;
+    try {
+        data = Json::requireDocument(reply, QStringLiteral("Document")).object().value(QStringLiteral("data")).toObject();
+    } catch (const Exception &error) {
+        return {{}, {}, error.cause()};
+    }
+    const QString fileName = data.value(QStringLiteral("fileName")).toString();
+    if (!fileName.endsWith(QLatin1String(".zip")))
+        return {{}, {}, text("This url isn't a valid modpack !")};
+    const QUrl downloadUrl(data.value(QStringLiteral("downloadUrl")).toString(), QUrl::TolerantMode);
+    if (!downloadUrl.isValid() || downloadUrl.isEmpty())
+        return {{}, {}, text("The modpack %1 is blocked for third-parties! Please download it manually.").arg(fileName)};
+    if (!isFetchable(downloadUrl))
+        return {{}, {}, text("The modpack %1 is offered at an address that is not secure; it is not downloaded.").arg(fileName)};
+    const QJsonValue displayName = data.value(QStringLiteral("displayName"));
+    const QString name = displayName.isString() && !displayName.toString().trimmed().isEmpty() ? displayName.toString() : completeBaseNameOf(downloadUrl.fileName(QUrl::FullyDecoded));
+    return {downloadUrl, name, {}};
+}
+
+}  // namespace ImportInput
