@@ -75,7 +75,7 @@ Source classify(const QString &rawInput)
     if (scheme == QLatin1String("http") && !isFetchable(url))
         url.setScheme(QStringLiteral("https"));
     if (!isFetchable(url)) {
-        qCInfo(importInputLogC) << "Not importing from a link that is no web address:" << url.scheme();
+        qCDebug(importInputLogC) << "Not importing from a link that is no web address:" << url.scheme();
         return {};
     }
     return {Source::Kind::Archive, url, completeBaseNameOf(url.fileName(QUrl::FullyDecoded))};
