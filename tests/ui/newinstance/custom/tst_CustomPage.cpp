@@ -267,6 +267,26 @@ private slots:
         QCOMPARE(components->getComponent(0)->getID(), QStringLiteral("net.minecraft"));
     }
 
+    // Another game version filters the loader versions again: one that does not fit goes.
+    void aNewGameVersionDropsALoaderThatNoLongerFits()
+    {
+        auto [dialog, versions, loaders] = openWithVersions();
+        QVERIFY(dialog);
+        QTest::mouseClick(part<QRadioButton>(*dialog, "fabricFilter"), Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(waitForVersions(loaders));
+        QTRY_COMPARE(current(loaders), QStringLiteral("0.14.21"));
+        QCOMPARE(page(*dialog)->selectedLoaderVersion()->descriptor(), QStringLiteral("0.14.21"));
+        QVERIFY(clickRow(versions->view(), BaseVersionList::VersionRole, QStringLiteral("1.12.2")));
+        QTRY_COMPARE(shown(loaders), QStringList{});
+        QVERIFY(!page(*dialog)->selectedLoaderVersion());
+        QCOMPARE(loaders->view()->currentEmptyString(), QStringLiteral("No versions are currently available for Minecraft 1.12.2"));
+        QVERIFY(ok(*dialog)->isEnabled());
+        QCOMPARE(dialog->instName(), QStringLiteral("1.12.2"));
+        // And back: the loader fits again and is chosen again.
+        QVERIFY(clickRow(versions->view(), BaseVersionList::VersionRole, QStringLiteral("1.20.1")));
+        QTRY_COMPARE(current(loaders), QStringLiteral("0.14.21"));
+    }
+
     // The whole way: a game version and a loader chosen with mouse and keys, OK, and the
     // instance the task makes.
     void makesTheChosenInstance_data()
