@@ -235,6 +235,9 @@ private slots:
         QTest::newRow("a web download") << "link" << "cfpack" << "flame" << "" << forge;
         QTest::newRow("a CurseForge link") << "curseforge" << "Forge Pack 2.0" << "flame" << "1" << forge;
         QTest::newRow("a link handed to the dialog") << "handed over" << "mrpack" << "modrinth" << "AANobbMI" << fabric;
+        // Opening the page, the link and its extra information each renew the offer: the
+        // CurseForge record is asked for once all the same.
+        QTest::newRow("a CurseForge link handed to the dialog") << "handed over curseforge" << "Forge Pack 2.0" << "flame" << "1" << forge;
     }
     void importsWhatItOffers()
     {
@@ -249,11 +252,12 @@ private slots:
         serveCurseForgeFile(m_world.files->baseUrl() + "/files/2/cfpack.zip");
 
         std::unique_ptr<NewInstanceDialog> dialog;
-        if (source == QLatin1String("handed over")) {
-            dialog = openDialog(mrpack, {{"pack_id", "AANobbMI"}, {"pack_version_id", "9"}});
+        if (source.startsWith(QLatin1String("handed over"))) {
+            const QString link = source == QLatin1String("handed over") ? mrpack : QStringLiteral("curseforge://install?addonId=1&fileId=2");
+            dialog = openDialog(link, {{"pack_id", "AANobbMI"}, {"pack_version_id", "9"}});
             QVERIFY(dialog);
             QCOMPARE(dialog->container()->selectedPage()->id(), QStringLiteral("import"));
-            QCOMPARE(field(*dialog)->text(), mrpack);
+            QCOMPARE(field(*dialog)->text(), link);
         } else {
             dialog = openDialog();
             QVERIFY(dialog);
@@ -265,7 +269,7 @@ private slots:
             QTest::keyClick(field(*dialog), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field(*dialog), text);
         }
-        QCOMPARE(lookups(), source == QLatin1String("curseforge") ? 1 : 0);
+        QCOMPARE(lookups(), source.endsWith(QLatin1String("curseforge")) ? 1 : 0);
         QVERIFY(ok(*dialog)->isEnabled());
         QCOMPARE(dialog->instName(), name);
         QTest::mouseClick(ok(*dialog), Qt::LeftButton);
