@@ -44,8 +44,9 @@ const QList<PageRow> pageTable{
     {"technic", "Technic", "technic", "Technic-platform"},
 };
 
-// Pages whose makers the program does not register yet. A page leaves this list when the wiring
-// starts to register it (the test below then says so).
+// Pages whose makers the program may not register yet: they are built beside this page frame.
+// One of them that is registered is checked like the rest; one that is missing from the dialog
+// and not on this list fails the test.
 const QStringList notRegisteredYet{"atl", "flame", "ftb", "legacy_ftb", "import_ftb", "modrinth", "technic"};
 
 // A pack page that notes what the dialog and the container do to it, in order.
@@ -117,21 +118,16 @@ private slots:
         InterfaceSeams::install(testShell());
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &staging.list(), icons.icons.get());
 
+        const QStringList listed = pageIds(dialog);
         QStringList expected;
         for (const PageRow &row : pageTable) {
-            if (!notRegisteredYet.contains(row.id) && (row.id != QLatin1String("flame") || !flameKey.isEmpty()))
+            if (row.id == QLatin1String("flame") && flameKey.isEmpty())
+                continue;
+            if (!notRegisteredYet.contains(row.id) || listed.contains(row.id))
                 expected << row.id;
         }
-        QStringList registered;
-        QStringList problems;
-        for (const QString &id : pageIds(dialog)) {
-            if (notRegisteredYet.contains(id))
-                problems << id + " is registered now";
-            else
-                registered << id;
-        }
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
-        QCOMPARE(registered, expected);
+        // In the table's order, and CurseForge only with a key.
+        QCOMPARE(listed, expected);
         for (BasePage *page : dialog.container()->getPages()) {
             const auto row = std::find_if(pageTable.begin(), pageTable.end(), [page](const PageRow &r) { return r.id == page->id(); });
             QVERIFY2(row != pageTable.end(), qPrintable(page->id()));
