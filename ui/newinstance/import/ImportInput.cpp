@@ -13,7 +13,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(importInputLogC, "launcher.ui.import")
+Q_LOGGING_CATEGORY(importInputLogC, "launcher.ui.import.input")
 
 QString text(const char *source)
 {
