@@ -9,7 +9,9 @@
 #include "modplatform/PackImportFixture.h"
 #include "support/ui/FileDialogAnswerer.h"
 #include "support/ui/UiShots.h"
+#include "support/ui/WhenModal.h"
 #include "ui/InterfaceSeams.h"
+#include "ui/dialogs/ProgressDialog.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/import/PackImportPage.h"
 
@@ -87,12 +89,12 @@ class ImportPageTest : public QObject {
                    : QString();
     }
     // The CurseForge file record behind "curseforge://install?addonId=1&fileId=2".
-    void serveCurseForgeFile(const QJsonValue &downloadUrl, const QString &fileName = QStringLiteral("cfpack.zip"))
+    void serveCurseForgeFile(const QJsonValue &downloadUrl, const QString &fileName = QStringLiteral("cfpack.zip"), int delayMs = 0)
     {
-        m_world.curseForge->route(
-            "GET", "/v1/mods/1/files/2",
-            FakeReply::json(QJsonDocument(QJsonObject{
-                {"data", QJsonObject{{"id", 2}, {"modId", 1}, {"fileName", fileName}, {"displayName", "Forge Pack 2.0"}, {"downloadUrl", downloadUrl}}}})));
+        FakeReply reply = FakeReply::json(QJsonDocument(QJsonObject{
+            {"data", QJsonObject{{"id", 2}, {"modId", 1}, {"fileName", fileName}, {"displayName", "Forge Pack 2.0"}, {"downloadUrl", downloadUrl}}}}));
+        reply.delayMs = delayMs;
+        m_world.curseForge->route("GET", "/v1/mods/1/files/2", reply);
     }
     int lookups() const { return int(m_world.curseForge->requests("GET", "/v1/mods/1/files/2").size()); }
 
@@ -184,8 +186,16 @@ private slots:
         QFETCH(QString, reply);
         QFETCH(QString, message);
         const QString link = QStringLiteral("curseforge://install?addonId=1&fileId=2");
-        if (reply == QLatin1String("ok"))
-            serveCurseForgeFile(m_world.files->baseUrl() + "/files/2/cfpack.zip");
+        if (reply == QLatin1String("ok")) {
+            // Slow enough to see the lookup's progress while it waits.
+            serveCurseForgeFile(m_world.files->baseUrl() + "/files/2/cfpack.zip", QStringLiteral("cfpack.zip"), 300);
+            whenModal<ProgressDialog>(this, [](ProgressDialog *progress) {
+                // Drawn once the lookup tells what it does.
+                auto *status = progress->findChild<QLabel *>(QStringLiteral("globalStatusLabel"));
+                QTest::qWaitFor([status] { return status->text() != QLatin1String("Global Task Status..."); }, 250);
+                QVERIFY(UiShots::save(progress, QStringLiteral("newinstance"), QStringLiteral("ImportPage-lookup")));
+            });
+        }
         else if (reply == QLatin1String("blocked"))
             serveCurseForgeFile(QJsonValue());
         else if (reply == QLatin1String("mod"))
