@@ -38,6 +38,8 @@
 #include "ui/messagebox/QuestionBox.h"
 #include "ui/newinstance/custom/CustomPage.h"
 #include "ui/newinstance/import/PackImportPage.h"
+#include "ui/newinstance/flame/FlamePage.h"
+#include "ui/newinstance/modrinth/ModrinthPage.h"
 #include "ui/pages/instance/ResourceDownloadSeams.h"
 #include "ui/widgets/EntryMenu.h"
 
@@ -170,12 +172,14 @@ void installNewInstancePages()
     using Page = NewInstanceDialog::Page;
     NewInstanceDialog::setPageMaker(Page::Custom, [](NewInstanceDialog *dialog) -> BasePage * { return new CustomPage(dialog); });
     NewInstanceDialog::setPageMaker(Page::Import, [](NewInstanceDialog *dialog) -> BasePage * { return new PackImportPage(dialog); });
+    NewInstanceDialog::setPageMaker(Page::Flame, [](NewInstanceDialog *dialog) -> BasePage * { return new FlamePage(dialog); });
+    NewInstanceDialog::setPageMaker(Page::Modrinth, [](NewInstanceDialog *dialog) -> BasePage * { return new ModrinthPage(dialog); });
 }
 
 void removeNewInstancePages()
 {
     using Page = NewInstanceDialog::Page;
-    for (const Page page : {Page::Custom, Page::Import})
+    for (const Page page : {Page::Custom, Page::Import, Page::Flame, Page::Modrinth})
         NewInstanceDialog::setPageMaker(page, {});
 }
 

@@ -248,17 +248,8 @@ QString FlameAPI::fetchDataText(const QString &jobName, const QString &url)
         return result;
 
     QEventLoop loop;
-    QObject::connect(job.get(), &Task::succeeded, job.get(), [&result, response = response, jobName] {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(*response, &error);
-        if (error.error != QJsonParseError::NoError) {
-            qCWarning(flameApiLogC).noquote() << "Error while parsing JSON response from" << jobName << "at" << error.offset
-                                              << "reason:" << error.errorString();
-            qCWarning(flameApiLogC) << *response;
-            return;
-        }
-        result = document.object().value(QStringLiteral("data")).toString();
-    });
+    QObject::connect(job.get(), &Task::succeeded, job.get(),
+                     [&result, response = response, jobName] { result = readDataText(*response, jobName); });
     QObject::connect(job.get(), &Task::finished, &loop, &QEventLoop::quit);
     job->start();
     if (job->isRunning())
@@ -269,6 +260,24 @@ QString FlameAPI::fetchDataText(const QString &jobName, const QString &url)
 QString FlameAPI::getModFileChangelog(int addonId, int fileId) const
 {
     return fetchDataText(QStringLiteral("Flame::FileChangelog"), QStringLiteral("%1/mods/%2/files/%3/changelog").arg(baseUrl()).arg(addonId).arg(fileId));
+}
+
+QString FlameAPI::readDataText(const QByteArray &reply, const QString &jobName)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(reply, &error);
+    if (error.error != QJsonParseError::NoError) {
+        qCWarning(flameApiLogC).noquote() << "Error while parsing JSON response from" << jobName << "at" << error.offset
+                                          << "reason:" << error.errorString();
+        qCWarning(flameApiLogC) << reply;
+        return {};
+    }
+    return document.object().value(QStringLiteral("data")).toString();
+}
+
+ResourceAPI::Request FlameAPI::getDescription(int addonId)
+{
+    return makeGetRequest(QStringLiteral("Flame::ModDescription"), QStringLiteral("%1/mods/%2/description").arg(baseUrl()).arg(addonId));
 }
 
 QString FlameAPI::getModDescription(int addonId) const

@@ -45,6 +45,11 @@ public:
     // handled meanwhile. The empty text on any failure.
     QString getModFileChangelog(int addonId, int fileId) const;
     QString getModDescription(int addonId) const;
+    // The description request for callers that do not wait: read its reply with readDataText.
+    static Request getDescription(int addonId);
+    // The text a reply holds under "data"; empty, with a warning naming `jobName`, when it is
+    // no JSON.
+    static QString readDataText(const QByteArray &reply, const QString &jobName);
 
     // The newest version; with loader matching, the newest for the first of the preferred
     // kinds, then of the further loaders, then of no loader, that has a version. Nothing when

@@ -1,0 +1,36 @@
+#include "FlameModel.h"
+
+#include <QRegularExpression>
+
+#include "modplatform/flame/FlameAPI.h"
+
+namespace Flame {
+
+ListModel::ListModel(QObject *parent) : PlatformPackListModel(parent) {}
+
+ListModel::~ListModel() = default;
+
+const ResourceAPI &ListModel::client()
+{
+    static const FlameAPI api;
+    return api;
+}
+
+QString ListModel::lookupIdOf(const QString &term) const
+{
+    static const QRegularExpression projectId(QStringLiteral("^\\#[0-9]+$"));
+    return projectId.match(term).hasMatch() ? term.mid(1) : QString();
+}
+
+std::optional<ResourceAPI::SortingMethod> ListModel::sortingOf(int index) const
+{
+    return ResourceAPI::SortingMethod{index + 1, QString(), QString()};
+}
+
+void ListModel::setLookupId(ModPlatform::IndexedPack &pack, const QString &id) const
+{
+    pack.addonId = id;
+    pack.provider = ModPlatform::ResourceProvider::FLAME;
+}
+
+}  // namespace Flame
