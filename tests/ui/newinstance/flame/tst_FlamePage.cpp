@@ -1,0 +1,178 @@
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "modplatform/PackImportFixture.h"
+#include "support/ui/UiShots.h"
+#include "ui/InterfaceSeams.h"
+#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/pages/PageContainer.h"
+
+// The CurseForge page inside the new instance dialog, as the program wires it, against fakes of
+// CurseForge and of the file host: search, choose a pack and a file, accept, and the instance
+// the import makes.
+class FlamePageTest : public QObject {
+    Q_OBJECT
+
+    PackImportFixture m_fixture;
+    QByteArray m_zip;
+    QString m_digest;
+
+    QString packUrl() const { return m_fixture.files->baseUrl() + "/packs/Big-1.0.zip"; }
+
+    void serve(const QString &digest)
+    {
+        const QJsonObject project{{"id", 4242},
+                                  {"name", "Big <i>Pack</i>"},
+                                  {"slug", "big"},
+                                  {"summary", "Everything & more"},
+                                  {"links", QJsonObject{{"websiteUrl", "https://www.curseforge.com/minecraft/modpacks/big"},
+                                                        {"issuesUrl", "javascript:alert(1)"},
+                                                        {"sourceUrl", "https://example.org/src"}}},
+                                  {"authors", QJsonArray{QJsonObject{{"name", "Ann <b>"}, {"url", "https://example.org/ann"}},
+                                                         QJsonObject{{"name", "Bob"}, {"url", ""}}}},
+                                  {"logo", QJsonObject{{"title", "big.png"}, {"thumbnailUrl", ""}}}};
+        m_fixture.curseForge->route("GET", "/v1/mods/search", FakeReply::json(QJsonDocument(QJsonObject{{"data", QJsonArray{project}}})));
+        m_fixture.curseForge->route("GET", "/v1/categories", FakeReply::json(QByteArray(R"({"data":[]})")));
+        m_fixture.curseForge->route("GET", "/v1/mods/4242/description",
+                                    FakeReply::json(QByteArray(R"({"data":"<p>The <b>long</b> story</p>"})")));
+        const QJsonObject file = PlatformFakes::flameFile(4242, 77, "Big-1.0.zip", "2024-05-01T00:00:00Z", {"1.20.1"}, digest, packUrl());
+        m_fixture.curseForge->route("GET", "/v1/mods/4242/files", FakeReply::json(QJsonDocument(QJsonObject{{"data", QJsonArray{file}}})));
+        m_fixture.files->route("GET", "/packs/Big-1.0.zip", FakeReply::text(m_zip, 200, "application/zip"));
+    }
+
+private slots:
+    void init()
+    {
+        InterfaceSeams::install({.restoreMainWindow = [] {}});
+        QVERIFY(m_fixture.setUp());
+        m_fixture.env->flameKey = QStringLiteral("test-flame-key");
+        m_fixture.env->settings()->registerSetting(GlobalSettingKeys::NewInstanceGeometry);
+        m_fixture.env->metacache()->addBase("general", m_fixture.env->path("cache"));
+        const QString zip = m_fixture.writePack(PackImportFixture::manifest({}, {"forge-recommended"}, "Big Pack", "1.0"),
+                                                {{"config/big.cfg", "big=1"}});
+        m_zip = TestFiles::read(zip);
+        m_digest = PackImportFixture::sha1(m_zip);
+    }
+    void cleanup()
+    {
+        m_fixture.tearDown();
+        InterfaceSeams::remove();
+    }
+
+    // The file's digest reaches the import, which checks it before unpacking: a digest that
+    // differs in its last digit makes no instance.
+    void choosesAndInstallsAPack_data()
+    {
+        QTest::addColumn<bool>("digestMatches");
+        QTest::newRow("digest matches") << true;
+        QTest::newRow("last digit differs") << false;
+    }
+    void choosesAndInstallsAPack()
+    {
+        QFETCH(bool, digestMatches);
+        QString digest = m_digest;
+        if (!digestMatches)
+            digest.back() = digest.back() == u'0' ? u'1' : u'0';
+        serve(digest);
+
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
+        auto *page = dialog.findChild<QWidget *>(QStringLiteral("FlamePage"));
+        QVERIFY(page);
+        auto *search = page->findChild<QLineEdit *>(QStringLiteral("searchEdit"));
+        auto *view = page->findChild<QListView *>(QStringLiteral("packView"));
+        auto *sort = page->findChild<QComboBox *>(QStringLiteral("sortByBox"));
+        auto *versions = page->findChild<QComboBox *>(QStringLiteral("versionSelectionBox"));
+        auto *description = page->findChild<QTextBrowser *>(QStringLiteral("packDescription"));
+        QVERIFY(search && view && sort && versions && description);
+
+        // Sort by name: CurseForge's sort field is the entry's index plus one.
+        sort->setFocus();
+        QTest::keyClick(sort, Qt::Key_Down);
+        QTest::keyClick(sort, Qt::Key_Down);
+        QTest::keyClick(sort, Qt::Key_Down);
+        QCOMPARE(sort->currentText(), QStringLiteral("Sort by Name"));
+        m_fixture.curseForge->clearRequests();
+        QTest::keyClicks(search, QStringLiteral("big"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+        const auto searches = m_fixture.curseForge->requests("GET", "/v1/mods/search");
+        QCOMPARE(searches.size(), 1);
+        QCOMPARE(searches.first().query.queryItemValue("searchFilter"), QStringLiteral("big"));
+        QCOMPARE(searches.first().query.queryItemValue("sortField"), QStringLiteral("4"));
+        QCOMPARE(searches.first().query.queryItemValue("classId"), QStringLiteral("4471"));
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+        QTRY_COMPARE(versions->count(), 1);
+        QTRY_VERIFY(description->toHtml().contains(QStringLiteral("long")));
+        QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QTRY_VERIFY(ok->isEnabled());
+        QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("instNameTextBox"))->placeholderText(), QStringLiteral("Big <i>Pack</i>"));
+
+        // Server texts are text, and only web addresses become links.
+        const QString html = description->toHtml();
+        QVERIFY(html.contains(QStringLiteral("Ann &lt;b&gt;")));
+        QVERIFY(html.contains(QStringLiteral("href=\"https://example.org/src\"")));
+        QVERIFY(!html.contains(QStringLiteral("href=\"javascript")));
+        QVERIFY(html.contains(QStringLiteral("Everything &amp; more")));
+        QVERIFY(UiShots::save(&dialog, QStringLiteral("newinstance"), QStringLiteral("flame-page")));
+
+        QTest::mouseClick(ok, Qt::LeftButton);
+        InstanceTask *task = dialog.extractTask();
+        QVERIFY(task);
+        const std::unique_ptr<Task> wrapper = m_fixture.staging->wrap(task);
+        QVERIFY(InstanceStagingFixture::run(*wrapper, 60000));
+        QCOMPARE(m_fixture.files->requests("GET", "/packs/Big-1.0.zip").size(), 1);
+        if (!digestMatches) {
+            QCOMPARE(wrapper->getState(), Task::State::Failed);
+            QVERIFY(wrapper->failReason().contains(QStringLiteral("checksum")));
+            QCOMPARE(m_fixture.instanceFolders(), QStringList());
+            return;
+        }
+        QCOMPARE(wrapper->getState(), Task::State::Succeeded);
+        const QString root = m_fixture.onlyInstance();
+        QVERIFY(!root.isEmpty());
+        QCOMPARE(PackImportFixture::cfg(root, "ManagedPackID"), QStringLiteral("4242"));
+        QCOMPARE(PackImportFixture::cfg(root, "ManagedPackVersionID"), QStringLiteral("77"));
+        QCOMPARE(PackImportFixture::cfg(root, "ManagedPackType"), QStringLiteral("flame"));
+        QCOMPARE(TestFiles::read(root + "/minecraft/config/big.cfg"), QByteArray("big=1"));
+    }
+
+    // A pack without a file to offer shows the placeholder, and choosing it suggests nothing.
+    void packWithoutFilesOffersNothing()
+    {
+        serve(m_digest);
+        m_fixture.curseForge->route("GET", "/v1/mods/4242/files", FakeReply::json(QByteArray(R"({"data":[]})")));
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        dialog.show();
+        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
+        auto *page = dialog.findChild<QWidget *>(QStringLiteral("FlamePage"));
+        auto *view = page->findChild<QListView *>(QStringLiteral("packView"));
+        auto *versions = page->findChild<QComboBox *>(QStringLiteral("versionSelectionBox"));
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QTRY_COMPARE(versions->count(), 1);
+        QCOMPARE(versions->itemText(0), QStringLiteral("No version is available!"));
+        QCOMPARE(versions->itemData(0), QVariant(-1));
+        QVERIFY(!dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    // Without a CurseForge key the dialog has no CurseForge page.
+    void noKeyNoPage()
+    {
+        m_fixture.env->flameKey.clear();
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("FlamePage")));
+        QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("ModrinthPage")));
+    }
+};
+
+QTEST_MAIN(FlamePageTest)
+#include "tst_FlamePage.moc"
