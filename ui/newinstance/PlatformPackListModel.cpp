@@ -2,6 +2,9 @@
 
 #include <QLoggingCategory>
 #include <QSize>
+#include <QUrl>
+
+#include "ui/newinstance/PackLogoCache.h"
 
 namespace {
 
@@ -21,7 +24,17 @@ bool sameSorting(const std::optional<ResourceAPI::SortingMethod> &a, const std::
 
 }  // namespace
 
-PlatformPackListModel::PlatformPackListModel(QObject *parent) : QAbstractListModel(parent) {}
+PlatformPackListModel::PlatformPackListModel(QObject *parent, const QString &logoCacheBase, const QString &logoJobName)
+    : QAbstractListModel(parent)
+{
+    PackLogoCache::Settings settings;
+    settings.cacheBase = logoCacheBase;
+    settings.jobName = logoJobName;
+    m_logos = new PackLogoCache(this, settings, [this](int row) {
+        const ModPlatform::IndexedPack &pack = *m_packs.at(row);
+        return PackLogoCache::Logo{pack.logoName, QUrl(pack.logoUrl)};
+    });
+}
 
 PlatformPackListModel::~PlatformPackListModel()
 {
@@ -66,7 +79,7 @@ QVariant PlatformPackListModel::data(const QModelIndex &index, int role) const
     const ModPlatform::IndexedPack::Ptr &pack = m_packs.at(row);
     switch (role) {
     case Qt::DecorationRole:
-        return logoOf(*pack);
+        return m_logos->decoration(pack->logoName, QUrl(pack->logoUrl));
     case Qt::ToolTipRole:
         return toolTipOf(pack->description);
     case Qt::SizeHintRole:
@@ -252,10 +265,7 @@ void PlatformPackListModel::restartFromFirstPage()
     performPaginatedSearch();
 }
 
-// The pack logo cache comes in here: until then every row shows the placeholder.
-QIcon PlatformPackListModel::logoOf(const ModPlatform::IndexedPack &) const
+void PlatformPackListModel::getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback, const QObject *receiver)
 {
-    return QIcon::fromTheme(QStringLiteral("screenshot-placeholder"));
+    m_logos->getLogo(logo, QUrl(logoUrl), std::move(callback), receiver);
 }
-
-void PlatformPackListModel::getLogo(const QString &, const QString &, LogoCallback) {}

@@ -21,6 +21,8 @@
 // At most one search or lookup runs at a time. A new search while one runs aborts it and starts
 // when the abort has been reported; a search that fails after such a restart is not restarted
 // again, so a dead network ends in Finished instead of a loop.
+class PackLogoCache;
+
 class PlatformPackListModel : public QAbstractListModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PlatformPackListModel)
@@ -29,7 +31,9 @@ public:
     // The full path of a logo file in the cache.
     using LogoCallback = std::function<void(QString)>;
 
-    explicit PlatformPackListModel(QObject *parent);
+    // `logoCacheBase` is the meta-cache base of the logos, `logoJobName` names their downloads
+    // ("%1" the logo).
+    PlatformPackListModel(QObject *parent, const QString &logoCacheBase, const QString &logoJobName);
     ~PlatformPackListModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -49,8 +53,9 @@ public:
     Task::Ptr runningSearchJob() const;
     PagingState pagingState() const { return m_pagingState; }
 
-    // Calls back with the path of the pack's logo file once it is in the cache.
-    void getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback);
+    // Calls back with the path of the pack's logo file once it is in the cache, while
+    // `receiver` lives and no later getLogo came. The path's file name is a safe icon name.
+    void getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback, const QObject *receiver);
 
     // A description for a tool tip: whole up to 100 characters, else cut at a break or blank
     // before the 97th and ended with "...".
@@ -76,8 +81,8 @@ protected:
 private:
     void restartFromFirstPage();
     void startJob(const Task::Ptr &job);
-    QIcon logoOf(const ModPlatform::IndexedPack &pack) const;
 
+    PackLogoCache *m_logos = nullptr;
     QList<ModPlatform::IndexedPack::Ptr> m_packs;
     QString m_activeTerm;
     std::optional<ResourceAPI::SortingMethod> m_activeSort;

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -416,11 +417,13 @@ void PlatformPackPage::suggestCurrent()
     else
         m_dialog->setSuggestedPack(pack->name, task);
 
-    const QString iconName = m_setup.iconPrefix + pack->logoName;
     QPointer<PlatformPackPage> self(this);
-    m_packModel->getLogo(pack->logoName, pack->logoUrl, [self, pack, iconName](const QString &path) {
-        // Only while the pack is still the one offered.
-        if (self && self->isOpened() && self->m_selectedPack == pack && self->m_dialog)
-            self->m_dialog->setSuggestedIconFromFile(path, iconName);
-    });
+    m_packModel->getLogo(
+        pack->logoName, pack->logoUrl,
+        [self, pack](const QString &path) {
+            // Only while the pack is still the one offered; the file's name is the logo's safe name.
+            if (self && self->isOpened() && self->m_selectedPack == pack && self->m_dialog)
+                self->m_dialog->setSuggestedIconFromFile(path, self->m_setup.iconPrefix + QFileInfo(path).fileName());
+        },
+        this);
 }

@@ -6,7 +6,10 @@
 
 namespace Flame {
 
-ListModel::ListModel(QObject *parent) : PlatformPackListModel(parent) {}
+ListModel::ListModel(QObject *parent)
+    : PlatformPackListModel(parent, QStringLiteral("FlamePacks"), QStringLiteral("Flame Icon Download %1"))
+{
+}
 
 ListModel::~ListModel() = default;
 

@@ -9,7 +9,11 @@
 
 namespace Modrinth {
 
-ModpackListModel::ModpackListModel(QWidget *page) : PlatformPackListModel(page), m_ownerPage(page) {}
+ModpackListModel::ModpackListModel(QWidget *page)
+    : PlatformPackListModel(page, QStringLiteral("ModrinthModpacks"), QStringLiteral("%1 Icon Download %2").arg(debugName(), QStringLiteral("%1"))),
+      m_ownerPage(page)
+{
+}
 
 ModpackListModel::~ModpackListModel() = default;
 

@@ -1,4 +1,6 @@
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListView>
@@ -35,7 +37,7 @@ class FlamePageTest : public QObject {
                                                         {"sourceUrl", "https://example.org/src"}}},
                                   {"authors", QJsonArray{QJsonObject{{"name", "Ann <b>"}, {"url", "https://example.org/ann"}},
                                                          QJsonObject{{"name", "Bob"}, {"url", ""}}}},
-                                  {"logo", QJsonObject{{"title", "big.png"}, {"thumbnailUrl", ""}}}};
+                                  {"logo", QJsonObject{{"title", "big.png"}, {"thumbnailUrl", m_fixture.files->baseUrl() + "/logos/big.png"}}}};
         m_fixture.curseForge->route("GET", "/v1/mods/search", FakeReply::json(QJsonDocument(QJsonObject{{"data", QJsonArray{project}}})));
         m_fixture.curseForge->route("GET", "/v1/categories", FakeReply::json(QByteArray(R"({"data":[]})")));
         m_fixture.curseForge->route("GET", "/v1/mods/4242/description",
@@ -43,6 +45,13 @@ class FlamePageTest : public QObject {
         const QJsonObject file = PlatformFakes::flameFile(4242, 77, "Big-1.0.zip", "2024-05-01T00:00:00Z", {"1.20.1"}, digest, packUrl());
         m_fixture.curseForge->route("GET", "/v1/mods/4242/files", FakeReply::json(QJsonDocument(QJsonObject{{"data", QJsonArray{file}}})));
         m_fixture.files->route("GET", "/packs/Big-1.0.zip", FakeReply::text(m_zip, 200, "application/zip"));
+        QImage logo(8, 8, QImage::Format_ARGB32);
+        logo.fill(Qt::darkRed);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "PNG");
+        m_fixture.files->route("GET", "/logos/big.png", FakeReply::text(png, 200, "image/png"));
     }
 
 private slots:
@@ -53,6 +62,7 @@ private slots:
         m_fixture.env->flameKey = QStringLiteral("test-flame-key");
         m_fixture.env->settings()->registerSetting(GlobalSettingKeys::NewInstanceGeometry);
         m_fixture.env->metacache()->addBase("general", m_fixture.env->path("cache"));
+        m_fixture.env->metacache()->addBase("FlamePacks", m_fixture.env->path("cache/FlamePacks"));
         const QString zip = m_fixture.writePack(PackImportFixture::manifest({}, {"forge-recommended"}, "Big Pack", "1.0"),
                                                 {{"config/big.cfg", "big=1"}});
         m_zip = TestFiles::read(zip);
@@ -124,7 +134,10 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("Everything &amp; more")));
         QVERIFY(UiShots::save(&dialog, QStringLiteral("newinstance"), QStringLiteral("flame-page")));
 
+        // The logo is offered as the icon once it is in the cache.
+        QTRY_COMPARE(m_fixture.files->requests("GET", "/logos/big.png").size(), 1);
         QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(dialog.iconKey(), QStringLiteral("curseforge_big"));
         InstanceTask *task = dialog.extractTask();
         QVERIFY(task);
         const std::unique_ptr<Task> wrapper = m_fixture.staging->wrap(task);
