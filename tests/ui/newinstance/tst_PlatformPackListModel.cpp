@@ -257,7 +257,13 @@ private slots:
         auto list = model(false);
         list->searchWithTerm(QStringLiteral("x"), 0, nullptr, false);
         QTRY_COMPARE_WITH_TIMEOUT(list->pagingState(), PlatformPackListModel::Finished, 30000);
-        QCOMPARE(boxes.texts, text.isEmpty() ? QStringList() : QStringList{text});
+        if (!text.isEmpty()) {
+            QTRY_COMPARE(boxes.texts, QStringList{text});
+            return;
+        }
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QMessageBox *>(window) || !window->isVisible());
+        QCOMPARE(boxes.texts, QStringList());
     }
 
     // The roles the item delegate paints, the tool-tip cut and what an index outside the list

@@ -55,8 +55,12 @@ void ModpackListModel::reportFailure(int status)
     } else {
         return;
     }
-    QMessageBox box(QMessageBox::Critical, tr("Error"), text, QMessageBox::Ok);
-    box.exec();
+    // Modal, but not waited for: the search goes on settling while the box is open, so no
+    // reply is handled inside a nested event loop.
+    auto *box = new QMessageBox(QMessageBox::Critical, tr("Error"), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
 }
 
 }  // namespace Modrinth

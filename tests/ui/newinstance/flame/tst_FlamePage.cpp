@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -175,6 +177,67 @@ private slots:
         QCOMPARE(versions->itemText(0), QStringLiteral("No version is available!"));
         QCOMPARE(versions->itemData(0), QVariant(-1));
         QVERIFY(!dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    // A new choice withdraws the old suggestion at once, and the files of a pack the player
+    // has left again are dropped when they come late.
+    void lateFilesOfAnotherPackAreDropped()
+    {
+        serve(m_digest);
+        const QJsonObject other{{"id", 4343}, {"name", "Slow"}, {"slug", "slow"}, {"summary", "s"}, {"links", QJsonObject{}}};
+        m_fixture.curseForge->route("GET", "/v1/mods/search", [other](const RecordedRequest &) {
+            return FakeReply::json(QJsonDocument(QJsonObject{
+                {"data", QJsonArray{PlatformFakes::flameProject(4242, "Big", "big"), other}}}));
+        });
+        FakeReply slowFiles = FakeReply::json(QJsonDocument(QJsonObject{
+            {"data", QJsonArray{PlatformFakes::flameFile(4343, 88, "Slow.zip", "2024-05-01T00:00:00Z", {"1.20.1"}, m_digest,
+                                                         m_fixture.files->baseUrl() + "/packs/Slow.zip")}}}));
+        slowFiles.delayMs = 1500;
+        m_fixture.curseForge->route("GET", "/v1/mods/4343/files", slowFiles);
+
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        dialog.show();
+        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
+        auto *page = dialog.findChild<QWidget *>(QStringLiteral("FlamePage"));
+        auto *view = page->findChild<QListView *>(QStringLiteral("packView"));
+        auto *versions = page->findChild<QComboBox *>(QStringLiteral("versionSelectionBox"));
+        QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QTRY_COMPARE(view->model()->rowCount(), 2);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QTRY_VERIFY(ok->isEnabled());
+
+        QSignalSpy replies(m_fixture.env->network(), &QNetworkAccessManager::finished);
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QVERIFY(!ok->isEnabled());
+        QTRY_COMPARE(m_fixture.curseForge->requests("GET", "/v1/mods/4343/files").size(), 1);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QCOMPARE(versions->count(), 1);
+        QVERIFY(ok->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(replies.cbegin(), replies.cend(), [](const QList<QVariant> &args) {
+                                     return args.first().value<QNetworkReply *>()->url().path() == "/v1/mods/4343/files";
+                                 }),
+                                 20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(versions->count(), 1);
+        QCOMPARE(versions->itemData(0).toString(), packUrl());
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("instNameTextBox"))->placeholderText(), QStringLiteral("Big"));
+        // The late files were not kept for the pack either.
+        QVERIFY(!view->model()->index(1, 0).data(Qt::UserRole).value<ModPlatform::IndexedPack::Ptr>()->versionsLoaded);
+    }
+
+    // A term typed on the CurseForge page is in the Modrinth page's field when that opens.
+    void searchTermTravels()
+    {
+        serve(m_digest);
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        dialog.show();
+        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
+        auto *flame = dialog.findChild<QWidget *>(QStringLiteral("FlamePage"));
+        QTest::keyClicks(flame->findChild<QLineEdit *>(QStringLiteral("searchEdit")), QStringLiteral("skyblock"));
+        QVERIFY(dialog.container()->selectPage(QStringLiteral("modrinth")));
+        auto *modrinth = dialog.findChild<QWidget *>(QStringLiteral("ModrinthPage"));
+        QCOMPARE(modrinth->findChild<QLineEdit *>(QStringLiteral("searchEdit"))->text(), QStringLiteral("skyblock"));
     }
 
     // Without a CurseForge key the dialog has no CurseForge page.
