@@ -1,6 +1,7 @@
 #include "PlatformPackListModel.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSize>
 #include <QUrl>
 
@@ -36,15 +37,8 @@ PlatformPackListModel::PlatformPackListModel(QObject *parent, const QString &log
     });
 }
 
-PlatformPackListModel::~PlatformPackListModel()
-{
-    // The job's handlers call back into this model.
-    if (m_runningJob) {
-        m_runningJob->disconnect(this);
-        if (m_runningJob->isRunning())
-            m_runningJob->abort();
-    }
-}
+// A job still running goes with the model; its handlers find the model gone and do nothing.
+PlatformPackListModel::~PlatformPackListModel() = default;
 
 int PlatformPackListModel::rowCount(const QModelIndex &parent) const
 {
@@ -172,9 +166,12 @@ void PlatformPackListModel::performPaginatedSearch()
 {
     if (m_runningJob && m_runningJob->isRunning())
         return;
-    const auto aborted = [this] {
+    // The handlers run inside the client's job, which may outlive the model.
+    QPointer<PlatformPackListModel> self(this);
+    const auto aborted = [self] {
         qCCritical(packListLogC) << "Search task aborted by an unknown reason!";
-        searchRequestFailed(QStringLiteral("Aborted"), 0);
+        if (self)
+            self->searchRequestFailed(QStringLiteral("Aborted"), 0);
     };
 
     const QString lookupId = m_pagingState == RestartRequested || m_searchAsText ? QString() : lookupIdOf(m_activeTerm);
@@ -182,13 +179,18 @@ void PlatformPackListModel::performPaginatedSearch()
         auto pack = std::make_shared<ModPlatform::IndexedPack>();
         setLookupId(*pack, lookupId);
         ResourceAPI::Callback<ModPlatform::IndexedPack::Ptr> callbacks;
-        callbacks.on_succeed = [this](ModPlatform::IndexedPack::Ptr &found) { searchRequestForOneSucceeded(found); };
-        callbacks.on_fail = [this](const QString &reason, int status) {
+        callbacks.on_succeed = [self](ModPlatform::IndexedPack::Ptr &found) {
+            if (self)
+                self->searchRequestForOneSucceeded(found);
+        };
+        callbacks.on_fail = [self](const QString &reason, int status) {
+            if (!self)
+                return;
             if (status == 404) {
-                m_pagingState = RestartRequested;
-                m_searchAsText = true;
+                self->m_pagingState = RestartRequested;
+                self->m_searchAsText = true;
             }
-            searchRequestFailed(reason, status);
+            self->searchRequestFailed(reason, status);
         };
         callbacks.on_abort = aborted;
         startJob(api().getProjectInfo({pack}, std::move(callbacks), false));
@@ -208,8 +210,14 @@ void PlatformPackListModel::performPaginatedSearch()
         args.openSource = m_activeFilter->openSource;
     }
     ResourceAPI::Callback<QList<ModPlatform::IndexedPack::Ptr>> callbacks;
-    callbacks.on_succeed = [this](QList<ModPlatform::IndexedPack::Ptr> &packs) { searchRequestFinished(packs); };
-    callbacks.on_fail = [this](const QString &reason, int status) { searchRequestFailed(reason, status); };
+    callbacks.on_succeed = [self](QList<ModPlatform::IndexedPack::Ptr> &packs) {
+        if (self)
+            self->searchRequestFinished(packs);
+    };
+    callbacks.on_fail = [self](const QString &reason, int status) {
+        if (self)
+            self->searchRequestFailed(reason, status);
+    };
     callbacks.on_abort = aborted;
     startJob(api().searchProjects(std::move(args), std::move(callbacks)));
 }

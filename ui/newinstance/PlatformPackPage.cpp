@@ -388,6 +388,12 @@ void PlatformPackPage::updateUi()
     m_packDescription->flush();
 }
 
+bool PlatformPackPage::isTrustedSource(const QUrl &url, const QString &platformHost)
+{
+    return url.isValid() && url.scheme() == QLatin1String("https") && !platformHost.isEmpty() &&
+           url.host(QUrl::FullyDecoded).compare(platformHost, Qt::CaseInsensitive) == 0;
+}
+
 void PlatformPackPage::suggestCurrent()
 {
     if (!isOpened() || !m_dialog)
@@ -406,7 +412,7 @@ void PlatformPackPage::suggestCurrent()
         m_dialog->setSuggestedPack();
         return;
     }
-    const bool trusted = url.scheme() == QLatin1String("https") && url.host() == m_setup.platformHost;
+    const bool trusted = isTrustedSource(url, m_setup.platformHost);
     QMap<QString, QString> extra{{QStringLiteral("pack_id"), pack->addonId.toString()},
                                  {QStringLiteral("pack_version_id"), version.fileId.toString()}};
     auto *task = new InstanceImportTask(url, trusted, this, std::move(extra));

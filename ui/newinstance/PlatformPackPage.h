@@ -22,6 +22,7 @@ class QListView;
 class QPushButton;
 class QSplitter;
 class QTimer;
+class QUrl;
 class QVBoxLayout;
 
 // A new-instance page over one mod platform's modpacks: search by text, sort and filter, a
@@ -41,6 +42,10 @@ public:
     void setSearchTerm(QString term) override;
     QString getSerachTerm() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Whether a pack file from `url` counts as coming from the platform itself: https from its
+    // download host, nothing else.
+    static bool isTrustedSource(const QUrl &url, const QString &platformHost);
 
 public slots:
     void triggerSearch();

@@ -104,6 +104,7 @@ private slots:
         QTest::newRow("mr letters and digits") << false << "#12ab" << "12ab";
         QTest::newRow("mr blank before") << false << " #AABBCCDD" << "";
         QTest::newRow("mr lone #") << false << "#" << "";
+        QTest::newRow("mr slash and query stay in the id") << false << "#a/../b?c=d" << "a/../b?c=d";
     }
     void termsThatLookAProjectUp()
     {
@@ -237,6 +238,21 @@ private slots:
         QVERIFY(!m_services->curseForge.requests("GET", "/v1/mods/search").isEmpty());
         QCOMPARE(m_services->curseForge.requests("GET", "/v1/mods/search").last().query.queryItemValue("searchFilter"),
                  QStringLiteral("#5"));
+    }
+
+    // A page that closes while its search runs takes the search job along, without a call back
+    // into the model that is going.
+    void modelGoneWhileSearching()
+    {
+        FakeReply slow = page(true, 0, 3);
+        slow.delayMs = 300;
+        m_services->curseForge.route("GET", "/v1/mods/search", slow);
+        auto list = model(true);
+        list->searchWithTerm(QStringLiteral("x"), 0, nullptr, false);
+        QVERIFY(list->runningSearchJob());
+        QTRY_COMPARE(m_services->curseForge.requests("GET", "/v1/mods/search").size(), 1);
+        list.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Modrinth tells a too old API version and a broken reply; other failures stay silent.

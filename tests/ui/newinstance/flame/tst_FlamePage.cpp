@@ -14,6 +14,7 @@
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/PlatformPackPage.h"
 #include "ui/pages/PageContainer.h"
 
 // The CurseForge page inside the new instance dialog, as the program wires it, against fakes of
@@ -66,7 +67,7 @@ private slots:
         m_fixture.env->metacache()->addBase("general", m_fixture.env->path("cache"));
         m_fixture.env->metacache()->addBase("FlamePacks", m_fixture.env->path("cache/FlamePacks"));
         const QString zip = m_fixture.writePack(PackImportFixture::manifest({}, {"forge-recommended"}, "Big Pack", "1.0"),
-                                                {{"config/big.cfg", "big=1"}});
+                                                {{"config/big.cfg", "big=1"}, {"mods/extra.jar", "jar"}});
         m_zip = TestFiles::read(zip);
         m_digest = PackImportFixture::sha1(m_zip);
     }
@@ -158,6 +159,9 @@ private slots:
         QCOMPARE(PackImportFixture::cfg(root, "ManagedPackVersionID"), QStringLiteral("77"));
         QCOMPARE(PackImportFixture::cfg(root, "ManagedPackType"), QStringLiteral("flame"));
         QCOMPARE(TestFiles::read(root + "/minecraft/config/big.cfg"), QByteArray("big=1"));
+        // Plain http from this machine is not the platform: the pack's own mod file was asked about.
+        QCOMPARE(m_fixture.untrustedShown.size(), 1);
+        QVERIFY(m_fixture.untrustedShown.first().join(u' ').contains(QStringLiteral("extra.jar")));
     }
 
     // A pack without a file to offer shows the placeholder, and choosing it suggests nothing.
@@ -206,17 +210,16 @@ private slots:
         view->setCurrentIndex(view->model()->index(0, 0));
         QTRY_VERIFY(ok->isEnabled());
 
-        QSignalSpy replies(m_fixture.env->network(), &QNetworkAccessManager::finished);
+        QStringList answered;
+        connect(m_fixture.env->network(), &QNetworkAccessManager::finished, &dialog,
+                [&answered](QNetworkReply *reply) { answered << reply->url().path(); });
         view->setCurrentIndex(view->model()->index(1, 0));
         QVERIFY(!ok->isEnabled());
         QTRY_COMPARE(m_fixture.curseForge->requests("GET", "/v1/mods/4343/files").size(), 1);
         view->setCurrentIndex(view->model()->index(0, 0));
         QCOMPARE(versions->count(), 1);
         QVERIFY(ok->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(replies.cbegin(), replies.cend(), [](const QList<QVariant> &args) {
-                                     return args.first().value<QNetworkReply *>()->url().path() == "/v1/mods/4343/files";
-                                 }),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(answered.contains(QStringLiteral("/v1/mods/4343/files")), 20000);
         QCoreApplication::processEvents();
         QCOMPARE(versions->count(), 1);
         QCOMPARE(versions->itemData(0).toString(), packUrl());
@@ -238,6 +241,27 @@ private slots:
         QVERIFY(dialog.container()->selectPage(QStringLiteral("modrinth")));
         auto *modrinth = dialog.findChild<QWidget *>(QStringLiteral("ModrinthPage"));
         QCOMPARE(modrinth->findChild<QLineEdit *>(QStringLiteral("searchEdit"))->text(), QStringLiteral("skyblock"));
+    }
+
+    // Only https from the platform's own download host skips the question about the files a
+    // pack brings along.
+    void trustedSources_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("https platform host") << "https://edge.forgecdn.net/files/1/2/p.zip" << true;
+        QTest::newRow("upper-case host") << "https://EDGE.forgecdn.net/files/p.zip" << true;
+        QTest::newRow("plain http") << "http://edge.forgecdn.net/files/p.zip" << false;
+        QTest::newRow("longer host") << "https://edge.forgecdn.net.example.org/p.zip" << false;
+        QTest::newRow("sub-domain") << "https://x.edge.forgecdn.net/p.zip" << false;
+        QTest::newRow("other host") << "https://example.org/p.zip" << false;
+        QTest::newRow("local file") << "file:///edge.forgecdn.net/p.zip" << false;
+    }
+    void trustedSources()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, trusted);
+        QCOMPARE(PlatformPackPage::isTrustedSource(QUrl(url), QStringLiteral("edge.forgecdn.net")), trusted);
     }
 
     // Without a CurseForge key the dialog has no CurseForge page.
