@@ -62,7 +62,7 @@ private slots:
     {
         InterfaceSeams::install({.restoreMainWindow = [] {}});
         QVERIFY(m_fixture.setUp());
-        m_fixture.env->flameKey = QStringLiteral("test-flame-key");
+        m_fixture.env->capabilityFlags = ApplicationServices::SupportsFlame;
         m_fixture.env->settings()->registerSetting(GlobalSettingKeys::NewInstanceGeometry);
         m_fixture.env->metacache()->addBase("general", m_fixture.env->path("cache"));
         m_fixture.env->metacache()->addBase("FlamePacks", m_fixture.env->path("cache/FlamePacks"));
@@ -267,7 +267,7 @@ private slots:
     // Without a CurseForge key the dialog has no CurseForge page.
     void noKeyNoPage()
     {
-        m_fixture.env->flameKey.clear();
+        m_fixture.env->capabilityFlags = 0;
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
         QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("FlamePage")));
         QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("ModrinthPage")));
