@@ -127,6 +127,8 @@ private slots:
             QCOMPARE(fake(flame).requests("GET", searchPath(flame)).size(), 0);
             QCOMPARE(list->rowCount(), 1);
             QVERIFY(!list->canFetchMore({}));
+            // The lookup waits for no description: the page fetches that one itself.
+            QCOMPARE(fake(flame).requests("GET", projectPath + "/description").size(), 0);
         }
     }
 

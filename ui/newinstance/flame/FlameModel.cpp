@@ -4,6 +4,18 @@
 
 #include "modplatform/flame/FlameAPI.h"
 
+namespace {
+
+// The CurseForge client without the description of a looked-up project: that one waits for its
+// reply in a nested event loop, inside the lookup's own reply handler. The page fetches the
+// description itself, without waiting.
+class PackListClient final : public FlameAPI {
+public:
+    void loadExtraPackInfo(ModPlatform::IndexedPack &, const QJsonObject &) const override {}
+};
+
+}  // namespace
+
 namespace Flame {
 
 ListModel::ListModel(QObject *parent)
@@ -15,7 +27,7 @@ ListModel::~ListModel() = default;
 
 const ResourceAPI &ListModel::client()
 {
-    static const FlameAPI api;
+    static const PackListClient api;
     return api;
 }
 

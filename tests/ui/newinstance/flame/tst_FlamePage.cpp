@@ -243,6 +243,33 @@ private slots:
         QCOMPARE(modrinth->findChild<QLineEdit *>(QStringLiteral("searchEdit"))->text(), QStringLiteral("skyblock"));
     }
 
+    // Coming back to the page keeps the results of the unchanged search but starts from no
+    // choice: no selection, no description, no version, nothing offered.
+    void reopeningKeepsTheListOnly()
+    {
+        serve(m_digest);
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        dialog.show();
+        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
+        auto *page = dialog.findChild<QWidget *>(QStringLiteral("FlamePage"));
+        auto *view = page->findChild<QListView *>(QStringLiteral("packView"));
+        auto *versions = page->findChild<QComboBox *>(QStringLiteral("versionSelectionBox"));
+        auto *description = page->findChild<QTextBrowser *>(QStringLiteral("packDescription"));
+        QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QTRY_VERIFY(ok->isEnabled());
+
+        QVERIFY(dialog.container()->selectPage(QStringLiteral("modrinth")));
+        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
+        QCOMPARE(view->model()->rowCount(), 1);
+        QCOMPARE(m_fixture.curseForge->requests("GET", "/v1/mods/search").size(), 1);
+        QVERIFY(!view->currentIndex().isValid());
+        QCOMPARE(versions->count(), 0);
+        QVERIFY(description->toPlainText().isEmpty());
+        QVERIFY(!ok->isEnabled());
+    }
+
     // Only https from the platform's own download host skips the question about the files a
     // pack brings along.
     void trustedSources_data()
