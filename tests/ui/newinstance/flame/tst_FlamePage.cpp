@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 
 #include "modplatform/PackImportFixture.h"
 #include "support/ui/UiShots.h"
+#include "ui/newinstance/PackPageView.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/NewInstanceDialog.h"
 #include "ui/newinstance/PlatformPackPage.h"
@@ -60,77 +62,55 @@ class FlamePageTest : public QObject {
 private slots:
     void init()
     {
-        InterfaceSeams::install({.restoreMainWindow = [] {}});
-        QVERIFY(m_fixture.setUp());
+        QVERIFY(setUpPackPageWorld(m_fixture));
         m_fixture.env->capabilityFlags = ApplicationServices::SupportsFlame;
-        m_fixture.env->settings()->registerSetting(GlobalSettingKeys::NewInstanceGeometry);
-        m_fixture.env->metacache()->addBase("general", m_fixture.env->path("cache"));
         m_fixture.env->metacache()->addBase("FlamePacks", m_fixture.env->path("cache/FlamePacks"));
         const QString zip = m_fixture.writePack(PackImportFixture::manifest({}, {"forge-recommended"}, "Big Pack", "1.0"),
                                                 {{"config/big.cfg", "big=1"}, {"mods/extra.jar", "jar"}});
         m_zip = TestFiles::read(zip);
         m_digest = PackImportFixture::sha1(m_zip);
     }
-    void cleanup()
-    {
-        m_fixture.tearDown();
-        InterfaceSeams::remove();
-    }
+    void cleanup() { tearDownPackPageWorld(m_fixture); }
 
     // The file's digest reaches the import, which checks it before unpacking: a digest that
     // differs in its last digit makes no instance.
     void choosesAndInstallsAPack_data()
     {
-        QTest::addColumn<bool>("digestMatches");
-        QTest::newRow("digest matches") << true;
-        QTest::newRow("last digit differs") << false;
+        addDigestRows();
     }
     void choosesAndInstallsAPack()
     {
         QFETCH(bool, digestMatches);
-        QString digest = m_digest;
-        if (!digestMatches)
-            digest.back() = digest.back() == u'0' ? u'1' : u'0';
-        serve(digest);
+        serve(digestMatches ? m_digest : lastDigitChanged(m_digest));
 
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
-        auto *page = dialog.findChild<QWidget *>(QStringLiteral("FlamePage"));
-        QVERIFY(page);
-        auto *search = page->findChild<QLineEdit *>(QStringLiteral("searchEdit"));
-        auto *view = page->findChild<QListView *>(QStringLiteral("packView"));
-        auto *sort = page->findChild<QComboBox *>(QStringLiteral("sortByBox"));
-        auto *versions = page->findChild<QComboBox *>(QStringLiteral("versionSelectionBox"));
-        auto *description = page->findChild<QTextBrowser *>(QStringLiteral("packDescription"));
-        QVERIFY(search && view && sort && versions && description);
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
+        QVERIFY(ui.complete());
 
         // Sort by name: CurseForge's sort field is the entry's index plus one.
-        sort->setFocus();
-        QTest::keyClick(sort, Qt::Key_Down);
-        QTest::keyClick(sort, Qt::Key_Down);
-        QTest::keyClick(sort, Qt::Key_Down);
-        QCOMPARE(sort->currentText(), QStringLiteral("Sort by Name"));
+        ui.sort->setFocus();
+        QTest::keyClick(ui.sort, Qt::Key_Down);
+        QTest::keyClick(ui.sort, Qt::Key_Down);
+        QTest::keyClick(ui.sort, Qt::Key_Down);
+        QCOMPARE(ui.sort->currentText(), QStringLiteral("Sort by Name"));
         m_fixture.curseForge->clearRequests();
-        QTest::keyClicks(search, QStringLiteral("big"));
-        QTest::keyClick(search, Qt::Key_Return);
-        QTRY_COMPARE(view->model()->rowCount(), 1);
+        QTest::keyClicks(ui.search, QStringLiteral("big"));
+        QTest::keyClick(ui.search, Qt::Key_Return);
+        QTRY_COMPARE(ui.view->model()->rowCount(), 1);
         const auto searches = m_fixture.curseForge->requests("GET", "/v1/mods/search");
         QCOMPARE(searches.size(), 1);
         QCOMPARE(searches.first().query.queryItemValue("searchFilter"), QStringLiteral("big"));
         QCOMPARE(searches.first().query.queryItemValue("sortField"), QStringLiteral("4"));
         QCOMPARE(searches.first().query.queryItemValue("classId"), QStringLiteral("4471"));
 
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
-        QTRY_COMPARE(versions->count(), 1);
-        QTRY_VERIFY(description->toHtml().contains(QStringLiteral("long")));
-        QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
-        QTRY_VERIFY(ok->isEnabled());
+        ui.click(0);
+        QTRY_COMPARE(ui.versions->count(), 1);
+        QTRY_VERIFY(ui.description->toHtml().contains(QStringLiteral("long")));
+        QTRY_VERIFY(ui.ok->isEnabled());
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("instNameTextBox"))->placeholderText(), QStringLiteral("Big <i>Pack</i>"));
 
         // Server texts are text, and only web addresses become links.
-        const QString html = description->toHtml();
+        const QString html = ui.description->toHtml();
         QVERIFY(html.contains(QStringLiteral("Ann &lt;b&gt;")));
         QVERIFY(html.contains(QStringLiteral("href=\"https://example.org/src\"")));
         QVERIFY(!html.contains(QStringLiteral("href=\"javascript")));
@@ -138,18 +118,16 @@ private slots:
         QVERIFY(UiShots::save(&dialog, QStringLiteral("newinstance"), QStringLiteral("flame-page")));
 
         // The logo is offered as the icon once it is in the cache.
-        QTRY_COMPARE(m_fixture.files->requests("GET", "/logos/big.png").size(), 1);
-        QTest::mouseClick(ok, Qt::LeftButton);
+        auto *iconButton = dialog.findChild<QToolButton *>(QStringLiteral("iconButton"));
+        QVERIFY(iconButton);
+        QTRY_COMPARE(iconButton->icon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::darkRed));
+        QCOMPARE(m_fixture.files->requests("GET", "/logos/big.png").size(), 1);
+        const std::unique_ptr<Task> wrapper = acceptAndInstall(dialog, ui, m_fixture);
+        QVERIFY(wrapper);
         QCOMPARE(dialog.iconKey(), QStringLiteral("curseforge_big"));
-        InstanceTask *task = dialog.extractTask();
-        QVERIFY(task);
-        const std::unique_ptr<Task> wrapper = m_fixture.staging->wrap(task);
-        QVERIFY(InstanceStagingFixture::run(*wrapper, 60000));
         QCOMPARE(m_fixture.files->requests("GET", "/packs/Big-1.0.zip").size(), 1);
         if (!digestMatches) {
-            QCOMPARE(wrapper->getState(), Task::State::Failed);
-            QVERIFY(wrapper->failReason().contains(QStringLiteral("checksum")));
-            QCOMPARE(m_fixture.instanceFolders(), QStringList());
+            QVERIFY(refusedForItsDigest(*wrapper, m_fixture));
             return;
         }
         QCOMPARE(wrapper->getState(), Task::State::Succeeded);
@@ -170,17 +148,14 @@ private slots:
         serve(m_digest);
         m_fixture.curseForge->route("GET", "/v1/mods/4242/files", FakeReply::json(QByteArray(R"({"data":[]})")));
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
-        dialog.show();
-        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
-        auto *page = dialog.findChild<QWidget *>(QStringLiteral("FlamePage"));
-        auto *view = page->findChild<QListView *>(QStringLiteral("packView"));
-        auto *versions = page->findChild<QComboBox *>(QStringLiteral("versionSelectionBox"));
-        QTRY_COMPARE(view->model()->rowCount(), 1);
-        view->setCurrentIndex(view->model()->index(0, 0));
-        QTRY_COMPARE(versions->count(), 1);
-        QCOMPARE(versions->itemText(0), QStringLiteral("No version is available!"));
-        QCOMPARE(versions->itemData(0), QVariant(-1));
-        QVERIFY(!dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
+        QVERIFY(ui.complete());
+        QTRY_COMPARE(ui.view->model()->rowCount(), 1);
+        ui.view->setCurrentIndex(ui.view->model()->index(0, 0));
+        QTRY_COMPARE(ui.versions->count(), 1);
+        QCOMPARE(ui.versions->itemText(0), QStringLiteral("No version is available!"));
+        QCOMPARE(ui.versions->itemData(0), QVariant(-1));
+        QVERIFY(!ui.ok->isEnabled());
     }
 
     // A new choice withdraws the old suggestion at once, and the files of a pack the player
@@ -200,33 +175,29 @@ private slots:
         m_fixture.curseForge->route("GET", "/v1/mods/4343/files", slowFiles);
 
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
-        dialog.show();
-        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
-        auto *page = dialog.findChild<QWidget *>(QStringLiteral("FlamePage"));
-        auto *view = page->findChild<QListView *>(QStringLiteral("packView"));
-        auto *versions = page->findChild<QComboBox *>(QStringLiteral("versionSelectionBox"));
-        QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
-        QTRY_COMPARE(view->model()->rowCount(), 2);
-        view->setCurrentIndex(view->model()->index(0, 0));
-        QTRY_VERIFY(ok->isEnabled());
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
+        QVERIFY(ui.complete());
+        QTRY_COMPARE(ui.view->model()->rowCount(), 2);
+        ui.view->setCurrentIndex(ui.view->model()->index(0, 0));
+        QTRY_VERIFY(ui.ok->isEnabled());
 
         QStringList answered;
         connect(m_fixture.env->network(), &QNetworkAccessManager::finished, &dialog,
                 [&answered](QNetworkReply *reply) { answered << reply->url().path(); });
-        view->setCurrentIndex(view->model()->index(1, 0));
-        QVERIFY(!ok->isEnabled());
+        ui.view->setCurrentIndex(ui.view->model()->index(1, 0));
+        QVERIFY(!ui.ok->isEnabled());
         QTRY_COMPARE(m_fixture.curseForge->requests("GET", "/v1/mods/4343/files").size(), 1);
-        view->setCurrentIndex(view->model()->index(0, 0));
-        QCOMPARE(versions->count(), 1);
-        QVERIFY(ok->isEnabled());
+        ui.view->setCurrentIndex(ui.view->model()->index(0, 0));
+        QCOMPARE(ui.versions->count(), 1);
+        QVERIFY(ui.ok->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(answered.contains(QStringLiteral("/v1/mods/4343/files")), 20000);
         QCoreApplication::processEvents();
-        QCOMPARE(versions->count(), 1);
-        QCOMPARE(versions->itemData(0).toString(), packUrl());
-        QVERIFY(ok->isEnabled());
+        QCOMPARE(ui.versions->count(), 1);
+        QCOMPARE(ui.versions->itemData(0).toString(), packUrl());
+        QVERIFY(ui.ok->isEnabled());
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("instNameTextBox"))->placeholderText(), QStringLiteral("Big"));
         // The late files were not kept for the pack either.
-        QVERIFY(!view->model()->index(1, 0).data(Qt::UserRole).value<ModPlatform::IndexedPack::Ptr>()->versionsLoaded);
+        QVERIFY(!ui.view->model()->index(1, 0).data(Qt::UserRole).value<ModPlatform::IndexedPack::Ptr>()->versionsLoaded);
     }
 
     // A term typed on the CurseForge page is in the Modrinth page's field when that opens.
@@ -234,13 +205,12 @@ private slots:
     {
         serve(m_digest);
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
-        dialog.show();
-        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
-        auto *flame = dialog.findChild<QWidget *>(QStringLiteral("FlamePage"));
-        QTest::keyClicks(flame->findChild<QLineEdit *>(QStringLiteral("searchEdit")), QStringLiteral("skyblock"));
-        QVERIFY(dialog.container()->selectPage(QStringLiteral("modrinth")));
-        auto *modrinth = dialog.findChild<QWidget *>(QStringLiteral("ModrinthPage"));
-        QCOMPARE(modrinth->findChild<QLineEdit *>(QStringLiteral("searchEdit"))->text(), QStringLiteral("skyblock"));
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
+        QVERIFY(ui.complete());
+        QTest::keyClicks(ui.search, QStringLiteral("skyblock"));
+        const PackPageView modrinth = openPackPage(dialog, QStringLiteral("modrinth"), QStringLiteral("ModrinthPage"));
+        QVERIFY(modrinth.complete());
+        QCOMPARE(modrinth.search->text(), QStringLiteral("skyblock"));
     }
 
     // Coming back to the page keeps the results of the unchanged search but starts from no
@@ -249,25 +219,20 @@ private slots:
     {
         serve(m_digest);
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
-        dialog.show();
-        QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
-        auto *page = dialog.findChild<QWidget *>(QStringLiteral("FlamePage"));
-        auto *view = page->findChild<QListView *>(QStringLiteral("packView"));
-        auto *versions = page->findChild<QComboBox *>(QStringLiteral("versionSelectionBox"));
-        auto *description = page->findChild<QTextBrowser *>(QStringLiteral("packDescription"));
-        QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
-        QTRY_COMPARE(view->model()->rowCount(), 1);
-        view->setCurrentIndex(view->model()->index(0, 0));
-        QTRY_VERIFY(ok->isEnabled());
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
+        QVERIFY(ui.complete());
+        QTRY_COMPARE(ui.view->model()->rowCount(), 1);
+        ui.view->setCurrentIndex(ui.view->model()->index(0, 0));
+        QTRY_VERIFY(ui.ok->isEnabled());
 
         QVERIFY(dialog.container()->selectPage(QStringLiteral("modrinth")));
         QVERIFY(dialog.container()->selectPage(QStringLiteral("flame")));
-        QCOMPARE(view->model()->rowCount(), 1);
+        QCOMPARE(ui.view->model()->rowCount(), 1);
         QCOMPARE(m_fixture.curseForge->requests("GET", "/v1/mods/search").size(), 1);
-        QVERIFY(!view->currentIndex().isValid());
-        QCOMPARE(versions->count(), 0);
-        QVERIFY(description->toPlainText().isEmpty());
-        QVERIFY(!ok->isEnabled());
+        QVERIFY(!ui.view->currentIndex().isValid());
+        QCOMPARE(ui.versions->count(), 0);
+        QVERIFY(ui.description->toPlainText().isEmpty());
+        QVERIFY(!ui.ok->isEnabled());
     }
 
     // Only https from the platform's own download host skips the question about the files a

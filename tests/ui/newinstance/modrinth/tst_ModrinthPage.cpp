@@ -8,6 +8,7 @@
 
 #include "modplatform/PackImportFixture.h"
 #include "support/ui/UiShots.h"
+#include "ui/newinstance/PackPageView.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/NewInstanceDialog.h"
 #include "ui/pages/PageContainer.h"
@@ -43,10 +44,7 @@ class ModrinthPageTest : public QObject {
 private slots:
     void init()
     {
-        InterfaceSeams::install({.restoreMainWindow = [] {}});
-        QVERIFY(m_fixture.setUp());
-        m_fixture.env->settings()->registerSetting(GlobalSettingKeys::NewInstanceGeometry);
-        m_fixture.env->metacache()->addBase("general", m_fixture.env->path("cache"));
+        QVERIFY(setUpPackPageWorld(m_fixture));
         const QJsonObject index{{"formatVersion", 1}, {"game", "minecraft"}, {"versionId", "1.0"}, {"name", "Sky Pack"},
                                 {"files", QJsonArray{}}, {"dependencies", QJsonObject{{"minecraft", "1.20.1"}}}};
         const QString path = m_fixture.env->path("packs/pack.mrpack");
@@ -54,74 +52,51 @@ private slots:
                                          {"overrides/config/sky.cfg", "sky=1"}}));
         m_mrpack = TestFiles::read(path);
     }
-    void cleanup()
-    {
-        m_fixture.tearDown();
-        InterfaceSeams::remove();
-    }
+    void cleanup() { tearDownPackPageWorld(m_fixture); }
 
     void choosesAndInstallsAPack_data()
     {
-        QTest::addColumn<bool>("digestMatches");
-        QTest::newRow("digest matches") << true;
-        QTest::newRow("last digit differs") << false;
+        addDigestRows();
     }
     void choosesAndInstallsAPack()
     {
         QFETCH(bool, digestMatches);
-        QString digest = PackImportFixture::sha512(m_mrpack);
-        if (!digestMatches)
-            digest.back() = digest.back() == u'0' ? u'1' : u'0';
-        serve(digest);
+        const QString digest = PackImportFixture::sha512(m_mrpack);
+        serve(digestMatches ? digest : lastDigitChanged(digest));
 
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(dialog.container()->selectPage(QStringLiteral("modrinth")));
-        auto *page = dialog.findChild<QWidget *>(QStringLiteral("ModrinthPage"));
-        QVERIFY(page);
-        auto *search = page->findChild<QLineEdit *>(QStringLiteral("searchEdit"));
-        auto *view = page->findChild<QListView *>(QStringLiteral("packView"));
-        auto *sort = page->findChild<QComboBox *>(QStringLiteral("sortByBox"));
-        auto *versions = page->findChild<QComboBox *>(QStringLiteral("versionSelectionBox"));
-        auto *description = page->findChild<QTextBrowser *>(QStringLiteral("packDescription"));
-        QVERIFY(search && view && sort && versions && description);
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("modrinth"), QStringLiteral("ModrinthPage"));
+        QVERIFY(ui.complete());
 
-        sort->setFocus();
-        QTest::keyClick(sort, Qt::Key_Down);
-        QTest::keyClick(sort, Qt::Key_Down);
-        QCOMPARE(sort->currentText(), QStringLiteral("Sort by Follows"));
-        QTRY_COMPARE(view->model()->rowCount(), 1);
+        ui.sort->setFocus();
+        QTest::keyClick(ui.sort, Qt::Key_Down);
+        QTest::keyClick(ui.sort, Qt::Key_Down);
+        QCOMPARE(ui.sort->currentText(), QStringLiteral("Sort by Follows"));
+        QTRY_COMPARE(ui.view->model()->rowCount(), 1);
         m_fixture.modrinth->clearRequests();
         // Typing waits for a pause before it searches: four letters make one search.
-        QTest::keyClicks(search, QStringLiteral("skyy"));
+        QTest::keyClicks(ui.search, QStringLiteral("skyy"));
         QTRY_COMPARE(m_fixture.modrinth->requests("GET", "/v2/search").size(), 1);
-        QTRY_COMPARE(view->model()->rowCount(), 1);
+        QTRY_COMPARE(ui.view->model()->rowCount(), 1);
         const auto searches = m_fixture.modrinth->requests("GET", "/v2/search");
         QCOMPARE(searches.size(), 1);
         QCOMPARE(searches.first().query.queryItemValue("query"), QStringLiteral("skyy"));
         QCOMPARE(searches.first().query.queryItemValue("index"), QStringLiteral("follows"));
 
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
-        QTRY_COMPARE(versions->count(), 1);
-        QTRY_VERIFY(description->toHtml().contains(QStringLiteral("archived")));
-        QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
-        QTRY_VERIFY(ok->isEnabled());
+        ui.click(0);
+        QTRY_COMPARE(ui.versions->count(), 1);
+        QTRY_VERIFY(ui.description->toHtml().contains(QStringLiteral("archived")));
+        QTRY_VERIFY(ui.ok->isEnabled());
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("instNameTextBox"))->placeholderText(), QStringLiteral("Sky <Pack>"));
-        const QString html = description->toHtml();
+        const QString html = ui.description->toHtml();
         QVERIFY(html.contains(QStringLiteral("Sky &lt;Pack&gt;")));
         QVERIFY(html.contains(QStringLiteral("href=\"https://discord.example/sky\"")));
         QVERIFY(UiShots::save(&dialog, QStringLiteral("newinstance"), QStringLiteral("modrinth-page")));
 
-        QTest::mouseClick(ok, Qt::LeftButton);
-        InstanceTask *task = dialog.extractTask();
-        QVERIFY(task);
-        const std::unique_ptr<Task> wrapper = m_fixture.staging->wrap(task);
-        QVERIFY(InstanceStagingFixture::run(*wrapper, 60000));
+        const std::unique_ptr<Task> wrapper = acceptAndInstall(dialog, ui, m_fixture);
+        QVERIFY(wrapper);
         if (!digestMatches) {
-            QCOMPARE(wrapper->getState(), Task::State::Failed);
-            QVERIFY(wrapper->failReason().contains(QStringLiteral("checksum")));
-            QCOMPARE(m_fixture.instanceFolders(), QStringList());
+            QVERIFY(refusedForItsDigest(*wrapper, m_fixture));
             return;
         }
         QCOMPARE(wrapper->getState(), Task::State::Succeeded);
@@ -139,24 +114,21 @@ private slots:
     {
         serve(PackImportFixture::sha512(m_mrpack));
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
-        dialog.show();
-        QVERIFY(dialog.container()->selectPage(QStringLiteral("modrinth")));
-        auto *page = dialog.findChild<QWidget *>(QStringLiteral("ModrinthPage"));
-        auto *view = page->findChild<QListView *>(QStringLiteral("packView"));
-        auto *versions = page->findChild<QComboBox *>(QStringLiteral("versionSelectionBox"));
-        QTRY_COMPARE(view->model()->rowCount(), 1);
-        view->setCurrentIndex(view->model()->index(0, 0));
-        QTRY_COMPARE(versions->count(), 1);
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("modrinth"), QStringLiteral("ModrinthPage"));
+        QVERIFY(ui.complete());
+        QTRY_COMPARE(ui.view->model()->rowCount(), 1);
+        ui.view->setCurrentIndex(ui.view->model()->index(0, 0));
+        QTRY_COMPARE(ui.versions->count(), 1);
         QTRY_COMPARE(m_fixture.modrinth->requests("GET", "/v2/project/AAAA").size(), 1);
-        view->selectionModel()->clearCurrentIndex();
-        QCOMPARE(versions->count(), 0);
-        QVERIFY(!dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
-        view->setCurrentIndex(view->model()->index(0, 0));
-        QCOMPARE(versions->count(), 1);
-        QCOMPARE(versions->itemText(0), QStringLiteral("Summer - 1.0"));
+        ui.view->selectionModel()->clearCurrentIndex();
+        QCOMPARE(ui.versions->count(), 0);
+        QVERIFY(!ui.ok->isEnabled());
+        ui.view->setCurrentIndex(ui.view->model()->index(0, 0));
+        QCOMPARE(ui.versions->count(), 1);
+        QCOMPARE(ui.versions->itemText(0), QStringLiteral("Summer - 1.0"));
         QCOMPARE(m_fixture.modrinth->requests("GET", "/v2/project/AAAA/version").size(), 1);
         QCOMPARE(m_fixture.modrinth->requests("GET", "/v2/project/AAAA").size(), 1);
-        QVERIFY(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+        QVERIFY(ui.ok->isEnabled());
     }
 };
 
