@@ -158,6 +158,32 @@ private slots:
         QVERIFY(!ui.ok->isEnabled());
     }
 
+    // A file the platform names by an address that is no web address is never imported: a
+    // "file:" one would import whatever lies on this machine.
+    void fileAddressesAreRefused_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("local file") << "file:///etc/passwd.zip";
+        QTest::newRow("other scheme") << "ftp://edge.forgecdn.net/p.zip";
+        QTest::newRow("plain http elsewhere") << "http://example.org/p.zip";
+    }
+    void fileAddressesAreRefused()
+    {
+        QFETCH(QString, address);
+        serve(m_digest);
+        const QJsonObject file = PlatformFakes::flameFile(4242, 77, "Big-1.0.zip", "2024-05-01T00:00:00Z", {"1.20.1"}, m_digest, address);
+        m_fixture.curseForge->route("GET", "/v1/mods/4242/files", FakeReply::json(QJsonDocument(QJsonObject{{"data", QJsonArray{file}}})));
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
+        QVERIFY(ui.complete());
+        QTRY_COMPARE(ui.view->model()->rowCount(), 1);
+        ui.click(0);
+        QTRY_COMPARE(ui.versions->count(), 1);
+        QCOMPARE(ui.versions->itemData(0).toString(), address);
+        QVERIFY(!ui.ok->isEnabled());
+        QVERIFY(!dialog.extractTask());
+    }
+
     // A new choice withdraws the old suggestion at once, and the files of a pack the player
     // has left again are dropped when they come late.
     void lateFilesOfAnotherPackAreDropped()
