@@ -36,9 +36,10 @@
 #include "ui/download/UntrustedModsDialog.h"
 #include "ui/icons/IconPicking.h"
 #include "ui/messagebox/QuestionBox.h"
+#include "ui/newinstance/atlauncher/AtlPage.h"
 #include "ui/newinstance/custom/CustomPage.h"
-#include "ui/newinstance/import/PackImportPage.h"
 #include "ui/newinstance/flame/FlamePage.h"
+#include "ui/newinstance/import/PackImportPage.h"
 #include "ui/newinstance/modrinth/ModrinthPage.h"
 #include "ui/pages/instance/ResourceDownloadSeams.h"
 #include "ui/widgets/EntryMenu.h"
@@ -174,12 +175,13 @@ void installNewInstancePages()
     NewInstanceDialog::setPageMaker(Page::Import, [](NewInstanceDialog *dialog) -> BasePage * { return new PackImportPage(dialog); });
     NewInstanceDialog::setPageMaker(Page::Flame, [](NewInstanceDialog *dialog) -> BasePage * { return new FlamePage(dialog); });
     NewInstanceDialog::setPageMaker(Page::Modrinth, [](NewInstanceDialog *dialog) -> BasePage * { return new ModrinthPage(dialog); });
+    NewInstanceDialog::setPageMaker(Page::Atl, [](NewInstanceDialog *dialog) -> BasePage * { return new AtlPage(dialog); });
 }
 
 void removeNewInstancePages()
 {
     using Page = NewInstanceDialog::Page;
-    for (const Page page : {Page::Custom, Page::Import, Page::Flame, Page::Modrinth})
+    for (const Page page : {Page::Custom, Page::Import, Page::Flame, Page::Modrinth, Page::Atl})
         NewInstanceDialog::setPageMaker(page, {});
 }
 
