@@ -1,0 +1,287 @@
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeView>
+
+#include "core/Config.h"
+#include "core/GlobalSettingKeys.h"
+#include "game/GameTestSupport.h"
+#include "instances/InstanceList.h"
+#include "instances/InstanceTask.h"
+#include "instances/TestInstanceFixtures.h"
+#include "modplatform/ATLFakes.h"
+#include "modplatform/PackInstallChecks.h"
+#include "support/FakeMetaServer.h"
+#include "support/InstanceStagingFixture.h"
+#include "support/ui/FileTreeClicks.h"
+#include "support/ui/ModalAnswerer.h"
+#include "support/ui/UiShots.h"
+#include "support/ui/WhenModal.h"
+#include "ui/InterfaceSeams.h"
+#include "ui/dialogs/IconLibraryFixture.h"
+#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/dialogs/VersionSelectDialog.h"
+#include "ui/newinstance/atlauncher/AtlOptionalModDialog.h"
+#include "ui/pages/PageContainer.h"
+#include "ui/widgets/VersionListView.h"
+#include "ui/widgets/VersionSelectWidget.h"
+
+namespace {
+
+template <typename T> T *child(QWidget &parent, const char *name)
+{
+    return parent.findChild<T *>(QString::fromLatin1(name));
+}
+
+QPushButton *okButton(QDialog &dialog)
+{
+    return child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+}
+
+QStringList rows(QAbstractItemView *view, int column = 0)
+{
+    QStringList out;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        out << view->model()->index(row, column).data().toString();
+    return out;
+}
+
+QStringList items(QComboBox *box)
+{
+    QStringList out;
+    for (int item = 0; item < box->count(); ++item)
+        out << box->itemText(item);
+    return out;
+}
+
+QJsonObject listEntry(int id, int position, const QString &name, const QStringList &versions, const QString &game,
+                      const QString &description)
+{
+    QJsonArray list;
+    for (const QString &version : versions)
+        list.append(QJsonObject{{"version", version}, {"minecraft", game}});
+    return {{"id", id}, {"position", position}, {"name", name}, {"type", "public"}, {"versions", list}, {"description", description}};
+}
+
+}  // namespace
+
+// The ATLauncher page inside the new instance dialog as the program wires it, against fakes of
+// the ATLauncher servers and the meta server: a pack chosen by mouse and keyboard, installed
+// with its optional mods and loader version chosen in the real dialogs.
+class AtlPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<GameTestEnvironment> m_env;
+    std::unique_ptr<FakeWebService> m_server;
+    std::unique_ptr<FakeAtlServer> m_atl;
+    std::unique_ptr<FakeMetaServer> m_meta;
+    std::unique_ptr<IconLibraryFixture> m_library;
+    std::unique_ptr<InstanceStagingFixture> m_staging;
+    QByteArray m_previousDownload;
+
+    void publishMeta()
+    {
+        m_meta->addVersion("net.minecraft", {{"version", "1.12.2"}, {"name", "Minecraft"},
+                                             {"mainClass", "net.minecraft.client.main.Main"}},
+                           true);
+        const auto forge = [this](const char *version, const char *game, bool recommended) {
+            m_meta->addVersion("net.minecraftforge",
+                               {{"version", version},
+                                {"name", "Forge"},
+                                {"releaseTime", QStringLiteral("2023-0%1-01T00:00:00+00:00").arg(version[10] - '0')},
+                                {"mainClass", "net.minecraft.launchwrapper.Launch"},
+                                {"requires", FakeMetaServer::reqs({{"net.minecraft", game, ""}})}},
+                               recommended);
+        };
+        forge("14.23.5.2860", "1.12.2", false);
+        forge("14.23.5.2855", "1.12.2", true);
+        forge("14.23.0.2486", "1.12.1", true);
+        m_meta->publish();
+    }
+
+    void publishPacks()
+    {
+        m_server->route("GET", "/atl/launcher/json/packsnew.json",
+                        FakeReply::json(QJsonDocument(QJsonArray{
+                            listEntry(7, 2, "Tech World", {"5.1"}, "1.16.5", "Machines and <b>more</b>"),
+                            listEntry(42, 1, "My Pack!", {"2.0", "1.0"}, "1.12.2",
+                                      "A pack for testing.\nIts second line.\n<a href=\"file:///etc/passwd\">local</a>"),
+                            listEntry(9, 3, "Packed Lunch", {"1.0"}, "1.7.10", "Food")})));
+        const QJsonArray mods{
+            m_atl->serverMod("JEI", "jei.jar", "mods", "jei bytes"),
+            m_atl->serverMod("Minimap", "minimap.jar", "mods", "minimap bytes", {{"optional", true}, {"recommended", true}}),
+            m_atl->serverMod("Shaders", "shaders.jar", "mods", "shader bytes",
+                             {{"optional", true}, {"depends", QJsonArray{"Core Lib"}}, {"description", "Pretty light"}}),
+            m_atl->serverMod("Core Lib", "corelib.jar", "mods", "core bytes", {{"optional", true}, {"library", true}}),
+        };
+        const QJsonObject version{{"version", "2.0"},
+                                  {"minecraft", "1.12.2"},
+                                  {"noConfigs", true},
+                                  {"messages", QJsonObject{{"install", "Welcome aboard"}}},
+                                  {"loader", QJsonObject{{"type", "forge"}, {"choose", true}, {"metadata", QJsonObject{}}}},
+                                  {"mods", mods}};
+        m_atl->publish("MyPack", "2.0", version);
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        m_env = std::make_unique<GameTestEnvironment>();
+        m_env->settings()->registerSetting(GlobalSettingKeys::NewInstanceGeometry);
+        m_env->cache()->addBase("ATLauncherPacks", m_env->path("cache/ATLauncherPacks"));
+        m_server = std::make_unique<FakeWebService>();
+        QVERIFY(m_server->start());
+        m_atl = std::make_unique<FakeAtlServer>(*m_server);
+        m_meta = std::make_unique<FakeMetaServer>(*m_server);
+        publishMeta();
+        publishPacks();
+        m_env->set("MetaURLOverride", m_server->baseUrl() + "/v1/");
+        m_previousDownload = qgetenv("TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL");
+        qputenv("TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL", m_atl->base().toUtf8());
+        Config::reloadOverrides();
+        m_library = std::make_unique<IconLibraryFixture>();
+        m_staging = std::make_unique<InstanceStagingFixture>(m_env->path("instances"),
+                                                             TestInstances::makeGlobalSettings(m_env->path("global.cfg")));
+        InterfaceSeams::install({[] {}});
+    }
+
+    void cleanup()
+    {
+        InterfaceSeams::remove();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_staging.reset();
+        m_library.reset();
+        m_meta.reset();
+        m_atl.reset();
+        m_server.reset();
+        m_env.reset();
+        if (m_previousDownload.isNull())
+            qunsetenv("TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL");
+        else
+            qputenv("TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL", m_previousDownload);
+        Config::reloadOverrides();
+    }
+
+    void choosesAndInstallsAPack()
+    {
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_staging->list(), m_library->icons.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *pages = dialog.container()->findChild<QListView *>();
+        QVERIFY(clickRow(pages, Qt::DisplayRole, QStringLiteral("ATLauncher")));
+        QCOMPARE(dialog.container()->selectedPage()->id(), QStringLiteral("atl"));
+        QCOMPARE(dialog.container()->selectedPage()->helpPage(), QStringLiteral("ATL-platform"));
+
+        auto *packView = child<QTreeView>(dialog, "packView");
+        auto *searchEdit = child<QLineEdit>(dialog, "searchEdit");
+        auto *sortByBox = child<QComboBox>(dialog, "sortByBox");
+        auto *versions = child<QComboBox>(dialog, "versionSelectionBox");
+        auto *description = child<QTextBrowser>(dialog, "packDescription");
+        QVERIFY(packView && searchEdit && sortByBox && versions && description);
+        QCOMPARE(searchEdit->placeholderText(), QStringLiteral("Search and filter..."));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(packView), QStringList({"My Pack!", "Tech World", "Packed Lunch"}), 10000);
+        QVERIFY(!okButton(dialog)->isEnabled());
+        QCOMPARE(items(sortByBox), QStringList({"Sort by Game Version", "Sort by Name", "Sort by Popularity"}));
+        QCOMPARE(sortByBox->currentText(), QStringLiteral("Sort by Popularity"));
+
+        // Typing filters at once, sorting by name reorders, both without asking the server again.
+        searchEdit->setFocus();
+        QTest::keyClicks(searchEdit, "pack");
+        QCOMPARE(rows(packView), QStringList({"My Pack!", "Packed Lunch"}));
+        sortByBox->setFocus();
+        QTest::keyClick(sortByBox, Qt::Key_Up);
+        QCOMPARE(sortByBox->currentText(), QStringLiteral("Sort by Name"));
+        QCOMPARE(rows(packView), QStringList({"My Pack!", "Packed Lunch"}));
+        QTest::keyClick(sortByBox, Qt::Key_Up);
+        QCOMPARE(rows(packView), QStringList({"My Pack!", "Packed Lunch"}));
+        QTest::keyClick(searchEdit, Qt::Key_Backspace);
+        QTest::keyClicks(searchEdit, "ked LUNCH ");
+        QCOMPARE(rows(packView), QStringList({"Packed Lunch"}));
+        searchEdit->clear();
+        QCOMPARE(sortByBox->currentText(), QStringLiteral("Sort by Game Version"));
+        QCOMPARE(rows(packView), QStringList({"Tech World", "My Pack!", "Packed Lunch"}));
+        QTest::keyClicks(searchEdit, "#42");
+        QCOMPARE(rows(packView), QStringList({"My Pack!"}));
+        QCOMPARE(m_server->requests("GET", "/atl/launcher/json/packsnew.json").size(), qsizetype(1));
+
+        searchEdit->clear();
+        QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Tech World")));
+        UiShots::save(&dialog, QStringLiteral("newinstance"), QStringLiteral("AtlPage-list"));
+        QTest::keyClicks(searchEdit, "#42");
+        QCOMPARE(rows(packView), QStringList({"My Pack!"}));
+        QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("My Pack!")));
+        QCOMPARE(items(versions), QStringList({"2.0", "1.0"}));
+        QCOMPARE(versions->currentText(), QStringLiteral("2.0"));
+        QVERIFY(okButton(dialog)->isEnabled());
+        QCOMPARE(dialog.instName(), QStringLiteral("My Pack!"));
+        // The line feeds of the description are line breaks; its file link leads nowhere.
+        QCOMPARE(description->toPlainText(), QStringLiteral("A pack for testing.\nIts second line.\nlocal"));
+        QVERIFY(!description->openLinks());
+
+        versions->setFocus();
+        QTest::keyClick(versions, Qt::Key_Down);
+        QCOMPARE(versions->currentText(), QStringLiteral("1.0"));
+        QTest::keyClick(versions, Qt::Key_Up);
+        QCOMPARE(versions->currentText(), QStringLiteral("2.0"));
+        QVERIFY(okButton(dialog)->isEnabled());
+        UiShots::save(&dialog, QStringLiteral("newinstance"), QStringLiteral("AtlPage"));
+
+        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        auto *task = dialog.extractTask();
+        QVERIFY(task);
+        QCOMPARE(task->name(), QStringLiteral("My Pack! 2.0"));
+
+        // The install asks: the message, the optional mods, then the loader version.
+        ModalAnswerer messages({QMessageBox::Ok});
+        QStringList asked;
+        whenModal<AtlOptionalModDialog>(this, [&](AtlOptionalModDialog *mods) {
+            auto *view = child<QTreeView>(*mods, "treeView");
+            asked << rows(view, 1).join('|') + " " + mods->getResult().join('|');
+            // Shaders brings its library along.
+            FileTreeClicks::clickCheckBox(*view, view->model()->index(1, 0));
+            asked << mods->getResult().join('|');
+            QTest::mouseClick(child<QPushButton>(*mods, "installButton"), Qt::LeftButton);
+        });
+        whenModal<VersionSelectDialog>(this, [&](VersionSelectDialog *chooser) {
+            asked << chooser->windowTitle();
+            VersionListView *list = chooser->versionSelectWidget()->view();
+            QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 2, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(chooser->versionSelectWidget()->selectedVersion(), 10000);
+            const auto current = chooser->versionSelectWidget()->selectedVersion();
+            asked << (current ? current->descriptor() : QStringLiteral("none"));
+            auto *buttons = chooser->findChild<QDialogButtonBox *>();
+            asked << (buttons->button(QDialogButtonBox::Cancel)->isEnabled() ? "cancelable" : "not cancelable");
+            UiShots::save(chooser, QStringLiteral("newinstance"), QStringLiteral("AtlChooseVersion"));
+            QVERIFY(clickRow(list, BaseVersionList::VersionRole, QStringLiteral("14.23.5.2860")));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        const std::unique_ptr<Task> wrapper = m_staging->wrap(task);
+        QVERIFY(InstanceStagingFixture::run(*wrapper, 60000));
+        QCOMPARE(wrapper->failReason(), QString());
+        QCOMPARE(wrapper->getState(), Task::State::Succeeded);
+        QCOMPARE(messages.titles, QStringList{"Installing"});
+        QCOMPARE(messages.texts, QStringList{"Welcome aboard"});
+        QCOMPARE(asked, QStringList({"Minimap|Shaders|Core Lib ", "Shaders|Core Lib", "Choose Version", "14.23.5.2855",
+                                     "not cancelable"}));
+
+        const QString root = PackInstallChecks::onlyInstance(m_env->path("instances"));
+        QVERIFY(!root.isEmpty());
+        QVERIFY(TestFiles::read(root + "/instance.cfg").contains("name=My Pack! 2.0"));
+        QCOMPARE(QDir(root + "/minecraft/mods").entryList(QDir::Files), QStringList({"corelib.jar", "jei.jar", "shaders.jar"}));
+        const QStringList components = PackInstallChecks::components(root);
+        QVERIFY2(components.contains("net.minecraftforge=14.23.5.2860"), qPrintable(components.join(", ")));
+    }
+};
+
+QTEST_MAIN(AtlPageTest)
+#include "tst_AtlPage.moc"
