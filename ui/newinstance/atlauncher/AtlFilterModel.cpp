@@ -10,6 +10,17 @@ namespace {
 Q_LOGGING_CATEGORY(atlFilterC, "launcher.newinstance.atlauncher")
 }
 
+namespace {
+// The pack inside a row's value, read in place: the sort compares every pair of rows again
+// at each keystroke, and a copy of the pack per comparison would be most of its cost.
+const ATLauncher::IndexedPack *packIn(const QVariant &data)
+{
+    if (data.metaType() != QMetaType::fromType<ATLauncher::IndexedPack>())
+        return nullptr;
+    return static_cast<const ATLauncher::IndexedPack *>(data.constData());
+}
+}  // namespace
+
 namespace Atl {
 
 FilterModel::FilterModel(QObject *parent) : QSortFilterProxyModel(parent)
@@ -51,18 +62,21 @@ bool FilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParen
     if (m_searchTerm.isEmpty())
         return true;
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    const auto pack = sourceModel()->data(index, Qt::UserRole).value<ATLauncher::IndexedPack>();
+    const QVariant data = sourceModel()->data(index, Qt::UserRole);
+    const ATLauncher::IndexedPack *pack = packIn(data);
+    if (!pack)
+        return false;
     if (m_searchTerm.startsWith(QLatin1Char('#')))
-        return QString::number(pack.id) == m_searchTerm.mid(1);
-    return pack.name.contains(m_searchTerm, Qt::CaseInsensitive);
+        return QString::number(pack->id) == QStringView(m_searchTerm).mid(1);
+    return pack->name.contains(m_searchTerm, Qt::CaseInsensitive);
 }
 
 bool FilterModel::packLessThan(Sorting sorting, const QVariant &leftData, const QVariant &rightData)
 {
-    const auto leftPack = leftData.value<ATLauncher::IndexedPack>();
-    const auto rightPack = rightData.value<ATLauncher::IndexedPack>();
-    const auto *left = &leftPack;
-    const auto *right = &rightPack;
+    const ATLauncher::IndexedPack *left = packIn(leftData);
+    const ATLauncher::IndexedPack *right = packIn(rightData);
+    if (!left || !right)
+        return false;
     switch (sorting) {
     case SortByPopularity: return left->position > right->position;
     case SortByGameVersion: {
