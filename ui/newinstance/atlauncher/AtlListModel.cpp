@@ -11,6 +11,7 @@
 #include "core/Json.h"
 #include "net/ApiDownload.h"
 #include "net/NetJob.h"
+#include "ui/newinstance/PackLogoCache.h"
 #include "ui/widgets/ProjectItemDelegate.h"
 
 namespace {
@@ -19,7 +20,17 @@ Q_LOGGING_CATEGORY(atlListC, "launcher.newinstance.atlauncher")
 
 namespace Atl {
 
-ListModel::ListModel(QObject *parent) : QAbstractListModel(parent) {}
+ListModel::ListModel(QObject *parent) : QAbstractListModel(parent)
+{
+    PackLogoCache::Settings logos;
+    logos.cacheBase = QStringLiteral("ATLauncherPacks");
+    logos.jobName = QStringLiteral("ATLauncher Icon Download %1");
+    logos.placeholder = QStringLiteral("atlauncher-placeholder");
+    m_logos = new PackLogoCache(this, logos, [this](int row) {
+        const ATLauncher::IndexedPack &pack = m_packs.at(row);
+        return PackLogoCache::Logo{pack.safeName, QUrl(logoUrl(pack))};
+    });
+}
 
 ListModel::~ListModel() = default;
 
@@ -57,9 +68,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case ProjectItemDelegate::TitleRole: return pack.name;
     case Qt::ToolTipRole: return toolTipOf(pack.description);
-    case Qt::DecorationRole:
-        // Hook for the shared pack logo cache: until it takes the row's logo, the placeholder.
-        return QIcon::fromTheme(QStringLiteral("atlauncher-placeholder"));
+    case Qt::DecorationRole: return m_logos->decoration(pack.safeName, QUrl(logoUrl(pack)));
     case Qt::SizeHintRole: return QSize(0, 58);
     case Qt::UserRole: return QVariant::fromValue(pack);
     case ProjectItemDelegate::DescriptionRole: return pack.description;
@@ -73,12 +82,14 @@ QString ListModel::logoUrl(const ATLauncher::IndexedPack &pack)
     return BuildConfig.atlDownloadBaseUrl + QStringLiteral("launcher/images/%1").arg(pack.safeName);
 }
 
-void ListModel::getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback)
+void ListModel::getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback, const QObject *receiver)
 {
-    // Hook for the shared pack logo cache, which calls back with the cached file.
-    Q_UNUSED(logo)
-    Q_UNUSED(logoUrl)
-    Q_UNUSED(callback)
+    m_logos->getLogo(logo, QUrl(logoUrl), std::move(callback), receiver);
+}
+
+void ListModel::dropWaitingLogo()
+{
+    m_logos->dropWaitingCallback();
 }
 
 void ListModel::request()

@@ -9,6 +9,7 @@
 #include "modplatform/atlauncher/ATLPackIndex.h"
 
 class NetJob;
+class PackLogoCache;
 
 namespace Atl {
 
@@ -18,7 +19,7 @@ class ListModel final : public QAbstractListModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ListModel)
 public:
-    using LogoCallback = std::function<void(QString)>;
+    using LogoCallback = std::function<void(const QString &path)>;
 
     explicit ListModel(QObject *parent = nullptr);
     ~ListModel() override;
@@ -32,8 +33,10 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    // The path of the cached logo file under `logo`; `callback` runs once the file is there.
-    void getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback);
+    // The path of the cached logo file under `logo`; `callback` runs once the file is there,
+    // while `receiver` lives and no later getLogo or dropWaitingLogo came.
+    void getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback, const QObject *receiver = nullptr);
+    void dropWaitingLogo();
     // The address of a pack's logo on the download server.
     static QString logoUrl(const ATLauncher::IndexedPack &pack);
 
@@ -46,6 +49,7 @@ private slots:
 
 private:
     QList<ATLauncher::IndexedPack> m_packs;
+    PackLogoCache *m_logos = nullptr;
     shared_qobject_ptr<NetJob> m_jobPtr;
 };
 

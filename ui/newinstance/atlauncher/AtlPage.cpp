@@ -163,8 +163,10 @@ void AtlPage::onSelectionChanged(QModelIndex first, QModelIndex second)
     m_versionSelectionBox->clear();
 
     if (!first.isValid()) {
-        if (isOpened())
+        if (isOpened()) {
+            m_listModel->dropWaitingLogo();
             m_dialog->setSuggestedPack();
+        }
         return;
     }
 
@@ -193,6 +195,7 @@ void AtlPage::suggestCurrent()
     if (!isOpened())
         return;
     if (m_selectedVersion.isEmpty()) {
+        m_listModel->dropWaitingLogo();
         m_dialog->setSuggestedPack();
         return;
     }
@@ -205,5 +208,6 @@ void AtlPage::suggestCurrent()
 
     const QString editedLogoName = QStringLiteral("atl_") + m_selected.safeName;
     m_listModel->getLogo(m_selected.safeName, Atl::ListModel::logoUrl(m_selected),
-                         [this, editedLogoName](QString logo) { m_dialog->setSuggestedIconFromFile(logo, editedLogoName); });
+                         [this, editedLogoName](const QString &logo) { m_dialog->setSuggestedIconFromFile(logo, editedLogoName); },
+                         this);
 }

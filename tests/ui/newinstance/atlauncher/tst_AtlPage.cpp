@@ -1,4 +1,6 @@
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QDialogButtonBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -128,6 +130,13 @@ class AtlPageTest : public QObject {
                                   {"loader", QJsonObject{{"type", "forge"}, {"choose", true}, {"metadata", QJsonObject{}}}},
                                   {"mods", mods}};
         m_atl->publish("MyPack", "2.0", version);
+        QImage logo(32, 32, QImage::Format_ARGB32);
+        logo.fill(QColor(200, 40, 40));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "PNG");
+        m_atl->serve("launcher/images/mypack.png", png, FakeReply::text(png, 200, "image/png"));
     }
 
 private slots:
@@ -220,6 +229,7 @@ private slots:
         QCOMPARE(rows(packView), QStringList({"My Pack!"}));
         QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("My Pack!")));
         QCOMPARE(items(versions), QStringList({"2.0", "1.0"}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("GET", "/atl/launcher/images/mypack.png").size(), qsizetype(1), 10000);
         QCOMPARE(versions->currentText(), QStringLiteral("2.0"));
         QVERIFY(okButton(dialog)->isEnabled());
         QCOMPARE(dialog.instName(), QStringLiteral("My Pack!"));
@@ -240,6 +250,9 @@ private slots:
         auto *task = dialog.extractTask();
         QVERIFY(task);
         QCOMPARE(task->name(), QStringLiteral("My Pack! 2.0"));
+        // The pack's logo, under the key the dialog was given.
+        QCOMPARE(task->iconKey(), QStringLiteral("atl_mypack"));
+        QVERIFY(QFile::exists(QDir(m_library->iconsDir()).filePath(QStringLiteral("atl_mypack.png"))));
 
         // The install asks: the message, the optional mods, then the loader version.
         ModalAnswerer messages({QMessageBox::Ok});
