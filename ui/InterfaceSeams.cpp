@@ -41,6 +41,7 @@
 #include "ui/newinstance/flame/FlamePage.h"
 #include "ui/newinstance/import/PackImportPage.h"
 #include "ui/newinstance/modrinth/ModrinthPage.h"
+#include "ui/newinstance/technic/TechnicPage.h"
 #include "ui/pages/instance/ResourceDownloadSeams.h"
 #include "ui/widgets/EntryMenu.h"
 
@@ -176,12 +177,13 @@ void installNewInstancePages()
     NewInstanceDialog::setPageMaker(Page::Flame, [](NewInstanceDialog *dialog) -> BasePage * { return new FlamePage(dialog); });
     NewInstanceDialog::setPageMaker(Page::Modrinth, [](NewInstanceDialog *dialog) -> BasePage * { return new ModrinthPage(dialog); });
     NewInstanceDialog::setPageMaker(Page::Atl, [](NewInstanceDialog *dialog) -> BasePage * { return new AtlPage(dialog); });
+    NewInstanceDialog::setPageMaker(Page::Technic, [](NewInstanceDialog *dialog) -> BasePage * { return new TechnicPage(dialog); });
 }
 
 void removeNewInstancePages()
 {
     using Page = NewInstanceDialog::Page;
-    for (const Page page : {Page::Custom, Page::Import, Page::Flame, Page::Modrinth, Page::Atl})
+    for (const Page page : {Page::Custom, Page::Import, Page::Flame, Page::Modrinth, Page::Atl, Page::Technic})
         NewInstanceDialog::setPageMaker(page, {});
 }
 
