@@ -27,6 +27,7 @@
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/InterfaceSeams.h"
+#include "ui/newinstance/PackPageDriving.h"
 #include "ui/dialogs/IconLibraryFixture.h"
 #include "ui/dialogs/NewInstanceDialog.h"
 #include "ui/dialogs/VersionSelectDialog.h"
@@ -36,32 +37,6 @@
 #include "ui/widgets/VersionSelectWidget.h"
 
 namespace {
-
-template <typename T> T *child(QWidget &parent, const char *name)
-{
-    return parent.findChild<T *>(QString::fromLatin1(name));
-}
-
-QPushButton *okButton(QDialog &dialog)
-{
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok);
-}
-
-QStringList rows(QAbstractItemView *view, int column = 0)
-{
-    QStringList out;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        out << view->model()->index(row, column).data().toString();
-    return out;
-}
-
-QStringList items(QComboBox *box)
-{
-    QStringList out;
-    for (int item = 0; item < box->count(); ++item)
-        out << box->itemText(item);
-    return out;
-}
 
 QJsonObject listEntry(int id, int position, const QString &name, const QStringList &versions, const QString &game,
                       const QString &description)
@@ -73,6 +48,8 @@ QJsonObject listEntry(int id, int position, const QString &name, const QStringLi
 }
 
 }  // namespace
+
+using namespace PackPageDriving;
 
 // The ATLauncher page inside the new instance dialog as the program wires it, against fakes of
 // the ATLauncher servers and the meta server: a pack chosen by mouse and keyboard, installed
@@ -130,12 +107,7 @@ class AtlPageTest : public QObject {
                                   {"loader", QJsonObject{{"type", "forge"}, {"choose", true}, {"metadata", QJsonObject{}}}},
                                   {"mods", mods}};
         m_atl->publish("MyPack", "2.0", version);
-        QImage logo(32, 32, QImage::Format_ARGB32);
-        logo.fill(QColor(200, 40, 40));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        logo.save(&buffer, "PNG");
+        const QByteArray png = PackPageDriving::logoPng(QColor(200, 40, 40));
         m_atl->serve("launcher/images/mypack.png", png, FakeReply::text(png, 200, "image/png"));
     }
 
@@ -190,11 +162,11 @@ private slots:
         QCOMPARE(dialog.container()->selectedPage()->id(), QStringLiteral("atl"));
         QCOMPARE(dialog.container()->selectedPage()->helpPage(), QStringLiteral("ATL-platform"));
 
-        auto *packView = child<QTreeView>(dialog, "packView");
-        auto *searchEdit = child<QLineEdit>(dialog, "searchEdit");
-        auto *sortByBox = child<QComboBox>(dialog, "sortByBox");
-        auto *versions = child<QComboBox>(dialog, "versionSelectionBox");
-        auto *description = child<QTextBrowser>(dialog, "packDescription");
+        auto *packView = onPage<QTreeView>(dialog, "packView");
+        auto *searchEdit = onPage<QLineEdit>(dialog, "searchEdit");
+        auto *sortByBox = onPage<QComboBox>(dialog, "sortByBox");
+        auto *versions = onPage<QComboBox>(dialog, "versionSelectionBox");
+        auto *description = onPage<QTextBrowser>(dialog, "packDescription");
         QVERIFY(packView && searchEdit && sortByBox && versions && description);
         QCOMPARE(searchEdit->placeholderText(), QStringLiteral("Search and filter..."));
         QTRY_COMPARE_WITH_TIMEOUT(rows(packView), QStringList({"My Pack!", "Tech World", "Packed Lunch"}), 10000);

@@ -9,20 +9,26 @@
 
 // The Technic platform API on a fake, with the build configuration pointed at it for the
 // fixture's lifetime: the API base "/technic/", the single pack addresses under "/modpack/".
+// The ATLauncher servers point at the fake too, so that a dialog opening on the ATLauncher
+// page asks nothing outside this machine.
 class TechnicFixture {
 public:
     explicit TechnicFixture(FakeWebService &server) : m_server(server)
     {
-        m_previous = qgetenv("TORVELLAHOLD_TECHNIC_API_BASE_URL");
-        qputenv("TORVELLAHOLD_TECHNIC_API_BASE_URL", (server.baseUrl() + "/technic/").toUtf8());
+        for (const auto &[name, path] : overrides()) {
+            m_previous.append(qgetenv(name));
+            qputenv(name, (server.baseUrl() + path).toUtf8());
+        }
         Config::reloadOverrides();
     }
     ~TechnicFixture()
     {
-        if (m_previous.isNull())
-            qunsetenv("TORVELLAHOLD_TECHNIC_API_BASE_URL");
-        else
-            qputenv("TORVELLAHOLD_TECHNIC_API_BASE_URL", m_previous);
+        for (qsizetype i = 0; i < overrides().size(); ++i) {
+            if (m_previous.at(i).isNull())
+                qunsetenv(overrides().at(i).first);
+            else
+                qputenv(overrides().at(i).first, m_previous.at(i));
+        }
         Config::reloadOverrides();
     }
     TechnicFixture(const TechnicFixture &) = delete;
@@ -50,6 +56,13 @@ public:
     }
 
 private:
+    static QList<QPair<const char *, QString>> overrides()
+    {
+        return {{"TORVELLAHOLD_TECHNIC_API_BASE_URL", QStringLiteral("/technic/")},
+                {"TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL", QStringLiteral("/atl/")},
+                {"TORVELLAHOLD_ATL_API_BASE_URL", QStringLiteral("/atl-api/")}};
+    }
+
     FakeWebService &m_server;
-    QByteArray m_previous;
+    QList<QByteArray> m_previous;
 };
