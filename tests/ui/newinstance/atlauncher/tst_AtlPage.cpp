@@ -28,10 +28,12 @@
 #include "support/ui/WhenModal.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/newinstance/PackPageDriving.h"
+#include "ui/newinstance/PackServerBases.h"
 #include "ui/dialogs/IconLibraryFixture.h"
 #include "ui/dialogs/NewInstanceDialog.h"
 #include "ui/dialogs/VersionSelectDialog.h"
 #include "ui/newinstance/atlauncher/AtlOptionalModDialog.h"
+#include "ui/newinstance/atlauncher/AtlUserInteractionSupportImpl.h"
 #include "ui/pages/PageContainer.h"
 #include "ui/widgets/VersionListView.h"
 #include "ui/widgets/VersionSelectWidget.h"
@@ -63,7 +65,7 @@ class AtlPageTest : public QObject {
     std::unique_ptr<FakeMetaServer> m_meta;
     std::unique_ptr<IconLibraryFixture> m_library;
     std::unique_ptr<InstanceStagingFixture> m_staging;
-    QByteArray m_previousDownload;
+    std::unique_ptr<PackServerBases> m_bases;
 
     void publishMeta()
     {
@@ -117,7 +119,7 @@ private slots:
     void init()
     {
         m_env = std::make_unique<GameTestEnvironment>();
-        m_env->settings()->registerSetting(GlobalSettingKeys::NewInstanceGeometry);
+        m_env->settings()->registerSettings(GlobalSettingKeys::NewInstanceGeometry, GlobalSettingKeys::TechnicClientID);
         m_env->cache()->addBase("ATLauncherPacks", m_env->path("cache/ATLauncherPacks"));
         m_server = std::make_unique<FakeWebService>();
         QVERIFY(m_server->start());
@@ -126,9 +128,9 @@ private slots:
         publishMeta();
         publishPacks();
         m_env->set("MetaURLOverride", m_server->baseUrl() + "/v1/");
-        m_previousDownload = qgetenv("TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL");
-        qputenv("TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL", m_atl->base().toUtf8());
-        Config::reloadOverrides();
+        // The Technic page, opened on the way, finds nothing there.
+        m_bases = std::make_unique<PackServerBases>(*m_server);
+        QCOMPARE(BuildConfig.atlDownloadBaseUrl, m_atl->base());
         m_library = std::make_unique<IconLibraryFixture>();
         m_staging = std::make_unique<InstanceStagingFixture>(m_env->path("instances"),
                                                              TestInstances::makeGlobalSettings(m_env->path("global.cfg")));
@@ -145,11 +147,7 @@ private slots:
         m_atl.reset();
         m_server.reset();
         m_env.reset();
-        if (m_previousDownload.isNull())
-            qunsetenv("TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL");
-        else
-            qputenv("TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL", m_previousDownload);
-        Config::reloadOverrides();
+        m_bases.reset();
     }
 
     void choosesAndInstallsAPack()
@@ -217,11 +215,22 @@ private slots:
         QVERIFY(okButton(dialog)->isEnabled());
         UiShots::save(&dialog, QStringLiteral("newinstance"), QStringLiteral("AtlPage"));
 
+        // Away and back: the Technic page, with nothing chosen, withdraws the offer; back here
+        // the list is not asked for again and the choice is suggested again.
+        QVERIFY(clickRow(pages, Qt::DisplayRole, QStringLiteral("Technic")));
+        QVERIFY(!okButton(dialog)->isEnabled());
+        QVERIFY(clickRow(pages, Qt::DisplayRole, QStringLiteral("ATLauncher")));
+        QVERIFY(okButton(dialog)->isEnabled());
+        QCOMPARE(dialog.instName(), QStringLiteral("My Pack!"));
+        QCOMPARE(m_server->requests("GET", "/atl/launcher/json/packsnew.json").size(), qsizetype(1));
+
         QTest::mouseClick(okButton(dialog), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         auto *task = dialog.extractTask();
         QVERIFY(task);
         QCOMPARE(task->name(), QStringLiteral("My Pack! 2.0"));
+        // The task owns what asks the player, so it goes with the task.
+        QVERIFY(task->findChild<AtlUserInteractionSupportImpl *>());
         // The pack's logo, under the key the dialog was given.
         QCOMPARE(task->iconKey(), QStringLiteral("atl_mypack"));
         QVERIFY(QFile::exists(QDir(m_library->iconsDir()).filePath(QStringLiteral("atl_mypack.png"))));

@@ -4,33 +4,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "core/Config.h"
+#include "ui/newinstance/PackServerBases.h"
 #include "support/FakeWebService.h"
 
-// The Technic platform API on a fake, with the build configuration pointed at it for the
-// fixture's lifetime: the API base "/technic/", the single pack addresses under "/modpack/".
-// The ATLauncher servers point at the fake too, so that a dialog opening on the ATLauncher
-// page asks nothing outside this machine.
+// The Technic platform API on a fake, with the platform addresses pointed at it for the
+// fixture's lifetime (PackServerBases).
 class TechnicFixture {
 public:
-    explicit TechnicFixture(FakeWebService &server) : m_server(server)
-    {
-        for (const auto &[name, path] : overrides()) {
-            m_previous.append(qgetenv(name));
-            qputenv(name, (server.baseUrl() + path).toUtf8());
-        }
-        Config::reloadOverrides();
-    }
-    ~TechnicFixture()
-    {
-        for (qsizetype i = 0; i < overrides().size(); ++i) {
-            if (m_previous.at(i).isNull())
-                qunsetenv(overrides().at(i).first);
-            else
-                qputenv(overrides().at(i).first, m_previous.at(i));
-        }
-        Config::reloadOverrides();
-    }
+    explicit TechnicFixture(FakeWebService &server) : m_server(server), m_bases(server) {}
     TechnicFixture(const TechnicFixture &) = delete;
     TechnicFixture &operator=(const TechnicFixture &) = delete;
 
@@ -56,13 +37,6 @@ public:
     }
 
 private:
-    static QList<QPair<const char *, QString>> overrides()
-    {
-        return {{"TORVELLAHOLD_TECHNIC_API_BASE_URL", QStringLiteral("/technic/")},
-                {"TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL", QStringLiteral("/atl/")},
-                {"TORVELLAHOLD_ATL_API_BASE_URL", QStringLiteral("/atl-api/")}};
-    }
-
     FakeWebService &m_server;
-    QList<QByteArray> m_previous;
+    PackServerBases m_bases;
 };

@@ -110,7 +110,8 @@ private slots:
         m_server->route("GET", "/packs/zippack.zip",
                         FakeReply::text(TechnicFakes::zipBytes({{"config/pack.cfg", "setting=1\n"}, {"mods/a.jar", "mod a"}}),
                                         200, "application/zip"));
-        m_technic->serveMetadata("solderpack", {{"url", QJsonValue::Null},
+        // An empty "url" names no file: the pack comes from its Solder.
+        m_technic->serveMetadata("solderpack", {{"url", ""},
                                                 {"solder", base + "/api//"},
                                                 {"minecraft", "1.7.10"},
                                                 {"version", "1.1"},
@@ -184,8 +185,22 @@ private slots:
         auto *searchEdit = onPage<QLineEdit>(*dialog, "searchEdit");
         auto *versions = onPage<QComboBox>(*dialog, "versionSelectionBox");
         QTRY_COMPARE_WITH_TIMEOUT(rows(packView), QStringList({"Zip Pack", "Solder Pack"}), 10000);
+        m_technic->serveMetadata("solderpack", {{"url", QJsonValue::Null},
+                                                {"solder", m_server->baseUrl() + "/api//"},
+                                                {"minecraft", "1.7.10"},
+                                                {"version", "1.1"}});
 
+        // Typing searches once it pauses; the keypad's Enter is only one more key.
+        m_technic->serveSearch({TechnicFixture::entry("Zip Pack", "zippack")});
         searchEdit->setFocus();
+        QTest::keyClicks(searchEdit, "zip");
+        QTest::keyClick(searchEdit, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(m_server->requests("GET", "/technic/search").size(), qsizetype(0));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(packView), QStringList{"Zip Pack"}, 10000);
+        QCOMPARE(m_server->requests("GET", "/technic/search").size(), qsizetype(1));
+        QCOMPARE(m_server->requests("GET", "/technic/search").first().query.queryItemValue("q"), QStringLiteral("zip"));
+
+        searchEdit->clear();
         QTest::keyClicks(searchEdit, "#solderpack");
         // Return searches at once and does not reach the field.
         QTest::keyClick(searchEdit, Qt::Key_Return);
