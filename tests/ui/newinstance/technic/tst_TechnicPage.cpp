@@ -253,6 +253,32 @@ private slots:
         QVERIFY(!okButton(*dialog)->isEnabled());
         QCOMPARE(onPage<QComboBox>(*dialog, "versionSelectionBox")->count(), 0);
     }
+
+    void failedRepliesKeepWhatWasThere()
+    {
+        auto dialog = openOnTechnic();
+        QVERIFY(dialog);
+        auto *packView = onPage<QListView>(*dialog, "packView");
+        auto *versions = onPage<QComboBox>(*dialog, "versionSelectionBox");
+        QTRY_COMPARE_WITH_TIMEOUT(rows(packView), QStringList({"Zip Pack", "Solder Pack"}), 10000);
+
+        // A Solder reply without "latest" is unreadable: the platform's version stays on offer.
+        m_server->route("GET", "/api/modpack/solderpack",
+                        FakeReply::json(QByteArray(R"({"recommended": "1.1", "builds": ["1.0", "1.1", "1.2"]})")));
+        LogCapture log;
+        QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Solder Pack")));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains("Couldn't parse Solder pack metadata:"), 10000);
+        QCOMPARE(items(versions), QStringList{"1.1"});
+        QVERIFY(okButton(*dialog)->isEnabled());
+
+        // A failed metadata request is shown in an error box; the offer stays withdrawn.
+        m_server->route("GET", "/technic/modpack/zippack", FakeReply::statusOnly(404));
+        ModalAnswerer answerer({QMessageBox::Ok});
+        QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Zip Pack")));
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles, QStringList{"Error"}, 10000);
+        QVERIFY(!okButton(*dialog)->isEnabled());
+        QCOMPARE(versions->count(), 0);
+    }
 };
 
 QTEST_MAIN(TechnicPageTest)
