@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "core/Config.h"
@@ -200,6 +201,9 @@ private slots:
         QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("My Pack!")));
         QCOMPARE(items(versions), QStringList({"2.0", "1.0"}));
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("GET", "/atl/launcher/images/mypack.png").size(), qsizetype(1), 10000);
+        // The dialog shows the logo once it is in.
+        auto *iconButton = child<QToolButton>(dialog, "iconButton");
+        QTRY_COMPARE_WITH_TIMEOUT(iconButton->icon().pixmap(32).toImage().pixelColor(16, 16), QColor(200, 40, 40), 10000);
         QCOMPARE(versions->currentText(), QStringLiteral("2.0"));
         QVERIFY(okButton(dialog)->isEnabled());
         QCOMPARE(dialog.instName(), QStringLiteral("My Pack!"));

@@ -163,6 +163,10 @@ private slots:
         QCOMPARE(versions->currentText(), QStringLiteral("1.1"));
         QVERIFY(okButton(*dialog)->isEnabled());
 
+        // Once its logo is in, choosing the pack again suggests the logo too.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            packView->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(32).toImage().pixelColor(16, 16),
+            QColor(40, 120, 200), 10000);
         QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Zip Pack")));
         QTRY_COMPARE_WITH_TIMEOUT(items(versions), QStringList{"1.0"}, 10000);
         QTRY_VERIFY(okButton(*dialog)->isEnabled());
