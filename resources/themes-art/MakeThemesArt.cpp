@@ -301,6 +301,8 @@ std::map<QString, Glyph> makeGlyphs()
     add("status-yellow", circle(32, 32, 26), rect(28, 15, 8, 22, 3).united(circle(32, 45, 4.5)), yellow);
     add("tag", polygon({{6, 10}, {30, 10}, {58, 38}, {34, 60}, {6, 32}}), circle(18, 22, 5), orange);
     add("technic", polygon({{32, 4}, {56, 18}, {56, 46}, {32, 60}, {8, 46}, {8, 18}}), text(QStringLiteral("T"), 30, {32, 32}), grey);
+    // The FTB pages (current, legacy and the desktop app's instances): the three letters on a shield.
+    add("ftb_logo", polygon({{32, 4}, {58, 12}, {56, 38}, {32, 60}, {8, 38}, {6, 12}}), text(QStringLiteral("FTB"), 17, {32, 29}), red);
     {
         QPainterPath wrench = line({14, 50}, {40, 24}, 9).united(ring(44, 20, 13, 7).subtracted(polygon({{44, 20}, {64, 6}, {64, 0}, {56, 0}})));
         add("externaltools", wrench, {}, grey);
@@ -617,7 +619,7 @@ int main(int argc, char **argv)
     const std::map<QString, Glyph> glyphs = makeGlyphs();
     const QStringList baseNames = {
         "about", "accounts", "adoptium", "appearance", "atlauncher", "atlauncher-placeholder", "azul", "bug", "cat", "centralmods",
-        "checkupdate", "copy", "coremods", "custom-commands", "datapacks", "delete", "discord", "export", "help",
+        "checkupdate", "copy", "coremods", "custom-commands", "datapacks", "delete", "discord", "export", "ftb_logo", "help",
         "instance-settings", "jarmods", "java", "language", "launch", "launcher", "loadermods", "log", "matrix", "minecraft",
         "mojang", "new", "news", "noaccount", "openj9_hex_custom", "proxy", "reddit-alien", "refresh", "rename",
         "resourcepacks", "screenshot-placeholder", "screenshots", "server", "settings", "shaderpacks", "shortcut", "star",
