@@ -39,6 +39,8 @@
 #include "ui/newinstance/atlauncher/AtlPage.h"
 #include "ui/newinstance/custom/CustomPage.h"
 #include "ui/newinstance/flame/FlamePage.h"
+#include "ui/newinstance/ftb/FtbPage.h"
+#include "ui/newinstance/ftb_import/ImportFTBPage.h"
 #include "ui/newinstance/import/PackImportPage.h"
 #include "ui/newinstance/modrinth/ModrinthPage.h"
 #include "ui/newinstance/technic/TechnicPage.h"
@@ -178,12 +180,14 @@ void installNewInstancePages()
     NewInstanceDialog::setPageMaker(Page::Modrinth, [](NewInstanceDialog *dialog) -> BasePage * { return new ModrinthPage(dialog); });
     NewInstanceDialog::setPageMaker(Page::Atl, [](NewInstanceDialog *dialog) -> BasePage * { return new AtlPage(dialog); });
     NewInstanceDialog::setPageMaker(Page::Technic, [](NewInstanceDialog *dialog) -> BasePage * { return new TechnicPage(dialog); });
+    NewInstanceDialog::setPageMaker(Page::Ftb, [](NewInstanceDialog *dialog) -> BasePage * { return new FtbPage(dialog); });
+    NewInstanceDialog::setPageMaker(Page::FtbImportApp, [](NewInstanceDialog *dialog) -> BasePage * { return new FTBImportAPP::ImportFTBPage(dialog); });
 }
 
 void removeNewInstancePages()
 {
     using Page = NewInstanceDialog::Page;
-    for (const Page page : {Page::Custom, Page::Import, Page::Flame, Page::Modrinth, Page::Atl, Page::Technic})
+    for (const Page page : {Page::Custom, Page::Import, Page::Flame, Page::Modrinth, Page::Atl, Page::Technic, Page::Ftb, Page::FtbImportApp})
         NewInstanceDialog::setPageMaker(page, {});
 }
 

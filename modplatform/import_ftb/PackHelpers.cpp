@@ -1,6 +1,7 @@
 #include "PackHelpers.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QPixmap>
 
+#include "core/Exception.h"
 #include "core/FileSystem.h"
 #include "core/Json.h"
 
@@ -124,6 +126,29 @@ void legacyInstanceParsing(QString path, std::optional<ModPlatform::ModLoaderTyp
     } catch (const Exception &e) {
         qCDebug(ftbImportC) << "Couldn't load ftb version json:" << e.cause();
     }
+}
+
+QString getFTBRoot()
+{
+    return FS::PathCombine(FS::PathCombine(QDir::homePath(), QStringLiteral("Library/Application Support")), QStringLiteral(".ftba"));
+}
+
+QString getDynamicPath()
+{
+    QString settingsPath = FS::PathCombine(getFTBRoot(), QStringLiteral("storage"), QStringLiteral("settings.json"));
+    if (!QFileInfo::exists(settingsPath))
+        settingsPath = FS::PathCombine(getFTBRoot(), QStringLiteral("bin"), QStringLiteral("settings.json"));
+    if (!QFileInfo::exists(settingsPath)) {
+        qCWarning(ftbImportC) << "The ftb app setings doesn't exist.";
+        return {};
+    }
+    try {
+        const QJsonObject settings = Json::requireObject(Json::requireDocument(FS::read(settingsPath)));
+        return Json::requireIsType<QString>(settings, QStringLiteral("instanceLocation"));
+    } catch (const Exception &e) {
+        qCCritical(ftbImportC) << "Could not read ftb settings file:" << e.cause();
+    }
+    return {};
 }
 
 QIcon loadFTBIcon(const QString &imagePath)

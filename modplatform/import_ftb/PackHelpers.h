@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,12 @@ struct Modpack {
     QIcon icon;
 };
 
+// The FTB app's data folder: ".ftba" in the user's application support folder.
+QString getFTBRoot();
+// The instance folder the app's settings file names ("instanceLocation"), read only; empty when
+// the file is missing or unreadable. The file under "storage" wins over the older one under "bin".
+QString getDynamicPath();
+
 // Reads instance.json (and the older version files, the logo) of one app instance folder.
 // Never throws; an unreadable folder gives a record with an empty path.
 Modpack parseDirectory(QString path);
@@ -39,3 +46,5 @@ void legacyInstanceParsing(QString path, std::optional<ModPlatform::ModLoaderTyp
 QIcon loadFTBIcon(const QString &imagePath);
 
 }  // namespace FTBImportAPP
+
+Q_DECLARE_METATYPE(FTBImportAPP::Modpack)

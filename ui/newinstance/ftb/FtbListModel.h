@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+#include "modplatform/ftb/FTBPackManifest.h"
+#include "net/NetJob.h"
+
+namespace Ftb {
+
+// The catalogue of current FTB packs: the id list, then each pack's description, one request
+// after the other, a row appended for each usable pack as its answer is read. A pack that cannot
+// be fetched or read is logged and passed over, so one bad pack does not end the catalogue.
+class ListModel final : public QAbstractListModel {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListModel)
+public:
+    using LogoCallback = std::function<void(const QString &path)>;
+
+    explicit ListModel(QObject *parent = nullptr);
+    ~ListModel() override;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    // Empties the list and loads the catalogue anew. Call while no job runs.
+    void request();
+    // Precondition: a job runs (isRunning()).
+    void abortRequest();
+
+    bool isRunning() const { return m_jobPtr != nullptr; }
+    // Whether the last abort took: the next opening of the page loads again.
+    bool wasAborted() const { return m_aborted; }
+
+    // The logo file of a pack, keyed by its logo file name (Part of the shared logo cache).
+    void getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback);
+
+private slots:
+    void requestFinished(QByteArray *response);
+    void requestFailed(const QString &reason);
+    void requestPack();
+    void packRequestFinished(QByteArray *response);
+    void packRequestFailed(const QString &reason);
+
+private:
+    NetJob::Ptr makeJob(const QString &name, const QString &path, void (ListModel::*onSucceeded)(QByteArray *),
+                        void (ListModel::*onFailed)(const QString &));
+    // Goes on with the next id, if any.
+    void nextPack();
+
+    QList<FTB::Modpack> m_modpacks;
+    NetJob::Ptr m_jobPtr;
+    bool m_aborted = false;
+    int m_currentPack = 0;
+    QList<int> m_remainingPacks;
+};
+
+}  // namespace Ftb
