@@ -12,7 +12,7 @@
 #include "core/Config.h"
 #include "core/Json.h"
 #include "net/Download.h"
-#include "ui/newinstance/PackLogoHook.h"
+#include "ui/newinstance/PackLogoCache.h"
 
 Q_LOGGING_CATEGORY(ftbListLogC, "launcher.newinstance.ftb")
 
@@ -30,7 +30,24 @@ const QString squareArt = QStringLiteral("square");
 
 }  // namespace
 
-ListModel::ListModel(QObject *parent) : QAbstractListModel(parent) {}
+ListModel::ListModel(QObject *parent) : QAbstractListModel(parent)
+{
+    PackLogoCache::Settings logos{QStringLiteral("FTBPacks"), QStringLiteral("FTB Icon Download %1")};
+    logos.apiHeaders = false;
+    m_logos = new PackLogoCache(this, std::move(logos), [this](int row) {
+        const FTB::Modpack &pack = m_modpacks.at(row);
+        return PackLogoCache::Logo{pack.logoFileName, logoUrl(pack)};
+    });
+}
+
+QUrl ListModel::logoUrl(const FTB::Modpack &pack)
+{
+    for (const FTB::Art &art : pack.art) {
+        if (art.type == squareArt)
+            return QUrl(art.url);
+    }
+    return {};
+}
 
 ListModel::~ListModel() = default;
 
@@ -55,14 +72,8 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
         return pack.name;
     case Qt::ToolTipRole:
         return pack.synopsis;
-    case Qt::DecorationRole: {
-        QStringList urls;
-        for (const FTB::Art &art : pack.art) {
-            if (art.type == squareArt)
-                urls << art.url;
-        }
-        return PackLogoHook::icon(QStringLiteral("FTBPacks"), pack.logoFileName, urls);
-    }
+    case Qt::DecorationRole:
+        return m_logos->decoration(pack.logoFileName, logoUrl(pack));
     case Qt::UserRole:
         return QVariant::fromValue(pack);
     default:
@@ -189,9 +200,14 @@ void ListModel::packRequestFailed(const QString &reason)
         nextPack();
 }
 
-void ListModel::getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback)
+void ListModel::getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback, const QObject *receiver)
 {
-    PackLogoHook::fetch(QStringLiteral("FTBPacks"), logo, logoUrl, std::move(callback));
+    m_logos->getLogo(logo, QUrl(logoUrl), std::move(callback), receiver);
+}
+
+void ListModel::dropWaitingLogo()
+{
+    m_logos->dropWaitingCallback();
 }
 
 }  // namespace Ftb

@@ -9,6 +9,9 @@
 #include "modplatform/ftb/FTBPackManifest.h"
 #include "net/NetJob.h"
 
+class PackLogoCache;
+class QUrl;
+
 namespace Ftb {
 
 // The catalogue of current FTB packs: the id list, then each pack's description, one request
@@ -36,8 +39,11 @@ public:
     // Whether the last abort took: the next opening of the page loads again.
     bool wasAborted() const { return m_aborted; }
 
-    // The logo file of a pack, keyed by its logo file name (Part of the shared logo cache).
-    void getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback);
+    // The logo file of a pack, keyed by its logo file name: at once when it is loaded, else once
+    // its download is whole, while this is the latest request and `receiver` lives.
+    void getLogo(const QString &logo, const QString &logoUrl, LogoCallback callback, const QObject *receiver);
+    // The page's suggestion went: a logo still on its way calls nobody back.
+    void dropWaitingLogo();
 
 private slots:
     void requestFinished(QByteArray *response);
@@ -52,7 +58,11 @@ private:
     // Goes on with the next id, if any.
     void nextPack();
 
+    // The address of the pack's logo: its first square art.
+    static QUrl logoUrl(const FTB::Modpack &pack);
+
     QList<FTB::Modpack> m_modpacks;
+    PackLogoCache *m_logos = nullptr;
     NetJob::Ptr m_jobPtr;
     bool m_aborted = false;
     int m_currentPack = 0;

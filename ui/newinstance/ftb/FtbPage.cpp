@@ -2,13 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPointer>
 #include <QTreeView>
 
 #include "modplatform/ftb/FTBPackInstallTask.h"
@@ -185,8 +185,10 @@ void FtbPage::onSelectionChanged(const QModelIndex &current, const QModelIndex &
 {
     m_ui->versionSelectionBox->clear();
     if (!current.isValid()) {
-        if (isOpened())
+        if (isOpened()) {
+            m_listModel->dropWaitingLogo();
             m_dialog->setSuggestedPack();
+        }
         return;
     }
     m_selected = m_filterModel->data(current, Qt::UserRole).value<FTB::Modpack>();
@@ -212,21 +214,22 @@ void FtbPage::suggestCurrent()
     if (!isOpened())
         return;
     if (m_selectedVersion.isEmpty()) {
+        m_listModel->dropWaitingLogo();
         m_dialog->setSuggestedPack();
         return;
     }
     m_dialog->setSuggestedPack(m_selected.name, m_selectedVersion,
                                new FTB::PackInstallTask(m_selected, m_selectedVersion, this, FTB::PackInstallTask::Interactive));
-    const QString iconName = QStringLiteral("ftb_") + m_selected.logoFileName;
-    const int packId = m_selected.id;
-    QPointer<FtbPage> page(this);
-    for (const FTB::Art &art : m_selected.art) {
-        if (art.type != QLatin1String("square"))
-            continue;
-        m_listModel->getLogo(m_selected.logoFileName, art.url, [page, packId, iconName](const QString &path) {
-            // A logo that arrives after the choice moved on belongs to another suggestion.
-            if (page && page->isOpened() && page->m_selected.id == packId && !page->m_selectedVersion.isEmpty())
-                page->m_dialog->setSuggestedIconFromFile(path, iconName);
-        });
+    // One square art gives the logo; the list model asks for the first.
+    const auto square = std::find_if(m_selected.art.cbegin(), m_selected.art.cend(),
+                                     [](const FTB::Art &art) { return art.type == QLatin1String("square"); });
+    if (square == m_selected.art.cend()) {
+        m_listModel->dropWaitingLogo();
+        return;
     }
+    NewInstanceDialog *dialog = m_dialog;
+    // The file name of the cached logo is safe as an icon file name.
+    m_listModel->getLogo(m_selected.logoFileName, square->url, [dialog](const QString &path) {
+        dialog->setSuggestedIconFromFile(path, QStringLiteral("ftb_") + QFileInfo(path).fileName());
+    }, this);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QBuffer>
+#include <QImage>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -74,6 +76,18 @@ public:
         dialog->show();
         dialog->container()->selectPage(id);
         return dialog;
+    }
+
+    // A small picture as PNG bytes, for logos and instance pictures.
+    static QByteArray png(Qt::GlobalColor colour, int size = 64)
+    {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
     }
 
     static QPushButton *okButton(NewInstanceDialog &dialog)

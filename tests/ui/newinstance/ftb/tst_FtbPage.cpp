@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include "FtbCatalogue.h"
+#include "support/TestFiles.h"
 #include "FtbPagesFixture.h"
 #include "ui/newinstance/ftb/FtbFilterModel.h"
 #include "ui/newinstance/ftb/FtbListModel.h"
@@ -67,8 +68,11 @@ class FtbPageTest : public QObject {
     void serveCatalogue(int delayMs = 0)
     {
         f->server.route("GET", api + "/modpack/all", FakeReply::json(FtbCatalogue::ids({1, 2, 3})));
-        servePack(FtbCatalogue::pack(1, "Alpha Tech", {"1.0"}, 50, 900), delayMs);
-        servePack(FtbCatalogue::pack(2, "Beta Stoneblock", {"1.0", "1.1", "1.2"}, 300, 100), delayMs);
+        servePack(FtbCatalogue::pack(1, "Alpha Tech", {"1.0"}, 50, 900, f->server.url("/art/alpha.png").toString()), delayMs);
+        servePack(FtbCatalogue::pack(2, "Beta Stoneblock", {"1.0", "1.1", "1.2"}, 300, 100, f->server.url("/art/beta.png").toString()),
+                  delayMs);
+        f->server.route("GET", "/art/alpha.png", FakeReply::text(FtbPagesFixture::png(Qt::darkGreen), 200, "image/png"));
+        f->server.route("GET", "/art/beta.png", FakeReply::text(FtbPagesFixture::png(Qt::darkCyan), 200, "image/png"));
         servePack(FtbCatalogue::pack(3, "Gamma Skies", {"2.0"}, 10, 10), delayMs);
     }
 
@@ -240,6 +244,9 @@ private slots:
         QTest::keyClick(versions, Qt::Key_Down);
         QCOMPARE(versions->currentText(), QString("1.1"));
         QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        // The rows' logos came once each.
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.requests("GET", "/art/beta.png").size(), 1, 20000);
+        QTRY_VERIFY(!view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
         QVERIFY(UiShots::save(dialog.get(), "newinstance", "ftb-page"));
 
         QString reason;
@@ -252,6 +259,10 @@ private slots:
         QCOMPARE(PackInstallChecks::setting(root, "ManagedPackID"), QString("2"));
         QCOMPARE(PackInstallChecks::setting(root, "ManagedPackVersionID"), QString("101"));
         QCOMPARE(PackInstallChecks::setting(root, "ManagedPackVersionName"), QString("1.1"));
+        // The pack's logo became the instance's icon, under "ftb_" and the logo's name.
+        QCOMPARE(PackInstallChecks::setting(root, "iconKey"), QString("ftb_betastoneblock"));
+        QCOMPARE(TestFiles::read(FS::PathCombine(f->icons.iconsDir(), "ftb_betastoneblock.png")), FtbPagesFixture::png(Qt::darkCyan));
+        QCOMPARE(f->server.requests("GET", "/art/beta.png").size(), 1);
     }
 
     // A cleared selection withdraws the suggestion; opening the page again renews it without

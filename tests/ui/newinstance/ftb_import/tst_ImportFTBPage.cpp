@@ -23,17 +23,6 @@
 // searched and sorted, and imported through a real new instance dialog.
 namespace {
 
-QByteArray picture(Qt::GlobalColor colour)
-{
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QStringList names(const QAbstractItemModel &model)
 {
     QStringList out;
@@ -72,9 +61,9 @@ class ImportFTBPageTest : public QObject {
         QVERIFY(TestFiles::write(FS::PathCombine(folder, "instance.json"), QJsonDocument(instance).toJson()));
         QVERIFY(TestFiles::write(FS::PathCombine(folder, "mods", "a.jar"), "mod"));
         if (folderJpg)
-            QVERIFY(TestFiles::write(FS::PathCombine(folder, "folder.jpg"), picture(Qt::blue)));
+            QVERIFY(TestFiles::write(FS::PathCombine(folder, "folder.jpg"), FtbPagesFixture::png(Qt::blue)));
         else
-            QVERIFY(TestFiles::write(FS::PathCombine(folder, ".ftbapp", "logo"), QByteArray(1, '\0') + picture(Qt::red)));
+            QVERIFY(TestFiles::write(FS::PathCombine(folder, ".ftbapp", "logo"), QByteArray(1, '\0') + FtbPagesFixture::png(Qt::red)));
     }
 
 private slots:
