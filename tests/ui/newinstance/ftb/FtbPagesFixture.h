@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QAbstractItemView>
-#include <QBuffer>
-#include <QImage>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -26,6 +24,7 @@
 #include "net/HttpMetaCache.h"
 #include "support/FakeWebService.h"
 #include "support/InstanceStagingFixture.h"
+#include "support/ZipFixture.h"
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/IconLibraryFixture.h"
@@ -79,16 +78,7 @@ public:
     }
 
     // A small picture as PNG bytes, for logos and instance pictures.
-    static QByteArray png(Qt::GlobalColor colour, int size = 64)
-    {
-        QImage image(size, size, QImage::Format_ARGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray png(Qt::GlobalColor colour) { return ZipFixture::png(64, 64, colour); }
 
     static QPushButton *okButton(NewInstanceDialog &dialog)
     {
