@@ -42,6 +42,7 @@
 #include "ui/newinstance/ftb/FtbPage.h"
 #include "ui/newinstance/ftb_import/ImportFTBPage.h"
 #include "ui/newinstance/import/PackImportPage.h"
+#include "ui/newinstance/legacy_ftb/LegacyFtbPage.h"
 #include "ui/newinstance/modrinth/ModrinthPage.h"
 #include "ui/newinstance/technic/TechnicPage.h"
 #include "ui/pages/instance/ResourceDownloadSeams.h"
@@ -182,12 +183,13 @@ void installNewInstancePages()
     NewInstanceDialog::setPageMaker(Page::Technic, [](NewInstanceDialog *dialog) -> BasePage * { return new TechnicPage(dialog); });
     NewInstanceDialog::setPageMaker(Page::Ftb, [](NewInstanceDialog *dialog) -> BasePage * { return new FtbPage(dialog); });
     NewInstanceDialog::setPageMaker(Page::FtbImportApp, [](NewInstanceDialog *dialog) -> BasePage * { return new FTBImportAPP::ImportFTBPage(dialog); });
+    NewInstanceDialog::setPageMaker(Page::LegacyFtb, [](NewInstanceDialog *dialog) -> BasePage * { return new LegacyFTB::Page(dialog); });
 }
 
 void removeNewInstancePages()
 {
     using Page = NewInstanceDialog::Page;
-    for (const Page page : {Page::Custom, Page::Import, Page::Flame, Page::Modrinth, Page::Atl, Page::Technic, Page::Ftb, Page::FtbImportApp})
+    for (const Page page : {Page::Custom, Page::Import, Page::Flame, Page::Modrinth, Page::Atl, Page::Technic, Page::Ftb, Page::FtbImportApp, Page::LegacyFtb})
         NewInstanceDialog::setPageMaker(page, {});
 }
 

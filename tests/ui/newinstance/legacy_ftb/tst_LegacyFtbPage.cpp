@@ -1,0 +1,388 @@
+#include <QAbstractItemModelTester>
+#include <QColor>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeView>
+
+#include "modplatform/LegacyFTBFakes.h"
+#include "modplatform/TechnicFakes.h"
+#include "support/TestFiles.h"
+#include "support/ui/ModalAnswerer.h"
+#include "support/ui/WhenModal.h"
+#include "ui/newinstance/ftb/FtbPagesFixture.h"
+#include "ui/newinstance/legacy_ftb/LegacyFtbFilterModel.h"
+#include "ui/newinstance/legacy_ftb/LegacyFtbListModel.h"
+#include "ui/newinstance/legacy_ftb/LegacyFtbPage.h"
+#include "ui/widgets/ProjectItemDelegate.h"
+
+// The legacy FTB lists, their search and sort, and the legacy FTB page inside a real new
+// instance dialog against a fake of the distribution server.
+namespace {
+
+using LegacyFTB::Modpack;
+using LegacyFTB::PackType;
+
+Modpack record(const QString &name, const QString &mcVersion, const QString &code = QString(), PackType type = PackType::Public)
+{
+    Modpack pack;
+    pack.name = name;
+    pack.mcVersion = mcVersion;
+    pack.packCode = code;
+    pack.type = type;
+    pack.description = QStringLiteral("A description of %1").arg(name);
+    return pack;
+}
+
+QStringList names(const QAbstractItemModel &model)
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out << model.index(row, 0).data(Qt::DisplayRole).toString();
+    return out;
+}
+
+QByteArray element(const QString &name, const QString &logo, const QString &mcVersion, const QString &oldVersions = "1.0",
+                   const QString &version = "1.0", const QString &mods = "ModA;ModB")
+{
+    return QStringLiteral(R"(<modpack name="%1" author="Author &lt;b&gt;bold&lt;/b&gt;" description="About %1" oldVersions="%2" version="%3" mcVersion="%4" mods="%5" logo="%6" dir="%7" url="%7.zip"/>)")
+               .arg(name, oldVersions, version, mcVersion, mods, logo, QString(name).remove(' '))
+               .toUtf8() +
+           "\n";
+}
+
+QByteArray packJson()
+{
+    return QJsonDocument(QJsonObject{{"libraries", QJsonArray{QJsonObject{{"name", "net.minecraftforge:minecraftforge:9.11.1.965"}}}}}).toJson();
+}
+
+}  // namespace
+
+class LegacyFtbPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FtbPagesFixture> f;
+
+    QString codesFile() const { return f->env.path("private_packs.txt"); }
+
+    void serveLists(const QByteArray &publicList, const QByteArray &thirdParty = LegacyFTBFakes::list(""))
+    {
+        f->server.route("GET", "/FTB2/static/modpacks.xml", FakeReply::text(publicList, 200, "text/xml"));
+        f->server.route("GET", "/FTB2/static/thirdparty.xml", FakeReply::text(thirdParty, 200, "text/xml"));
+    }
+    void serveLogo(const QString &logo, Qt::GlobalColor colour)
+    {
+        f->server.route("GET", "/FTB2/static/" + logo, FakeReply::text(FtbPagesFixture::png(colour), 200, "image/png"));
+    }
+
+    struct Shown {
+        LegacyFTB::Page *page = nullptr;
+        QTreeView *list(const char *name) const { return page->findChild<QTreeView *>(name); }
+        QComboBox *box(const char *name) const { return page->findChild<QComboBox *>(name); }
+    };
+    static Shown shown(NewInstanceDialog &dialog) { return {dynamic_cast<LegacyFTB::Page *>(dialog.container()->selectedPage())}; }
+
+    static void clickRow(QTreeView *view, int row)
+    {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+    }
+    static QStringList items(QComboBox *box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+
+private slots:
+    void init() { f = std::make_unique<FtbPagesFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void toolTips_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("tip");
+        const QString hundred = QString(100, 'a');
+        QTest::newRow("exactly 100") << hundred << hundred;
+        QTest::newRow("101 without breaks") << QString(101, 'a') << QString(97, 'a') + "...";
+        QTest::newRow("cut at the last blank") << QString(90, 'a') + " bbbbbbbbbbbbbbbbb" << QString(90, 'a') + "...";
+        const QString withBreak = QString(60, 'a') + " cc<br>" + QString(50, 'd');
+        QTest::newRow("before the last break, then its blank") << withBreak << QString(60, 'a') + "...";
+        const QString blankAfterBreak = QString(50, 'a') + "<br>" + QString(20, 'e') + " " + QString(30, 'f');
+        QTest::newRow("a blank after the break leaves the break's cut") << blankAfterBreak << QString(50, 'a') + "...";
+    }
+    void toolTips()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, tip);
+        LegacyFTB::ListModel model;
+        Modpack pack = record("P", "1.7.10");
+        pack.description = description;
+        model.fill({pack});
+        const QString shownTip = model.index(0, 0).data(Qt::ToolTipRole).toString();
+        QCOMPARE(shownTip, tip);
+        QVERIFY(shownTip.size() <= 100);
+        QCOMPARE(model.index(0, 0).data(ProjectItemDelegate::DescriptionRole).toString(), description);
+    }
+
+    void rolesAndRows()
+    {
+        LegacyFTB::ListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Modpack broken = record("Broken", "1.6.4");
+        broken.broken = true;
+        broken.bugged = true;
+        Modpack bugged = record("Bugged", "1.6.4");
+        bugged.bugged = true;
+        model.fill({broken, bugged, record("Fine", "1.6.4")});
+        QCOMPARE(model.index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 50));
+        QCOMPARE(model.index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(244, 229, 66));
+        QVERIFY(!model.index(2, 0).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(model.index(2, 0).data(Qt::SizeHintRole).toSize(), QSize(0, 58));
+        QCOMPARE(model.index(2, 0).data(ProjectItemDelegate::TitleRole).toString(), QString("Fine"));
+        QCOMPARE(model.index(2, 0).data(ProjectItemDelegate::InstalledRole).toBool(), false);
+        QCOMPARE(model.index(2, 0).data(Qt::UserRole).value<Modpack>().name, QString("Fine"));
+        QCOMPARE(model.data(model.index(7, 0), Qt::DisplayRole).toString(), QString("INVALID INDEX -1"));
+
+        for (int row : {-1, 3}) {
+            QTest::ignoreMessage(QtWarningMsg, QStringLiteral("Attempt to remove FTB modpacks with invalid row %1").arg(row).toUtf8());
+            model.remove(row);
+        }
+        QCOMPARE(model.rowCount(), 3);
+        model.remove(1);
+        QCOMPARE(names(model), QStringList({"Broken", "Fine"}));
+        model.addPack(record("Added", "1.6.4"));
+        QCOMPARE(names(model), QStringList({"Broken", "Fine", "Added"}));
+        model.clear();
+        QCOMPARE(model.rowCount(), 0);
+
+        QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType::Public), QString("Public Modpack"));
+        QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType::ThirdParty), QString("Third Party Modpack"));
+        QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType::Private), QString("Private Modpack"));
+        QTest::ignoreMessage(QtWarningMsg, "Unknown FTB modpack type: 7");
+        QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType(7)), QString());
+    }
+
+    void searchAndSort_data()
+    {
+        QTest::addColumn<int>("sorting");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QStringList>("shown");
+        using F = LegacyFTB::FilterModel;
+        QTest::newRow("newest game first") << int(F::SortByGameVersion) << "" << QStringList{"Pack 10", "pack 2", "Pack 9", "Private"};
+        QTest::newRow("names in natural order") << int(F::SortByName) << "" << QStringList{"Pack 9", "Pack 10", "Private", "pack 2"};
+        QTest::newRow("blanks around, any case") << int(F::SortByName) << "  PACK 1 " << QStringList{"Pack 10"};
+        QTest::newRow("the description is not searched") << int(F::SortByName) << "description" << QStringList{};
+        QTest::newRow("a code") << int(F::SortByName) << "#Secret" << QStringList{"Private"};
+        QTest::newRow("a code in other letters") << int(F::SortByName) << "#secret" << QStringList{};
+        QTest::newRow("# alone: the packs without a code") << int(F::SortByName) << "#" << QStringList{"Pack 9", "Pack 10", "pack 2"};
+    }
+    void searchAndSort()
+    {
+        QFETCH(int, sorting);
+        QFETCH(QString, term);
+        QFETCH(QStringList, shown);
+        LegacyFTB::ListModel model;
+        model.fill({record("Pack 9", "1.7.10"), record("Pack 10", "1.12.2"), record("pack 2", "1.10"),
+                    record("Private", "1.4.7", "Secret", PackType::Private)});
+        LegacyFTB::FilterModel filter;
+        QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        filter.setSourceModel(&model);
+        filter.sort(0, Qt::DescendingOrder);
+        QCOMPARE(filter.translateCurrentSorting(), QString("Sort by Game Version"));
+        QCOMPARE(filter.getAvailableSortings().keys(), QStringList({"Sort by Game Version", "Sort by Name"}));
+        filter.setSorting(LegacyFTB::FilterModel::Sorting(sorting));
+        filter.setSearchTerm(term);
+        QCOMPARE(names(filter), shown);
+    }
+
+    // Through the program's own wiring: search, sort, a pack and a version by keyboard and mouse,
+    // then the install; the pack's logo becomes the instance's icon.
+    void installsTheChosenVersionThroughTheDialog()
+    {
+        serveLists(LegacyFTBFakes::list(element("Direwolf Pack", "sample.png", "1.6.4", "2.0;1.5;1.0", "2.0") +
+                                        element("Unleashed", "FtbUnleashed.png", "1.5.2", "1.5;1.0", "2.0", "")),
+                   LegacyFTBFakes::list(element("Third", "third.png", "1.4.7")));
+        serveLogo("sample.png", Qt::darkMagenta);
+        serveLogo("FtbUnleashed.png", Qt::darkYellow);
+        serveLogo("third.png", Qt::darkGray);
+        Modpack direwolf;
+        direwolf.dir = "DirewolfPack";
+        direwolf.file = "DirewolfPack.zip";
+        f->server.route("GET", "/FTB2" + LegacyFTBFakes::zipPath(direwolf, "1.5"),
+                        FakeReply::text(TechnicFakes::zipBytes({{"minecraft/config/a.cfg", "a"}, {"minecraft/pack.json", packJson()}}), 200,
+                                        "application/zip"));
+
+        auto dialog = f->openDialog("legacy_ftb");
+        const Shown s = shown(*dialog);
+        QVERIFY(s.page);
+        QCOMPARE(s.page->displayName(), QString("FTB Legacy"));
+        QCOMPARE(s.page->helpPage(), QString("FTB-legacy"));
+        QTreeView *list = s.list("publicPackList");
+        QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 2, 20000);
+        QCOMPARE(names(*list->model()), QStringList({"Direwolf Pack", "Unleashed"}));
+        QCOMPARE(s.box("sortByBox")->currentText(), QString("Sort by Game Version"));
+
+        s.box("sortByBox")->setFocus();
+        QTest::keyClick(s.box("sortByBox"), Qt::Key_End);
+        QCOMPARE(s.box("sortByBox")->currentText(), QString("Sort by Name"));
+        auto *search = s.page->findChild<QLineEdit *>("searchEdit");
+        QTest::keyClicks(search, " DIRE ");
+        QCOMPARE(names(*list->model()), QStringList({"Direwolf Pack"}));
+
+        clickRow(list, 0);
+        QCOMPARE(items(s.box("versionSelectionBox")), QStringList({"2.0", "1.5", "1.0"}));
+        QCOMPARE(s.box("versionSelectionBox")->currentText(), QString("2.0"));
+        auto *description = s.page->findChild<QTextBrowser *>("publicPackDescription");
+        // The author's markup is shown as text.
+        QVERIFY(description->toPlainText().contains("Pack by Author <b>bold</b>"));
+        QVERIFY(description->toPlainText().contains("ModB"));
+        QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        s.box("versionSelectionBox")->setFocus();
+        QTest::keyClick(s.box("versionSelectionBox"), Qt::Key_Down);
+        QCOMPARE(s.box("versionSelectionBox")->currentText(), QString("1.5"));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.requests("GET", "/FTB2/static/sample.png").size(), 1, 20000);
+        search->clear();
+        QTRY_VERIFY(!list->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
+        QVERIFY(UiShots::save(dialog.get(), "newinstance", "legacy-ftb-page"));
+
+        QString reason;
+        const QString root = f->acceptAndInstall(*dialog, reason);
+        QCOMPARE(reason, QString());
+        QVERIFY(!root.isEmpty());
+        QCOMPARE(PackInstallChecks::components(root), QStringList({"*net.minecraft=1.6.4", "net.minecraftforge=9.11.1.965"}));
+        QCOMPARE(PackInstallChecks::setting(root, "name"), QString("Direwolf Pack 1.5"));
+        QCOMPARE(TestFiles::read(FS::PathCombine(root, "minecraft", "config", "a.cfg")), QByteArray("a"));
+        // "sample.png" is stored as "ftb_sample.png".
+        QCOMPARE(PackInstallChecks::setting(root, "iconKey"), QString("ftb_sample"));
+        QCOMPARE(f->server.requests("GET", "/FTB2/static/sample.png").size(), 1);
+    }
+
+    // A logo whose name begins with "ftb" in any case keeps it; a broken pack is shown but not
+    // offered; a pack whose versions are all old ones lists its current version last.
+    void iconNamesAndVersions()
+    {
+        serveLists(LegacyFTBFakes::list(element("Unleashed", "FtbUnleashed.png", "1.5.2", "1.5;1.0", "2.0", "") +
+                                        element("Gone", "gone.png", "1.5.2", "", "")));
+        serveLogo("FtbUnleashed.png", Qt::darkYellow);
+        auto dialog = f->openDialog("legacy_ftb");
+        const Shown s = shown(*dialog);
+        QTreeView *list = s.list("publicPackList");
+        QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 2, 20000);
+        const int unleashed = names(*list->model()).indexOf("Unleashed");
+        const int gone = 1 - unleashed;
+
+        clickRow(list, gone);
+        QCOMPARE(list->currentIndex().data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 50));
+        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
+
+        clickRow(list, unleashed);
+        QCOMPARE(items(s.box("versionSelectionBox")), QStringList({"1.5", "1.0", "2.0"}));
+        QCOMPARE(s.box("versionSelectionBox")->currentText(), QString("1.5"));
+        QTRY_COMPARE_WITH_TIMEOUT(f->server.requests("GET", "/FTB2/static/FtbUnleashed.png").size(), 1, 20000);
+        QTRY_VERIFY(!list->model()->index(unleashed, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
+        clickRow(list, gone);
+        clickRow(list, unleashed);
+        QTest::mouseClick(FtbPagesFixture::okButton(*dialog), Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(FS::PathCombine(f->icons.iconsDir(), "FtbUnleashed.png")));
+        QCOMPARE(dialog->extractTask() != nullptr, true);
+    }
+
+    // Codes are added and removed through the page, each change saved at once under the data
+    // folder; the private list shows their packs, "#code" finds them.
+    void privateCodes()
+    {
+        serveLists(LegacyFTBFakes::list(element("Public One", "one.png", "1.6.4")));
+        QVERIFY(TestFiles::write(codesFile(), "Kept\n"));
+        f->server.route("GET", "/FTB2/static/Kept.xml", FakeReply::text(LegacyFTBFakes::list(element("Kept Pack", "kept.png", "1.6.4"))));
+        f->server.route("GET", "/FTB2/static/New Code.xml",
+                        FakeReply::text(LegacyFTBFakes::list(element("New A", "a.png", "1.6.4") + element("New B", "b.png", "1.7.10"))));
+        f->server.route("GET", "/FTB2/static/missing.xml", FakeReply::statusOnly(404));
+
+        auto dialog = f->openDialog("legacy_ftb");
+        const Shown s = shown(*dialog);
+        auto *tabs = s.page->findChild<QTabWidget *>("tabWidget");
+        QTreeView *privateList = s.list("privatePackList");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+        QCOMPARE(tabs->currentIndex(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(privateList->model()->rowCount(), 1, 20000);
+
+        whenModal<QInputDialog>(this, [](QInputDialog *input) {
+            input->setTextValue("New Code");
+            input->accept();
+        });
+        QTest::mouseClick(s.page->findChild<QPushButton *>("addPackBtn"), Qt::LeftButton);
+        QCOMPARE(QString::fromUtf8(TestFiles::read(codesFile())).split('\n', Qt::SkipEmptyParts).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(privateList->model()->rowCount(), 3, 20000);
+        // Typed text stays one segment of the address.
+        QCOMPARE(f->server.requests("GET", "/FTB2/static/New Code.xml").size(), 1);
+
+        auto *search = s.page->findChild<QLineEdit *>("searchEdit");
+        QTest::keyClicks(search, "#New Code");
+        QCOMPARE(privateList->model()->rowCount(), 2);
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QCOMPARE(privateList->model()->rowCount(), 0);
+        search->clear();
+        QCOMPARE(privateList->model()->rowCount(), 3);
+
+        // Remove the pack shown first: that pack and its code go, the code's other pack stays.
+        const QString first = privateList->model()->index(0, 0).data().toString();
+        clickRow(privateList, 0);
+        {
+            ModalAnswerer yes({QMessageBox::Yes});
+            QTest::mouseClick(s.page->findChild<QPushButton *>("removePackBtn"), Qt::LeftButton);
+            QCOMPARE(yes.titles, QStringList({"Remove pack"}));
+            QCOMPARE(yes.texts, QStringList({"Are you sure you want to remove pack " + first + "?"}));
+        }
+        QVERIFY(!names(*privateList->model()).contains(first));
+        QCOMPARE(privateList->model()->rowCount(), 2);
+        const QString codes = QString::fromUtf8(TestFiles::read(codesFile()));
+        QVERIFY(first == "Kept Pack" ? !codes.contains("Kept") : !codes.contains("New Code"));
+        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
+
+        // A code that cannot be fetched is offered for removal, and goes on Yes.
+        ModalAnswerer remove({QMessageBox::Yes});
+        whenModal<QInputDialog>(this, [](QInputDialog *input) {
+            input->setTextValue("missing");
+            input->accept();
+        });
+        QTest::mouseClick(s.page->findChild<QPushButton *>("addPackBtn"), Qt::LeftButton);
+        QVERIFY(QString::fromUtf8(TestFiles::read(codesFile())).contains("missing"));
+        QTRY_COMPARE_WITH_TIMEOUT(remove.titles, QStringList({"FTB private packs"}), 20000);
+        QCOMPARE(remove.texts, QStringList({"Failed to download pack information for code missing.\nShould it be removed now?"}));
+        QVERIFY(!QString::fromUtf8(TestFiles::read(codesFile())).contains("missing"));
+    }
+
+    // Another tab leaves no pack chosen and the dialog without a suggestion; the search applies
+    // to the tab shown.
+    void switchingTabs()
+    {
+        serveLists(LegacyFTBFakes::list(element("Public One", "one.png", "1.6.4")),
+                   LegacyFTBFakes::list(element("Third One", "third.png", "1.6.4") + element("Other", "o.png", "1.6.4")));
+        auto dialog = f->openDialog("legacy_ftb");
+        const Shown s = shown(*dialog);
+        auto *tabs = s.page->findChild<QTabWidget *>("tabWidget");
+        QTRY_COMPARE_WITH_TIMEOUT(s.list("thirdPartyPackList")->model()->rowCount(), 2, 20000);
+        clickRow(s.list("publicPackList"), 0);
+        QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QTest::keyClicks(s.page->findChild<QLineEdit *>("searchEdit"), "third");
+        QCOMPARE(s.list("publicPackList")->model()->rowCount(), 0);
+        QCOMPARE(s.list("thirdPartyPackList")->model()->rowCount(), 2);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        QCOMPARE(s.list("thirdPartyPackList")->model()->rowCount(), 1);
+        QVERIFY(!s.list("thirdPartyPackList")->currentIndex().isValid());
+        QCOMPARE(s.box("versionSelectionBox")->count(), 0);
+        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(s.page->findChild<QTextBrowser *>("thirdPartyPackDescription")->toPlainText().isEmpty());
+    }
+};
+
+QTEST_MAIN(LegacyFtbPageTest)
+#include "tst_LegacyFtbPage.moc"
