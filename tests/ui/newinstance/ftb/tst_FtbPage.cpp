@@ -41,6 +41,11 @@ QStringList apiPaths(const FakeWebService &server)
     return out;
 }
 
+void clickRow(QTreeView *view, int row)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+}
+
 FTB::Modpack record(const QString &name, int plays, int installs)
 {
     FTB::Modpack pack;
@@ -275,7 +280,7 @@ private slots:
         auto *view = page->findChild<QTreeView *>("packView");
         auto *versions = page->findChild<QComboBox *>("versionSelectionBox");
         QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 3, 20000);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 0)).center());
+        clickRow(view, 2);
         QCOMPARE(versions->currentText(), QString("2.0"));
         QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
 
@@ -283,9 +288,33 @@ private slots:
         QCOMPARE(versions->count(), 0);
         QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
 
+        // The choice is suggested again on the next opening, and nothing is fetched again.
+        clickRow(view, 2);
         const qsizetype asked = apiPaths(f->server).size();
+        dialog->container()->selectPage("legacy_ftb");
+        dialog->setSuggestedPack();
+        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
         dialog->container()->selectPage("ftb");
+        QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QCOMPARE(dialog->instName(), QString("Gamma Skies"));
         QCOMPARE(apiPaths(f->server).size(), asked);
+    }
+
+    // Leaving the page while packs still come stops the load; coming back loads from the start.
+    void leavingWhileLoadingStartsAgain()
+    {
+        serveCatalogue(400);
+        auto dialog = f->openDialog("ftb");
+        auto *view = dynamic_cast<QWidget *>(dialog->container()->selectedPage())->findChild<QTreeView *>("packView");
+        QTRY_VERIFY_WITH_TIMEOUT(apiPaths(f->server).contains("/modpack/1"), 20000);
+        dialog->container()->selectPage("legacy_ftb");
+        QCOMPARE(view->model()->rowCount(), 0);
+        dialog->container()->selectPage("ftb");
+        QCOMPARE(view->model()->rowCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 3, 20000);
+        QCOMPARE(apiPaths(f->server).count("/modpack/all"), 2);
+        QCOMPARE(apiPaths(f->server).mid(apiPaths(f->server).lastIndexOf("/modpack/all")),
+                 QStringList({"/modpack/all", "/modpack/1", "/modpack/2", "/modpack/3"}));
     }
 };
 
