@@ -1,4 +1,8 @@
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCursor>
 #include <QColor>
 #include <QComboBox>
 #include <QInputDialog>
@@ -15,6 +19,7 @@
 #include "modplatform/LegacyFTBFakes.h"
 #include "modplatform/TechnicFakes.h"
 #include "support/TestFiles.h"
+#include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/WhenModal.h"
 #include "ui/newinstance/ftb/FtbPagesFixture.h"
@@ -307,6 +312,11 @@ private slots:
         f->server.route("GET", "/FTB2/static/missing.xml", FakeReply::statusOnly(404));
 
         auto dialog = f->openDialog("legacy_ftb");
+        // The file stays where the data folder was when the page was made.
+        const QString dataFolder = QDir::currentPath();
+        QTemporaryDir elsewhere;
+        QDir::setCurrent(elsewhere.path());
+        const auto back = qScopeGuard([&] { QDir::setCurrent(dataFolder); });
         const Shown s = shown(*dialog);
         auto *tabs = s.page->findChild<QTabWidget *>("tabWidget");
         QTreeView *privateList = s.list("privatePackList");
@@ -358,6 +368,80 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(remove.titles, QStringList({"FTB private packs"}), 20000);
         QCOMPARE(remove.texts, QStringList({"Failed to download pack information for code missing.\nShould it be removed now?"}));
         QVERIFY(!QString::fromUtf8(TestFiles::read(codesFile())).contains("missing"));
+        QVERIFY(!QFileInfo::exists(QDir(elsewhere.path()).filePath("private_packs.txt")));
+
+        // What is typed stays one segment of the address: no other folder, no query.
+        whenModal<QInputDialog>(this, [](QInputDialog *input) {
+            input->setTextValue("../../x?y=1#z");
+            input->accept();
+        });
+        ModalAnswerer keep({QMessageBox::No});
+        QTest::mouseClick(s.page->findChild<QPushButton *>("addPackBtn"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(keep.titles.size(), 1, 20000);
+        const RecordedRequest asked = f->server.requests().last();
+        QCOMPARE(asked.path, QString("/FTB2/static/../../x?y=1#z.xml"));
+        QVERIFY(asked.query.isEmpty());
+        QVERIFY(QString::fromUtf8(TestFiles::read(codesFile())).contains("../../x?y=1#z"));
+    }
+
+    // The description is the server's markup: its links open only on the web.
+    void descriptionOpensOnlyWebLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << "https://packs.example.invalid/pack" << true;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("web address without a host") << "https:///etc/passwd" << false;
+    }
+    void descriptionOpensOnlyWebLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opened);
+        LinkRecorder desktop({"http", "https", "file", "javascript"});
+        const QString description = QStringLiteral("<a href=\"%1\">Homepage</a>").arg(link);
+        serveLists(LegacyFTBFakes::list(QStringLiteral(R"(<modpack name="Linked" author="A" description="%1" version="1.0" mcVersion="1.6.4" mods="M" logo="l.png" dir="L" url="L.zip"/>)")
+                                            .arg(description.toHtmlEscaped())
+                                            .toUtf8()));
+        auto dialog = f->openDialog("legacy_ftb");
+        const Shown s = shown(*dialog);
+        QTRY_COMPARE_WITH_TIMEOUT(s.list("publicPackList")->model()->rowCount(), 1, 20000);
+        clickRow(s.list("publicPackList"), 0);
+        auto *view = s.page->findChild<QTextBrowser *>("publicPackDescription");
+        QTextCursor cursor = view->document()->find("Homepage", QTextCursor(view->document()));
+        QVERIFY(!cursor.isNull());
+        cursor.setPosition(cursor.selectionStart() + 2);
+        const QPoint point = view->cursorRect(cursor).center();
+        QCOMPARE(view->anchorAt(point), link);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QCOMPARE(desktop.opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
+    }
+
+    // Two packs of one logo: one download, and both rows are told when it arrives.
+    void rowsSharingALogo()
+    {
+        serveLogo("shared.png", Qt::darkBlue);
+        serveLogo("other.png", Qt::darkRed);
+        LegacyFTB::ListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Modpack first = record("First", "1.6.4");
+        first.logo = "shared.png";
+        Modpack second = record("Second", "1.5.2");
+        second.logo = "other.png";
+        Modpack third = record("Third", "1.4.7");
+        third.logo = "shared.png";
+        model.fill({first, second, third});
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 3, 20000);
+        QSet<int> told;
+        for (const auto &signal : changed)
+            told << signal.at(0).value<QModelIndex>().row();
+        QCOMPARE(told, QSet<int>({0, 1, 2}));
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(!model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
+        QCOMPARE(f->server.requests("GET", "/FTB2/static/shared.png").size(), 1);
     }
 
     // Another tab leaves no pack chosen and the dialog without a suggestion; the search applies
