@@ -358,16 +358,18 @@ private slots:
         QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
 
         // A code that cannot be fetched is offered for removal, and goes on Yes.
-        ModalAnswerer remove({QMessageBox::Yes});
-        whenModal<QInputDialog>(this, [](QInputDialog *input) {
-            input->setTextValue("missing");
-            input->accept();
-        });
-        QTest::mouseClick(s.page->findChild<QPushButton *>("addPackBtn"), Qt::LeftButton);
-        QVERIFY(QString::fromUtf8(TestFiles::read(codesFile())).contains("missing"));
-        QTRY_COMPARE_WITH_TIMEOUT(remove.titles, QStringList({"FTB private packs"}), 20000);
-        QCOMPARE(remove.texts, QStringList({"Failed to download pack information for code missing.\nShould it be removed now?"}));
-        QVERIFY(!QString::fromUtf8(TestFiles::read(codesFile())).contains("missing"));
+        {
+            ModalAnswerer remove({QMessageBox::Yes});
+            whenModal<QInputDialog>(this, [](QInputDialog *input) {
+                input->setTextValue("missing");
+                input->accept();
+            });
+            QTest::mouseClick(s.page->findChild<QPushButton *>("addPackBtn"), Qt::LeftButton);
+            QVERIFY(QString::fromUtf8(TestFiles::read(codesFile())).contains("missing"));
+            QTRY_COMPARE_WITH_TIMEOUT(remove.titles, QStringList({"FTB private packs"}), 20000);
+            QCOMPARE(remove.texts, QStringList({"Failed to download pack information for code missing.\nShould it be removed now?"}));
+            QVERIFY(!QString::fromUtf8(TestFiles::read(codesFile())).contains("missing"));
+        }
         QVERIFY(!QFileInfo::exists(QDir(elsewhere.path()).filePath("private_packs.txt")));
 
         // What is typed stays one segment of the address: no other folder, no query.
