@@ -446,6 +446,24 @@ private slots:
         QCOMPARE(f->server.requests("GET", "/FTB2/static/shared.png").size(), 1);
     }
 
+    // Lists that cannot be fetched say so in a box that does not wait; the lists stay empty.
+    void listsThatCannotBeFetched()
+    {
+        f->server.route("GET", "/FTB2/static/modpacks.xml", FakeReply::statusOnly(500));
+        f->server.route("GET", "/FTB2/static/thirdparty.xml", FakeReply::text(LegacyFTBFakes::list("")));
+        auto dialog = f->openDialog("legacy_ftb");
+        const Shown s = shown(*dialog);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = s.page->findChild<QMessageBox *>()) && box->isVisible(), 20000);
+        QCOMPARE(box->windowTitle(), QString("Error"));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QVERIFY(!box->text().isEmpty());
+        QVERIFY(UiShots::save(box, "newinstance", "legacy-ftb-lists-failed"));
+        box->accept();
+        QCOMPARE(s.list("publicPackList")->model()->rowCount(), 0);
+        QCOMPARE(s.list("thirdPartyPackList")->model()->rowCount(), 0);
+    }
+
     // Another tab leaves no pack chosen and the dialog without a suggestion; the search applies
     // to the tab shown.
     void switchingTabs()
