@@ -341,6 +341,7 @@ private slots:
         QCOMPARE(privateList->model()->rowCount(), 0);
         search->clear();
         QCOMPARE(privateList->model()->rowCount(), 3);
+        QVERIFY(UiShots::save(dialog.get(), "newinstance", "legacy-ftb-private"));
 
         // Remove the pack shown first: that pack and its code go, the code's other pack stays.
         const QString first = privateList->model()->index(0, 0).data().toString();
