@@ -431,11 +431,12 @@ void Page::onPackSelectionChanged(const Modpack *pack)
     if (auto *description = qobject_cast<ProjectDescriptionPage *>(m_activeDescription))
         description->flush();
 
+    // Stored first: the first version added is chosen at once and suggested with this pack.
+    m_selectedPack = *pack;
     for (const QString &version : pack->oldVersions)
         m_ui->versionSelectionBox->addItem(version);
     if (!pack->oldVersions.contains(pack->currentVersion))
         m_ui->versionSelectionBox->addItem(pack->currentVersion);
-    m_selectedPack = *pack;
     suggestCurrent();
 }
 
