@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -48,6 +49,11 @@ public:
         env.settings()->registerSettings(GlobalSettingKeys::NewInstanceGeometry, GlobalSettingKeys::FTBAppInstancesPath);
         env.cache()->addBase(QStringLiteral("FTBPacks"), env.path(QStringLiteral("cache/FTBPacks")));
         InterfaceSeams::install({.restoreMainWindow = [] {}});
+        // The other pages have tests of their own and hosts of their own: the first of them
+        // would open with the dialog and ask its host. The FTB pages stay as the program makes them.
+        using Page = NewInstanceDialog::Page;
+        for (const Page other : {Page::Custom, Page::Import, Page::Atl, Page::Flame, Page::Modrinth, Page::Technic})
+            NewInstanceDialog::setPageMaker(other, {});
         global = TestInstances::makeGlobalSettings(env.path("global.cfg"));
         staging = std::make_unique<InstanceStagingFixture>(env.path("instances"), global);
     }
@@ -66,14 +72,24 @@ public:
         Config::reloadOverrides();
     }
 
-    // The dialog opened on the page `id`, shown as the player sees it.
+    // The dialog opened on the page `id`, shown as the player sees it; the test checks that the
+    // page is the one shown.
     std::unique_ptr<NewInstanceDialog> openDialog(const QString &id)
     {
         auto dialog = std::make_unique<NewInstanceDialog>(QString(), QString(), QMap<QString, QString>{}, nullptr,
                                                           &staging->list(), icons.icons.get());
         dialog->resize(1000, 700);
         dialog->show();
-        dialog->container()->selectPage(id);
+        (void)QTest::qWaitForWindowExposed(dialog.get());
+        // The player picks the page by its row in the side list.
+        QString title;
+        for (BasePage *page : dialog->container()->getPages()) {
+            if (page->id() == id)
+                title = page->displayName();
+        }
+        // When the row cannot be clicked the dialog stays on its first page, which the tests see.
+        if (auto *sideList = dialog->container()->findChild<QListView *>())
+            clickRow(sideList, Qt::DisplayRole, title);
         return dialog;
     }
 
