@@ -67,6 +67,16 @@ public:
         return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
     }
 
+    // A public pack of the pack list, its versions all for the game version `game`.
+    static QJsonObject listEntry(int id, int position, const QString &name, const QStringList &versions, const QString &game,
+                                 const QString &description)
+    {
+        QJsonArray list;
+        for (const QString &version : versions)
+            list.append(QJsonObject{{"version", version}, {"minecraft", game}});
+        return {{"id", id}, {"position", position}, {"name", name}, {"type", "public"}, {"versions", list}, {"description", description}};
+    }
+
     static QString versionPath(const QString &safeName, const QString &version)
     {
         return QStringLiteral("/atl/packs/%1/versions/%2/").arg(safeName, version);

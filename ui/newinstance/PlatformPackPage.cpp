@@ -22,6 +22,7 @@
 #include "net/SecureAddress.h"
 #include "ui/desktop/DesktopServices.h"
 #include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/download/WebLinks.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/newinstance/PlatformPackListModel.h"
 #include "ui/widgets/ModFilterWidget.h"
@@ -118,11 +119,7 @@ void PlatformPackPage::build(Setup setup)
     m_packDescription->setObjectName(QStringLiteral("packDescription"));
     m_packDescription->setMetaEntry(m_setup.imageCacheBase);
     // Links of a server's text open in the browser, and only web addresses do.
-    m_packDescription->setOpenLinks(false);
-    connect(m_packDescription, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
-        if (SecureAddress::isWebLink(url.toString(QUrl::FullyEncoded)))
-            DesktopServices::openUrl(url);
-    });
+    WebLinks::followWebLinksOnly(m_packDescription);
     m_splitter->addWidget(m_packView);
     m_splitter->addWidget(m_packDescription);
     m_splitter->setStretchFactor(1, 1);

@@ -5,6 +5,13 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+#include "core/Task.h"
+#include "instances/InstanceTask.h"
+#include "support/InstanceStagingFixture.h"
 
 #include "ui/dialogs/IconLibraryFixture.h"
 #include "ui/dialogs/NewInstanceDialog.h"
@@ -42,6 +49,21 @@ inline bool clickPage(NewInstanceDialog &dialog, const QString &title)
 {
     auto *list = dialog.container()->findChild<QListView *>();
     return list && clickRow(list, Qt::DisplayRole, title);
+}
+
+// Presses OK and runs the task the dialog hands over inside the instance list's staging
+// wrapper to its end, as the main window does; null when the dialog held no task or the task
+// did not end in time.
+inline std::unique_ptr<Task> acceptAndRun(NewInstanceDialog &dialog, const InstanceStagingFixture &staging)
+{
+    QTest::mouseClick(ok(dialog), Qt::LeftButton);
+    InstanceTask *task = dialog.extractTask();
+    if (!task)
+        return {};
+    std::unique_ptr<Task> wrapper = staging.wrap(task);
+    if (!InstanceStagingFixture::run(*wrapper, 60000))
+        return {};
+    return wrapper;
 }
 
 }  // namespace NewInstanceDialogDriver

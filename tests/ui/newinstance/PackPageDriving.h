@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QAbstractItemView>
-#include <QBuffer>
 #include <QColor>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QImage>
-#include <QPushButton>
 #include <QStringList>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTest>
 
+#include "support/ZipFixture.h"
 #include "ui/dialogs/NewInstanceDialog.h"
 #include "ui/pages/PageContainer.h"
 
@@ -27,9 +28,20 @@ template <typename T> T *onPage(NewInstanceDialog &dialog, const char *name)
     return page ? child<T>(*page, name) : nullptr;
 }
 
-inline QPushButton *okButton(QDialog &dialog)
+// Clicks the row's first cell, as the player picks it.
+inline void clickRowAt(QAbstractItemView *view, int row)
 {
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+}
+
+// Where the browser shows `text`, for a click on it; a null point when it shows no such text.
+inline QPoint pointOfText(QTextBrowser *browser, const QString &text)
+{
+    QTextCursor cursor = browser->document()->find(text, QTextCursor(browser->document()));
+    if (cursor.isNull())
+        return {};
+    cursor.setPosition(cursor.selectionStart() + 2);
+    return browser->cursorRect(cursor).center();
 }
 
 // The display texts of a view's rows, in one column.
@@ -52,13 +64,7 @@ inline QStringList items(QComboBox *box)
 // A pack logo as a server sends it.
 inline QByteArray logoPng(const QColor &colour)
 {
-    QImage logo(32, 32, QImage::Format_ARGB32);
-    logo.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-    return bytes;
+    return ZipFixture::png(32, 32, colour);
 }
 
 }  // namespace PackPageDriving

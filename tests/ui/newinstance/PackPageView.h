@@ -11,6 +11,7 @@
 #include "modplatform/PackImportFixture.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/PackPageDriving.h"
 #include "ui/pages/PageContainer.h"
 
 // The widgets of a pack page that a player works with, found by their object names once the
@@ -28,7 +29,7 @@ struct PackPageView {
     // Chooses the row as a click does.
     void click(int row) const
     {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+        PackPageDriving::clickRowAt(view, row);
     }
 };
 
@@ -85,20 +86,6 @@ inline void addDigestRows()
     QTest::addColumn<bool>("digestMatches");
     QTest::newRow("digest matches") << true;
     QTest::newRow("last digit differs") << false;
-}
-
-// Presses OK and runs the dialog's task inside the instance list's staging wrapper to its end;
-// null when the dialog held no task or the task did not end in time.
-inline std::unique_ptr<Task> acceptAndInstall(NewInstanceDialog &dialog, const PackPageView &ui, PackImportFixture &fixture)
-{
-    QTest::mouseClick(ui.ok, Qt::LeftButton);
-    InstanceTask *task = dialog.extractTask();
-    if (!task)
-        return {};
-    std::unique_ptr<Task> wrapper = fixture.staging->wrap(task);
-    if (!InstanceStagingFixture::run(*wrapper, 60000))
-        return {};
-    return wrapper;
 }
 
 // Whether the install failed on the archive's digest and left no instance behind.

@@ -11,7 +11,8 @@
 // The build configuration's pack platform addresses pointed at one fake for the fixture's
 // lifetime, so that whichever page a dialog opens asks nothing outside this machine: the
 // Technic API under "/technic/" (single packs under "/modpack/"), the ATLauncher downloads under
-// "/atl/" and its API under "/atl-api/".
+// "/atl/" and its API under "/atl-api/", the FTB API under "/v1/modpacks/public" and the legacy
+// FTB distribution under "/FTB2/".
 class PackServerBases {
 public:
     explicit PackServerBases(const FakeWebService &server)
@@ -40,7 +41,9 @@ private:
     {
         return {{"TORVELLAHOLD_TECHNIC_API_BASE_URL", QStringLiteral("/technic/")},
                 {"TORVELLAHOLD_ATL_DOWNLOAD_BASE_URL", QStringLiteral("/atl/")},
-                {"TORVELLAHOLD_ATL_API_BASE_URL", QStringLiteral("/atl-api/")}};
+                {"TORVELLAHOLD_ATL_API_BASE_URL", QStringLiteral("/atl-api/")},
+                {"TORVELLAHOLD_FTB_API_BASE_URL", QStringLiteral("/v1/modpacks/public")},
+                {"TORVELLAHOLD_LEGACY_FTB_BASE_URL", QStringLiteral("/FTB2/")}};
     }
 
     QList<QByteArray> m_previous;

@@ -15,9 +15,8 @@
 #include "AtlUserInteractionSupportImpl.h"
 #include "core/StringUtils.h"
 #include "modplatform/atlauncher/ATLPackInstallTask.h"
-#include "net/SecureAddress.h"
-#include "ui/desktop/DesktopServices.h"
 #include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/download/WebLinks.h"
 #include "ui/widgets/ProjectItemDelegate.h"
 
 AtlPage::AtlPage(NewInstanceDialog *dialog, QWidget *parent) : QWidget(parent), m_dialog(dialog)
@@ -52,11 +51,7 @@ AtlPage::AtlPage(NewInstanceDialog *dialog, QWidget *parent) : QWidget(parent), 
     m_packDescription = new QTextBrowser(this);
     m_packDescription->setObjectName(QStringLiteral("packDescription"));
     // The description is the pack author's text: only web links leave the page, to the browser.
-    m_packDescription->setOpenLinks(false);
-    connect(m_packDescription, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
-        if (SecureAddress::isWebLink(url.toString(QUrl::FullyEncoded)))
-            DesktopServices::openUrl(url);
-    });
+    WebLinks::followWebLinksOnly(m_packDescription);
     m_horizontalLayout->addWidget(m_packDescription, 1);
     m_verticalLayout->addLayout(m_horizontalLayout);
 

@@ -14,6 +14,7 @@
 #include "modplatform/ftb/FTBPackInstallTask.h"
 #include "ui/Markdown.h"
 #include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/download/WebLinks.h"
 #include "ui/newinstance/ftb/FtbFilterModel.h"
 #include "ui/newinstance/ftb/FtbListModel.h"
 #include "ui/widgets/FormParts.h"
@@ -52,8 +53,8 @@ struct FtbPage::Form {
         packView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         packs->addWidget(packView, 0, 0);
         packDescription = FormParts::named<ProjectDescriptionPage>(page, "packDescription");
-        packDescription->setOpenLinks(true);
-        packDescription->setOpenExternalLinks(true);
+        // The description is the pack author's text: only web links leave the page.
+        WebLinks::followWebLinksOnly(packDescription);
         packs->addWidget(packDescription, 0, 1);
         gridLayout->addLayout(packs, 2, 0);
 

@@ -21,9 +21,8 @@
 #include "modplatform/legacy_ftb/PackFetchTask.h"
 #include "modplatform/legacy_ftb/PackInstallTask.h"
 #include "modplatform/legacy_ftb/PrivatePackManager.h"
-#include "net/SecureAddress.h"
-#include "ui/desktop/DesktopServices.h"
 #include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/download/WebLinks.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/newinstance/legacy_ftb/LegacyFtbFilterModel.h"
 #include "ui/newinstance/legacy_ftb/LegacyFtbListModel.h"
@@ -53,11 +52,7 @@ QTreeView *makeList(QWidget *parent, const char *name)
 ProjectDescriptionPage *makeDescription(QWidget *parent, const char *name)
 {
     auto *description = FormParts::named<ProjectDescriptionPage>(parent, name);
-    description->setOpenLinks(false);
-    QObject::connect(description, &QTextBrowser::anchorClicked, description, [](const QUrl &url) {
-        if (SecureAddress::isWebLink(url.toString()))
-            DesktopServices::openUrl(url);
-    });
+    WebLinks::followWebLinksOnly(description);
     return description;
 }
 

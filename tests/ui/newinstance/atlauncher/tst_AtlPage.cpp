@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QComboBox>
 #include <QImage>
 #include <QDialogButtonBox>
@@ -28,6 +27,7 @@
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/InterfaceSeams.h"
+#include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/PackServerBases.h"
 #include "ui/dialogs/IconLibraryFixture.h"
@@ -39,19 +39,7 @@
 #include "ui/widgets/VersionListView.h"
 #include "ui/widgets/VersionSelectWidget.h"
 
-namespace {
-
-QJsonObject listEntry(int id, int position, const QString &name, const QStringList &versions, const QString &game,
-                      const QString &description)
-{
-    QJsonArray list;
-    for (const QString &version : versions)
-        list.append(QJsonObject{{"version", version}, {"minecraft", game}});
-    return {{"id", id}, {"position", position}, {"name", name}, {"type", "public"}, {"versions", list}, {"description", description}};
-}
-
-}  // namespace
-
+using namespace NewInstanceDialogDriver;
 using namespace PackPageDriving;
 
 // The ATLauncher page inside the new instance dialog as the program wires it, against fakes of
@@ -92,10 +80,10 @@ class AtlPageTest : public QObject {
     {
         m_server->route("GET", "/atl/launcher/json/packsnew.json",
                         FakeReply::json(QJsonDocument(QJsonArray{
-                            listEntry(7, 2, "Tech World", {"5.1"}, "1.16.5", "Machines and <b>more</b>"),
-                            listEntry(42, 1, "My Pack!", {"2.0", "1.0"}, "1.12.2",
+                            FakeAtlServer::listEntry(7, 2, "Tech World", {"5.1"}, "1.16.5", "Machines and <b>more</b>"),
+                            FakeAtlServer::listEntry(42, 1, "My Pack!", {"2.0", "1.0"}, "1.12.2",
                                       "A pack for testing.\nIts second line.\n<a href=\"file:///etc/passwd\">local</a>"),
-                            listEntry(9, 3, "Packed Lunch", {"1.0"}, "1.7.10", "Food")})));
+                            FakeAtlServer::listEntry(9, 3, "Packed Lunch", {"1.0"}, "1.7.10", "Food")})));
         const QJsonArray mods{
             m_atl->serverMod("JEI", "jei.jar", "mods", "jei bytes"),
             m_atl->serverMod("Minimap", "minimap.jar", "mods", "minimap bytes", {{"optional", true}, {"recommended", true}}),
@@ -169,7 +157,7 @@ private slots:
         QVERIFY(packView && searchEdit && sortByBox && versions && description);
         QCOMPARE(searchEdit->placeholderText(), QStringLiteral("Search and filter..."));
         QTRY_COMPARE_WITH_TIMEOUT(rows(packView), QStringList({"My Pack!", "Tech World", "Packed Lunch"}), 10000);
-        QVERIFY(!okButton(dialog)->isEnabled());
+        QVERIFY(!ok(dialog)->isEnabled());
         QCOMPARE(items(sortByBox), QStringList({"Sort by Game Version", "Sort by Name", "Sort by Popularity"}));
         QCOMPARE(sortByBox->currentText(), QStringLiteral("Sort by Popularity"));
 
@@ -205,7 +193,7 @@ private slots:
         auto *iconButton = child<QToolButton>(dialog, "iconButton");
         QTRY_COMPARE_WITH_TIMEOUT(iconButton->icon().pixmap(32).toImage().pixelColor(16, 16), QColor(200, 40, 40), 10000);
         QCOMPARE(versions->currentText(), QStringLiteral("2.0"));
-        QVERIFY(okButton(dialog)->isEnabled());
+        QVERIFY(ok(dialog)->isEnabled());
         QCOMPARE(dialog.instName(), QStringLiteral("My Pack!"));
         // The line feeds of the description are line breaks; its file link leads nowhere.
         QCOMPARE(description->toPlainText(), QStringLiteral("A pack for testing.\nIts second line.\nlocal"));
@@ -216,19 +204,19 @@ private slots:
         QCOMPARE(versions->currentText(), QStringLiteral("1.0"));
         QTest::keyClick(versions, Qt::Key_Up);
         QCOMPARE(versions->currentText(), QStringLiteral("2.0"));
-        QVERIFY(okButton(dialog)->isEnabled());
+        QVERIFY(ok(dialog)->isEnabled());
         UiShots::save(&dialog, QStringLiteral("newinstance"), QStringLiteral("AtlPage"));
 
         // Away and back: the Technic page, with nothing chosen, withdraws the offer; back here
         // the list is not asked for again and the choice is suggested again.
         QVERIFY(clickRow(pages, Qt::DisplayRole, QStringLiteral("Technic")));
-        QVERIFY(!okButton(dialog)->isEnabled());
+        QVERIFY(!ok(dialog)->isEnabled());
         QVERIFY(clickRow(pages, Qt::DisplayRole, QStringLiteral("ATLauncher")));
-        QVERIFY(okButton(dialog)->isEnabled());
+        QVERIFY(ok(dialog)->isEnabled());
         QCOMPARE(dialog.instName(), QStringLiteral("My Pack!"));
         QCOMPARE(m_server->requests("GET", "/atl/launcher/json/packsnew.json").size(), qsizetype(1));
 
-        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         auto *task = dialog.extractTask();
         QVERIFY(task);

@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QComboBox>
 #include <QImage>
 #include <QDialogButtonBox>
@@ -13,6 +12,8 @@
 
 #include "modplatform/PackImportFixture.h"
 #include "support/ui/UiShots.h"
+#include "ui/newinstance/PackPageDriving.h"
+#include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/PackPageView.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/NewInstanceDialog.h"
@@ -50,13 +51,7 @@ class FlamePageTest : public QObject {
         const QJsonObject file = PlatformFakes::flameFile(4242, 77, "Big-1.0.zip", "2024-05-01T00:00:00Z", {"1.20.1"}, digest, packUrl());
         m_fixture.curseForge->route("GET", "/v1/mods/4242/files", FakeReply::json(QJsonDocument(QJsonObject{{"data", QJsonArray{file}}})));
         m_fixture.files->route("GET", "/packs/Big-1.0.zip", FakeReply::text(m_zip, 200, "application/zip"));
-        QImage logo(8, 8, QImage::Format_ARGB32);
-        logo.fill(Qt::darkRed);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        logo.save(&buffer, "PNG");
-        m_fixture.files->route("GET", "/logos/big.png", FakeReply::text(png, 200, "image/png"));
+        m_fixture.files->route("GET", "/logos/big.png", FakeReply::text(PackPageDriving::logoPng(Qt::darkRed), 200, "image/png"));
     }
 
 private slots:
@@ -122,7 +117,7 @@ private slots:
         QVERIFY(iconButton);
         QTRY_COMPARE(iconButton->icon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::darkRed));
         QCOMPARE(m_fixture.files->requests("GET", "/logos/big.png").size(), 1);
-        const std::unique_ptr<Task> wrapper = acceptAndInstall(dialog, ui, m_fixture);
+        const std::unique_ptr<Task> wrapper = NewInstanceDialogDriver::acceptAndRun(dialog, *m_fixture.staging);
         QVERIFY(wrapper);
         QCOMPARE(dialog.iconKey(), QStringLiteral("curseforge_big"));
         QCOMPARE(m_fixture.files->requests("GET", "/packs/Big-1.0.zip").size(), 1);

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
 #include <QNetworkAccessManager>
@@ -12,7 +14,6 @@
 
 #include <memory>
 
-#include "core/Config.h"
 #include "core/FileSystem.h"
 #include "core/Task.h"
 #include "game/GameTestSupport.h"
@@ -25,27 +26,26 @@
 #include "net/HttpMetaCache.h"
 #include "support/FakeWebService.h"
 #include "support/InstanceStagingFixture.h"
+#include "support/TestFiles.h"
 #include "support/ZipFixture.h"
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/IconLibraryFixture.h"
 #include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialogDriver.h"
+#include "ui/newinstance/PackServerBases.h"
 #include "ui/pages/PageContainer.h"
 
 // The FTB pages as the program shows them: the page makers and seams that InterfaceSeams
 // installs, a real new instance dialog over an instance list and icon library of the test, and
-// one fake web service on 127.0.0.1 for every FTB host.
+// one fake web service on 127.0.0.1 for every platform host (PackServerBases).
 class FtbPagesFixture {
 public:
     FtbPagesFixture()
     {
         QStandardPaths::setTestModeEnabled(true);
         server.start();
-        m_previous[0] = qgetenv("TORVELLAHOLD_FTB_API_BASE_URL");
-        m_previous[1] = qgetenv("TORVELLAHOLD_LEGACY_FTB_BASE_URL");
-        qputenv("TORVELLAHOLD_FTB_API_BASE_URL", (server.baseUrl() + "/v1/modpacks/public").toUtf8());
-        qputenv("TORVELLAHOLD_LEGACY_FTB_BASE_URL", (server.baseUrl() + "/FTB2/").toUtf8());
-        Config::reloadOverrides();
+        m_bases = std::make_unique<PackServerBases>(server);
         env.settings()->registerSettings(GlobalSettingKeys::NewInstanceGeometry, GlobalSettingKeys::FTBAppInstancesPath);
         env.cache()->addBase(QStringLiteral("FTBPacks"), env.path(QStringLiteral("cache/FTBPacks")));
         InterfaceSeams::install({.restoreMainWindow = [] {}});
@@ -62,14 +62,7 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         staging.reset();
         InterfaceSeams::remove();
-        const char *names[] = {"TORVELLAHOLD_FTB_API_BASE_URL", "TORVELLAHOLD_LEGACY_FTB_BASE_URL"};
-        for (int i = 0; i < 2; ++i) {
-            if (m_previous[i].isNull())
-                qunsetenv(names[i]);
-            else
-                qputenv(names[i], m_previous[i]);
-        }
-        Config::reloadOverrides();
+        m_bases.reset();
     }
 
     // The dialog opened on the page `id`, shown as the player sees it; the test checks that the
@@ -96,24 +89,28 @@ public:
     // A small picture as PNG bytes, for logos and instance pictures.
     static QByteArray png(Qt::GlobalColor colour) { return ZipFixture::png(64, 64, colour); }
 
-    static QPushButton *okButton(NewInstanceDialog &dialog)
+    // An instance folder of the FTB app: its instance.json, a mod, and folder.jpg or the app's
+    // logo file.
+    static void writeAppInstance(const QString &folder, const QString &name, int id, const QString &mcVersion, bool folderJpg = true)
     {
-        return dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+        const QJsonObject instance{{"uuid", "u-" + QString::number(id)}, {"id", id},           {"versionId", 1},
+                                   {"name", name},                       {"version", "1.0"},   {"mcVersion", mcVersion},
+                                   {"totalPlayTime", 5},                 {"modLoader", "forge-47.2.0"}};
+        QVERIFY(TestFiles::write(FS::PathCombine(folder, "instance.json"), QJsonDocument(instance).toJson()));
+        QVERIFY(TestFiles::write(FS::PathCombine(folder, "mods", "a.jar"), "mod"));
+        if (folderJpg)
+            QVERIFY(TestFiles::write(FS::PathCombine(folder, "folder.jpg"), png(Qt::blue)));
+        else
+            QVERIFY(TestFiles::write(FS::PathCombine(folder, ".ftbapp", "logo"), QByteArray(1, '\0') + png(Qt::red)));
     }
 
     // Accepts by the OK button and runs what the dialog hands over, as the main window does;
     // the folder of the instance made, or an empty text with the reason in `reason`.
     QString acceptAndInstall(NewInstanceDialog &dialog, QString &reason)
     {
-        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
-        InstanceTask *task = dialog.extractTask();
-        if (!task) {
-            reason = QStringLiteral("the dialog handed no task over");
-            return {};
-        }
-        std::unique_ptr<Task> wrapper = staging->wrap(task);
-        if (!InstanceStagingFixture::run(*wrapper, 60000)) {
-            reason = QStringLiteral("the install did not end");
+        const std::unique_ptr<Task> wrapper = NewInstanceDialogDriver::acceptAndRun(dialog, *staging);
+        if (!wrapper) {
+            reason = QStringLiteral("the dialog handed no task over, or the install did not end");
             return {};
         }
         reason = wrapper->failReason();
@@ -127,5 +124,5 @@ public:
     std::unique_ptr<InstanceStagingFixture> staging;
 
 private:
-    QByteArray m_previous[2];
+    std::unique_ptr<PackServerBases> m_bases;
 };

@@ -9,7 +9,9 @@
 
 #include "FtbCatalogue.h"
 #include "support/TestFiles.h"
+#include "support/ui/LinkRecorder.h"
 #include "FtbPagesFixture.h"
+#include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/ftb/FtbFilterModel.h"
 #include "ui/newinstance/ftb/FtbListModel.h"
 #include "ui/newinstance/ftb/FtbPage.h"
@@ -39,11 +41,6 @@ QStringList apiPaths(const FakeWebService &server)
             out << path;
     }
     return out;
-}
-
-void clickRow(QTreeView *view, int row)
-{
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
 }
 
 FTB::Modpack record(const QString &name, int plays, int installs)
@@ -217,7 +214,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 3, 20000);
         QCOMPARE(names(*view->model()), QStringList({"Beta Stoneblock", "Alpha Tech", "Gamma Skies"}));
         QCOMPARE(sortBox->currentText(), QString("Sort by Plays"));
-        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
 
         // The sort box by keyboard: Installs is the first label.
         sortBox->setFocus();
@@ -235,20 +232,20 @@ private slots:
         QCOMPARE(dialog->result(), 0);
         QCOMPARE(names(*view->model()), QStringList({"Beta Stoneblock"}));
 
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+        PackPageDriving::clickRowAt(view, 0);
         QStringList shown;
         for (int i = 0; i < versions->count(); ++i)
             shown << versions->itemText(i);
         QCOMPARE(shown, QStringList({"1.2", "1.1", "1.0"}));
         QCOMPARE(versions->currentText(), QString("1.2"));
         QVERIFY(description->toHtml().contains("Beta Stoneblock"));
-        QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(NewInstanceDialogDriver::ok(*dialog)->isEnabled());
         QCOMPARE(dialog->instName(), QString("Beta Stoneblock"));
 
         versions->setFocus();
         QTest::keyClick(versions, Qt::Key_Down);
         QCOMPARE(versions->currentText(), QString("1.1"));
-        QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(NewInstanceDialogDriver::ok(*dialog)->isEnabled());
         // The rows' logos came once each.
         QTRY_COMPARE_WITH_TIMEOUT(f->server.requests("GET", "/art/beta.png").size(), 1, 20000);
         QTRY_VERIFY(!view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
@@ -270,6 +267,40 @@ private slots:
         QCOMPARE(f->server.requests("GET", "/art/beta.png").size(), 1);
     }
 
+    // The description is the pack author's text: a link in it reaches the desktop only for a
+    // web address; any other stays text.
+    void descriptionOpensOnlyWebLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("web");
+        QTest::newRow("https") << "https://packs.example.invalid/pack" << true;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("web address without a host") << "https:///etc/passwd" << false;
+    }
+    void descriptionOpensOnlyWebLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, web);
+        LinkRecorder desktop({"http", "https", "file"});
+        QJsonObject pack = FtbCatalogue::pack(1, "Linked", {"1.0"});
+        pack["description"] = QStringLiteral("See [Homepage](%1).").arg(link);
+        f->server.route("GET", api + "/modpack/all", FakeReply::json(FtbCatalogue::ids({1})));
+        servePack(pack);
+        auto dialog = f->openDialog("ftb");
+        auto *page = dynamic_cast<FtbPage *>(dialog->container()->selectedPage());
+        QVERIFY(page);
+        auto *view = page->findChild<QTreeView *>("packView");
+        QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 1, 20000);
+        PackPageDriving::clickRowAt(view, 0);
+        auto *description = page->findChild<QTextBrowser *>("packDescription");
+        const QPoint point = PackPageDriving::pointOfText(description, "Homepage");
+        QVERIFY(!point.isNull());
+        QCOMPARE(description->anchorAt(point), web ? link : QString());
+        QTest::mouseClick(description->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QCOMPARE(desktop.opened, web ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
+        QVERIFY(dialog->isVisible());
+    }
+
     // A cleared selection withdraws the suggestion; opening the page again renews it without
     // loading the catalogue again.
     void selectionAndReopening()
@@ -280,22 +311,22 @@ private slots:
         auto *view = page->findChild<QTreeView *>("packView");
         auto *versions = page->findChild<QComboBox *>("versionSelectionBox");
         QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 3, 20000);
-        clickRow(view, 2);
+        PackPageDriving::clickRowAt(view, 2);
         QCOMPARE(versions->currentText(), QString("2.0"));
-        QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(NewInstanceDialogDriver::ok(*dialog)->isEnabled());
 
         view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
         QCOMPARE(versions->count(), 0);
-        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
 
         // The choice is suggested again on the next opening, and nothing is fetched again.
-        clickRow(view, 2);
+        PackPageDriving::clickRowAt(view, 2);
         const qsizetype asked = apiPaths(f->server).size();
         dialog->container()->selectPage("legacy_ftb");
         dialog->setSuggestedPack();
-        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
         dialog->container()->selectPage("ftb");
-        QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(NewInstanceDialogDriver::ok(*dialog)->isEnabled());
         QCOMPARE(dialog->instName(), QString("Gamma Skies"));
         QCOMPARE(apiPaths(f->server).size(), asked);
     }

@@ -1,5 +1,4 @@
 #include <QAbstractItemModelTester>
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QComboBox>
 #include <QImage>
@@ -13,6 +12,7 @@
 
 #include "support/TestFiles.h"
 #include "support/ui/FileDialogAnswerer.h"
+#include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/ftb/FtbPagesFixture.h"
 #include "ui/newinstance/ftb_import/FtbAppFilterModel.h"
 #include "ui/newinstance/ftb_import/FtbAppListModel.h"
@@ -50,20 +50,6 @@ class ImportFTBPageTest : public QObject {
     static QByteArray location(const QString &folder)
     {
         return QJsonDocument(QJsonObject{{"instanceLocation", folder}}).toJson();
-    }
-
-    // An app instance folder: its instance.json, a mod, and folder.jpg or the app's logo file.
-    static void writeInstance(const QString &folder, const QString &name, int id, const QString &mcVersion, bool folderJpg = true)
-    {
-        const QJsonObject instance{{"uuid", "u-" + QString::number(id)}, {"id", id},           {"versionId", 1},
-                                   {"name", name},                       {"version", "1.0"},   {"mcVersion", mcVersion},
-                                   {"totalPlayTime", 5},                 {"modLoader", "forge-47.2.0"}};
-        QVERIFY(TestFiles::write(FS::PathCombine(folder, "instance.json"), QJsonDocument(instance).toJson()));
-        QVERIFY(TestFiles::write(FS::PathCombine(folder, "mods", "a.jar"), "mod"));
-        if (folderJpg)
-            QVERIFY(TestFiles::write(FS::PathCombine(folder, "folder.jpg"), FtbPagesFixture::png(Qt::blue)));
-        else
-            QVERIFY(TestFiles::write(FS::PathCombine(folder, ".ftbapp", "logo"), QByteArray(1, '\0') + FtbPagesFixture::png(Qt::red)));
     }
 
 private slots:
@@ -120,12 +106,12 @@ private slots:
     void listsTheInstancesOfBothFolders()
     {
         writeSettings("storage", location(appInstances()));
-        writeInstance(FS::PathCombine(appInstances(), "one"), "Alpha", 1, "1.20.1");
-        writeInstance(FS::PathCombine(appInstances(), ".hidden"), "Hidden", 2, "1.19.4");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), "one"), "Alpha", 1, "1.20.1");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), ".hidden"), "Hidden", 2, "1.19.4");
         QVERIFY(QDir().mkpath(FS::PathCombine(appInstances(), "empty", "mods")));
         QVERIFY(TestFiles::write(FS::PathCombine(appInstances(), "plain.txt")));
         const QString chosen = home->filePath("chosen");
-        writeInstance(FS::PathCombine(chosen, "three"), "Gamma", 3, "1.7.10");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(chosen, "three"), "Gamma", 3, "1.7.10");
 
         FTBImportAPP::ListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -179,10 +165,10 @@ private slots:
         QFETCH(QString, term);
         QFETCH(QStringList, shown);
         writeSettings("storage", location(appInstances()));
-        writeInstance(FS::PathCombine(appInstances(), "a"), "Alpha", 1, "1.20.2");
-        writeInstance(FS::PathCombine(appInstances(), "b"), "Beta 9", 2, "1.19.4");
-        writeInstance(FS::PathCombine(appInstances(), "c"), "beta 10", 3, "1.20.10");
-        writeInstance(FS::PathCombine(appInstances(), "d"), "Delta", 4, "1.7.10");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), "a"), "Alpha", 1, "1.20.2");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), "b"), "Beta 9", 2, "1.19.4");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), "c"), "beta 10", 3, "1.20.10");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), "d"), "Delta", 4, "1.7.10");
         FTBImportAPP::ListModel model;
         model.update();
         FTBImportAPP::FilterModel filter;
@@ -204,8 +190,8 @@ private slots:
     void importsTheChosenInstanceThroughTheDialog()
     {
         writeSettings("storage", location(appInstances()));
-        writeInstance(FS::PathCombine(appInstances(), "skies"), "Skies", 96, "1.20.1");
-        writeInstance(FS::PathCombine(appInstances(), "tech"), "Tech", 7, "1.19.2");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), "skies"), "Skies", 96, "1.20.1");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), "tech"), "Tech", 7, "1.19.2");
 
         auto dialog = f->openDialog("import_ftb");
         auto *page = dynamic_cast<FTBImportAPP::ImportFTBPage *>(dialog->container()->selectedPage());
@@ -225,10 +211,10 @@ private slots:
         QCOMPARE(sortBox->currentText(), QString("Sort by Name"));
         QTest::keyClicks(search, " SKI ");
         QCOMPARE(names(*view->model()), QStringList({"Skies"}));
-        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
 
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
-        QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        PackPageDriving::clickRowAt(view, 0);
+        QVERIFY(NewInstanceDialogDriver::ok(*dialog)->isEnabled());
         QCOMPARE(dialog->instName(), QString("Skies"));
         search->clear();
         QVERIFY(UiShots::save(dialog.get(), "newinstance", "ftb-app-import"));
@@ -251,15 +237,15 @@ private slots:
     {
         writeSettings("storage", location(appInstances()));
         const QString folder = FS::PathCombine(appInstances(), "odd");
-        writeInstance(folder, "Odd/Pack: 2", 5, "1.20.1", false);
-        writeInstance(FS::PathCombine(appInstances(), "even"), "Even", 6, "1.20.1", false);
+        FtbPagesFixture::writeAppInstance(folder, "Odd/Pack: 2", 5, "1.20.1", false);
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), "even"), "Even", 6, "1.20.1", false);
         const QStringList before = QDir(QDir::tempPath()).entryList({"icon*.png"}, QDir::Files);
 
         auto dialog = f->openDialog("import_ftb");
         auto *view = dialog->container()->selectedPage() ? dynamic_cast<QWidget *>(dialog->container()->selectedPage())->findChild<QTreeView *>("modpackList") : nullptr;
         QVERIFY(view);
         for (int row : {0, 1, 0})
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+            PackPageDriving::clickRowAt(view, row);
         QStringList made = QDir(QDir::tempPath()).entryList({"icon*.png"}, QDir::Files);
         for (const QString &name : before)
             made.removeAll(name);
@@ -284,18 +270,18 @@ private slots:
     void scansOnFirstOpeningAndOnEachFolderChoice()
     {
         writeSettings("storage", location(appInstances()));
-        writeInstance(FS::PathCombine(appInstances(), "a"), "Alpha", 1, "1.20.1");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), "a"), "Alpha", 1, "1.20.1");
         auto dialog = f->openDialog("import_ftb");
         auto *pageWidget = dynamic_cast<QWidget *>(dialog->container()->selectedPage());
         auto *view = pageWidget->findChild<QTreeView *>("modpackList");
         QCOMPARE(view->model()->rowCount(), 1);
-        writeInstance(FS::PathCombine(appInstances(), "b"), "Beta", 2, "1.20.1");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(appInstances(), "b"), "Beta", 2, "1.20.1");
         dialog->container()->selectPage("ftb");
         dialog->container()->selectPage("import_ftb");
         QCOMPARE(view->model()->rowCount(), 1);
 
         const QString chosen = home->filePath("chosen");
-        writeInstance(FS::PathCombine(chosen, "c"), "Gamma", 3, "1.20.1");
+        FtbPagesFixture::writeAppInstance(FS::PathCombine(chosen, "c"), "Gamma", 3, "1.20.1");
         for (int round = 0; round < 2; ++round) {
             FileDialogAnswerer answerer(chosen);
             QTest::mouseClick(pageWidget->findChild<QPushButton *>("browseButton"), Qt::LeftButton);
@@ -303,7 +289,7 @@ private slots:
             QCOMPARE(answerer.caption, QString("Select FTBApp instances directory"));
             // The same folder chosen again scans again, and finds what came since.
             QCOMPARE(view->model()->rowCount(), 3 + round);
-            writeInstance(FS::PathCombine(chosen, "d"), "Delta", 4, "1.20.1");
+            FtbPagesFixture::writeAppInstance(FS::PathCombine(chosen, "d"), "Delta", 4, "1.20.1");
         }
         QCOMPARE(view->model()->rowCount(), 4);
         {

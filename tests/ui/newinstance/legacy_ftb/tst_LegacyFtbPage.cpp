@@ -2,7 +2,6 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QColor>
 #include <QComboBox>
 #include <QInputDialog>
@@ -22,6 +21,7 @@
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/WhenModal.h"
+#include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/ftb/FtbPagesFixture.h"
 #include "ui/newinstance/legacy_ftb/LegacyFtbFilterModel.h"
 #include "ui/newinstance/legacy_ftb/LegacyFtbListModel.h"
@@ -54,20 +54,6 @@ QStringList names(const QAbstractItemModel &model)
     return out;
 }
 
-QByteArray element(const QString &name, const QString &logo, const QString &mcVersion, const QString &oldVersions = "1.0",
-                   const QString &version = "1.0", const QString &mods = "ModA;ModB")
-{
-    return QStringLiteral(R"(<modpack name="%1" author="Author &lt;b&gt;bold&lt;/b&gt;" description="About %1" oldVersions="%2" version="%3" mcVersion="%4" mods="%5" logo="%6" dir="%7" url="%7.zip"/>)")
-               .arg(name, oldVersions, version, mcVersion, mods, logo, QString(name).remove(' '))
-               .toUtf8() +
-           "\n";
-}
-
-QByteArray packJson()
-{
-    return QJsonDocument(QJsonObject{{"libraries", QJsonArray{QJsonObject{{"name", "net.minecraftforge:minecraftforge:9.11.1.965"}}}}}).toJson();
-}
-
 }  // namespace
 
 class LegacyFtbPageTest : public QObject {
@@ -93,18 +79,6 @@ class LegacyFtbPageTest : public QObject {
         QComboBox *box(const char *name) const { return page->findChild<QComboBox *>(name); }
     };
     static Shown shown(NewInstanceDialog &dialog) { return {dynamic_cast<LegacyFTB::Page *>(dialog.container()->selectedPage())}; }
-
-    static void clickRow(QTreeView *view, int row)
-    {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
-    }
-    static QStringList items(QComboBox *box)
-    {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
-    }
 
 private slots:
     void init() { f = std::make_unique<FtbPagesFixture>(); }
@@ -212,9 +186,9 @@ private slots:
     // then the install; the pack's logo becomes the instance's icon.
     void installsTheChosenVersionThroughTheDialog()
     {
-        serveLists(LegacyFTBFakes::list(element("Direwolf Pack", "sample.png", "1.6.4", "2.0;1.5;1.0", "2.0") +
-                                        element("Unleashed", "FtbUnleashed.png", "1.5.2", "1.5;1.0", "2.0", "")),
-                   LegacyFTBFakes::list(element("Third", "third.png", "1.4.7")));
+        serveLists(LegacyFTBFakes::list(LegacyFTBFakes::element("Direwolf Pack", "sample.png", "1.6.4", "2.0;1.5;1.0", "2.0") +
+                                        LegacyFTBFakes::element("Unleashed", "FtbUnleashed.png", "1.5.2", "1.5;1.0", "2.0", "")),
+                   LegacyFTBFakes::list(LegacyFTBFakes::element("Third", "third.png", "1.4.7")));
         serveLogo("sample.png", Qt::darkMagenta);
         serveLogo("FtbUnleashed.png", Qt::darkYellow);
         serveLogo("third.png", Qt::darkGray);
@@ -222,7 +196,7 @@ private slots:
         direwolf.dir = "DirewolfPack";
         direwolf.file = "DirewolfPack.zip";
         f->server.route("GET", "/FTB2" + LegacyFTBFakes::zipPath(direwolf, "1.5"),
-                        FakeReply::text(TechnicFakes::zipBytes({{"minecraft/config/a.cfg", "a"}, {"minecraft/pack.json", packJson()}}), 200,
+                        FakeReply::text(TechnicFakes::zipBytes({{"minecraft/config/a.cfg", "a"}, {"minecraft/pack.json", LegacyFTBFakes::forgePackJson()}}), 200,
                                         "application/zip"));
 
         auto dialog = f->openDialog("legacy_ftb");
@@ -242,14 +216,14 @@ private slots:
         QTest::keyClicks(search, " DIRE ");
         QCOMPARE(names(*list->model()), QStringList({"Direwolf Pack"}));
 
-        clickRow(list, 0);
-        QCOMPARE(items(s.box("versionSelectionBox")), QStringList({"2.0", "1.5", "1.0"}));
+        PackPageDriving::clickRowAt(list, 0);
+        QCOMPARE(PackPageDriving::items(s.box("versionSelectionBox")), QStringList({"2.0", "1.5", "1.0"}));
         QCOMPARE(s.box("versionSelectionBox")->currentText(), QString("2.0"));
         auto *description = s.page->findChild<QTextBrowser *>("publicPackDescription");
         // The author's markup is shown as text.
         QVERIFY(description->toPlainText().contains("Pack by Author <b>bold</b>"));
         QVERIFY(description->toPlainText().contains("ModB"));
-        QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(NewInstanceDialogDriver::ok(*dialog)->isEnabled());
         s.box("versionSelectionBox")->setFocus();
         QTest::keyClick(s.box("versionSelectionBox"), Qt::Key_Down);
         QCOMPARE(s.box("versionSelectionBox")->currentText(), QString("1.5"));
@@ -274,8 +248,8 @@ private slots:
     // offered; a pack whose versions are all old ones lists its current version last.
     void iconNamesAndVersions()
     {
-        serveLists(LegacyFTBFakes::list(element("Unleashed", "FtbUnleashed.png", "1.5.2", "1.5;1.0", "2.0", "") +
-                                        element("Gone", "gone.png", "1.5.2", "", "")));
+        serveLists(LegacyFTBFakes::list(LegacyFTBFakes::element("Unleashed", "FtbUnleashed.png", "1.5.2", "1.5;1.0", "2.0", "") +
+                                        LegacyFTBFakes::element("Gone", "gone.png", "1.5.2", "", "")));
         serveLogo("FtbUnleashed.png", Qt::darkYellow);
         auto dialog = f->openDialog("legacy_ftb");
         const Shown s = shown(*dialog);
@@ -284,18 +258,18 @@ private slots:
         const int unleashed = names(*list->model()).indexOf("Unleashed");
         const int gone = 1 - unleashed;
 
-        clickRow(list, gone);
+        PackPageDriving::clickRowAt(list, gone);
         QCOMPARE(list->currentIndex().data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 50));
-        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
 
-        clickRow(list, unleashed);
-        QCOMPARE(items(s.box("versionSelectionBox")), QStringList({"1.5", "1.0", "2.0"}));
+        PackPageDriving::clickRowAt(list, unleashed);
+        QCOMPARE(PackPageDriving::items(s.box("versionSelectionBox")), QStringList({"1.5", "1.0", "2.0"}));
         QCOMPARE(s.box("versionSelectionBox")->currentText(), QString("1.5"));
         QTRY_COMPARE_WITH_TIMEOUT(f->server.requests("GET", "/FTB2/static/FtbUnleashed.png").size(), 1, 20000);
         QTRY_VERIFY(!list->model()->index(unleashed, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
-        clickRow(list, gone);
-        clickRow(list, unleashed);
-        QTest::mouseClick(FtbPagesFixture::okButton(*dialog), Qt::LeftButton);
+        PackPageDriving::clickRowAt(list, gone);
+        PackPageDriving::clickRowAt(list, unleashed);
+        QTest::mouseClick(NewInstanceDialogDriver::ok(*dialog), Qt::LeftButton);
         QVERIFY(QFileInfo::exists(FS::PathCombine(f->icons.iconsDir(), "FtbUnleashed.png")));
         QCOMPARE(dialog->extractTask() != nullptr, true);
     }
@@ -304,11 +278,11 @@ private slots:
     // folder; the private list shows their packs, "#code" finds them.
     void privateCodes()
     {
-        serveLists(LegacyFTBFakes::list(element("Public One", "one.png", "1.6.4")));
+        serveLists(LegacyFTBFakes::list(LegacyFTBFakes::element("Public One", "one.png", "1.6.4")));
         QVERIFY(TestFiles::write(codesFile(), "Kept\n"));
-        f->server.route("GET", "/FTB2/static/Kept.xml", FakeReply::text(LegacyFTBFakes::list(element("Kept Pack", "kept.png", "1.6.4"))));
+        f->server.route("GET", "/FTB2/static/Kept.xml", FakeReply::text(LegacyFTBFakes::list(LegacyFTBFakes::element("Kept Pack", "kept.png", "1.6.4"))));
         f->server.route("GET", "/FTB2/static/New Code.xml",
-                        FakeReply::text(LegacyFTBFakes::list(element("New A", "a.png", "1.6.4") + element("New B", "b.png", "1.7.10"))));
+                        FakeReply::text(LegacyFTBFakes::list(LegacyFTBFakes::element("New A", "a.png", "1.6.4") + LegacyFTBFakes::element("New B", "b.png", "1.7.10"))));
         f->server.route("GET", "/FTB2/static/missing.xml", FakeReply::statusOnly(404));
 
         auto dialog = f->openDialog("legacy_ftb");
@@ -345,7 +319,7 @@ private slots:
 
         // Remove the pack shown first: that pack and its code go, the code's other pack stays.
         const QString first = privateList->model()->index(0, 0).data().toString();
-        clickRow(privateList, 0);
+        PackPageDriving::clickRowAt(privateList, 0);
         {
             ModalAnswerer yes({QMessageBox::Yes});
             QTest::mouseClick(s.page->findChild<QPushButton *>("removePackBtn"), Qt::LeftButton);
@@ -356,7 +330,7 @@ private slots:
         QCOMPARE(privateList->model()->rowCount(), 2);
         const QString codes = QString::fromUtf8(TestFiles::read(codesFile()));
         QVERIFY(first == "Kept Pack" ? !codes.contains("Kept") : !codes.contains("New Code"));
-        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
 
         // A code that cannot be fetched is offered for removal, and goes on Yes.
         {
@@ -409,12 +383,10 @@ private slots:
         auto dialog = f->openDialog("legacy_ftb");
         const Shown s = shown(*dialog);
         QTRY_COMPARE_WITH_TIMEOUT(s.list("publicPackList")->model()->rowCount(), 1, 20000);
-        clickRow(s.list("publicPackList"), 0);
+        PackPageDriving::clickRowAt(s.list("publicPackList"), 0);
         auto *view = s.page->findChild<QTextBrowser *>("publicPackDescription");
-        QTextCursor cursor = view->document()->find("Homepage", QTextCursor(view->document()));
-        QVERIFY(!cursor.isNull());
-        cursor.setPosition(cursor.selectionStart() + 2);
-        const QPoint point = view->cursorRect(cursor).center();
+        const QPoint point = PackPageDriving::pointOfText(view, "Homepage");
+        QVERIFY(!point.isNull());
         QCOMPARE(view->anchorAt(point), link);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
         QCOMPARE(desktop.opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
@@ -469,14 +441,14 @@ private slots:
     // to the tab shown.
     void switchingTabs()
     {
-        serveLists(LegacyFTBFakes::list(element("Public One", "one.png", "1.6.4")),
-                   LegacyFTBFakes::list(element("Third One", "third.png", "1.6.4") + element("Other", "o.png", "1.6.4")));
+        serveLists(LegacyFTBFakes::list(LegacyFTBFakes::element("Public One", "one.png", "1.6.4")),
+                   LegacyFTBFakes::list(LegacyFTBFakes::element("Third One", "third.png", "1.6.4") + LegacyFTBFakes::element("Other", "o.png", "1.6.4")));
         auto dialog = f->openDialog("legacy_ftb");
         const Shown s = shown(*dialog);
         auto *tabs = s.page->findChild<QTabWidget *>("tabWidget");
         QTRY_COMPARE_WITH_TIMEOUT(s.list("thirdPartyPackList")->model()->rowCount(), 2, 20000);
-        clickRow(s.list("publicPackList"), 0);
-        QVERIFY(FtbPagesFixture::okButton(*dialog)->isEnabled());
+        PackPageDriving::clickRowAt(s.list("publicPackList"), 0);
+        QVERIFY(NewInstanceDialogDriver::ok(*dialog)->isEnabled());
         QTest::keyClicks(s.page->findChild<QLineEdit *>("searchEdit"), "third");
         QCOMPARE(s.list("publicPackList")->model()->rowCount(), 0);
         QCOMPARE(s.list("thirdPartyPackList")->model()->rowCount(), 2);
@@ -484,7 +456,7 @@ private slots:
         QCOMPARE(s.list("thirdPartyPackList")->model()->rowCount(), 1);
         QVERIFY(!s.list("thirdPartyPackList")->currentIndex().isValid());
         QCOMPARE(s.box("versionSelectionBox")->count(), 0);
-        QVERIFY(!FtbPagesFixture::okButton(*dialog)->isEnabled());
+        QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
         QVERIFY(s.page->findChild<QTextBrowser *>("thirdPartyPackDescription")->toPlainText().isEmpty());
     }
 };

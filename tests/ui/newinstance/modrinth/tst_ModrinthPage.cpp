@@ -8,6 +8,7 @@
 
 #include "modplatform/PackImportFixture.h"
 #include "support/ui/UiShots.h"
+#include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/PackPageView.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/NewInstanceDialog.h"
@@ -93,7 +94,7 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("href=\"https://discord.example/sky\"")));
         QVERIFY(UiShots::save(&dialog, QStringLiteral("newinstance"), QStringLiteral("modrinth-page")));
 
-        const std::unique_ptr<Task> wrapper = acceptAndInstall(dialog, ui, m_fixture);
+        const std::unique_ptr<Task> wrapper = NewInstanceDialogDriver::acceptAndRun(dialog, *m_fixture.staging);
         QVERIFY(wrapper);
         if (!digestMatches) {
             QVERIFY(refusedForItsDigest(*wrapper, m_fixture));

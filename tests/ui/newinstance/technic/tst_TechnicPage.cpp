@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QImage>
@@ -25,11 +24,13 @@
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
+#include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/PackPageDriving.h"
 #include "ui/dialogs/IconLibraryFixture.h"
 #include "ui/dialogs/NewInstanceDialog.h"
 #include "ui/pages/PageContainer.h"
 
+using namespace NewInstanceDialogDriver;
 using namespace PackPageDriving;
 
 // The Technic page inside the new instance dialog as the program wires it, against a fake of the
@@ -145,12 +146,12 @@ private slots:
         auto *versions = onPage<QComboBox>(*dialog, "versionSelectionBox");
         auto *description = onPage<QTextBrowser>(*dialog, "packDescription");
         QTRY_COMPARE_WITH_TIMEOUT(rows(packView), QStringList({"Zip Pack", "Solder Pack"}), 10000);
-        QVERIFY(!okButton(*dialog)->isEnabled());
+        QVERIFY(!ok(*dialog)->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("GET", "/logos/zip.png").size(), qsizetype(1), 10000);
 
         QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Zip Pack")));
         QTRY_COMPARE_WITH_TIMEOUT(items(versions), QStringList{"1.0"}, 10000);
-        QTRY_VERIFY(okButton(*dialog)->isEnabled());
+        QTRY_VERIFY(ok(*dialog)->isEnabled());
         // The uploader's name is shown as text; "url" wins over "solder".
         QVERIFY(description->toHtml().contains("&lt;i&gt;Zipper&lt;/i&gt;"));
         QCOMPARE(description->toPlainText(), QStringLiteral("Zip Pack\nby <i>Zipper</i>\n\nOne zip\nfor all"));
@@ -158,10 +159,10 @@ private slots:
 
         // Another pack withdraws the offer before its details are in.
         QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Solder Pack")));
-        QVERIFY(!okButton(*dialog)->isEnabled());
+        QVERIFY(!ok(*dialog)->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(items(versions), QStringList({"1.2", "1.1", "1.0"}), 10000);
         QCOMPARE(versions->currentText(), QStringLiteral("1.1"));
-        QVERIFY(okButton(*dialog)->isEnabled());
+        QVERIFY(ok(*dialog)->isEnabled());
 
         // Once its logo is in, choosing the pack again suggests the logo too.
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -169,9 +170,9 @@ private slots:
             QColor(40, 120, 200), 10000);
         QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Zip Pack")));
         QTRY_COMPARE_WITH_TIMEOUT(items(versions), QStringList{"1.0"}, 10000);
-        QTRY_VERIFY(okButton(*dialog)->isEnabled());
+        QTRY_VERIFY(ok(*dialog)->isEnabled());
         UiShots::save(dialog.get(), QStringLiteral("newinstance"), QStringLiteral("TechnicPage"));
-        QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
+        QTest::mouseClick(ok(*dialog), Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
 
         const QString root = install(*dialog, QStringLiteral("Zip Pack 1.0"), QStringLiteral("technic_zippack"));
@@ -221,9 +222,9 @@ private slots:
         QCOMPARE(versions->currentText(), QStringLiteral("1.2"));
         QTest::keyClick(versions, Qt::Key_Down);
         QCOMPARE(versions->currentText(), QStringLiteral("1.1"));
-        QVERIFY(okButton(*dialog)->isEnabled());
+        QVERIFY(ok(*dialog)->isEnabled());
         UiShots::save(dialog.get(), QStringLiteral("newinstance"), QStringLiteral("TechnicPage-solder"));
-        QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
+        QTest::mouseClick(ok(*dialog), Qt::LeftButton);
 
         // No logo: the dialog's own icon stays.
         const QString root = install(*dialog, QStringLiteral("Solder Pack 1.1"), QStringLiteral("default"));
@@ -254,7 +255,7 @@ private slots:
         LogCapture log;
         QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Zip Pack")));
         QTRY_VERIFY_WITH_TIMEOUT(log.contains("neither https nor on this machine"), 10000);
-        QVERIFY(!okButton(*dialog)->isEnabled());
+        QVERIFY(!ok(*dialog)->isEnabled());
         QCOMPARE(onPage<QComboBox>(*dialog, "versionSelectionBox")->count(), 0);
     }
 
@@ -273,14 +274,14 @@ private slots:
         QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Solder Pack")));
         QTRY_VERIFY_WITH_TIMEOUT(log.contains("Couldn't parse Solder pack metadata:"), 10000);
         QCOMPARE(items(versions), QStringList{"1.1"});
-        QVERIFY(okButton(*dialog)->isEnabled());
+        QVERIFY(ok(*dialog)->isEnabled());
 
         // A failed metadata request is shown in an error box; the offer stays withdrawn.
         m_server->route("GET", "/technic/modpack/zippack", FakeReply::statusOnly(404));
         ModalAnswerer answerer({QMessageBox::Ok});
         QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Zip Pack")));
         QTRY_COMPARE_WITH_TIMEOUT(answerer.titles, QStringList{"Error"}, 10000);
-        QVERIFY(!okButton(*dialog)->isEnabled());
+        QVERIFY(!ok(*dialog)->isEnabled());
         QCOMPARE(versions->count(), 0);
     }
 };
