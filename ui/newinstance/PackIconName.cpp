@@ -3,12 +3,19 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+namespace {
+
+// Longer names are hashed too: some file systems stop at 255 bytes.
+constexpr qsizetype maxNameLength = 128;
+
+}  // namespace
+
 namespace PackIconName {
 
 bool isSafe(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]+$"));
-    if (!plain.match(name).hasMatch())
+    if (name.size() > maxNameLength || !plain.match(name).hasMatch())
         return false;
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString stem = dot < 0 ? name : name.left(dot);

@@ -1,11 +1,9 @@
 #include "PackLogoCache.h"
 
 #include <QAbstractItemModel>
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include "core/ApplicationServices.h"
 #include "net/ApiDownload.h"
@@ -14,20 +12,11 @@
 #include "net/NetJob.h"
 #include "net/SecureAddress.h"
 #include "ui/icons/IconUtils.h"
+#include "ui/newinstance/PackIconName.h"
 
 namespace {
 
 Q_LOGGING_CATEGORY(packLogoLogC, "launcher.ui.packlogos")
-
-// Longer names are hashed too: some file systems stop at 255 bytes.
-constexpr qsizetype maxKeyLength = 128;
-
-bool isSafeFileName(const QString &name)
-{
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9._-]+$"));
-    return name.size() <= maxKeyLength && name != QLatin1String(".") && name != QLatin1String("..") &&
-           safe.match(name).hasMatch();
-}
 
 QString entryPath(const QString &key)
 {
@@ -54,13 +43,10 @@ PackLogoCache::~PackLogoCache()
 
 QString PackLogoCache::fileKey(const QString &key, const QUrl &url)
 {
-    if (isSafeFileName(key))
-        return key;
     QString suffix = QFileInfo(key).suffix().toLower();
     if (!IconUtils::isIconSuffix(suffix))
         suffix = QStringLiteral("png");
-    const QByteArray digest = QCryptographicHash::hash(url.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha1);
-    return QString::fromLatin1(digest.toHex()) + u'.' + suffix;
+    return PackIconName::safeOr(key, QString(), url.toString(QUrl::FullyEncoded), u'.' + suffix);
 }
 
 QIcon PackLogoCache::placeholder() const

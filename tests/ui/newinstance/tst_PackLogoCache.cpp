@@ -362,6 +362,7 @@ void PackLogoCacheTest::fileKeys_data()
     QTest::newRow("up a folder") << "../b.png" << "HASH.png";
     QTest::newRow("a dot alone") << "." << "HASH.png";
     QTest::newRow("two dots alone") << ".." << "HASH.png";
+    QTest::newRow("a suffix without a stem") << ".png" << "HASH.png";
     QTest::newRow("a drive letter") << "C:x.png" << "HASH.png";
     QTest::newRow("a letter outside ASCII") << "pàck.jpeg" << "HASH.jpeg";
     QTest::newRow("a suffix that is no picture") << "x y.exe" << "HASH.png";
