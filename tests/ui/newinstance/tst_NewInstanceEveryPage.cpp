@@ -117,7 +117,8 @@ class NewInstanceEveryPageTest : public QObject {
         m_world.modrinth->route("GET", "/v2/tag/category", FakeReply::json(QByteArray("[]")));
         m_world.modrinth->route("GET", "/v2/project/AAAA",
                                 FakeReply::json(QJsonDocument(QJsonObject{{"id", "AAAA"}, {"title", "Sky Pack"}, {"slug", "sky"},
-                                                                          {"body", "Islands"}, {"project_type", "modpack"}})));
+                                                                          {"description", "Islands"}, {"body", "Islands in the sky"},
+                                                                          {"project_type", "modpack"}})));
         const QString url = host().baseUrl() + "/data/AAAA/versions/V1/pack.mrpack";
         QJsonObject version = PlatformFakes::modrinthVersion("AAAA", "V1", "1.0", {{"pack.mrpack", url, PackImportFixture::sha512(mrpack), true}},
                                                             {"fabric"}, {"1.20.1"});
@@ -350,8 +351,10 @@ private slots:
         const PackPageView ui = openPackPage(*dialog, QStringLiteral("modrinth"), QStringLiteral("ModrinthPage"));
         QVERIFY(ui.complete());
         QTRY_COMPARE_WITH_TIMEOUT(ui.view->model()->rowCount(), 1, 20000);
+        // The focus makes the first row current, the space bar selects it.
         ui.view->setFocus();
-        QTest::keyClick(ui.view, Qt::Key_Down);
+        QTest::keyClick(ui.view, Qt::Key_Space);
+        QCOMPARE(ui.view->selectionModel()->selectedIndexes(), QModelIndexList{ui.view->model()->index(0, 0)});
         QTRY_COMPARE_WITH_TIMEOUT(ui.versions->count(), 1, 20000);
         QCOMPARE(accept(*dialog, QStringLiteral("every-page-modrinth")), QString());
     }

@@ -16,6 +16,7 @@
 #include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/PackPageView.h"
 #include "ui/InterfaceSeams.h"
+#include "ui/dialogs/IconLibraryFixture.h"
 #include "ui/dialogs/NewInstanceDialog.h"
 #include "ui/newinstance/PlatformPackPage.h"
 #include "ui/pages/PageContainer.h"
@@ -27,6 +28,8 @@ class FlamePageTest : public QObject {
     Q_OBJECT
 
     PackImportFixture m_fixture;
+    // The library of instance icons, drawn by the icon theme the program ships.
+    IconLibraryFixture m_icons;
     QByteArray m_zip;
     QString m_digest;
 
@@ -78,7 +81,7 @@ private slots:
         QFETCH(bool, digestMatches);
         serve(digestMatches ? m_digest : lastDigitChanged(m_digest));
 
-        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
         QVERIFY(ui.complete());
 
@@ -142,7 +145,7 @@ private slots:
     {
         serve(m_digest);
         m_fixture.curseForge->route("GET", "/v1/mods/4242/files", FakeReply::json(QByteArray(R"({"data":[]})")));
-        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
         QVERIFY(ui.complete());
         QTRY_COMPARE(ui.view->model()->rowCount(), 1);
@@ -168,7 +171,7 @@ private slots:
         serve(m_digest);
         const QJsonObject file = PlatformFakes::flameFile(4242, 77, "Big-1.0.zip", "2024-05-01T00:00:00Z", {"1.20.1"}, m_digest, address);
         m_fixture.curseForge->route("GET", "/v1/mods/4242/files", FakeReply::json(QJsonDocument(QJsonObject{{"data", QJsonArray{file}}})));
-        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
         QVERIFY(ui.complete());
         QTRY_COMPARE(ui.view->model()->rowCount(), 1);
@@ -195,7 +198,7 @@ private slots:
         slowFiles.delayMs = 1500;
         m_fixture.curseForge->route("GET", "/v1/mods/4343/files", slowFiles);
 
-        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
         QVERIFY(ui.complete());
         QTRY_COMPARE(ui.view->model()->rowCount(), 2);
@@ -225,7 +228,7 @@ private slots:
     void searchTermTravels()
     {
         serve(m_digest);
-        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
         QVERIFY(ui.complete());
         QTest::keyClicks(ui.search, QStringLiteral("skyblock"));
@@ -239,7 +242,7 @@ private slots:
     void reopeningKeepsTheListOnly()
     {
         serve(m_digest);
-        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
         QVERIFY(ui.complete());
         QTRY_COMPARE(ui.view->model()->rowCount(), 1);
@@ -281,7 +284,7 @@ private slots:
     void noKeyNoPage()
     {
         m_fixture.env->capabilityFlags = 0;
-        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("FlamePage")));
         QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("ModrinthPage")));
     }

@@ -11,6 +11,7 @@
 #include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/PackPageView.h"
 #include "ui/InterfaceSeams.h"
+#include "ui/dialogs/IconLibraryFixture.h"
 #include "ui/dialogs/NewInstanceDialog.h"
 #include "ui/pages/PageContainer.h"
 
@@ -21,6 +22,8 @@ class ModrinthPageTest : public QObject {
     Q_OBJECT
 
     PackImportFixture m_fixture;
+    // The library of instance icons, drawn by the icon theme the program ships.
+    IconLibraryFixture m_icons;
     QByteArray m_mrpack;
 
     QString packUrl() const { return m_fixture.files->baseUrl() + "/data/AAAA/versions/V1/pack.mrpack"; }
@@ -65,7 +68,7 @@ private slots:
         const QString digest = PackImportFixture::sha512(m_mrpack);
         serve(digestMatches ? digest : lastDigitChanged(digest));
 
-        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("modrinth"), QStringLiteral("ModrinthPage"));
         QVERIFY(ui.complete());
 
@@ -114,7 +117,7 @@ private slots:
     void keptVersionsNeedNoRequest()
     {
         serve(PackImportFixture::sha512(m_mrpack));
-        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list());
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("modrinth"), QStringLiteral("ModrinthPage"));
         QVERIFY(ui.complete());
         QTRY_COMPARE(ui.view->model()->rowCount(), 1);
