@@ -44,13 +44,19 @@ inline QPoint pointOfText(QTextBrowser *browser, const QString &text)
     return browser->cursorRect(cursor).center();
 }
 
+// The display texts of a model's rows, in one column.
+inline QStringList names(const QAbstractItemModel &model, int column = 0)
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out << model.index(row, column).data(Qt::DisplayRole).toString();
+    return out;
+}
+
 // The display texts of a view's rows, in one column.
 inline QStringList rows(QAbstractItemView *view, int column = 0)
 {
-    QStringList out;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        out << view->model()->index(row, column).data().toString();
-    return out;
+    return names(*view->model(), column);
 }
 
 inline QStringList items(QComboBox *box)

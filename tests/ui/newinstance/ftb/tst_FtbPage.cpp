@@ -22,14 +22,6 @@ namespace {
 
 const QString api = QStringLiteral("/v1/modpacks/public");
 
-QStringList names(const QAbstractItemModel &model)
-{
-    QStringList out;
-    for (int row = 0; row < model.rowCount(); ++row)
-        out << model.index(row, 0).data(Qt::DisplayRole).toString();
-    return out;
-}
-
 // The paths of the FTB API asked for, in order, without the base; the automatic retries of a
 // failed request count once.
 QStringList apiPaths(const FakeWebService &server)
@@ -108,7 +100,7 @@ private slots:
         QVERIFY(model.isRunning());
         QTRY_VERIFY_WITH_TIMEOUT(!model.isRunning(), 20000);
 
-        QCOMPARE(names(model), QStringList({"Alpha", "Beta", "Alpha"}));
+        QCOMPARE(PackPageDriving::names(model), QStringList({"Alpha", "Beta", "Alpha"}));
         QCOMPARE(inserted.size(), 3);
         QCOMPARE(apiPaths(f->server), QStringList({"/modpack/all", "/modpack/1", "/modpack/2", "/modpack/3", "/modpack/5",
                                                    "/modpack/4", "/modpack/6", "/modpack/1"}));
@@ -179,7 +171,7 @@ private slots:
         filter.sort(0, Qt::DescendingOrder);
         filter.setSorting(Ftb::FilterModel::Sorting(sorting));
         filter.setSearchTerm(term);
-        QCOMPARE(names(filter), shown);
+        QCOMPARE(PackPageDriving::names(filter), shown);
         QCOMPARE(filter.getCurrentSorting(), Ftb::FilterModel::Sorting(sorting));
     }
 
@@ -212,7 +204,7 @@ private slots:
         auto *versions = page->findChild<QComboBox *>("versionSelectionBox");
         auto *description = page->findChild<QTextBrowser *>("packDescription");
         QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 3, 20000);
-        QCOMPARE(names(*view->model()), QStringList({"Beta Stoneblock", "Alpha Tech", "Gamma Skies"}));
+        QCOMPARE(PackPageDriving::names(*view->model()), QStringList({"Beta Stoneblock", "Alpha Tech", "Gamma Skies"}));
         QCOMPARE(sortBox->currentText(), QString("Sort by Plays"));
         QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
 
@@ -220,17 +212,17 @@ private slots:
         sortBox->setFocus();
         QTest::keyClick(sortBox, Qt::Key_Home);
         QCOMPARE(sortBox->currentText(), QString("Sort by Installs"));
-        QCOMPARE(names(*view->model()), QStringList({"Alpha Tech", "Beta Stoneblock", "Gamma Skies"}));
+        QCOMPARE(PackPageDriving::names(*view->model()), QStringList({"Alpha Tech", "Beta Stoneblock", "Gamma Skies"}));
 
         // Every keystroke filters; Return searches again and goes no further, so the dialog's
         // default button is not pressed.
         search->setFocus();
         QTest::keyClicks(search, "  bEtA");
-        QCOMPARE(names(*view->model()), QStringList({"Beta Stoneblock"}));
+        QCOMPARE(PackPageDriving::names(*view->model()), QStringList({"Beta Stoneblock"}));
         QTest::keyClick(search, Qt::Key_Return);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->result(), 0);
-        QCOMPARE(names(*view->model()), QStringList({"Beta Stoneblock"}));
+        QCOMPARE(PackPageDriving::names(*view->model()), QStringList({"Beta Stoneblock"}));
 
         PackPageDriving::clickRowAt(view, 0);
         QStringList shown;

@@ -21,18 +21,6 @@
 
 // Instances of the FTB desktop app found through its settings file in a test home, listed,
 // searched and sorted, and imported through a real new instance dialog.
-namespace {
-
-QStringList names(const QAbstractItemModel &model)
-{
-    QStringList out;
-    for (int row = 0; row < model.rowCount(); ++row)
-        out << model.index(row, 0).data(Qt::DisplayRole).toString();
-    return out;
-}
-
-}  // namespace
-
 class ImportFTBPageTest : public QObject {
     Q_OBJECT
 
@@ -118,7 +106,7 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.getUserPath(), appInstances());
         model.update();
-        QStringList listed = names(model);
+        QStringList listed = PackPageDriving::names(model);
         listed.sort();
         QCOMPARE(listed, QStringList({"Alpha", "Hidden"}));
 
@@ -136,7 +124,7 @@ private slots:
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(f->env.settings()->get(GlobalSettingKeys::FTBAppInstancesPath), home->filePath("gone"));
 
-        const QModelIndex alpha = model.index(names(model).indexOf("Alpha"), 0);
+        const QModelIndex alpha = model.index(PackPageDriving::names(model).indexOf("Alpha"), 0);
         QCOMPARE(alpha.data(ProjectItemDelegate::TitleRole).toString(), QString("Alpha"));
         QCOMPARE(alpha.data(Qt::ToolTipRole).toString(), QString("Minecraft 1.20.1"));
         QCOMPARE(alpha.data(ProjectItemDelegate::DescriptionRole).toString(), QString("Minecraft 1.20.1"));
@@ -179,11 +167,11 @@ private slots:
         QCOMPARE(filter.translateCurrentSorting(), QString("Sort by Game Version"));
         filter.setSorting(FTBImportAPP::FilterModel::Sorting(sorting));
         filter.setSearchTerm(term);
-        QCOMPARE(names(filter), shown);
+        QCOMPARE(PackPageDriving::names(filter), shown);
         // Switching back and forth changes only the order.
         filter.setSorting(FTBImportAPP::FilterModel::Sorting(1 - sorting));
         filter.setSorting(FTBImportAPP::FilterModel::Sorting(sorting));
-        QCOMPARE(names(filter), shown);
+        QCOMPARE(PackPageDriving::names(filter), shown);
     }
 
     // Through the program's own wiring: search, sort, choose by mouse, accept, and find the copy.
@@ -201,7 +189,7 @@ private slots:
         auto *view = page->findChild<QTreeView *>("modpackList");
         auto *search = page->findChild<QLineEdit *>("searchEdit");
         auto *sortBox = page->findChild<QComboBox *>("sortByBox");
-        QCOMPARE(names(*view->model()), QStringList({"Skies", "Tech"}));
+        QCOMPARE(PackPageDriving::names(*view->model()), QStringList({"Skies", "Tech"}));
         QCOMPARE(sortBox->currentText(), QString("Sort by Game Version"));
         QCOMPARE(sortBox->itemText(0), QString("Sort by Game Version"));
         QCOMPARE(sortBox->itemText(1), QString("Sort by Name"));
@@ -210,7 +198,7 @@ private slots:
         QTest::keyClick(sortBox, Qt::Key_End);
         QCOMPARE(sortBox->currentText(), QString("Sort by Name"));
         QTest::keyClicks(search, " SKI ");
-        QCOMPARE(names(*view->model()), QStringList({"Skies"}));
+        QCOMPARE(PackPageDriving::names(*view->model()), QStringList({"Skies"}));
         QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
 
         PackPageDriving::clickRowAt(view, 0);

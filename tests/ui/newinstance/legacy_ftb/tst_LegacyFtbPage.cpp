@@ -46,14 +46,6 @@ Modpack record(const QString &name, const QString &mcVersion, const QString &cod
     return pack;
 }
 
-QStringList names(const QAbstractItemModel &model)
-{
-    QStringList out;
-    for (int row = 0; row < model.rowCount(); ++row)
-        out << model.index(row, 0).data(Qt::DisplayRole).toString();
-    return out;
-}
-
 }  // namespace
 
 class LegacyFtbPageTest : public QObject {
@@ -136,9 +128,9 @@ private slots:
         }
         QCOMPARE(model.rowCount(), 3);
         model.remove(1);
-        QCOMPARE(names(model), QStringList({"Broken", "Fine"}));
+        QCOMPARE(PackPageDriving::names(model), QStringList({"Broken", "Fine"}));
         model.addPack(record("Added", "1.6.4"));
-        QCOMPARE(names(model), QStringList({"Broken", "Fine", "Added"}));
+        QCOMPARE(PackPageDriving::names(model), QStringList({"Broken", "Fine", "Added"}));
         model.clear();
         QCOMPARE(model.rowCount(), 0);
 
@@ -179,7 +171,7 @@ private slots:
         QCOMPARE(filter.getAvailableSortings().keys(), QStringList({"Sort by Game Version", "Sort by Name"}));
         filter.setSorting(LegacyFTB::FilterModel::Sorting(sorting));
         filter.setSearchTerm(term);
-        QCOMPARE(names(filter), shown);
+        QCOMPARE(PackPageDriving::names(filter), shown);
     }
 
     // Through the program's own wiring: search, sort, a pack and a version by keyboard and mouse,
@@ -206,7 +198,7 @@ private slots:
         QCOMPARE(s.page->helpPage(), QString("FTB-legacy"));
         QTreeView *list = s.list("publicPackList");
         QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 2, 20000);
-        QCOMPARE(names(*list->model()), QStringList({"Direwolf Pack", "Unleashed"}));
+        QCOMPARE(PackPageDriving::names(*list->model()), QStringList({"Direwolf Pack", "Unleashed"}));
         QCOMPARE(s.box("sortByBox")->currentText(), QString("Sort by Game Version"));
 
         s.box("sortByBox")->setFocus();
@@ -214,7 +206,7 @@ private slots:
         QCOMPARE(s.box("sortByBox")->currentText(), QString("Sort by Name"));
         auto *search = s.page->findChild<QLineEdit *>("searchEdit");
         QTest::keyClicks(search, " DIRE ");
-        QCOMPARE(names(*list->model()), QStringList({"Direwolf Pack"}));
+        QCOMPARE(PackPageDriving::names(*list->model()), QStringList({"Direwolf Pack"}));
 
         PackPageDriving::clickRowAt(list, 0);
         QCOMPARE(PackPageDriving::items(s.box("versionSelectionBox")), QStringList({"2.0", "1.5", "1.0"}));
@@ -255,7 +247,7 @@ private slots:
         const Shown s = shown(*dialog);
         QTreeView *list = s.list("publicPackList");
         QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 2, 20000);
-        const int unleashed = names(*list->model()).indexOf("Unleashed");
+        const int unleashed = PackPageDriving::names(*list->model()).indexOf("Unleashed");
         const int gone = 1 - unleashed;
 
         PackPageDriving::clickRowAt(list, gone);
@@ -326,7 +318,7 @@ private slots:
             QCOMPARE(yes.titles, QStringList({"Remove pack"}));
             QCOMPARE(yes.texts, QStringList({"Are you sure you want to remove pack " + first + "?"}));
         }
-        QVERIFY(!names(*privateList->model()).contains(first));
+        QVERIFY(!PackPageDriving::names(*privateList->model()).contains(first));
         QCOMPARE(privateList->model()->rowCount(), 2);
         const QString codes = QString::fromUtf8(TestFiles::read(codesFile()));
         QVERIFY(first == "Kept Pack" ? !codes.contains("Kept") : !codes.contains("New Code"));
