@@ -259,6 +259,7 @@ private slots:
         QStringList chosen;
         whenModal<AtlOptionalModDialog>(this, [&](AtlOptionalModDialog *mods) {
             chosen = mods->getResult();
+            UiShots::save(mods, QStringLiteral("newinstance"), QStringLiteral("every-page-atl-optional-mods"));
             QTest::mouseClick(child<QPushButton>(*mods, "installButton"), Qt::LeftButton);
         });
         QCOMPARE(accept(*dialog, QStringLiteral("every-page-atl")), QString());
