@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QByteArray>
 #include <QProcess>
@@ -49,6 +50,31 @@ inline double bestOfInFolder(int runs, const std::function<bool(const QString &)
             best = ms;
     }
     return best;
+}
+
+// Wall time in milliseconds of one `work` after its `setup`, which is not timed (deleting what
+// the previous run left is not part of the job). `ok` turns false when the work reports failure.
+inline double timedAfter(const std::function<void()> &setup, const std::function<bool()> &work, bool &ok)
+{
+    setup();
+    QElapsedTimer timer;
+    timer.start();
+    ok = work() && ok;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The files below `folder` (recursively) whose size is `size`; a run whose count is not the
+// number of files asked for gets no ratio.
+inline int filesOfSize(const QString &folder, qint64 size)
+{
+    int count = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileInfo().size() == size)
+            ++count;
+    }
+    return count;
 }
 
 // Runs a standard tool to completion; false when it is missing or fails.

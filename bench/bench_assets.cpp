@@ -1,8 +1,8 @@
 // Checking an asset folder against its index: 4,000 generated objects of about 200 MB in all,
 // hashed on the thread pool, against `sha1sum -c` over the same files in the same run. Then
 // downloading the same objects through the asset download job, as the game's update does
-// (default concurrency, every object checked against its hash and synced), from nginx, which
-// keeps connections alive, against curl 6 at once.
+// (default concurrency, every object checked against its hash and synced), from nginx over HTTPS
+// with HTTP/2 and a certificate made for the run, against curl 6 at once on the same protocol.
 
 #include "BenchServer.h"
 #include "BenchUtil.h"
@@ -132,52 +132,78 @@ int main(int argc, char **argv)
     // Above 1 means faster than sha1sum.
     Bench::print("speed_ratio_vs_sha1sum", tool / ours, "x");
 
-    // The download: the objects as served, fetched into a fresh data folder.
-    const quint16 port = Bench::freePort();
-    auto nginx = Bench::startNginx(QDir(QStringLiteral("assets/objects")).absolutePath(), dir.filePath(QStringLiteral("nginx")), port);
-    if (!nginx) {
-        std::printf("assets download: nginx is missing or did not start (Debian: nginx-light)\n");
-        return 0;
+    // The download: the objects as served, over HTTPS with HTTP/2 as the game's are, fetched
+    // into a fresh data folder.
+    const auto nginx = Bench::Nginx::start(QDir(QStringLiteral("assets/objects")).absolutePath(), dir.filePath(QStringLiteral("nginx")));
+    if (!nginx || !Bench::trustAuthority(nginx->certificates().authority)) {
+        std::printf("assets download: FAILED: nginx or openssl is missing, or nginx did not start (Debian: nginx-light)\n");
+        return 1;
     }
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     BenchServices services(dir.filePath(QStringLiteral("settings.cfg")));
-    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    const QString base = nginx->base(Bench::Protocol::Http2);
     services.settings()->set(GlobalSettingKeys::ResourceURLOverride, base);
     AssetsIndex index;
     AssetsUtils::loadAssetsIndexJson(QStringLiteral("bench"), QStringLiteral("assets/indexes/bench.json"), index);
     const QString fetched = dir.filePath(QStringLiteral("fetched"));
-    QDir().mkpath(fetched);
-
-    bool jobOk = true;
-    const double jobMs = Bench::bestOf(3, [&] {
-        QDir(fetched + QStringLiteral("/assets")).removeRecursively();
-        QDir::setCurrent(fetched);
-        const auto job = index.getDownloadJob();
-        QEventLoop loop;
-        QObject::connect(job.get(), &Task::finished, &loop, &QEventLoop::quit);
-        job->start();
-        loop.exec();
-        jobOk = job->wasSuccessful() && jobOk;
-        QDir::setCurrent(dir.path());
-    });
+    const QString curlFolder = dir.filePath(QStringLiteral("curl"));
     QList<QPair<QString, QString>> downloads;
     for (const AssetObject &object : std::as_const(index.objects))
-        downloads.append({ base + object.getRelPath(), dir.filePath(QStringLiteral("curl/")) + object.getRelPath() });
+        downloads.append({ base + object.getRelPath(), curlFolder + QLatin1Char('/') + object.getRelPath() });
+
+    // Taking turns, best of three each; deleting the previous run's files is not timed, and a run
+    // counts only when every object arrived whole.
+    bool jobOk = true;
     bool curlOk = true;
-    const double curlMs = Bench::bestOf(3, [&] {
-        QDir(dir.filePath(QStringLiteral("curl"))).removeRecursively();
-        curlOk = Bench::runCurlParallel(downloads, 6, dir.filePath(QStringLiteral("curl.cfg"))) && curlOk;
-    });
-    nginx->terminate();
-    nginx->waitForFinished();
-    Bench::print("assets_download_job", jobMs, "ms");
-    if (!jobOk)
-        std::printf("assets download: the job had failures\n");
-    if (!curlOk) {
-        std::printf("assets download: curl not available or failed\n");
-        return 0;
+    int jobShort = 0;
+    int curlShort = 0;
+    double jobMs = -1;
+    double curlMs = -1;
+    for (int run = 0; run < 3; ++run) {
+        const double job = Bench::timedAfter(
+            [&] {
+                QDir(fetched).removeRecursively();
+                QDir().mkpath(fetched);
+                QDir::setCurrent(fetched);
+                // Like curl, the job starts without open connections.
+                services.network()->clearConnectionCache();
+            },
+            [&] {
+                const auto job = index.getDownloadJob();
+                QEventLoop loop;
+                QObject::connect(job.get(), &Task::finished, &loop, &QEventLoop::quit);
+                job->start();
+                loop.exec();
+                return job->wasSuccessful();
+            },
+            jobOk);
+        QDir::setCurrent(dir.path());
+        jobShort = qMax(jobShort, objectCount - Bench::filesOfSize(fetched, objectSize));
+        const double curl = Bench::timedAfter([&] { QDir(curlFolder).removeRecursively(); },
+                                              [&] {
+                                                  return Bench::runCurlParallel(downloads, 6, dir.filePath(QStringLiteral("curl.cfg")),
+                                                                                nginx->curlArguments(Bench::Protocol::Http2));
+                                              },
+                                              curlOk);
+        curlShort = qMax(curlShort, objectCount - Bench::filesOfSize(curlFolder, objectSize));
+        jobMs = jobMs < 0 ? job : qMin(jobMs, job);
+        curlMs = curlMs < 0 ? curl : qMin(curlMs, curl);
     }
+    Bench::print("assets_download_job", jobMs, "ms");
     Bench::print("assets_download_curl", curlMs, "ms");
+    bool ok = true;
+    if (!jobOk || jobShort > 0) {
+        std::printf("assets download: FAILED: the job reported failures or left %d of %d objects missing or short\n",
+                    jobShort, objectCount);
+        ok = false;
+    }
+    if (!curlOk || curlShort > 0) {
+        std::printf("assets download: FAILED: curl is missing, failed or left %d of %d objects missing or short\n",
+                    curlShort, objectCount);
+        ok = false;
+    }
+    if (!ok)
+        return 1;
     Bench::print("assets_ratio_curl", jobMs / curlMs, "x");
     return 0;
 }

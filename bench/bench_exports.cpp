@@ -1,7 +1,8 @@
 // The two hot paths of the export dialogs. The file filter: FileIgnoreProxy::filterFile over
-// 10^5 files with 500 blocked paths, alone and while walking the folder, against find with the
-// same exclusions pruned. The instance zip: collecting and zipping an instance folder with the
-// filter, against bsdtar -a -cf of the same folder.
+// 10^5 files with 500 blocked paths, alone and while walking the folder. The instance zip: collecting and zipping an instance folder with the
+// filter, against bsdtar -a -cf of the same folder. The filter's yardstick is find pruning the
+// blocked folders piped into grep -vxF dropping the blocked files, the same filtering at the
+// tools' normal pace.
 //
 //   bench_exports [--zip-mb N]   (N megabytes of instance files, 200 by default; 2048 for the full run)
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -107,16 +109,41 @@ int main(int argc, char *argv[])
         kept.clear();
         KVLZip::collectFileListRecursively(tree, QString(), &kept, [&](const QFileInfo &file) { return proxy.filterFile(file); });
     });
+    // The same filtering with the standard tools at their normal pace: find prunes the blocked
+    // folders and lists the rest, grep drops the blocked files by whole name from one list.
     QStringList findArgs{tree, QStringLiteral("(")};
-    for (qsizetype i = 0; i < blocked.size(); ++i) {
-        if (i > 0)
+    QByteArray blockedFiles;
+    bool firstFolder = true;
+    for (const QString &path : blocked) {
+        if (path.endsWith(QLatin1String(".txt"))) {
+            blockedFiles += (tree + u'/' + path).toUtf8() + '\n';
+            continue;
+        }
+        if (!firstFolder)
             findArgs << QStringLiteral("-o");
-        findArgs << QStringLiteral("-path") << tree + u'/' + blocked.at(i);
+        firstFolder = false;
+        findArgs << QStringLiteral("-path") << tree + u'/' + path;
     }
     findArgs << QStringLiteral(")") << QStringLiteral("-prune") << QStringLiteral("-o") << QStringLiteral("-type") << QStringLiteral("f")
              << QStringLiteral("-print");
+    const QString blockedList = dir.filePath("blocked-files.txt");
+    writeFile(blockedList, blockedFiles);
     bool findOk = true;
-    const double find = Bench::bestOf(3, [&] { findOk = Bench::runTool(QStringLiteral("find"), findArgs) && findOk; });
+    int findKept = -1;
+    const double find = Bench::bestOf(3, [&] {
+        QProcess lister;
+        QProcess filter;
+        lister.setStandardOutputProcess(&filter);
+        filter.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-v"), QStringLiteral("-x"), QStringLiteral("-F"),
+                                              QStringLiteral("-f"), blockedList});
+        lister.start(QStringLiteral("find"), findArgs);
+        findOk = lister.waitForFinished(600000) && lister.exitCode() == 0 && filter.waitForFinished(600000) && findOk;
+        findKept = filter.readAllStandardOutput().trimmed().toInt();
+    });
+    if (findKept != kept.size()) {
+        std::printf("FAILED: find and grep kept %d files, the walk %d\n", findKept, int(kept.size()));
+        return 1;
+    }
     if (!findOk || kept.size() + left != all.size()) {
         std::printf("filter results disagree or find failed\n");
         return 1;

@@ -44,16 +44,24 @@ int main(int argc, char **argv)
         makeInstances(root, count);
         auto global = std::make_shared<INISettingsObject>(dir.filePath(QStringLiteral("global.cfg")));
 
+        int wrongCount = -1;
         const double listMs = Bench::bestOf(3, [&] {
             InstanceList list(global, root);
             list.loadList();
             if (list.rowCount() != count)
-                std::printf("unexpected count %d\n", list.rowCount());
+                wrongCount = list.rowCount();
         });
+        bool findOk = true;
         const double findMs = Bench::bestOf(3, [&] {
-            Bench::runTool(QStringLiteral("find"), {root, QStringLiteral("-maxdepth"), QStringLiteral("2"),
-                                                    QStringLiteral("-name"), QStringLiteral("instance.cfg")});
+            findOk = Bench::runTool(QStringLiteral("find"), {root, QStringLiteral("-maxdepth"), QStringLiteral("2"),
+                                                             QStringLiteral("-name"), QStringLiteral("instance.cfg")}) && findOk;
         });
+        // A list that lost or invented instances measured something else: no figure for it.
+        if (wrongCount >= 0 || !findOk) {
+            std::printf("FAILED: %d instances: the list held %d, find %s\n", count, wrongCount,
+                        findOk ? "succeeded" : "failed");
+            return 1;
+        }
         const QByteArray prefix = "discovery_" + QByteArray::number(count);
         Bench::print((prefix + "_load_per_instance").constData(), listMs * 1000.0 / count, "us");
         Bench::print((prefix + "_find_per_instance").constData(), findMs * 1000.0 / count, "us");

@@ -1,5 +1,6 @@
 // A Modrinth pack export of an instance with 500 mods whose metadata names their download and
-// 500 other files, against bsdtar -a -cf of the same game folder in the same run. A timer on the
+// 500 other files, against bsdtar -a -cf of the same files under the same names (the pack's own
+// entry list) in the same run. A timer on the
 // event loop measures how long the interface would have stood still meanwhile.
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QProcess>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -124,18 +127,61 @@ int main(int argc, char *argv[])
             file.open(QFile::ReadOnly);
             resolved = int(QJsonDocument::fromJson(file.readAll()).object().value("files").toArray().size());
         }
-        QFile::remove(output);
+        // The first pack is kept: its entries are the list bsdtar gets.
+        if (run > 1)
+            QFile::remove(output);
     });
+    // bsdtar zips the very files of the pack under the same names: the listed overrides, renamed
+    // into "overrides/", and the same index, put beside them for its run only.
+    const QString pack = dir.filePath(QStringLiteral("ours0.mrpack"));
+    QProcess lister;
+    lister.start(QStringLiteral("bsdtar"), {QStringLiteral("-tf"), pack});
+    ok = lister.waitForFinished(60000) && lister.exitCode() == 0 && ok;
+    QByteArray list;
+    QSet<QString> tops;
+    int entries = 0;
+    for (const QByteArray &entry : lister.readAllStandardOutput().split('\n')) {
+        if (entry.isEmpty() || entry.endsWith('/'))
+            continue;
+        ++entries;
+        if (!entry.startsWith("overrides/")) {
+            list += entry + '\n';
+            continue;
+        }
+        const QByteArray name = entry.mid(int(qstrlen("overrides/")));
+        list += name + '\n';
+        tops.insert(QString::fromUtf8(name.left(name.indexOf('/') + 1)));
+    }
+    const QString listFile = dir.filePath(QStringLiteral("bsdtar-list.txt"));
+    ok = writeFile(listFile, list) && KVLZip::extractFile(pack, "modrinth.index.json", game + "/modrinth.index.json") && ok;
+    QStringList bsdtarArgs{QStringLiteral("-a"), QStringLiteral("-cf"), dir.filePath("bsdtar.zip")};
+    for (const QString &top : std::as_const(tops))
+        bsdtarArgs << QStringLiteral("-s") << QStringLiteral("|^%1|overrides/%1|").arg(top);
+    bsdtarArgs << QStringLiteral("-T") << listFile;
     const double tool = Bench::bestOf(3, [&] {
-        const QString output = dir.filePath("bsdtar.zip");
-        ok = Bench::runTool("bsdtar", {"-a", "-cf", output, "-C", game, "."}) && ok;
-        QFile::remove(output);
+        QProcess bsdtar;
+        bsdtar.setWorkingDirectory(game);
+        bsdtar.setProcessChannelMode(QProcess::MergedChannels);
+        bsdtar.start(QStringLiteral("bsdtar"), bsdtarArgs);
+        ok = bsdtar.waitForFinished(600000) && bsdtar.exitStatus() == QProcess::NormalExit && bsdtar.exitCode() == 0 && ok;
     });
-    if (!ok || resolved != indexed) {
-        std::printf("mrpack export or bsdtar failed\n");
+    QFile::remove(game + "/modrinth.index.json");
+    QProcess checker;
+    checker.start(QStringLiteral("bsdtar"), {QStringLiteral("-tf"), dir.filePath("bsdtar.zip")});
+    checker.waitForFinished(60000);
+    const qsizetype bsdtarEntries = checker.readAllStandardOutput().count('\n');
+    if (bsdtarEntries != entries) {
+        std::printf("FAILED: bsdtar wrote %d entries, the pack has %d\n", int(bsdtarEntries), entries);
         return 1;
     }
-    Bench::print("mrpack_export_size", total / 1048576.0, "MiB");
+    Bench::print("mrpack_export_entries", entries, "files");
+    Bench::print("mrpack_export_pack_size", QFileInfo(pack).size() / 1048576.0, "MiB");
+    Bench::print("mrpack_export_bsdtar_size", QFileInfo(dir.filePath("bsdtar.zip")).size() / 1048576.0, "MiB");
+    if (!ok || resolved != indexed) {
+        std::printf("FAILED: mrpack export or bsdtar failed\n");
+        return 1;
+    }
+    Bench::print("mrpack_export_game_folder_size", total / 1048576.0, "MiB");
     Bench::print("mrpack_export_ours", ours, "ms");
     Bench::print("mrpack_export_bsdtar", tool, "ms");
     Bench::print("mrpack_export_ratio_bsdtar", ours / tool, "x");

@@ -1,36 +1,29 @@
-// Downloads through NetJob against curl --parallel, from the same local static server in the
-// same run: many small files (library and asset downloads) and one large file (a runtime).
-// A third case serves the small files from nginx, which keeps connections alive as the real
-// download servers do, has every file hashed as it arrives, and counts the connections the
-// server accepted.
+// Downloads through NetJob against curl --parallel on the same protocol, from one local nginx in
+// the same run: many small files (library and asset downloads) and one large file (a runtime),
+// every file hashed as it arrives and synced. The game's files come over HTTPS, so the cases
+// with targets are HTTPS with HTTP/2 (ALPN) and with HTTP/1.1 keep-alive, with a certificate
+// made for the run; plain HTTP is printed as a reference line only. Then the connections a job
+// opens, counted by the server, over a dozen runs.
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QProcess>
+#include <QNetworkReply>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <functional>
 #include <memory>
-
-#include <unistd.h>
 
 #include "BenchServer.h"
 #include "BenchUtil.h"
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
 #include "net/NetJob.h"
-
-#include <QCryptographicHash>
-#include <QHash>
-#include <QNetworkReply>
-#include <QStandardPaths>
 
 namespace {
 
@@ -39,6 +32,8 @@ constexpr qint64 smallSize = 20 * 1024;
 constexpr qint64 largeSize = 200LL * 1024 * 1024;
 // NetJob's concurrency without a setting; curl is held to the same number.
 constexpr int parallel = 6;
+constexpr int runs = 3;
+constexpr int countedRuns = 12;
 
 // Writes `size` random bytes and answers their SHA-1 in hex.
 QString writeRandom(const QString &path, qint64 size)
@@ -57,9 +52,7 @@ QString writeRandom(const QString &path, qint64 size)
     return QString::fromLatin1(sha1.result().toHex());
 }
 
-
-
-// SHA-1 by file name; files without one are not checked.
+// SHA-1 by file name: every download is checked.
 QHash<QString, QString> sums;
 
 // Runs one job to its end; false when a download failed.
@@ -69,8 +62,7 @@ bool runJob(QNetworkAccessManager &network, const QStringList &urls, const QStri
     for (const QString &url : urls) {
         const QString name = QUrl(url).fileName();
         auto download = Net::Download::makeFile(QUrl(url), outDir + QLatin1Char('/') + name);
-        if (sums.contains(name))
-            download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, sums.value(name)));
+        download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, sums.value(name)));
         job.addNetAction(download);
     }
     QEventLoop loop;
@@ -107,46 +99,105 @@ bool runBareNetworkLibrary(QNetworkAccessManager &network, const QStringList &ur
     return ok;
 }
 
-bool runCurl(const QStringList &urls, const QString &outDir, const QString &configPath)
+QStringList urlsOf(const Bench::Nginx &nginx, Bench::Protocol protocol, const QStringList &names)
 {
-    QList<QPair<QString, QString>> downloads;
-    for (const QString &url : urls)
-        downloads.append({ url, outDir + QLatin1Char('/') + QUrl(url).fileName() });
-    return Bench::runCurlParallel(downloads, parallel, configPath);
+    QStringList urls;
+    for (const QString &name : names)
+        urls << nginx.base(protocol) + name;
+    return urls;
 }
 
-// Ours divided by curl's time, or a negative number when a side failed.
-double compare(const char *name, const char *ratioName, QNetworkAccessManager &network, const QStringList &urls,
-               QTemporaryDir &dir)
+// NetJob and curl taking turns, best of three each. Every run starts with an empty folder and,
+// like curl, a network manager without open connections; neither is timed. A run counts only
+// when every file arrived whole; the ratio is printed only when both sides got all of them.
+// False when a side failed.
+bool compare(const QByteArray &name, const char *ratioName, const Bench::Nginx &nginx, Bench::Protocol protocol,
+             const QStringList &names, qint64 size, QTemporaryDir &dir)
 {
+    const QStringList urls = urlsOf(nginx, protocol, names);
     const QString ours = dir.filePath(QStringLiteral("ours"));
     const QString theirs = dir.filePath(QStringLiteral("curl"));
+    QList<QPair<QString, QString>> downloads;
+    for (const QString &url : urls)
+        downloads.append({ url, theirs + QLatin1Char('/') + QUrl(url).fileName() });
+    auto fresh = [](const QString &folder) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    };
+    double oursMs = -1;
+    double curlMs = -1;
     bool oursOk = true;
     bool curlOk = true;
-    const double oursMs = Bench::bestOf(3, [&] {
-        QDir(ours).removeRecursively();
-        QDir().mkpath(ours);
-        oursOk = runJob(network, urls, ours) && oursOk;
-    });
-    const double curlMs = Bench::bestOf(3, [&] {
-        QDir(theirs).removeRecursively();
-        QDir().mkpath(theirs);
-        curlOk = runCurl(urls, theirs, dir.filePath(QStringLiteral("curl.cfg"))) && curlOk;
-    });
-    const QByteArray prefix(name);
-    Bench::print((prefix + "_netjob").constData(), oursMs, "ms");
-    if (!oursOk)
-        std::printf("%s: NetJob had failures\n", name);
-    if (!curlOk) {
-        std::printf("%s: curl not available or failed\n", name);
-        return -1;
+    int oursShort = 0;
+    int curlShort = 0;
+    for (int run = 0; run < runs; ++run) {
+        std::unique_ptr<QNetworkAccessManager> network;
+        const double o = Bench::timedAfter(
+            [&] {
+                fresh(ours);
+                network = std::make_unique<QNetworkAccessManager>();
+            },
+            [&] { return runJob(*network, urls, ours); }, oursOk);
+        network.reset();
+        oursShort = qMax(oursShort, int(names.size()) - Bench::filesOfSize(ours, size));
+        const double c = Bench::timedAfter([&] { fresh(theirs); },
+                                           [&] {
+                                               return Bench::runCurlParallel(downloads, parallel,
+                                                                             dir.filePath(QStringLiteral("curl.cfg")),
+                                                                             nginx.curlArguments(protocol));
+                                           },
+                                           curlOk);
+        curlShort = qMax(curlShort, int(names.size()) - Bench::filesOfSize(theirs, size));
+        oursMs = oursMs < 0 ? o : qMin(oursMs, o);
+        curlMs = curlMs < 0 ? c : qMin(curlMs, c);
     }
-    Bench::print((prefix + "_curl").constData(), curlMs, "ms");
-    Bench::print(ratioName, oursMs / curlMs, "x");
-    return oursOk ? oursMs / curlMs : -1;
+    QDir(ours).removeRecursively();
+    QDir(theirs).removeRecursively();
+    Bench::print((name + "_netjob").constData(), oursMs, "ms");
+    Bench::print((name + "_curl").constData(), curlMs, "ms");
+    bool ok = true;
+    if (!oursOk || oursShort > 0) {
+        std::printf("%s: FAILED: NetJob reported failures or left %d of %d files missing or short\n", name.constData(),
+                    oursShort, int(names.size()));
+        ok = false;
+    }
+    if (!curlOk || curlShort > 0) {
+        std::printf("%s: FAILED: curl is missing, failed or left %d of %d files missing or short\n", name.constData(),
+                    curlShort, int(names.size()));
+        ok = false;
+    }
+    if (ok)
+        Bench::print(ratioName, oursMs / curlMs, "x");
+    return ok;
 }
 
+// Lines of nginx's log that name a keep-alive connection the client closed.
+int closedKeepAlive(const QString &log)
+{
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return int(file.readAll().count("closed keepalive connection"));
+}
 
+// Connections one job opens on a fresh manager; -1 when they could not be counted.
+long long connectionsOfOneJob(const Bench::Nginx &nginx, QNetworkAccessManager &status, const QStringList &urls,
+                              const QString &folder, int &closedDuringJob)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QNetworkAccessManager network;
+    // The status request comes on a connection of its own manager, kept alive, so it is counted
+    // once, before.
+    const long long before = Bench::acceptedConnections(status, nginx.statusPort());
+    const int closedBefore = closedKeepAlive(nginx.errorLog());
+    const bool ok = runJob(network, urls, folder);
+    const long long after = Bench::acceptedConnections(status, nginx.statusPort());
+    closedDuringJob = closedKeepAlive(nginx.errorLog()) - closedBefore;
+    if (!ok || before < 0 || after < 0 || Bench::filesOfSize(folder, smallSize) != urls.size())
+        return -1;
+    return after - before;
+}
 
 }  // namespace
 
@@ -158,77 +209,96 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString served = dir.filePath(QStringLiteral("served"));
     QDir().mkpath(served);
-    QHash<QString, QString> smallSums;
+    QStringList small;
     for (int i = 0; i < smallCount; ++i) {
         const QString name = QStringLiteral("small-%1.bin").arg(i);
-        smallSums.insert(name, writeRandom(served + QLatin1Char('/') + name, smallSize));
+        sums.insert(name, writeRandom(served + QLatin1Char('/') + name, smallSize));
+        small << name;
     }
-    writeRandom(served + QStringLiteral("/large.bin"), largeSize);
+    sums.insert(QStringLiteral("large.bin"), writeRandom(served + QStringLiteral("/large.bin"), largeSize));
 
-    const quint16 port = Bench::freePort();
-    const auto server = Bench::startStaticServer(served, port);
-    if (!server) {
-        std::printf("static server did not start\n");
+    const auto nginx = Bench::Nginx::start(served, dir.filePath(QStringLiteral("nginx")));
+    if (!nginx) {
+        std::printf("FAILED: nginx or openssl is missing, or nginx did not start (Debian: nginx-light)\n");
+        return 1;
+    }
+    if (!Bench::trustAuthority(nginx->certificates().authority)) {
+        std::printf("FAILED: the run's certificate authority could not be read\n");
         return 1;
     }
 
-    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    QStringList small;
-    for (int i = 0; i < smallCount; ++i)
-        small << base + QStringLiteral("small-%1.bin").arg(i);
-
-    QNetworkAccessManager network;
-    // "keepalive" as the argument runs only the nginx case.
-    const bool onlyKeepAlive = app.arguments().contains(QStringLiteral("keepalive"));
-    if (!onlyKeepAlive) {
-        compare("small_2000x20KiB", "netjob_small_ratio", network, small, dir);
-        compare("large_200MiB", "netjob_large_ratio", network, { base + QStringLiteral("large.bin") }, dir);
-    }
-    server->terminate();
-    server->waitForFinished();
-
-    const quint16 nginxPort = Bench::freePort();
-    auto nginx = Bench::startNginx(served, dir.filePath(QStringLiteral("nginx")), nginxPort);
-    if (!nginx) {
-        std::printf("keepalive: nginx is missing or did not start (Debian: nginx-light)\n");
-        return 0;
-    }
-    const QString nginxBase = QStringLiteral("http://127.0.0.1:%1/").arg(nginxPort);
-    QStringList kept;
-    for (int i = 0; i < smallCount; ++i)
-        kept << nginxBase + QStringLiteral("small-%1.bin").arg(i);
-    sums = smallSums;
-    compare("keepalive_2000x20KiB", "netjob_keepalive_ratio", network, kept, dir);
-    {
-        bool bareOk = true;
-        const double bareMs = Bench::bestOf(3, [&] { bareOk = runBareNetworkLibrary(network, kept) && bareOk; });
-        if (bareOk)
-            Bench::print("keepalive_2000x20KiB_network_library_alone", bareMs, "ms");
+    using Bench::Protocol;
+    // "connections" as the argument runs only the count.
+    const bool onlyCount = app.arguments().contains(QStringLiteral("connections"));
+    bool ok = true;
+    if (!onlyCount) {
+        ok &= compare("small_2000x20KiB_https_h2", "netjob_small_ratio", *nginx, Protocol::Http2, small, smallSize, dir);
+        ok &= compare("large_200MiB_https_h2", "netjob_large_ratio", *nginx, Protocol::Http2, { "large.bin" }, largeSize, dir);
+        ok &= compare("small_2000x20KiB_https_http11", "netjob_keepalive_ratio", *nginx, Protocol::Http11, small,
+                      smallSize, dir);
+        // A reference only: Qt reads a plain-HTTP status line and headers a byte per read().
+        ok &= compare("small_2000x20KiB_plain_http", "netjob_plain_http_reference_ratio", *nginx, Protocol::Plain,
+                      small, smallSize, dir);
+        for (Protocol protocol : { Protocol::Http2, Protocol::Http11 }) {
+            bool bareOk = true;
+            const QStringList urls = urlsOf(*nginx, protocol, small);
+            double bareMs = -1;
+            for (int run = 0; run < runs; ++run) {
+                std::unique_ptr<QNetworkAccessManager> network;
+                const double ms = Bench::timedAfter([&] { network = std::make_unique<QNetworkAccessManager>(); },
+                                                    [&] { return runBareNetworkLibrary(*network, urls); }, bareOk);
+                bareMs = bareMs < 0 ? ms : qMin(bareMs, ms);
+            }
+            if (bareOk)
+                Bench::print((QByteArray("small_2000x20KiB_") + Bench::protocolName(protocol) + "_network_library_alone")
+                                 .constData(),
+                             bareMs, "ms");
+        }
     }
 
-    // One more job on a manager of its own, so that no connection is left over from before.
-    QNetworkAccessManager fresh;
+    // The connections of one job, over many runs: at most one per download running at once,
+    // over HTTPS with HTTP/1.1. Plain HTTP is a reference: there Qt's own HTTP/1 client opens
+    // new connections and closes idle kept-alive ones, NetJob or not, as the count of the
+    // network library alone shows.
     QNetworkAccessManager status;
-    const long long before = Bench::acceptedConnections(status, nginxPort);
     const QString counted = dir.filePath(QStringLiteral("counted"));
-    QDir().mkpath(counted);
-    const bool countedOk = runJob(fresh, kept, counted);
-    const long long after = Bench::acceptedConnections(status, nginxPort);
-    if (before < 0 || after < 0 || !countedOk)
-        std::printf("keepalive: could not count the connections\n");
-    else
-        // The status request itself came on a connection of its own manager, kept alive.
-        Bench::print("netjob_keepalive_connections", double(after - before), "connections");
-    {
-        // The same count for the network library alone, for comparison.
-        QNetworkAccessManager bare;
-        const long long bareBefore = Bench::acceptedConnections(status, nginxPort);
-        const bool bareOk = runBareNetworkLibrary(bare, kept);
-        const long long bareAfter = Bench::acceptedConnections(status, nginxPort);
-        if (bareOk && bareBefore >= 0 && bareAfter >= 0)
-            Bench::print("keepalive_network_library_alone_connections", double(bareAfter - bareBefore), "connections");
+    for (Protocol protocol : { Protocol::Http11, Protocol::Plain }) {
+        long long most = -1;
+        long long fewest = -1;
+        int closedMost = 0;
+        for (int run = 0; run < countedRuns; ++run) {
+            int closed = 0;
+            const long long opened = connectionsOfOneJob(*nginx, status, urlsOf(*nginx, protocol, small), counted, closed);
+            if (opened < 0) {
+                most = -1;
+                break;
+            }
+            most = qMax(most, opened);
+            fewest = fewest < 0 ? opened : qMin(fewest, opened);
+            closedMost = qMax(closedMost, closed);
+        }
+        const QByteArray prefix = protocol == Protocol::Http11 ? "netjob_keepalive" : "netjob_plain_http";
+        if (most < 0) {
+            std::printf("FAILED: the connections of a job over %s could not be counted\n", Bench::protocolName(protocol));
+            ok = false;
+            continue;
+        }
+        Bench::print((prefix + "_connections").constData(), double(most), "connections");
+        Bench::print((prefix + "_connections_fewest").constData(), double(fewest), "connections");
+        Bench::print((prefix + "_closed_by_client_during_job").constData(), double(closedMost), "connections");
     }
-    nginx->terminate();
-    nginx->waitForFinished();
-    return 0;
+    {
+        // The network library alone on the same count, to tell its connections from NetJob's.
+        QNetworkAccessManager bare;
+        const long long before = Bench::acceptedConnections(status, nginx->statusPort());
+        const bool bareOk = runBareNetworkLibrary(bare, urlsOf(*nginx, Protocol::Plain, small));
+        const long long after = Bench::acceptedConnections(status, nginx->statusPort());
+        if (bareOk && before >= 0 && after >= 0)
+            Bench::print("netjob_plain_http_network_library_alone_connections", double(after - before), "connections");
+    }
+    int closedH2 = 0;
+    const long long h2 = connectionsOfOneJob(*nginx, status, urlsOf(*nginx, Protocol::Http2, small), counted, closedH2);
+    if (h2 >= 0)
+        Bench::print("netjob_h2_connections", double(h2), "connections");
+    return ok ? 0 : 1;
 }

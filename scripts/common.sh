@@ -16,10 +16,16 @@ TH_PACKAGES=(
     openssl zbar-tools imagemagick
 )
 
+# Only bench/run needs these: CI never runs the benchmarks.
+TH_BENCH_PACKAGES=(nginx-light curl)
+
+# th_install_missing [package...]: the given packages, or TH_PACKAGES without arguments.
 th_install_missing() {
     local missing=()
     local package
-    for package in "${TH_PACKAGES[@]}"; do
+    local wanted=("$@")
+    [ ${#wanted[@]} -gt 0 ] || wanted=("${TH_PACKAGES[@]}")
+    for package in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$package")
         fi
