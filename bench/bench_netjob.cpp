@@ -23,6 +23,7 @@
 #include "BenchUtil.h"
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
+#include "net/FileCommitQueue.h"
 #include "net/NetJob.h"
 
 namespace {
@@ -228,17 +229,24 @@ int main(int argc, char *argv[])
     }
 
     using Bench::Protocol;
-    // "connections" as the argument runs only the count.
-    const bool onlyCount = app.arguments().contains(QStringLiteral("connections"));
+    // Names as arguments run only those cases: small_h2 large_h2 small_http11 plain parts connections.
+    const QStringList only = app.arguments().mid(1);
+    auto wanted = [&](const char *name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
     bool ok = true;
-    if (!onlyCount) {
+    if (wanted("small_h2"))
         ok &= compare("small_2000x20KiB_https_h2", "netjob_small_ratio", *nginx, Protocol::Http2, small, smallSize, dir);
+    if (wanted("large_h2"))
         ok &= compare("large_200MiB_https_h2", "netjob_large_ratio", *nginx, Protocol::Http2, { "large.bin" }, largeSize, dir);
+    if (wanted("small_http11"))
         ok &= compare("small_2000x20KiB_https_http11", "netjob_keepalive_ratio", *nginx, Protocol::Http11, small,
                       smallSize, dir);
-        // A reference only: Qt reads a plain-HTTP status line and headers a byte per read().
+    // A reference only: Qt reads a plain-HTTP status line and headers a byte per read().
+    if (wanted("plain"))
         ok &= compare("small_2000x20KiB_plain_http", "netjob_plain_http_reference_ratio", *nginx, Protocol::Plain,
                       small, smallSize, dir);
+    if (wanted("parts")) {
+        // Where NetJob's time goes beyond curl's: the network library alone, and the job with
+        // the files written and renamed but not synced (figures to read, not targets).
         for (Protocol protocol : { Protocol::Http2, Protocol::Http11 }) {
             bool bareOk = true;
             const QStringList urls = urlsOf(*nginx, protocol, small);
@@ -254,7 +262,15 @@ int main(int argc, char *argv[])
                                  .constData(),
                              bareMs, "ms");
         }
+        Net::FileCommitQueue::setSyncCall([](int) { return 0; });
+        compare("small_2000x20KiB_https_h2_unsynced", "small_2000x20KiB_https_h2_unsynced_ratio", *nginx, Protocol::Http2,
+                small, smallSize, dir);
+        compare("large_200MiB_https_h2_unsynced", "large_200MiB_https_h2_unsynced_ratio", *nginx, Protocol::Http2,
+                { "large.bin" }, largeSize, dir);
+        Net::FileCommitQueue::setSyncCall({});
     }
+    if (!wanted("connections"))
+        return ok ? 0 : 1;
 
     // The connections of one job, over many runs: at most one per download running at once,
     // over HTTPS with HTTP/1.1. Plain HTTP is a reference: there Qt's own HTTP/1 client opens
