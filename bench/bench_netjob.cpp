@@ -273,9 +273,12 @@ int main(int argc, char *argv[])
         return ok ? 0 : 1;
 
     // The connections of one job, over many runs: at most one per download running at once,
-    // over HTTPS with HTTP/1.1. Plain HTTP is a reference: there Qt's own HTTP/1 client opens
-    // new connections and closes idle kept-alive ones, NetJob or not, as the count of the
-    // network library alone shows.
+    // over HTTPS with HTTP/1.1. Plain HTTP is a reference: there the network library itself
+    // closes idle kept-alive connections and opens new ones, NetJob or not, as the count of the
+    // network library alone shows. Traced, the close comes from a call queued on the library's
+    // network thread that runs after an answer was read to its end, with nothing left on the
+    // socket; it happens only on the unbuffered plain socket, where a fast answer is often
+    // already waiting once the request is written. Over TLS every connection stays open.
     QNetworkAccessManager status;
     const QString counted = dir.filePath(QStringLiteral("counted"));
     for (Protocol protocol : { Protocol::Http11, Protocol::Plain }) {
