@@ -20,7 +20,7 @@ namespace Net {
 namespace {
 
 constexpr int defaultTimeoutSeconds = 60;
-constexpr qint64 readBufferSize = 128 * 1024;
+constexpr qint64 readBufferSize = 1024 * 1024;
 
 QString uid(const Task &task)
 {
@@ -206,7 +206,9 @@ void NetRequest::attempt()
         m_reply->disconnect(this);
     m_reply.reset(reply);
     // A bounded buffer keeps large downloads streaming in steady chunks; unbounded, the network
-    // thread piles up the body and every hand-over copies ever larger blocks.
+    // thread piles up the body and every hand-over copies ever larger blocks. Much smaller, the
+    // network thread stops for every few frames of an HTTP/2 stream until this thread has
+    // taken them.
     reply->setReadBufferSize(readBufferSize);
     connect(reply, &QNetworkReply::uploadProgress, this, &NetRequest::onProgress);
     connect(reply, &QNetworkReply::downloadProgress, this, &NetRequest::onProgress);
