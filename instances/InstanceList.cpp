@@ -86,7 +86,10 @@ QVariant InstanceList::data(const QModelIndex &index, int role) const
         case Qt::AccessibleTextRole:
             return tr("%1 Instance").arg(inst->name());
         case GroupRole:
-            return getInstanceGroup(inst->id());
+            // The row's own instance, not a search by id: views and the sort proxy ask this of
+            // every row many times, and a search would also answer for another instance whose
+            // uuid happens to be this one's folder name.
+            return m_groups.groupOf(inst->id());
         case InstancePointerRole:
             return QVariant::fromValue(static_cast<void *>(inst));
         case InstanceIDRole:
@@ -357,8 +360,14 @@ BaseInstance *InstanceList::getInstanceById(QString id) const
 {
     if (id.isEmpty())
         return nullptr;
+    // A folder name first: an instance whose uuid is the same text as another's folder name must
+    // not answer for that one.
     for (const auto &inst : m_instances) {
-        if (inst->id() == id || inst->uuid() == id)
+        if (inst->id() == id)
+            return inst.get();
+    }
+    for (const auto &inst : m_instances) {
+        if (inst->uuid() == id)
             return inst.get();
     }
     return nullptr;

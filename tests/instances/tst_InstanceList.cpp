@@ -179,6 +179,23 @@ private slots:
         QVERIFY(!two->hasFormat(QStringLiteral("application/x-instanceid")));
     }
 
+    // Ids name folders before uuids: where each instance's uuid is the other's folder name, a
+    // group still goes to the instance of that folder, and a row answers its own group.
+    void groupRoleIsTheRowsOwn()
+    {
+        writeInstance(instDir(), QStringLiteral("a"), "name=A\nuuid=b\n");
+        writeInstance(instDir(), QStringLiteral("b"), "name=B\nuuid=a\n");
+        auto list = makeList();
+        list->setInstanceGroup(QStringLiteral("a"), QStringLiteral("Mods"));
+        list->setInstanceGroup(QStringLiteral("b"), QStringLiteral("Vanilla"));
+        QMap<QString, QString> groups;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const QModelIndex index = list->index(row);
+            groups.insert(index.data(InstanceList::InstanceIDRole).toString(), index.data(InstanceList::GroupRole).toString());
+        }
+        QCOMPARE(groups, (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("Mods")}, {QStringLiteral("b"), QStringLiteral("Vanilla")}}));
+    }
+
     void groupsRoundTrip()
     {
         for (const char *id : {"a", "b", "c"})
