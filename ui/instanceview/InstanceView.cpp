@@ -70,6 +70,7 @@ InstanceView::InstanceView(QWidget *parent) : QAbstractItemView(parent)
 
 InstanceView::~InstanceView()
 {
+    m_groupByName.clear();
     qDeleteAll(m_groups);
     m_groups.clear();
     if (m_cat)
@@ -165,10 +166,15 @@ void InstanceView::updateGeometries()
 {
     geometryCache.clear();
     std::map<QString, VisualGroup *, LocaleAwareLess> next;
+    // Each group's tiles in one pass over the model, by exact name as a group lists its items;
+    // a pass per group would make a layout cost the rows times the groups.
+    QHash<QString, QList<QModelIndex>> tilesByName;
     if (QAbstractItemModel *m = model()) {
         const int count = m->rowCount();
         for (int row = 0; row < count; ++row) {
-            const QString name = m->index(row, 0).data(InstanceList::GroupRole).toString();
+            const QModelIndex index = m->index(row, 0);
+            const QString name = index.data(InstanceList::GroupRole).toString();
+            tilesByName[name] << index;
             if (next.count(name) != 0)
                 continue;
             VisualGroup *group = nullptr;
@@ -180,13 +186,16 @@ void InstanceView::updateGeometries()
                     group->collapsed = groupCollapsedQuery(name);
             }
             next.emplace(name, group);
-            group->update();
         }
     }
+    m_groupByName.clear();
     qDeleteAll(m_groups);
     m_groups.clear();
-    for (const auto &entry : next)
+    for (const auto &entry : next) {
+        entry.second->update(tilesByName.value(entry.second->text));
         m_groups << entry.second;
+        m_groupByName.insert(entry.second->text, entry.second);
+    }
     m_pressedCategory = nullptr;
     updateScrollbar();
     viewport()->update();
@@ -291,11 +300,7 @@ VisualGroup *InstanceView::category(const QModelIndex &index) const
 
 VisualGroup *InstanceView::category(const QString &name) const
 {
-    for (VisualGroup *group : m_groups) {
-        if (group->text == name)
-            return group;
-    }
-    return nullptr;
+    return m_groupByName.value(name, nullptr);
 }
 
 QRect InstanceView::geometryRect(const QModelIndex &index) const
@@ -309,15 +314,24 @@ QRect InstanceView::geometryRect(const QModelIndex &index) const
     if (!group)
         return QRect();
     const QPair<int, int> position = group->positionOf(index);
-    const int top = group->verticalPosition() + VisualGroup::headerHeight() + 5 + group->rowTopOf(index);
-    const int left = m_spacing + position.first * (m_itemWidth + m_spacing);
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QSize size = itemDelegateForIndex(index)->sizeHint(option, index);
-    auto *rect = new QRect(QPoint(left, top), size);
+    const int body = group->verticalPosition() + VisualGroup::headerHeight() + 5;
+    auto *rect = new QRect(tileRect(*group, position.first, body + group->rowTopOf(index), index));
     const QRect out = *rect;
     geometryCache.insert(index.row(), rect, 1);
     return out;
+}
+
+QRect InstanceView::tileRect(const VisualGroup &group, int column, int top, const QModelIndex &index) const
+{
+    const int left = m_spacing + column * (m_itemWidth + m_spacing);
+    // The layout measured the tile already, and every caller ran a pending layout first.
+    QSize size = group.tileSize(index);
+    if (!size.isValid()) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        size = itemDelegateForIndex(index)->sizeHint(option, index);
+    }
+    return QRect(QPoint(left, top), size);
 }
 
 QRect InstanceView::visualRect(const QModelIndex &index) const
@@ -331,13 +345,31 @@ QModelIndex InstanceView::indexAt(const QPoint &point) const
     const_cast<InstanceView *>(this)->executeDelayedItemsLayout();
     if (!model())
         return QModelIndex();
-    const int count = model()->rowCount();
-    for (int row = 0; row < count; ++row) {
-        const QModelIndex index = model()->index(row, 0);
-        if (visualRect(index).contains(point))
-            return index;
+    // A tile lies inside the band of its row, and rows of one group or of two groups never
+    // share a band, so only the tiles of the rows whose band holds the point can contain it.
+    // Among those the first in model order wins, as in a walk over every row, which would cost
+    // the whole list for each point.
+    const QPoint content = point + offset();
+    const int header = VisualGroup::headerHeight();
+    QModelIndex found;
+    for (const VisualGroup *group : m_groups) {
+        if (group->collapsed)
+            continue;
+        const int body = group->verticalPosition() + header + 5;
+        if (content.y() < body || content.y() >= body + group->contentHeight())
+            continue;
+        for (const GroupRow &row : group->rows) {
+            const int top = body + row.top;
+            if (content.y() < top || content.y() >= top + row.height)
+                continue;
+            for (int column = 0; column < row.tiles.size(); ++column) {
+                const QModelIndex &tile = row.tiles.at(column);
+                if ((!found.isValid() || tile.row() < found.row()) && tileRect(*group, column, top, tile).contains(content))
+                    found = tile;
+            }
+        }
     }
-    return QModelIndex();
+    return found;
 }
 
 bool InstanceView::isIndexHidden(const QModelIndex &index) const
@@ -359,35 +391,56 @@ void InstanceView::paintEvent(QPaintEvent *event)
         paintWelcome(painter, event->rect());
         return;
     }
+    // Only what reaches into the exposed region: a scroll step or a hover repaints a band of the
+    // viewport, and the clipped painting of every header and tile off screen would make it cost
+    // the whole list. Tiles never overlap, so their order does not change the picture.
+    const QRegion exposed = event->region();
+    const QRect bounds = exposed.boundingRect();
     for (VisualGroup *group : std::as_const(m_groups)) {
         QStyleOptionViewItem header = option;
         const int top = group->verticalPosition() - verticalOffset();
         header.rect = QRect(QPoint(m_leftMargin, top), QPoint(viewport()->width() - m_rightMargin, top + group->totalHeight() - 1));
+        // The chevron and the name stand within the header's rows, left of its rectangle too.
+        if (header.rect.top() > bounds.bottom() || header.rect.bottom() < bounds.top())
+            continue;
         group->drawHeader(&painter, header);
     }
-    const int count = model()->rowCount();
-    for (int row = 0; row < count; ++row) {
-        const QModelIndex index = model()->index(row, 0);
-        if (isIndexHidden(index))
+    const int headerHeight = VisualGroup::headerHeight();
+    for (VisualGroup *group : std::as_const(m_groups)) {
+        if (group->collapsed)
             continue;
-        QStyleOptionViewItem item = option;
-        item.rect = visualRect(index);
-        item.features |= QStyleOptionViewItem::WrapText;
-        const Qt::ItemFlags flags = index.flags();
-        if ((flags & Qt::ItemIsSelectable) && selectionModel() && selectionModel()->isSelected(index))
-            item.state |= QStyle::State_Selected;
-        else
-            item.state &= ~QStyle::State_Selected;
-        if (index == currentIndex())
-            item.state |= QStyle::State_HasFocus;
-        else
-            item.state &= ~QStyle::State_HasFocus;
-        if (isEnabled() && (flags & Qt::ItemIsEnabled))
-            item.state |= QStyle::State_Enabled;
-        else
-            item.state &= ~QStyle::State_Enabled;
-        itemDelegateForIndex(index)->paint(&painter, item, index);
+        const int body = group->verticalPosition() + headerHeight + 5 - verticalOffset();
+        for (const GroupRow &row : std::as_const(group->rows)) {
+            if (body + row.top > bounds.bottom() || body + row.top + row.height <= bounds.top())
+                continue;
+            for (const QModelIndex &index : row.tiles) {
+                const QRect rect = visualRect(index);
+                if (exposed.intersects(rect))
+                    paintTile(painter, option, index, rect);
+            }
+        }
     }
+}
+
+void InstanceView::paintTile(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index, const QRect &rect)
+{
+    QStyleOptionViewItem item = option;
+    item.rect = rect;
+    item.features |= QStyleOptionViewItem::WrapText;
+    const Qt::ItemFlags flags = index.flags();
+    if ((flags & Qt::ItemIsSelectable) && selectionModel() && selectionModel()->isSelected(index))
+        item.state |= QStyle::State_Selected;
+    else
+        item.state &= ~QStyle::State_Selected;
+    if (index == currentIndex())
+        item.state |= QStyle::State_HasFocus;
+    else
+        item.state &= ~QStyle::State_HasFocus;
+    if (isEnabled() && (flags & Qt::ItemIsEnabled))
+        item.state |= QStyle::State_Enabled;
+    else
+        item.state &= ~QStyle::State_Enabled;
+    itemDelegateForIndex(index)->paint(&painter, item, index);
 }
 
 void InstanceView::paintWelcome(QPainter &painter, const QRect &exposed)

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCache>
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
 
@@ -97,8 +98,13 @@ private:
     void tellAccessibility(int change, int first, int last);
     VisualGroup *firstGroupHit(const QPoint &contentPos) const;
     void paintWelcome(QPainter &painter, const QRect &exposed);
+    // A tile's rectangle on the content canvas, at the column of its row and the row's top.
+    QRect tileRect(const VisualGroup &group, int column, int top, const QModelIndex &index) const;
+    void paintTile(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index, const QRect &rect);
 
     QList<VisualGroup *> m_groups;
+    // The same groups by their exact name, for the tile lookups of painting and hit tests.
+    QHash<QString, VisualGroup *> m_groupByName;
     int m_leftMargin = 5;
     int m_rightMargin = 5;
     int m_bottomMargin = 5;

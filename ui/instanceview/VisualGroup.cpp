@@ -65,34 +65,51 @@ QList<QModelIndex> VisualGroup::items() const
 
 void VisualGroup::update()
 {
-    const QList<QModelIndex> tiles = items();
+    update(items());
+}
+
+void VisualGroup::update(const QList<QModelIndex> &tiles)
+{
     QStyleOptionViewItem option;
     view->initViewItemOptionForGroups(&option);
+    QList<QSize> sizes;
     QList<int> heights;
+    sizes.reserve(tiles.size());
     heights.reserve(tiles.size());
-    for (const QModelIndex &tile : tiles)
-        heights << view->itemDelegateForIndex(tile)->sizeHint(option, tile).height();
+    for (const QModelIndex &tile : tiles) {
+        sizes << view->itemDelegateForIndex(tile)->sizeHint(option, tile);
+        heights << sizes.constLast().height();
+    }
     const QList<RowPlan> plan = planRows(heights, view->currentItemsPerRow());
     rows.clear();
     rows.reserve(plan.size());
+    m_places.clear();
+    m_places.reserve(tiles.size());
     for (const RowPlan &planned : plan) {
         GroupRow row;
         row.tiles = tiles.mid(planned.first, planned.count);
         row.height = planned.height;
         row.top = planned.top;
+        for (int c = 0; c < planned.count; ++c)
+            m_places.insert(tiles.at(planned.first + c).row(), Place{c, int(rows.size()), sizes.at(planned.first + c)});
         rows << row;
     }
 }
 
+const VisualGroup::Place *VisualGroup::placeOf(const QModelIndex &index) const
+{
+    const auto it = m_places.constFind(index.row());
+    if (it == m_places.cend() || it->row >= rows.size())
+        return nullptr;
+    const QList<QModelIndex> &tiles = rows.at(it->row).tiles;
+    // The row number alone could name a tile of another model, or one laid out before a change.
+    return it->column < tiles.size() && tiles.at(it->column) == index ? &*it : nullptr;
+}
+
 QPair<int, int> VisualGroup::positionOf(const QModelIndex &index) const
 {
-    for (int r = 0; r < rows.size(); ++r) {
-        const QList<QModelIndex> &tiles = rows.at(r).tiles;
-        for (int c = 0; c < tiles.size(); ++c) {
-            if (tiles.at(c) == index)
-                return {c, r};
-        }
-    }
+    if (const Place *place = placeOf(index))
+        return {place->column, place->row};
     qWarning() << "Item" << index.row() << index.data(Qt::DisplayRole).toString() << "not found in visual group" << text;
     return {0, 0};
 }
@@ -107,6 +124,12 @@ int VisualGroup::rowHeightOf(const QModelIndex &index) const
 {
     const int r = positionOf(index).second;
     return r < rows.size() ? rows.at(r).height : 0;
+}
+
+QSize VisualGroup::tileSize(const QModelIndex &index) const
+{
+    const Place *place = placeOf(index);
+    return place ? place->size : QSize();
 }
 
 VisualGroup::HitResults VisualGroup::hitScan(const QPoint &pos) const

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFlags>
+#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QPair>
+#include <QSize>
 #include <QString>
 
 class InstanceView;
@@ -40,12 +42,18 @@ public:
     };
     static QList<RowPlan> planRows(const QList<int> &heights, int perRow);
 
+    // Lays the tiles of items() out in rows.
     void update();
+    // The same, for the group's tiles as the view gathered them for all groups in one pass.
+    void update(const QList<QModelIndex> &tiles);
     QList<QModelIndex> items() const;
     // (column, row) of the tile; (0, 0) with a warning for a tile the group does not hold.
     QPair<int, int> positionOf(const QModelIndex &index) const;
     int rowTopOf(const QModelIndex &index) const;
     int rowHeightOf(const QModelIndex &index) const;
+    // The size the delegate gave the tile at the last update; invalid for a tile the group's
+    // rows do not hold.
+    QSize tileSize(const QModelIndex &index) const;
     HitResults hitScan(const QPoint &pos) const;
     int verticalPosition() const { return m_verticalPosition; }
     static int headerHeight();
@@ -59,6 +67,18 @@ public:
     bool collapsed = false;
     QList<GroupRow> rows;
     int m_verticalPosition = 0;
+
+private:
+    // Where each tile of the rows stands, by model row: the view asks for every tile it paints,
+    // hits or scrolls to, and walking the rows for each would cost the group's size each time.
+    struct Place {
+        int column = 0;
+        int row = 0;
+        QSize size;
+    };
+    const Place *placeOf(const QModelIndex &index) const;
+
+    QHash<int, Place> m_places;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(VisualGroup::HitResults)
