@@ -1,0 +1,153 @@
+// The main window's instance grid over 200 instances in 4 groups and 2,000 in 40, both with
+// about 50 tiles a group: a full layout, a full paint of the viewport, one scroll step with its
+// repaint, and `indexAt` for 10,000 points of the viewport. The same proxy and tile delegate
+// under a QListView in icon mode, measured in the same run, is the yardstick. Per-instance
+// figures at both sizes show the growth: a layout should cost the same per instance at both,
+// and a paint, a scroll step or a hit test should not cost more the more instances lie off
+// screen.
+#include <QApplication>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QScrollBar>
+
+#include "BenchUtil.h"
+#include "GeneratedInstances.h"
+#include "ui/instanceview/InstanceGridFixture.h"
+
+namespace {
+
+constexpr int viewWidth = 800;
+constexpr int viewHeight = 600;
+constexpr int points = 10000;
+
+struct Figures {
+    double layoutMs = 0;
+    double paintMs = 0;
+    double scrollMs = 0;
+    double indexAtMs = 0;
+    int hits = 0;
+};
+
+// Scrolls to the middle of the content, then times one step down and its repaint, stepping
+// back and forth so every run scrolls.
+double scrollStep(QAbstractItemView &view, int step)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    const int middle = bar->maximum() / 2;
+    bar->setValue(middle);
+    view.viewport()->repaint();
+    bool down = true;
+    return Bench::bestOf(9, [&] {
+        bar->setValue(down ? middle + step : middle);
+        view.viewport()->repaint();
+        down = !down;
+    });
+}
+
+Figures measure(QAbstractItemView &view, int step, const QList<QPoint> &targets)
+{
+    Figures figures;
+    QApplication::processEvents();
+    figures.layoutMs = Bench::bestOf(5, [&] { view.doItemsLayout(); });
+    view.verticalScrollBar()->setValue(0);
+    view.viewport()->repaint();
+    figures.paintMs = Bench::bestOf(5, [&] { view.viewport()->repaint(); });
+    figures.scrollMs = scrollStep(view, step);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+    figures.indexAtMs = Bench::bestOf(3, [&] {
+        int hits = 0;
+        for (const QPoint &point : targets)
+            hits += view.indexAt(point).isValid() ? 1 : 0;
+        figures.hits = hits;
+    });
+    return figures;
+}
+
+void printFigures(const QByteArray &prefix, const Figures &figures, int count)
+{
+    Bench::print((prefix + "_layout_ms").constData(), figures.layoutMs, "ms");
+    Bench::print((prefix + "_layout_per_instance").constData(), figures.layoutMs * 1000.0 / count, "us");
+    Bench::print((prefix + "_full_paint_ms").constData(), figures.paintMs, "ms");
+    Bench::print((prefix + "_full_paint_per_instance").constData(), figures.paintMs * 1000.0 / count, "us");
+    Bench::print((prefix + "_scroll_step_ms").constData(), figures.scrollMs, "ms");
+    Bench::print((prefix + "_scroll_step_per_instance").constData(), figures.scrollMs * 1000.0 / count, "us");
+    Bench::print((prefix + "_indexat_10000_ms").constData(), figures.indexAtMs, "ms");
+    Bench::print((prefix + "_indexat_10000_per_instance").constData(), figures.indexAtMs * 1000.0 / count, "us");
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\ndefault.warning=false"));
+    InstanceGridFixture::setUpOnce();
+
+    QRandomGenerator random(42);
+    QList<QPoint> targets;
+    for (int i = 0; i < points; ++i)
+        targets << QPoint(random.bounded(viewWidth), random.bounded(viewHeight));
+
+    Figures grid200;
+    Figures list200;
+    for (const auto &[count, groups] : {std::pair{200, 4}, std::pair{2000, 40}}) {
+        InstanceGridFixture fixture;
+        fixture.setUp();
+        if (!GeneratedInstances::make(fixture.instDir(), count, groups)) {
+            std::printf("could not write the generated instances\n");
+            return 1;
+        }
+        fixture.loadInstances();
+        if (!fixture.showGrid(nullptr, viewWidth, viewHeight) || fixture.m_view->groups().size() != groups) {
+            std::printf("the grid did not show %d groups\n", groups);
+            return 1;
+        }
+        const int step = fixture.m_view->verticalScrollBar()->singleStep();
+        const Figures grid = measure(*fixture.m_view, step, targets);
+
+        QListView list;
+        list.setViewMode(QListView::IconMode);
+        list.setMovement(QListView::Static);
+        list.setResizeMode(QListView::Adjust);
+        list.setSpacing(5);
+        list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        list.setSelectionMode(QAbstractItemView::SingleSelection);
+        list.setItemDelegate(new ListViewDelegate(&list));
+        list.setModel(fixture.m_proxy.get());
+        list.resize(viewWidth, viewHeight);
+        list.show();
+        if (!QTest::qWaitForWindowExposed(&list)) {
+            std::printf("the reference list was not shown\n");
+            return 1;
+        }
+        const Figures reference = measure(list, step, targets);
+        if (grid.hits == 0 || reference.hits == 0)
+            std::printf("instancegrid_%d: a view found no tile under any point\n", count);
+
+        const QByteArray size = QByteArray::number(count);
+        printFigures("instancegrid_" + size, grid, count);
+        printFigures("instancegrid_listview_" + size, reference, count);
+        if (count == 200) {
+            grid200 = grid;
+            list200 = reference;
+            continue;
+        }
+        // Per instance at 2,000 against per instance at 200: 1 is linear, below 1 is a cost
+        // that follows what is on screen rather than what is in the list.
+        const auto growth = [](double at2000, double at200) { return at2000 / 2000.0 / (at200 / 200.0); };
+        Bench::print("instancegrid_layout_growth", growth(grid.layoutMs, grid200.layoutMs), "x");
+        Bench::print("instancegrid_full_paint_growth", growth(grid.paintMs, grid200.paintMs), "x");
+        Bench::print("instancegrid_scroll_step_growth", growth(grid.scrollMs, grid200.scrollMs), "x");
+        Bench::print("instancegrid_indexat_growth", growth(grid.indexAtMs, grid200.indexAtMs), "x");
+        Bench::print("instancegrid_listview_layout_growth", growth(reference.layoutMs, list200.layoutMs), "x");
+        Bench::print("instancegrid_listview_indexat_growth", growth(reference.indexAtMs, list200.indexAtMs), "x");
+        Bench::print("instancegrid_layout_ratio_listview", grid.layoutMs / reference.layoutMs, "x");
+        Bench::print("instancegrid_full_paint_ratio_listview", grid.paintMs / reference.paintMs, "x");
+        Bench::print("instancegrid_scroll_step_ratio_listview", grid.scrollMs / reference.scrollMs, "x");
+        Bench::print("instancegrid_indexat_ratio_listview", grid.indexAtMs / reference.indexAtMs, "x");
+    }
+    return 0;
+}
