@@ -174,8 +174,11 @@ void InstanceView::updateGeometries()
         for (int row = 0; row < count; ++row) {
             const QModelIndex index = m->index(row, 0);
             const QString name = index.data(InstanceList::GroupRole).toString();
-            tilesByName[name] << index;
-            if (next.count(name) != 0)
+            QList<QModelIndex> &tiles = tilesByName[name];
+            const bool seen = !tiles.isEmpty();
+            tiles << index;
+            // A name met before has its group; only a new one pays for the locale's comparison.
+            if (seen || next.count(name) != 0)
                 continue;
             VisualGroup *group = nullptr;
             if (VisualGroup *old = category(name)) {
