@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QJsonObject>
@@ -159,10 +161,31 @@ struct TranslationsModel::Private {
     // When the last index download failed; invalid when none has.
     QElapsedTimer lastIndexFailure;
     QString qtTranslationsPath = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // What the installed translators were made from; see sourcesOf.
+    QString selectedSources;
 
     QList<LanguageEntry>::iterator findLanguage(const QString &key)
     {
         return std::find_if(languages.begin(), languages.end(), [&](const LanguageEntry &language) { return language.key == key; });
+    }
+
+    // The folder's files that selecting `key` reads, with their sizes and times: the same text
+    // means selecting it again would install the very same translators. The base and the
+    // bundled language read nothing from the folder.
+    QString sourcesOf(const QString &key)
+    {
+        QString sources = key;
+        if (key == baseLanguage || key == bundledLanguage)
+            return sources;
+        const auto language = findLanguage(key);
+        sources += u' ' + QString::number(language == languages.end() ? -1 : int(language->localFileType));
+        for (const QString &name : {QStringLiteral("kvl_") + key + QStringLiteral(".qm"), key + QStringLiteral(".po")}) {
+            const QFileInfo file(dir.filePath(name));
+            if (file.exists())
+                sources += u' ' + name + u' ' + QString::number(file.size()) + u' '
+                           + QString::number(file.lastModified().toMSecsSinceEpoch());
+        }
+        return sources;
     }
 };
 
@@ -341,6 +364,7 @@ bool TranslationsModel::selectLanguage(QString key)
 
     if (key == baseLanguage) {
         d->selectedKey = key;
+        d->selectedSources = d->sourcesOf(key);
         return true;
     }
 
@@ -384,6 +408,7 @@ bool TranslationsModel::selectLanguage(QString key)
         }
     }
     d->selectedKey = key;
+    d->selectedSources = d->sourcesOf(key);
     return result;
 }
 
@@ -447,6 +472,10 @@ void TranslationsModel::translationDirChanged(const QString &path)
     qCDebug(translationsLogC) << "Dir changed:" << path;
     if (!d->noLanguageSet)
         reloadLocalFiles();
+    // Downloads into the folder come and go as save files: installing the same translators
+    // again would only make every window lay out its texts anew, once per notice.
+    if (d->sourcesOf(d->selectedKey) == d->selectedSources)
+        return;
     selectLanguage(d->selectedKey);
 }
 

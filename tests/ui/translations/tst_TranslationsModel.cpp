@@ -5,6 +5,18 @@
 
 // The language list and the choice of a language: which files of the translations folder count,
 // the two columns, the order, and which translators end up installed.
+// Counts the language changes the application receives.
+struct LanguageChanges : QObject {
+    int count = 0;
+    LanguageChanges() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+            ++count;
+        return false;
+    }
+};
+
 class TranslationsModelTest : public QObject {
     Q_OBJECT
 
@@ -287,6 +299,34 @@ private slots:
         QVERIFY(f->writeFile(QStringLiteral("de.po"), f->po("PageDialog", "Help", "Hilfe")));
         QTRY_COMPARE_WITH_TIMEOUT(f->translate("PageDialog", "Help"), QStringLiteral("Hilfe"), 10000);
         QCOMPARE(model->findLanguageAsOptional(QStringLiteral("de"))->localFileType, LocalFileType::Po);
+    }
+
+    // A change of the folder that leaves the chosen language's files as they were (a download's
+    // save file coming and going, another language's file) installs nothing again: each install
+    // sends every window a language change.
+    void unrelatedFolderChangeKeepsTheTranslators_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("russian, a save file") << "ru" << ".index_v2.json.part";
+        QTest::newRow("german, another language") << "de" << "fr.po";
+    }
+    void unrelatedFolderChangeKeepsTheTranslators()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, file);
+        QVERIFY(f->writeFile(QStringLiteral("index_v2.json"), f->index({{"de", f->language("de.qm", "d")}})));
+        QVERIFY(f->writeFile(QStringLiteral("de.po"), f->po("PageDialog", "Help", "Hilfe")));
+        auto model = f->makeModel();
+        QVERIFY(model->selectLanguage(key));
+        LanguageChanges changes;
+        LogCapture log;
+        QVERIFY(f->writeFile(file, "msgid \"a\"\nmsgstr \"b\"\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Dir changed:")), 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(changes.count, 0);
+        QCOMPARE(model->selectedLanguage(), key);
+        QCOMPARE(f->translate("PageDialog", "Help"), key == QLatin1String("de") ? QStringLiteral("Hilfe") : QStringLiteral("Справка"));
     }
 
     void updateLanguage_data()
