@@ -63,7 +63,7 @@ ThemeManager::ThemeManager()
 
     initializeIcons();
     initializeWidgets();
-    initializeCatPacks();
+    createCatPacksFolder();
 }
 
 ThemeManager::~ThemeManager()
@@ -86,6 +86,7 @@ QList<IconTheme *> ThemeManager::getValidIconThemes()
 
 QList<CatPack *> ThemeManager::getValidCatPacks()
 {
+    ensureCatPacks();
     return valuesOf(m_catPacks);
 }
 
@@ -220,6 +221,22 @@ void ThemeManager::addLooseCatPictures(const QDir &folder, const QStringList &fi
     }
 }
 
+void ThemeManager::createCatPacksFolder()
+{
+    if (!m_catPacksFolder.mkpath(QStringLiteral(".")))
+        ThemeLog::warning() << "Couldn't create catpacks folder";
+}
+
+void ThemeManager::ensureCatPacks()
+{
+    // Listing the packs asks Qt for every picture format it reads, which loads all the image
+    // plugins: a start whose first window shows no cat has no need to pay that.
+    if (m_catPacksFound)
+        return;
+    m_catPacksFound = true;
+    initializeCatPacks();
+}
+
 void ThemeManager::initializeCatPacks()
 {
     const std::pair<const char *, const char *> builtins[] = {
@@ -231,8 +248,7 @@ void ThemeManager::initializeCatPacks()
     for (const auto &[id, title] : builtins)
         addCatPack(std::make_unique<BasicCatPack>(QLatin1String(id), QObject::tr(title)));
 
-    if (!m_catPacksFolder.mkpath(QStringLiteral(".")))
-        ThemeLog::warning() << "Couldn't create catpacks folder";
+    createCatPacksFolder();
     ThemeLog::debug() << "CatPacks Folder Path:" << m_catPacksFolder.absolutePath();
 
     const QStringList filters = JsonCatPack::pictureNameFilters();
@@ -293,6 +309,7 @@ void ThemeManager::applyCurrentlySelectedTheme(bool initial)
 
 QString ThemeManager::getCatPack(const QString &id)
 {
+    ensureCatPacks();
     const QString wanted = id.isEmpty() ? stringSetting(GlobalSettingKeys::BackgroundCat) : id;
     const auto found = m_catPacks.find(wanted);
     if (found != m_catPacks.end()) {
@@ -308,9 +325,10 @@ void ThemeManager::refresh()
     m_themes.clear();
     m_icons.clear();
     m_catPacks.clear();
+    m_catPacksFound = false;
     initializeIcons();
     initializeWidgets();
-    initializeCatPacks();
+    createCatPacksFolder();
 }
 
 // Title bars take the theme's colours only on macOS, through the native window calls; other

@@ -61,6 +61,9 @@ private:
     void initializeIcons();
     void initializeWidgets();
     void initializeCatPacks();
+    // The packs are found at the first question about them.
+    void ensureCatPacks();
+    void createCatPacksFolder();
     QString addTheme(std::unique_ptr<ITheme> theme);
     QString addIconTheme(IconTheme theme);
     QString addCatPack(std::unique_ptr<CatPack> pack);
@@ -75,6 +78,7 @@ private:
     QDir m_applicationThemeFolder;
     QDir m_catPacksFolder;
     std::map<QString, std::unique_ptr<CatPack>> m_catPacks;
+    bool m_catPacksFound = false;
     QPalette m_defaultPalette;
     QString m_defaultStyle;
     LogColors m_currentLogColors;
