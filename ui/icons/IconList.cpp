@@ -41,11 +41,11 @@ IconList::IconList(const QStringList &builtinPaths, const QString &path, QObject
 {
     // The built-in icons follow the icon theme; their own pictures stand in until a theme with
     // them is chosen, so a first start without a choice still shows every instance's icon.
-    QMap<QString, QIcon> builtins;
+    QMap<QString, QStringList> builtins;
     for (const QString &folder : builtinPaths) {
         const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
         for (const QFileInfo &file : files)
-            builtins[file.completeBaseName()].addFile(file.filePath());
+            builtins[file.completeBaseName()].append(file.filePath());
     }
     for (auto it = builtins.cbegin(); it != builtins.cend(); ++it)
         addThemeIcon(it.key(), it.value());
@@ -333,11 +333,11 @@ QString IconList::formatName(const QString &path) const
     return name.replace(u'/', QStringLiteral(" » "));
 }
 
-void IconList::addThemeIcon(const QString &name, const QIcon &builtIn)
+void IconList::addThemeIcon(const QString &name, const QStringList &builtInFiles)
 {
     const int row = m_nameIndex.value(name, -1);
     if (row >= 0) {
-        m_icons[row].replace(BuiltIn, name, builtIn);
+        m_icons[row].replace(BuiltIn, name, builtInFiles);
         emit dataChanged(index(row), index(row));
         return;
     }
@@ -346,7 +346,7 @@ void IconList::addThemeIcon(const QString &name, const QIcon &builtIn)
     KVLIcon icon;
     icon.key = name;
     icon.displayName = name;
-    icon.replace(BuiltIn, name, builtIn);
+    icon.replace(BuiltIn, name, builtInFiles);
     m_icons.append(icon);
     m_nameIndex.insert(name, last);
     endInsertRows();

@@ -70,7 +70,7 @@ private:
     QStringList getIconFilePaths() const;
     QString keyOf(const QString &path) const;
     QString formatName(const QString &path) const;
-    void addThemeIcon(const QString &name, const QIcon &builtIn = QIcon());
+    void addThemeIcon(const QString &name, const QStringList &builtInFiles = {});
     bool addIcon(const QString &key, const QString &name, const QString &path, IconType type);
     void removeFileVariant(const QString &path);
     void sortIconList();

@@ -12,6 +12,15 @@ IconType operator--(IconType &type, int)
     return before;
 }
 
+QIcon IconVariant::builtInIcon() const
+{
+    if (builtIn.isNull()) {
+        for (const QString &file : builtInFiles)
+            builtIn.addFile(file);
+    }
+    return builtIn;
+}
+
 QString KVLIcon::name() const
 {
     return displayName.isEmpty() ? key : displayName;
@@ -29,9 +38,13 @@ QIcon KVLIcon::icon() const
     if (currentType == NoIcon)
         return QIcon();
     const IconVariant &current = variants[currentType];
-    if (current.icon.isNull())
-        return QIcon::fromTheme(current.themeName, current.builtIn);
-    return current.icon;
+    if (!current.icon.isNull())
+        return current.icon;
+    // As QIcon::fromTheme(name, fallback) decides, with the fallback made only when it shows.
+    const QIcon themed = QIcon::fromTheme(current.themeName);
+    if (!themed.isNull() && !themed.availableSizes().isEmpty())
+        return themed;
+    return current.builtInIcon();
 }
 
 void KVLIcon::raiseTo(IconType type)
@@ -44,15 +57,15 @@ void KVLIcon::replace(IconType type, const QIcon &icon, const QString &path)
 {
     if (type >= TypeCount)
         return;
-    variants[type] = IconVariant{icon, QString(), path};
+    variants[type] = IconVariant{icon, QString(), path, {}, QIcon()};
     raiseTo(type);
 }
 
-void KVLIcon::replace(IconType type, const QString &themeName, const QIcon &builtIn)
+void KVLIcon::replace(IconType type, const QString &themeName, const QStringList &builtInFiles)
 {
     if (type >= TypeCount)
         return;
-    variants[type] = IconVariant{QIcon(), themeName, QString(), builtIn};
+    variants[type] = IconVariant{QIcon(), themeName, QString(), builtInFiles, QIcon()};
     raiseTo(type);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -24,7 +25,13 @@ struct IconVariant {
     QIcon icon;         // null for a theme variant
     QString themeName;  // empty for a file variant
     QString filePath;   // empty for a theme variant
-    QIcon builtIn;      // a theme variant's own pictures, for an icon theme that lacks the name
+    // A theme variant's own picture files, for an icon theme that lacks the name. The icon of
+    // them is made at the first question: reading the files at start-up would load every
+    // image plugin before the first window is drawn.
+    QStringList builtInFiles;
+    mutable QIcon builtIn;
+
+    QIcon builtInIcon() const;
 
     bool present() const { return !icon.isNull() || !themeName.isEmpty(); }
 };
@@ -45,7 +52,7 @@ struct KVLIcon {
     // A theme picture is looked up at every call, so it follows a change of the icon theme.
     QIcon icon() const;
     void replace(IconType type, const QIcon &icon, const QString &path = QString());
-    void replace(IconType type, const QString &themeName, const QIcon &builtIn = QIcon());
+    void replace(IconType type, const QString &themeName, const QStringList &builtInFiles = {});
     // Drops the picture of a slot; a theme name stays, so a built-in picture survives.
     void remove(IconType type);
     // Empty for a theme picture and when there is none.
