@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,19 +30,25 @@
 namespace {
 
 // The picture panel: the valley behind a dark gradient, with rounded corners. The picture is
-// decoded on a worker while the window is built and shown, and scaled once for each size the
-// panel takes: decoding it and scaling it on every paint cost the first frame a good part of its
-// time.
+// decoded on a worker while the window is built and shown; until it is there the panel shows its
+// own colour under the same gradient, so the first frame never waits for the decode. The picture
+// takes no part in the layout: its arrival repaints the panel and moves nothing. It is scaled
+// once for each size the panel takes: scaling it on every paint cost a good part of a frame.
 class Landscape final : public QWidget {
 public:
-    explicit Landscape(QWidget *parent)
-        : QWidget(parent), m_decoded(QtConcurrent::run([] {
-              QImage image(QStringLiteral(":/varno/valley.jpg"));
-              return image.convertToFormat(QImage::Format_RGB32);
-          }))
+    explicit Landscape(QWidget *parent) : QWidget(parent)
     {
+        QObject::connect(&m_decoding, &QFutureWatcher<QImage>::finished, this, [this] {
+            m_full = m_decoding.result();
+            m_pictureFor = QSize();
+            update();
+        });
+        m_decoding.setFuture(QtConcurrent::run([] {
+            QImage image(QStringLiteral(":/varno/valley.jpg"));
+            return image.convertToFormat(QImage::Format_RGB32);
+        }));
     }
-    ~Landscape() override { m_decoded.waitForFinished(); }
+    ~Landscape() override { m_decoding.waitForFinished(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -69,7 +76,8 @@ protected:
     }
 
 private:
-    // The picture covering a panel of this size, cropped by the panel's frame.
+    // The picture covering a panel of this size, cropped by the panel's frame; null while the
+    // decode runs.
     const QPixmap &pictureFor(const QSize &panel, qreal ratio)
     {
         const QSize wanted = (QSizeF(panel) * ratio).toSize();
@@ -77,15 +85,15 @@ private:
             return m_picture;
         m_pictureFor = wanted;
         m_pictureRatio = ratio;
-        const QImage full = m_decoded.result();
-        m_picture = full.isNull() || wanted.isEmpty()
+        m_picture = m_full.isNull() || wanted.isEmpty()
                         ? QPixmap()
-                        : QPixmap::fromImage(full.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+                        : QPixmap::fromImage(m_full.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
         m_picture.setDevicePixelRatio(ratio);
         return m_picture;
     }
 
-    QFuture<QImage> m_decoded;
+    QFutureWatcher<QImage> m_decoding;
+    QImage m_full;
     QPixmap m_picture;
     QSize m_pictureFor;
     qreal m_pictureRatio = 0;
@@ -291,6 +299,7 @@ void VarnoWindow::build()
     outer->setContentsMargins(16, 16, 16, 16);
     outer->setSpacing(12);
     auto *landscape = new Landscape(this);
+    landscape->setObjectName(QStringLiteral("landscape"));
     auto *gamePanel = new QWidget(this);
     m_gamePanel = gamePanel;
     gamePanel->setObjectName(QStringLiteral("gamePanel"));

@@ -436,6 +436,40 @@ private slots:
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
     }
 
+    // The first frame does not wait for the background picture: the picture panel shows its own
+    // colour, and the picture comes when it is decoded, without moving or resizing anything.
+    void firstFrameComesBeforeThePicture()
+    {
+        addPack();
+        makeWindow(false, QStringLiteral("Steve_TV"));
+        const auto geometry = [this] {
+            QMap<QString, QRect> blocks;
+            for (QWidget *block : m_window->findChildren<QWidget *>()) {
+                if (!block->objectName().isEmpty() && !block->objectName().startsWith("qt_") && block->isVisible())
+                    blocks.insert(block->objectName(), QRect(block->mapTo(m_window, QPoint()), block->size()));
+            }
+            return blocks;
+        };
+        auto *landscape = child<QWidget>(m_window, "landscape");
+        QVERIFY(landscape);
+        // The decoded picture reaches the panel through the event loop, which has not run yet.
+        const QImage pending = m_window->grab().toImage();
+        const QMap<QString, QRect> before = geometry();
+        QVERIFY(pending.save(QDir(shots()).filePath("picture-pending.png")));
+        // The band between the header and the headline holds no text: without the picture it is
+        // the panel's dark colour under its shade, with the picture it holds the mountains.
+        const QRect panel(landscape->mapTo(m_window, QPoint()), landscape->size());
+        const QRect band(panel.left() + 20, panel.top() + panel.height() * 3 / 10, panel.width() - 40, panel.height() / 4);
+        QVERIFY2(strongestContrast(pending, band) < 1.3, "the picture panel drew a picture before it was decoded");
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->grab().toImage() != pending, 20000);
+        const QImage arrived = m_window->grab().toImage();
+        QVERIFY(arrived.save(QDir(shots()).filePath("picture-arrived.png")));
+        QVERIFY2(strongestContrast(arrived, band) > 2, "the picture never showed");
+        QCOMPARE(geometry(), before);
+        QVERIFY(before.contains("landscape") && before.contains("gamePanel") && before.contains("primaryButton"));
+    }
+
     // Every label and button shows its whole text in every state, at the window's first size
     // and at its smallest, before and after the pack is installed; the headline keeps its full
     // size where that fits.
