@@ -364,6 +364,7 @@ void Application::connectApplicationSignals()
     // the redirect carrier.
     connect(this, &Application::oauthReplyRecieved, OAuthRedirects::instance(), &OAuthRedirects::deliver);
     connect(this, &QCoreApplication::aboutToQuit, this, [this] {
+        m_settings->resumeSave();
         if (m_instances)
             m_instances->saveNow();
         if (m_logFile) {
@@ -393,6 +394,9 @@ void Application::setUpInterface()
 void Application::applyBrandedDefaults()
 {
     // The branded build manages Java itself and never asks the player to retry a download.
+    // The settings file is written once for all of them, and only after the main window's first
+    // frame (or at the end, whichever comes first): a durable write waits for the disk.
+    m_settings->suspendSave();
     m_settings->set(GlobalSettingKeys::AutomaticJavaSwitch, true);
     m_settings->set(GlobalSettingKeys::AutomaticJavaDownload, BuildConfig.javaDownloaderEnabled);
     m_settings->set(GlobalSettingKeys::NumberOfManualRetries, 0);
@@ -791,7 +795,13 @@ void Application::showMainWindow()
         m_launches->setMainWindow(m_mainWindow);
     connect(m_mainWindow, &VarnoWindow::isClosing, this, &Application::on_windowClose);
     m_openWindows++;
-    // Asked for by the start-up benchmark.
+    // The settings held back at start-up are written once the window is on the screen.
+    m_mainWindow->installEventFilter(new FirstPaintMark(m_mainWindow, [settings = std::weak_ptr<GlobalSettings>(m_settings)] {
+        qInfo() << "<> First frame shown.";
+        if (const auto held = settings.lock())
+            held->resumeSave();
+    }));
+    // Asked for by the start-up benchmark; the filter installed last sees the frame first.
     if (!qEnvironmentVariableIsEmpty("TORVELLAHOLD_MARK_FIRST_PAINT"))
         m_mainWindow->installEventFilter(new FirstPaintMark(m_mainWindow));
     m_mainWindow->show();

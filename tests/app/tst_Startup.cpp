@@ -72,6 +72,15 @@ QString currentLog(const QString &dataDir)
     return readFile(dataDir + QStringLiteral("/logs/TorvellaHold-0.log"));
 }
 
+const QString savingSettings = QStringLiteral("Saving INI settings to \"quarnlauncher.cfg\"");
+
+// Whether the log shows the window's first frame and the settings file written after it.
+bool settingsWrittenAfterFirstFrame(const QString &log)
+{
+    const qsizetype frame = log.indexOf(QLatin1String("<> First frame shown."));
+    return frame >= 0 && log.indexOf(savingSettings, frame) > frame;
+}
+
 }  // namespace
 
 class StartupTest : public QObject {
@@ -162,7 +171,8 @@ private slots:
         writeFile(data + QStringLiteral("/instances/Kept/notes.txt.first-QbWmZe"), "mine");
         Launcher launcher(home.path());
         launcher.start({QStringLiteral("--dir"), data});
-        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Updater started.")), startCeiling);
+        // The settings file's leftovers go with its first write, after the first frame.
+        QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(currentLog(data)), startCeiling);
         const QString log = currentLog(data);
         QVERIFY2(log.indexOf(QLatin1String("<> Instances loaded.")) < log.indexOf(QLatin1String("<> Accounts loaded.")), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("Instance path              : \"instances\"")));
@@ -300,7 +310,8 @@ private slots:
                   "AutomaticJavaSwitch=false\nProxyPassword=hunter2\nCFKeyOverride=secret-key\nMaxMemoryAlloc=2048\n");
         Launcher launcher(home.path());
         launcher.start({QStringLiteral("--dir"), data});
-        QTRY_VERIFY_WITH_TIMEOUT(currentLog(data).contains(QLatin1String("<> Updater started.")), startCeiling);
+        // The settings are written after the window's first frame.
+        QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(currentLog(data)), startCeiling);
         launcher.stop();
 
         QSettings stored(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat);
@@ -322,6 +333,23 @@ private slots:
         QVERIFY(readFile(store).contains(QLatin1String("secret-key")));
         QVERIFY(!currentLog(data).contains(QLatin1String("hunter2")));
         QVERIFY(!currentLog(data).contains(QLatin1String("secret-key")));
+    }
+
+    // A first start writes the settings file once, with the branded defaults, and only after the
+    // window's first frame: the durable write waits for the disk, and the frame need not.
+    void firstStartWritesTheSettingsOnce()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        Launcher launcher(home.path());
+        launcher.start({QStringLiteral("--dir"), data});
+        QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(currentLog(data)), startCeiling);
+        launcher.stop();
+        QCOMPARE(currentLog(data).count(savingSettings), 1);
+        QSettings stored(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat);
+        QCOMPARE(stored.value("NumberOfManualRetries").toInt(), 0);
+        // A value equal to its default is left out of the file.
+        QCOMPARE(stored.value("AutomaticJavaSwitch", true).toBool(), true);
     }
 
     void proxyAndUserAgentReachTheRequests()
