@@ -19,19 +19,20 @@ namespace {
 
 Q_LOGGING_CATEGORY(iconsLogC, "launcher.icons")
 
-// A null icon when Qt cannot read the file as an image. JPEG files go through a pixmap: the
-// icon engine's lazy loading keeps no data for them.
+// A null icon when Qt cannot read the file as an image. One reader finds the format and reads
+// every picture the file holds (an .ico holds several sizes): asking it first whether it can
+// read, and then handing the file to the icon, which opens and sniffs it again, read each file
+// twice.
 QIcon loadPicture(const QString &path)
 {
     QIcon icon;
-    if (path.endsWith(QLatin1String(".jpg")) || path.endsWith(QLatin1String(".jpeg"))) {
-        icon.addPixmap(QPixmap(path), QIcon::Normal, QIcon::Off);
-        return icon;
+    QImageReader reader(path);
+    QImage picture;
+    while (reader.read(&picture)) {
+        icon.addPixmap(QPixmap::fromImage(picture), QIcon::Normal, QIcon::Off);
+        if (!reader.jumpToNextImage())
+            break;
     }
-    // The icon engine takes any file and stays non-null, so readability is asked first.
-    if (!QImageReader(path).canRead())
-        return icon;
-    icon.addFile(path, QSize(), QIcon::Normal, QIcon::Off);
     return icon;
 }
 
@@ -252,6 +253,8 @@ void IconList::scan()
             removeFileVariant(path);
     }
 
+    // The rows in place stay in order: only the ones added below need a place among them.
+    const qsizetype sortedRows = m_sorted ? m_icons.size() : 0;
     QStringList toWatch;
     for (const QString &path : onDisk) {
         if (known.contains(path))
@@ -277,7 +280,8 @@ void IconList::scan()
     // One call for all: each single addition rebuilds the watcher's own bookkeeping.
     if (!toWatch.isEmpty())
         m_watcher->addPaths(toWatch);
-    sortIconList();
+    if (sortedRows < m_icons.size())
+        sortIconList(sortedRows);
 }
 
 void IconList::removeFileVariant(const QString &path)
@@ -375,7 +379,7 @@ bool IconList::addIcon(const QString &key, const QString &name, const QString &p
     return true;
 }
 
-void IconList::sortIconList()
+void IconList::sortIconList(qsizetype sortedRows)
 {
     qCDebug(iconsLogC) << "Sorting icon list...";
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -383,8 +387,12 @@ void IconList::sortIconList()
     QStringList keysBefore;
     for (const QModelIndex &index : before)
         keysBefore.append(m_icons.at(index.row()).key);
-    std::stable_sort(m_icons.begin(), m_icons.end(),
-                     [](const KVLIcon &a, const KVLIcon &b) { return QString::localeAwareCompare(a.key, b.key) < 0; });
+    const auto byKey = [](const KVLIcon &a, const KVLIcon &b) { return QString::localeAwareCompare(a.key, b.key) < 0; };
+    // The same order as a stable sort of all rows, for a fraction of the comparisons.
+    const auto firstNew = m_icons.begin() + sortedRows;
+    std::stable_sort(firstNew, m_icons.end(), byKey);
+    std::inplace_merge(m_icons.begin(), firstNew, m_icons.end(), byKey);
+    m_sorted = true;
     reindex();
     QModelIndexList after;
     for (const QString &key : std::as_const(keysBefore))

@@ -73,7 +73,8 @@ private:
     void addThemeIcon(const QString &name, const QStringList &builtInFiles = {});
     bool addIcon(const QString &key, const QString &name, const QString &path, IconType type);
     void removeFileVariant(const QString &path);
-    void sortIconList();
+    // The first `sortedRows` rows are in order already.
+    void sortIconList(qsizetype sortedRows);
     void reindex();
     void startWatching();
     void stopWatching();
@@ -81,6 +82,8 @@ private:
 
     shared_qobject_ptr<QFileSystemWatcher> m_watcher;
     bool m_watching = false;
+    // Whether the rows have been put in order once; rows are only ever added at the end after that.
+    bool m_sorted = false;
     QMap<QString, int> m_nameIndex;
     QList<KVLIcon> m_icons;
     QDir m_dir;
