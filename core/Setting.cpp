@@ -16,11 +16,17 @@ QVariant Setting::get() const
 
 void Setting::set(QVariant value)
 {
-    if (value != get())
-        emit SettingChanged(*this, value);
+    if (value == get())
+        return;
+    // The storage first, as its listeners and this setting's expect the stored value.
+    if (m_storage)
+        m_storage->settingChanged(*this, value);
+    emit SettingChanged(*this, value);
 }
 
 void Setting::reset()
 {
+    if (m_storage)
+        m_storage->settingWasReset(*this);
     emit settingReset(*this);
 }

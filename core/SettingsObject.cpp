@@ -34,13 +34,18 @@ SettingsObject::SettingsObject(QObject *parent) : QObject(parent) {}
 
 SettingsObject::~SettingsObject()
 {
+    // A setting held elsewhere (an instance's override of a global one) outlives this object:
+    // it falls back to its default and stores nothing.
+    for (const auto &setting : std::as_const(m_settings)) {
+        if (setting->m_storage == this)
+            setting->m_storage = nullptr;
+    }
     m_settings.clear();
 }
 
 std::shared_ptr<Setting> SettingsObject::adopt(std::shared_ptr<Setting> setting)
 {
     setting->m_storage = this;
-    connectSignals(*setting);
     m_settings.insert(setting->id(), setting);
     return setting;
 }
@@ -132,12 +137,16 @@ bool SettingsObject::reload()
     return true;
 }
 
-void SettingsObject::connectSignals(const Setting &setting)
+void SettingsObject::settingChanged(const Setting &setting, const QVariant &value)
 {
-    connect(&setting, &Setting::SettingChanged, this, &SettingsObject::changeSetting);
-    connect(&setting, &Setting::SettingChanged, this, &SettingsObject::SettingChanged);
-    connect(&setting, &Setting::settingReset, this, &SettingsObject::resetSetting);
-    connect(&setting, &Setting::settingReset, this, &SettingsObject::settingReset);
+    changeSetting(setting, value);
+    emit SettingChanged(setting, value);
+}
+
+void SettingsObject::settingWasReset(const Setting &setting)
+{
+    resetSetting(setting);
+    emit settingReset(setting);
 }
 
 QString SettingsObject::getPathFromBookmark(const QString &id)

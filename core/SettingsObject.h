@@ -134,7 +134,11 @@ protected slots:
 protected:
     friend class Setting;
     virtual QVariant retrieveValue(const Setting &setting) = 0;
-    void connectSignals(const Setting &setting);
+    // A setting of this object changed or was reset: stored here, then announced. Called by
+    // the setting itself before it announces the change: instances register some forty
+    // settings each, and four signal connections per setting were most of loading them.
+    void settingChanged(const Setting &setting, const QVariant &value);
+    void settingWasReset(const Setting &setting);
 
     QMap<QString, std::shared_ptr<Setting>> m_settings;
     SecurityBookmarkFileAccess m_sandboxedFileAccess{false};
