@@ -74,11 +74,15 @@ QString currentLog(const QString &dataDir)
 
 const QString savingSettings = QStringLiteral("Saving INI settings to \"quarnlauncher.cfg\"");
 
-// Whether the log shows the window's first frame and the settings file written after it.
-bool settingsWrittenAfterFirstFrame(const QString &log)
+// Whether the log shows the window's first frame and the settings file written after it. The
+// log line comes before the write, so the file itself must show the save as well: a save puts
+// the format's version in, which none of the files the tests start from has.
+bool settingsWrittenAfterFirstFrame(const QString &dataDir)
 {
+    const QString log = currentLog(dataDir);
     const qsizetype frame = log.indexOf(QLatin1String("<> First frame shown."));
-    return frame >= 0 && log.indexOf(savingSettings, frame) > frame;
+    return frame >= 0 && log.indexOf(savingSettings, frame) > frame &&
+           QSettings(dataDir + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat).contains("ConfigVersion");
 }
 
 }  // namespace
@@ -172,7 +176,7 @@ private slots:
         Launcher launcher(home.path());
         launcher.start({QStringLiteral("--dir"), data});
         // The settings file's leftovers go with its first write, after the first frame.
-        QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(currentLog(data)), startCeiling);
+        QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(data), startCeiling);
         const QString log = currentLog(data);
         QVERIFY2(log.indexOf(QLatin1String("<> Instances loaded.")) < log.indexOf(QLatin1String("<> Accounts loaded.")), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("Instance path              : \"instances\"")));
@@ -311,7 +315,7 @@ private slots:
         Launcher launcher(home.path());
         launcher.start({QStringLiteral("--dir"), data});
         // The settings are written after the window's first frame.
-        QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(currentLog(data)), startCeiling);
+        QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(data), startCeiling);
         launcher.stop();
 
         QSettings stored(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat);
@@ -343,7 +347,7 @@ private slots:
         const QString data = home.filePath(QStringLiteral("data"));
         Launcher launcher(home.path());
         launcher.start({QStringLiteral("--dir"), data});
-        QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(currentLog(data)), startCeiling);
+        QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(data), startCeiling);
         launcher.stop();
         QCOMPARE(currentLog(data).count(savingSettings), 1);
         QSettings stored(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat);
