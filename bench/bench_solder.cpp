@@ -1,6 +1,6 @@
-// A Solder build as the Technic install unpacks it: 20 archives of 100 entries each extracted
-// in order into one game folder, then the user's permissions fixed, against bsdtar -xf of each
-// archive followed by chmod -R u+rwX, in the same run.
+// A Solder build as the Technic install unpacks it (TechnicInstall::extractLayers): 20 archives
+// of 100 entries each extracted in order into one game folder, then the user's permissions
+// fixed, against bsdtar -xf of each archive followed by chmod -R u+rwX, in the same run.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,7 +16,6 @@
 #include "BenchUtil.h"
 #include "core/Task.h"
 #include "core/archive/ArchiveWriter.h"
-#include "core/archive/KVLZip.h"
 #include "modplatform/technic/TechnicInstall.h"
 
 namespace {
@@ -78,11 +77,8 @@ int main(int argc, char *argv[])
     const double ours = Bench::bestOfInFolder(
         5,
         [&](const QString &target) {
-            QDir().mkpath(target);
-            for (const QString &zip : std::as_const(paths)) {
-                if (!KVLZip::extractDir(zip, target))
-                    return false;
-            }
+            if (!TechnicInstall::extractLayers(paths, target))
+                return false;
             Quiet task;
             QElapsedTimer timer;
             timer.start();

@@ -105,7 +105,8 @@ bool collectFileListRecursively(const QString &rootDir, const QString &subDir, Q
     return collectRecursively(rootDir, subDir, files, excludeFilter, visited);
 }
 
-ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QString &target, const ExtractionObserver &observer)
+ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QString &target, const ExtractionObserver &observer,
+                         Landing landing)
 {
     const QString targetRoot = QDir(target).absolutePath();
     qDebug() << "Extracting subdir" << subdir << "from" << zip.getZipName() << "to" << targetRoot;
@@ -123,9 +124,10 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
         observer.counted(files.size());
 
     ArchiveStaging staging(targetRoot);
+    const bool direct = landing == Landing::Direct;
     QString error;
-    if (!staging.prepare(&error)) {
-        result.error = error;
+    if (direct ? !FS::ensureFolderPathExists(targetRoot) : !staging.prepare(&error)) {
+        result.error = direct ? translate("Could not create the folder %1").arg(targetRoot) : error;
         return result;
     }
     // What the headers declare is what the disk writer makes room for, whatever the data holds.
@@ -141,7 +143,9 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
     }
 
     auto disk = ArchiveWriter::createDiskWriter();
-    const QString stagingRoot = staging.root();
+    // Written straight into the target, the entries still go through the disk writer's refusal
+    // of symbolic links on their way, which the move out of a staging folder checks otherwise.
+    const QString stagingRoot = direct ? targetRoot : staging.root();
     const QDir stagingDir(stagingRoot);
     QSet<QString> madeFolders;
     const bool walked = zip.parse([&](ArchiveReader::File *file) {
@@ -173,7 +177,8 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
             }
             madeFolders.insert(placement->subPath);
         }
-        if (!file->writeFile(disk.get(), staging.stagedPath(placement->targetPath), stagingDir, false)) {
+        const QString written = direct ? placement->targetPath : staging.stagedPath(placement->targetPath);
+        if (!file->writeFile(disk.get(), written, stagingDir, false)) {
             result.error = file->dataError().isEmpty() ? failed() : file->dataError();
             return false;
         }
@@ -191,16 +196,17 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
         result.extracted.clear();
         return result;
     }
-    if (!staging.commit(&error)) {
+    if (!direct && !staging.commit(&error)) {
         result.error = error;
         result.extracted.clear();
     }
     return result;
 }
 
-std::optional<QStringList> extractSubDir(ArchiveReader *zip, const QString &subdir, const QString &target)
+namespace {
+
+std::optional<QStringList> reported(ExtractionResult result)
 {
-    ExtractionResult result = extract(*zip, subdir, target);
     if (result.error) {
         qWarning().noquote() << *result.error;
         return std::nullopt;
@@ -210,9 +216,24 @@ std::optional<QStringList> extractSubDir(ArchiveReader *zip, const QString &subd
     return result.extracted;
 }
 
+}  // namespace
+
+std::optional<QStringList> extractSubDir(ArchiveReader *zip, const QString &subdir, const QString &target)
+{
+    return reported(extract(*zip, subdir, target));
+}
+
 std::optional<QStringList> extractDir(const QString &fileCompressed, const QString &dir)
 {
     return extractDir(fileCompressed, QString(), dir);
+}
+
+std::optional<QStringList> extractDirDirect(const QString &fileCompressed, const QString &dir)
+{
+    if (QFileInfo(fileCompressed).size() == emptyZipSize)
+        return QStringList();
+    ArchiveReader zip(fileCompressed);
+    return reported(extract(zip, QString(), dir, {}, Landing::Direct));
 }
 
 std::optional<QStringList> extractDir(const QString &fileCompressed, const QString &subdir, const QString &dir)

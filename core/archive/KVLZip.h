@@ -53,12 +53,23 @@ struct ExtractionResult {
     QStringList extracted;
 };
 
+// Where the entries are written on their way.
+enum class Landing {
+    // in a folder beside the target, moved into it once every entry was written
+    Staged,
+    // straight into a target that nobody sees before the caller's own commit (an instance
+    // being made): a failure leaves what was written there, for the caller to throw away
+    // with the rest of it
+    Direct,
+};
+
 // The one extraction every caller goes through. Entry names and `subdir` are cleaned alike
 // (ArchiveStaging::cleanEntryName). Before anything is written, the sizes the entries declare
 // are held against the free space of the target; an entry that climbs out of the target, whose
 // data does not match its header, or that cannot be written fails the whole extraction, and
 // the target only changes once every entry was written.
-ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QString &target, const ExtractionObserver &observer = {});
+ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QString &target, const ExtractionObserver &observer = {},
+                         Landing landing = Landing::Staged);
 
 // Extracts the entries whose names begin with `subdir`, without that prefix, into `target`.
 // An entry that would land outside the target fails the whole extraction, and the target is
@@ -66,6 +77,8 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
 std::optional<QStringList> extractSubDir(ArchiveReader *zip, const QString &subdir, const QString &target);
 std::optional<QStringList> extractDir(const QString &fileCompressed, const QString &dir);
 std::optional<QStringList> extractDir(const QString &fileCompressed, const QString &subdir, const QString &dir);
+// Like extractDir, for a target that is itself unseen until the caller commits it (Landing::Direct).
+std::optional<QStringList> extractDirDirect(const QString &fileCompressed, const QString &dir);
 
 // Extracts one entry (exact name) to `target`, replacing what is there only on success. Links
 // may not lead out of the folder that holds the target.

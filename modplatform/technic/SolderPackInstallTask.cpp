@@ -8,7 +8,6 @@
 
 #include "core/FileSystem.h"
 #include "core/Json.h"
-#include "core/archive/KVLZip.h"
 #include "modplatform/modpack/PackAddress.h"
 #include "modplatform/technic/SolderPackManifest.h"
 #include "modplatform/technic/TechnicInstall.h"
@@ -161,15 +160,12 @@ void SolderPackInstallTask::downloadSucceeded()
     const QString extractDir = FS::PathCombine(stagingFolder(), QStringLiteral("minecraft"));
     const QString downloads = m_outputDir.path();
     const int count = m_modCount;
-    m_extractFuture = QtConcurrent::run(QThreadPool::globalInstance(), [extractDir, downloads, count] {
-        if (!FS::ensureFolderPathExists(extractDir))
-            return false;
-        // Later archives over earlier ones: the build lists its layers in order.
-        for (int i = 0; i < count; ++i) {
-            if (!KVLZip::extractDir(FS::PathCombine(downloads, QString::number(i)), extractDir))
-                return false;
-        }
-        return true;
+    // The build lists its layers in order.
+    QStringList archives;
+    for (int i = 0; i < count; ++i)
+        archives.append(FS::PathCombine(downloads, QString::number(i)));
+    m_extractFuture = QtConcurrent::run(QThreadPool::globalInstance(), [extractDir, archives] {
+        return TechnicInstall::extractLayers(archives, extractDir);
     });
     connect(&m_extractFutureWatcher, &QFutureWatcherBase::finished, this, &SolderPackInstallTask::extractFinished);
     connect(&m_extractFutureWatcher, &QFutureWatcherBase::canceled, this, &SolderPackInstallTask::extractAborted);

@@ -5,7 +5,9 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include "core/FileSystem.h"
 #include "core/QObjectPtr.h"
+#include "core/archive/KVLZip.h"
 #include "core/Task.h"
 #include "modplatform/technic/TechnicPackProcessor.h"
 #include "net/SecureAddress.h"
@@ -13,6 +15,17 @@
 Q_LOGGING_CATEGORY(technicInstallC, "launcher.modplatform.technic")
 
 namespace TechnicInstall {
+
+bool extractLayers(const QStringList &archives, const QString &folder)
+{
+    if (!FS::ensureFolderPathExists(folder))
+        return false;
+    for (const QString &archive : archives) {
+        if (!KVLZip::extractDirDirect(archive, folder))
+            return false;
+    }
+    return true;
+}
 
 void fixPermissions(const QString &root, Task &task)
 {

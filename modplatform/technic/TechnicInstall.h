@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,6 +13,12 @@ class Task;
 // The steps both Technic install tasks end with, once the pack lies extracted in the staging
 // folder's "minecraft" folder.
 namespace TechnicInstall {
+
+// Extracts a Solder build's archives in their order into `folder`, later ones over earlier
+// ones. The folder is the new instance's own staging, which a failure throws away whole, so
+// each archive goes straight in: staging each again beside it moved every file once more.
+// False at the first archive that fails.
+bool extractLayers(const QStringList &archives, const QString &folder);
 
 // Gives the user read and write on everything below `root` (and execute on folders), as packs
 // zipped elsewhere often lack them. Links are left alone: changing a link's permissions would

@@ -1,4 +1,5 @@
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +32,7 @@ QStringList treeOf(const QString &root)
 }  // namespace
 
 Q_DECLARE_METATYPE(QList<ArchiveFixture::Entry>)
+Q_DECLARE_METATYPE(KVLZip::Landing)
 
 class ArchiveOperationsTest : public QObject {
     Q_OBJECT
@@ -84,37 +86,42 @@ private slots:
     }
 
     // Each archive holds good entries first and one hostile entry; nothing may appear outside
-    // the target, and the target must stay as it was.
+    // the target, and a staged extraction leaves the target as it was. Written straight into
+    // the target, the good entries may stay there: its owner throws the folder away.
     void hostileEntries_data()
     {
         QTest::addColumn<QList<Entry>>("entries");
+        QTest::addColumn<KVLZip::Landing>("landing");
         const Entry good = fileEntry("good.txt", "good");
-        QTest::newRow("parent") << QList<Entry>{good, fileEntry("../evil.txt")};
-        QTest::newRow("two parents") << QList<Entry>{good, fileEntry("../../evil.txt")};
-        QTest::newRow("parent inside a path") << QList<Entry>{good, fileEntry("a/../../evil.txt")};
-        QTest::newRow("parent with a drive letter") << QList<Entry>{good, fileEntry("C:/../../evil.txt")};
-        QTest::newRow("absolute path with parents") << QList<Entry>{good, fileEntry("/../evil.txt")};
-        QTest::newRow("sibling sharing the target's prefix") << QList<Entry>{good, fileEntry("../target-x/f")};
-        QTest::newRow("symlink out") << QList<Entry>{good, symlinkEntry("link", "../outside")};
-        QTest::newRow("symlink into a sibling sharing the target's prefix") << QList<Entry>{good, symlinkEntry("l", "../target-x/f")};
-        QTest::newRow("absolute symlink") << QList<Entry>{good, symlinkEntry("link", "/etc")};
-        QTest::newRow("symlink out, then a file through it")
-            << QList<Entry>{good, symlinkEntry("link", ".."), fileEntry("link/evil.txt")};
-        QTest::newRow("inner symlink, then a file through it")
-            << QList<Entry>{good, folderEntry("sub/"), symlinkEntry("in", "sub"), fileEntry("in/x.txt")};
-        QTest::newRow("symlink stepping out of a folder made later")
-            << QList<Entry>{good, symlinkEntry("l", "later/../../evil.txt"), symlinkEntry("later", "sub")};
-        // read as text the first link stays inside; once "later" is a link to a shallower
-        // folder, its ".." climb out
-        QTest::newRow("symlink stepping back through a part a later link takes")
-            << QList<Entry>{good, folderEntry("a/b/"), folderEntry("sub/"), symlinkEntry("a/b/l", "later/../../../evil.txt"),
-                            symlinkEntry("a/b/later", "../../sub")};
-        QTest::newRow("hard link out") << QList<Entry>{good, hardlinkEntry("h", "../outside/secret.txt")};
-        QTest::newRow("hard link to an absolute path") << QList<Entry>{good, hardlinkEntry("h", "/etc/passwd")};
+        for (const auto landing : {KVLZip::Landing::Staged, KVLZip::Landing::Direct}) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(QString(landing == KVLZip::Landing::Staged ? "staged: " : "direct: ") + name));
+            };
+            const auto add = [&](const char *name, const QList<Entry> &entries) { row(name) << entries << landing; };
+            add("parent", {good, fileEntry("../evil.txt")});
+            add("two parents", {good, fileEntry("../../evil.txt")});
+            add("parent inside a path", {good, fileEntry("a/../../evil.txt")});
+            add("parent with a drive letter", {good, fileEntry("C:/../../evil.txt")});
+            add("absolute path with parents", {good, fileEntry("/../evil.txt")});
+            add("sibling sharing the target's prefix", {good, fileEntry("../target-x/f")});
+            add("symlink out", {good, symlinkEntry("link", "../outside")});
+            add("symlink into a sibling sharing the target's prefix", {good, symlinkEntry("l", "../target-x/f")});
+            add("absolute symlink", {good, symlinkEntry("link", "/etc")});
+            add("symlink out, then a file through it", {good, symlinkEntry("link", ".."), fileEntry("link/evil.txt")});
+            add("inner symlink, then a file through it", {good, folderEntry("sub/"), symlinkEntry("in", "sub"), fileEntry("in/x.txt")});
+            add("symlink stepping out of a folder made later", {good, symlinkEntry("l", "later/../../evil.txt"), symlinkEntry("later", "sub")});
+            // read as text the first link stays inside; once "later" is a link to a shallower
+            // folder, its ".." climb out
+            add("symlink stepping back through a part a later link takes",
+                {good, folderEntry("a/b/"), folderEntry("sub/"), symlinkEntry("a/b/l", "later/../../../evil.txt"), symlinkEntry("a/b/later", "../../sub")});
+            add("hard link out", {good, hardlinkEntry("h", "../outside/secret.txt")});
+            add("hard link to an absolute path", {good, hardlinkEntry("h", "/etc/passwd")});
+        }
     }
     void hostileEntries()
     {
         QFETCH(QList<Entry>, entries);
+        QFETCH(KVLZip::Landing, landing);
         QTemporaryDir dir;
         const QString archive = dir.filePath("hostile.tar");
         QVERIFY(write(archive, entries, "pax"));
@@ -123,10 +130,27 @@ private slots:
         QVERIFY(TestFiles::write(dir.filePath("deep/outside/secret.txt"), "secret"));
         const QStringList before = treeOf(dir.path());
 
-        const auto extracted = KVLZip::extractDir(archive, target);
-        QVERIFY(!extracted);
-        QCOMPARE(treeOf(dir.path()), before);
+        KVLZip::ArchiveReader reader(archive);
+        const KVLZip::ExtractionResult result = KVLZip::extract(reader, QString(), target, {}, landing);
+        QVERIFY(result.error);
+        QVERIFY(result.extracted.isEmpty());
+        QStringList after = treeOf(dir.path());
+        if (landing == KVLZip::Landing::Direct) {
+            // only below the target, and nothing there but what the archive names
+            const QStringList inTarget = after.filter(QRegularExpression("^deep/target/."));
+            const QString realTarget = QFileInfo(target).canonicalFilePath() + "/";
+            for (const QString &path : inTarget) {
+                const QFileInfo left(dir.filePath(path));
+                QVERIFY2(!left.isSymLink() || left.canonicalFilePath().startsWith(realTarget), qPrintable(path));
+                after.removeOne(path);
+            }
+            QVERIFY(inTarget.contains("deep/target/mine.txt"));
+            after << "deep/target/mine.txt";
+            after.sort();
+        }
+        QCOMPARE(after, before);
         QCOMPARE(TestFiles::read(target + "/mine.txt"), QByteArray("mine"));
+        QCOMPARE(TestFiles::read(dir.filePath("deep/outside/secret.txt")), QByteArray("secret"));
     }
 
     // An empty name stands for the target itself: written, it would land on the folder that
