@@ -47,6 +47,7 @@
 #include "UpdateMarkers.h"
 #include "ApplicationVarnoHost.h"
 #include "ui/branded/VarnoWindow.h"
+#include "ui/icons/IconUtils.h"
 #include "core/Config.h"
 #include "core/FileSystem.h"
 #include "core/Json.h"
@@ -402,7 +403,7 @@ void Application::applyBrandedDefaults()
     m_settings->set(GlobalSettingKeys::NumberOfManualRetries, 0);
 
     m_themeManager->applyCurrentlySelectedTheme(true);
-    setWindowIcon(QIcon(QStringLiteral(":/varno/icon.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")))));
 }
 
 Application::~Application()

@@ -340,7 +340,9 @@ private slots:
     }
 
     // A first start writes the settings file once, with the branded defaults, and only after the
-    // window's first frame: the durable write waits for the disk, and the frame need not.
+    // window's first frame: the durable write waits for the disk, and the frame need not. The
+    // window shows the valley (a JPEG) and its own PNG icons, no cat: of the image plugins only
+    // the JPEG one is loaded. Reading a PNG the ordinary way loaded every plugin to ask it.
     void firstStartWritesTheSettingsOnce()
     {
         QTemporaryDir home;
@@ -348,6 +350,12 @@ private slots:
         Launcher launcher(home.path());
         launcher.start({QStringLiteral("--dir"), data});
         QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(data), startCeiling);
+        const QString maps = QStringLiteral("/proc/%1/maps").arg(launcher.process().processId());
+        // the valley is decoded on a worker, at about the first frame
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(maps).contains(QLatin1String("imageformats/libqjpeg.so")), startCeiling);
+        const QString loaded = readFile(maps);
+        for (const char *plugin : {"libqgif.so", "libqico.so", "libqsvg.so", "libqwebp.so", "libqtiff.so"})
+            QVERIFY2(!loaded.contains(QLatin1String(plugin)), plugin);
         launcher.stop();
         QCOMPARE(currentLog(data).count(savingSettings), 1);
         QSettings stored(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat);

@@ -26,6 +26,7 @@
 
 #include "branded/VarnoBrandingTextures.h"
 #include "core/Config.h"
+#include "ui/icons/IconUtils.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ void VarnoWindow::build()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(BuildConfig.testProfile ? tr("Torvella Varno — Тест") : QStringLiteral("Torvella Varno"));
     // Decoded once for the window's icon and the header's.
-    const QPixmap icon(QStringLiteral(":/varno/icon.png"));
+    const QPixmap icon = QPixmap::fromImage(IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")));
     setWindowIcon(QIcon(icon));
     if (const QString family = VarnoBrandingTextures::brandFamily(); !family.isEmpty()) {
         QFont windowFont = font();

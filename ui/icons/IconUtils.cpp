@@ -2,6 +2,8 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 
 namespace IconUtils {
 
@@ -31,6 +33,14 @@ QString findBestIconIn(const QString &folder, const QString &key)
             return file.absoluteFilePath();
     }
     return QString();
+}
+
+QImage readOwnPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    // with the format named and no guessing, the built-in reader takes it without the plugins
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 }  // namespace IconUtils
