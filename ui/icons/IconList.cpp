@@ -19,21 +19,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(iconsLogC, "launcher.icons")
 
-// A null icon when Qt cannot read the file as an image. One reader finds the format and reads
-// every picture the file holds (an .ico holds several sizes): asking it first whether it can
-// read, and then handing the file to the icon, which opens and sniffs it again, read each file
-// twice.
-QIcon loadPicture(const QString &path)
+// Whether Qt reads the file as an image, from its first bytes: the picture itself is read when
+// it is first shown.
+bool isPicture(const QString &path)
 {
-    QIcon icon;
-    QImageReader reader(path);
-    QImage picture;
-    while (reader.read(&picture)) {
-        icon.addPixmap(QPixmap::fromImage(picture), QIcon::Normal, QIcon::Off);
-        if (!reader.jumpToNextImage())
-            break;
-    }
-    return icon;
+    return QImageReader(path).canRead();
 }
 
 }  // namespace
@@ -215,7 +205,7 @@ void IconList::fileChanged(const QString &path)
     const int row = getIconIndex(keyOf(path));
     if (row < 0)
         return;
-    const QIcon picture = loadPicture(path);
+    const QIcon picture = IconVariant::readFile(path);
     if (picture.availableSizes(QIcon::Normal, QIcon::Off).isEmpty())
         return;
     KVLIcon &entry = m_icons[row];
@@ -358,9 +348,9 @@ void IconList::addThemeIcon(const QString &name, const QStringList &builtInFiles
 
 bool IconList::addIcon(const QString &key, const QString &name, const QString &path, IconType type)
 {
-    const QIcon picture = loadPicture(path);
-    if (picture.isNull())
+    if (!isPicture(path))
         return false;
+    const QIcon picture;
     const int row = m_nameIndex.value(key, -1);
     if (row >= 0) {
         m_icons[row].replace(type, picture, path);

@@ -1,5 +1,9 @@
 #include "KVLIcon.h"
 
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+
 IconType operator--(IconType &type, int)
 {
     const IconType before = type;
@@ -21,6 +25,29 @@ QIcon IconVariant::builtInIcon() const
     return builtIn;
 }
 
+QIcon IconVariant::fileIcon() const
+{
+    if (icon.isNull() && !filePath.isEmpty())
+        icon = readFile(filePath);
+    return icon;
+}
+
+// One reader finds the format and reads every picture the file holds: asking it first whether it
+// can read, and then handing the file to the icon, which opens and sniffs it again, read each
+// file twice.
+QIcon IconVariant::readFile(const QString &path)
+{
+    QIcon icon;
+    QImageReader reader(path);
+    QImage picture;
+    while (reader.read(&picture)) {
+        icon.addPixmap(QPixmap::fromImage(picture), QIcon::Normal, QIcon::Off);
+        if (!reader.jumpToNextImage())
+            break;
+    }
+    return icon;
+}
+
 QString KVLIcon::name() const
 {
     return displayName.isEmpty() ? key : displayName;
@@ -40,6 +67,8 @@ QIcon KVLIcon::icon() const
     const IconVariant &current = variants[currentType];
     if (!current.icon.isNull())
         return current.icon;
+    if (!current.filePath.isEmpty())
+        return current.fileIcon();
     // As QIcon::fromTheme(name, fallback) decides, with the fallback made only when it shows.
     const QIcon themed = QIcon::fromTheme(current.themeName);
     if (!themed.isNull() && !themed.availableSizes().isEmpty())

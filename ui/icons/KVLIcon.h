@@ -22,7 +22,10 @@ IconType operator--(IconType &type, int);
 
 // One picture source of an icon.
 struct IconVariant {
-    QIcon icon;         // null for a theme variant
+    // Null for a theme variant. A file variant's picture is read from its file at the first
+    // question (fileIcon): reading every file of the icons folder when the list is built cost
+    // the start two thirds of the list's time.
+    mutable QIcon icon;
     QString themeName;  // empty for a file variant
     QString filePath;   // empty for a theme variant
     // A theme variant's own picture files, for an icon theme that lacks the name. The icon of
@@ -32,8 +35,12 @@ struct IconVariant {
     mutable QIcon builtIn;
 
     QIcon builtInIcon() const;
+    // Null when the file holds no picture after all.
+    QIcon fileIcon() const;
+    // Every picture a file holds (an .ico holds several sizes); null when Qt cannot read it.
+    static QIcon readFile(const QString &path);
 
-    bool present() const { return !icon.isNull() || !themeName.isEmpty(); }
+    bool present() const { return !icon.isNull() || !filePath.isEmpty() || !themeName.isEmpty(); }
 };
 
 // One instance icon: its key and up to three ranked pictures, of which the highest present one

@@ -364,6 +364,8 @@ private slots:
     {
         QVERIFY(writeImage(iconFile(QStringLiteral("foo.png")), Qt::red));
         auto icons = makeList();
+        // shown once, so the picture is read before the edit
+        QCOMPARE(centreOf(icons->getIcon(QStringLiteral("foo"))), QColor(Qt::red));
         QSignalSpy updated(icons.get(), &IconList::iconUpdated);
         QSignalSpy changed(icons.get(), &QAbstractItemModel::dataChanged);
         QVERIFY(writeImage(iconFile(QStringLiteral("foo.png")), Qt::green));
