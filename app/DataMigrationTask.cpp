@@ -1,6 +1,6 @@
 #include "DataMigrationTask.h"
 
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 DataMigrationTask::DataMigrationTask(const QString &sourcePath, const QString &targetPath, PathFilter pathMatcher)
     : Task(), m_copy(sourcePath, targetPath)

@@ -8,7 +8,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrl>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "VarnoAuth.h"
 #include "VarnoGameBranding.h"

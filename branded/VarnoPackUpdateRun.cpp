@@ -3,7 +3,7 @@
 #include <QFutureWatcher>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "core/AbandonedLock.h"
 

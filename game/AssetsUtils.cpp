@@ -13,7 +13,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QVariantMap>
-#include <QtConcurrent>
+#include <QtConcurrentMap>
 
 namespace AssetsUtils {
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QPromise>
 #include <QRegularExpression>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "core/FileSystem.h"
 #include "core/FolderClone.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "core/Digest.h"
 

@@ -14,7 +14,7 @@
 #include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "core/ApplicationServices.h"
 #include "core/Config.h"

@@ -1,7 +1,7 @@
 #include "PackInstallTask.h"
 
 #include <QLoggingCategory>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "core/FileSystem.h"
 #include "core/FolderCopy.h"

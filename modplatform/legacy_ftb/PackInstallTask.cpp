@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "core/ApplicationServices.h"
 #include "core/Config.h"

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QLoggingCategory>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"

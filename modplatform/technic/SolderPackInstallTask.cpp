@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "core/FileSystem.h"
 #include "core/Json.h"
