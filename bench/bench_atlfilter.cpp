@@ -56,6 +56,8 @@ double keystrokeMs(Atl::FilterModel &filter, const QString &before, const QStrin
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QList<ATLauncher::IndexedPack> packs = makePacks();
 
