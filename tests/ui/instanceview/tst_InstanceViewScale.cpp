@@ -7,7 +7,6 @@
 #include <set>
 
 #include "instances/InstanceList.h"
-#include "support/ui/UiShots.h"
 #include "ui/instanceview/InstanceView.h"
 
 namespace {
@@ -150,7 +149,6 @@ private slots:
         const std::set<int> onScreen = tilesIn(m_view->viewport()->rect());
         QVERIFY(!onScreen.empty());
         QVERIFY(m_delegate->paintedRows == onScreen);
-        UiShots::save(m_view.get(), QStringLiteral("mainwindow"), QStringLiteral("grid-600-scrolled"));
 
         // A band exposed by a scroll, here across the bottom of one row of tiles, paints the
         // tiles that reach into it.

@@ -160,8 +160,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(allThumbnailed(), 20000);
         QCOMPARE(row(0).data(Qt::DecorationRole).value<QIcon>().pixmap(256).toImage().pixelColor(128, 128), QColor(Qt::darkYellow));
         click(0);
-        view()->viewport()->update();
-        QTest::qWait(0);
+        // grab() paints the page as it stands, so the selection shows without a turn of the loop.
+        QVERIFY(view()->selectionModel()->isSelected(row(0)));
         QVERIFY(UiShots::save(&m_host->container, shotsArea, "screenshots"));
     }
 
