@@ -19,6 +19,14 @@
 // Shared by the benchmarks: best-of-N timing and the `name: value unit` output lines.
 namespace Bench {
 
+// Window benches draw offscreen unless the run names a platform (bench_startup names its own
+// display); call before the application object is made.
+inline void offscreenUnlessNamed()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // Smallest wall time in milliseconds over `runs` calls; the minimum is the least noisy figure.
 inline double bestOf(int runs, const std::function<void()> &work)
 {

@@ -56,8 +56,7 @@ double keystrokeMs(Atl::FilterModel &filter, const QString &before, const QStrin
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenUnlessNamed();
     QApplication app(argc, argv);
     const QList<ATLauncher::IndexedPack> packs = makePacks();
 

@@ -129,8 +129,7 @@ Figures measure(QAbstractItemModel *model, ProjectItemDelegate &delegate)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenUnlessNamed();
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QPixmapCache::setCacheLimit(256 * 1024);
