@@ -1,10 +1,14 @@
-// The instance icon library over 2,000 icons in 20 sub-folders: building it, and the rescan that
-// one new file causes, each against `find` listing the same folder.
+// The instance icon library over 2,000 icons in 20 sub-folders: building it, and a new file
+// written into one of them until its row is in the model, each against `find` listing the same
+// folder.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "BenchUtil.h"
 #include "ui/icons/IconList.h"
@@ -42,13 +46,39 @@ int main(int argc, char **argv)
     Bench::print("iconlist_find_2000_ms", findTime, "ms");
     Bench::print("iconlist_construct_ratio_find", construct / findTime, "x");
 
+    // A player's change arrives through the watcher: the file is written and the time runs until
+    // the model has its row in place, as a view would show it.
     IconList list({}, icons);
     int added = 0;
-    const double rescan = Bench::bestOf(5, [&] {
-        picture.save(QStringLiteral("%1/set7/new%2.png").arg(icons).arg(added++));
-        list.directoryChanged(icons);
-    });
-    if (list.rowCount() != 2000 + added)
+    bool arrived = true;
+    double rescan = -1;
+    for (int run = 0; run < 5; ++run) {
+        // What the previous file's notices left is not part of this change.
+        QCoreApplication::processEvents();
+        const QString key = QStringLiteral("new%1").arg(added++);
+        QEventLoop loop;
+        const auto inserted = QObject::connect(&list, &QAbstractItemModel::rowsInserted, &loop, [&] {
+            if (list.getIconIndex(key) >= 0)
+                loop.quit();
+        });
+        QTimer ceiling;
+        ceiling.setSingleShot(true);
+        QObject::connect(&ceiling, &QTimer::timeout, &loop, [&] {
+            arrived = false;
+            loop.quit();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        picture.save(QStringLiteral("%1/set7/%2.png").arg(icons, key));
+        ceiling.start(10000);
+        loop.exec();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        QObject::disconnect(inserted);
+        if (rescan < 0 || ms < rescan)
+            rescan = ms;
+    }
+    QCoreApplication::processEvents();
+    if (!arrived || list.rowCount() != 2000 + added)
         return 3;
     Bench::print("iconlist_rescan_one_change_ms", rescan, "ms");
     Bench::print("iconlist_rescan_ratio_find", rescan / findTime, "x");
