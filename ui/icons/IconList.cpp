@@ -1,6 +1,6 @@
 #include "IconList.h"
 
-#include <QFileSystemWatcher>
+#include <QFile>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QMimeData>
@@ -19,11 +19,60 @@ namespace {
 
 Q_LOGGING_CATEGORY(iconsLogC, "launcher.icons")
 
+// The first bytes by which Qt's own readers of the common formats know their files.
+struct Signature {
+    QLatin1StringView suffix;
+    QByteArrayView head;
+    QByteArrayView format;
+};
+constexpr Signature signatures[] = {
+    {QLatin1StringView("png"), QByteArrayView("\x89PNG\r\n\x1a\n"), QByteArrayView("png")},
+    {QLatin1StringView("jpg"), QByteArrayView("\xff\xd8"), QByteArrayView("jpeg")},
+    {QLatin1StringView("jpeg"), QByteArrayView("\xff\xd8"), QByteArrayView("jpeg")},
+    {QLatin1StringView("gif"), QByteArrayView("GIF87a"), QByteArrayView("gif")},
+    {QLatin1StringView("gif"), QByteArrayView("GIF89a"), QByteArrayView("gif")},
+};
+
+bool readerFor(QByteArrayView format)
+{
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats.contains(format);
+}
+
 // Whether Qt reads the file as an image, from its first bytes: the picture itself is read when
-// it is first shown.
+// it is first shown. A file whose suffix and first bytes agree on a common format is taken
+// without asking the image plugins, which costs more than reading the bytes; any other file
+// goes to them, so a picture under a foreign suffix still counts.
 bool isPicture(const QString &path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    char bytes[8];
+    const qint64 got = file.read(bytes, sizeof bytes);
+    if (got <= 0)
+        return false;  // no reader takes an empty file, as a file being written still is
+    const QByteArrayView head(bytes, got);
+    const QStringView suffix = QStringView(path).mid(path.lastIndexOf(u'.') + 1);
+    for (const Signature &signature : signatures) {
+        if (suffix.compare(signature.suffix, Qt::CaseInsensitive) == 0 && head.startsWith(signature.head) && readerFor(signature.format))
+            return true;
+    }
+    file.close();
     return QImageReader(path).canRead();
+}
+
+// The name without its last suffix, whatever folder it lies in.
+QString keyOf(QStringView path)
+{
+    const QStringView name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return (dot < 0 ? name : name.left(dot)).toString();
+}
+
+bool hidden(QStringView name)
+{
+    return name.startsWith(u'.');
 }
 
 }  // namespace
@@ -41,13 +90,17 @@ IconList::IconList(const QStringList &builtinPaths, const QString &path, QObject
     for (auto it = builtins.cbegin(); it != builtins.cend(); ++it)
         addThemeIcon(it.key(), it.value());
 
-    m_watcher.reset(new QFileSystemWatcher());
-    // Any change below the icons folder rescans all of it; only a new setting moves the folder.
-    connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, [this] { directoryChanged(m_dir.path()); });
-    connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, &IconList::fileChanged);
+    m_watcher = new FolderWatcher(this);
+    connect(m_watcher, &FolderWatcher::entryChanged, this, &IconList::entryChanged);
+    connect(m_watcher, &FolderWatcher::folderGone, this, [this](const QString &folder) {
+        forget(folder);
+        if (folder == m_dir.absolutePath())
+            scan();  // made again and watched, as at the start
+        settle();
+    });
+    connect(m_watcher, &FolderWatcher::overflowed, this, &IconList::scan);
 
     m_dir.setPath(path);
-    startWatching();
     scan();
     emit iconUpdated(QString());
 }
@@ -188,11 +241,9 @@ void IconList::directoryChanged(const QString &path)
 {
     const QDir wanted(path);
     if (wanted.absolutePath() != m_dir.absolutePath()) {
+        forgetAll();
         m_dir.setPath(path);
         m_dir.refresh();
-        if (m_watching)
-            stopWatching();
-        startWatching();
     }
     scan();
 }
@@ -225,53 +276,181 @@ void IconList::scan()
 {
     if (!m_dir.exists() && !FS::ensureFolderPathExists(m_dir.absolutePath()))
         return;
+    QStringList onDisk;
+    QSet<QString> walked;
+    addTree(m_dir.absolutePath(), &onDisk, &walked);
+    const QSet<QString> present(onDisk.cbegin(), onDisk.cend());
 
-    const QStringList onDisk = getIconFilePaths();
-    QHash<QString, qsizetype> walkOrder;
-    walkOrder.reserve(onDisk.size());
-    for (qsizetype i = 0; i < onDisk.size(); ++i)
-        walkOrder.insert(onDisk.at(i), i);
+    QStringList gone;
+    for (auto folder = m_folderFiles.cbegin(); folder != m_folderFiles.cend(); ++folder) {
+        for (const QString &name : folder.value()) {
+            const QString path = folder.key() + u'/' + name;
+            if (!present.contains(path))
+                gone.append(path);
+        }
+    }
+    for (const QString &path : std::as_const(gone))
+        fileGone(path);
+    // A folder of the last walk that this one did not meet is gone with its files.
+    for (const QString &folder : m_folderFiles.keys()) {
+        if (!walked.contains(folder)) {
+            m_folderFiles.remove(folder);
+            m_watcher->removeFolder(folder);
+        }
+    }
+    for (const QString &path : std::as_const(onDisk)) {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        fileAppeared(path.left(slash), path.mid(slash + 1));
+    }
+    settle();
+}
 
-    QSet<QString> known;
+void IconList::addTree(const QString &top, QStringList *found, QSet<QString> *walked)
+{
+    QStringList folders{top};
+    while (!folders.isEmpty()) {
+        const QString folder = folders.takeFirst();
+        // Watched before it is read, so that nothing made in between is missed.
+        if (!m_watcher->addFolder(folder))
+            qCDebug(iconsLogC) << "Failed to watch" << folder;
+        m_folderFiles[folder];
+        if (walked)
+            walked->insert(folder);
+        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            if (entry.isDir())
+                folders.append(folder + u'/' + entry.fileName());
+            else if (found)
+                found->append(folder + u'/' + entry.fileName());
+            else
+                fileAppeared(folder, entry.fileName());
+        }
+    }
+}
+
+void IconList::entryChanged(const QString &folder, const QString &name, FolderWatcher::Change change)
+{
+    if (hidden(name) || !m_folderFiles.contains(folder))
+        return;  // the walk skips hidden entries too
+    const QString path = folder + u'/' + name;
+    const QFileInfo entry(path);
+    if (change == FolderWatcher::Change::Removed || !entry.exists()) {
+        forget(path);
+    } else if (entry.isDir()) {
+        if (!m_folderFiles.contains(path)) {
+            forget(path);  // a file of that name before
+            addTree(path);
+        }
+    } else if (entry.isFile()) {
+        if (m_folderFiles.contains(path))
+            forget(path);  // a folder of that name before
+        fileAppeared(folder, name);
+    }
+    settle();
+}
+
+void IconList::fileAppeared(const QString &folder, const QString &name)
+{
+    const QString path = folder + u'/' + name;
+    const QString key = keyOf(name);
+    QSet<QString> &names = m_folderFiles[folder];
+    if (!names.contains(name)) {
+        names.insert(name);
+        m_filesByKey[key].append(path);
+    }
+    QString previous;
+    if (const int row = m_nameIndex.value(key, -1); row >= 0 && m_icons.at(row).has(FromFile)) {
+        previous = m_icons.at(row).variants[FromFile].filePath;
+        if (previous == path) {
+            fileChanged(path);
+            return;
+        }
+        // Of two files with one key the later in the walk shows.
+        if (walksBefore(path, previous))
+            return;
+    }
+    if (addIcon(key, formatName(path), path, FromFile)) {
+        qCDebug(iconsLogC) << "Added icon" << path;
+        emit iconUpdated(key);
+    }
+}
+
+void IconList::forget(const QString &path)
+{
+    if (!m_folderFiles.contains(path)) {
+        fileGone(path);
+        return;
+    }
+    const QString below = path + u'/';
+    for (const QString &folder : m_folderFiles.keys()) {
+        if (folder != path && !folder.startsWith(below))
+            continue;
+        const QSet<QString> names = m_folderFiles.take(folder);
+        m_watcher->removeFolder(folder);
+        for (const QString &name : names)
+            fileGone(folder + u'/' + name);
+    }
+}
+
+void IconList::fileGone(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const auto folder = m_folderFiles.find(path.left(slash));
+    if (folder != m_folderFiles.end())
+        folder->remove(path.mid(slash + 1));
+    const QString key = keyOf(path);
+    const auto same = m_filesByKey.find(key);
+    if (same == m_filesByKey.end() || !same->removeOne(path))
+        return;
+    QStringList others = *same;
+    if (others.isEmpty())
+        m_filesByKey.erase(same);
+    const int row = m_nameIndex.value(key, -1);
+    if (row < 0 || m_icons.at(row).variants[FromFile].filePath != path)
+        return;
+    // The key's other files take over, the latest in the walk that holds a picture first.
+    std::sort(others.begin(), others.end(), [this](const QString &a, const QString &b) { return walksBefore(b, a); });
+    for (const QString &other : std::as_const(others)) {
+        if (!isPicture(other))
+            continue;
+        qCDebug(iconsLogC) << "Replacing icon" << path << "with" << other;
+        KVLIcon &entry = m_icons[row];
+        entry.replace(FromFile, QIcon(), other);
+        if (!entry.has(BuiltIn))
+            entry.displayName = formatName(other);
+        emit dataChanged(index(row), index(row));
+        emit iconUpdated(key);
+        return;
+    }
+    removeFileVariant(path);
+}
+
+void IconList::forgetAll()
+{
+    m_watcher->clear();
+    m_folderFiles.clear();
+    m_filesByKey.clear();
+    QStringList holders;
     for (const KVLIcon &icon : std::as_const(m_icons)) {
         if (icon.has(FromFile))
-            known.insert(icon.variants[FromFile].filePath);
+            holders.append(icon.variants[FromFile].filePath);
     }
+    for (const QString &path : std::as_const(holders))
+        removeFileVariant(path);
+}
 
-    for (const QString &path : std::as_const(known)) {
-        if (!walkOrder.contains(path))
-            removeFileVariant(path);
+bool IconList::walksBefore(const QString &a, const QString &b) const
+{
+    const qsizetype root = m_dir.absolutePath().size() + 1;
+    const QList<QStringView> partsA = QStringView(a).mid(root).split(u'/');
+    const QList<QStringView> partsB = QStringView(b).mid(root).split(u'/');
+    if (partsA.size() != partsB.size())
+        return partsA.size() < partsB.size();
+    for (qsizetype i = 0; i < partsA.size(); ++i) {
+        if (const int order = partsA.at(i).compare(partsB.at(i)); order != 0)
+            return order < 0;
     }
-
-    // The rows in place stay in order: only the ones added below need a place among them.
-    const qsizetype sortedRows = m_sorted ? m_icons.size() : 0;
-    QStringList toWatch;
-    for (const QString &path : onDisk) {
-        if (known.contains(path))
-            continue;
-        const QString key = keyOf(path);
-        QString previous;
-        if (const int row = m_nameIndex.value(key, -1); row >= 0 && m_icons.at(row).has(FromFile)) {
-            // Of two files with one key the later in the walk shows; without this check a rescan
-            // would hand the entry back to the earlier one, and the picture would flip.
-            previous = m_icons.at(row).variants[FromFile].filePath;
-            const auto holder = walkOrder.constFind(previous);
-            if (holder != walkOrder.cend() && holder.value() > walkOrder.value(path))
-                continue;
-        }
-        qCDebug(iconsLogC) << "Adding icon" << path;
-        if (addIcon(key, formatName(path), path, FromFile)) {
-            if (!previous.isEmpty())
-                m_watcher->removePath(previous);
-            toWatch.append(path);
-            emit iconUpdated(key);
-        }
-    }
-    // One call for all: each single addition rebuilds the watcher's own bookkeeping.
-    if (!toWatch.isEmpty())
-        m_watcher->addPaths(toWatch);
-    if (sortedRows < m_icons.size())
-        sortIconList(sortedRows);
+    return false;
 }
 
 void IconList::removeFileVariant(const QString &path)
@@ -291,30 +470,7 @@ void IconList::removeFileVariant(const QString &path)
     } else {
         emit dataChanged(index(row), index(row));
     }
-    m_watcher->removePath(path);
     emit iconUpdated(key);
-}
-
-QStringList IconList::getIconFilePaths() const
-{
-    QStringList files;
-    QStringList folders{m_dir.absolutePath()};
-    while (!folders.isEmpty()) {
-        const QDir folder(folders.takeFirst());
-        const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo &entry : entries) {
-            if (entry.isDir())
-                folders.append(entry.absoluteFilePath());
-            else
-                files.append(entry.absoluteFilePath());
-        }
-    }
-    return files;
-}
-
-QString IconList::keyOf(const QString &path) const
-{
-    return QFileInfo(path).completeBaseName();
 }
 
 QString IconList::formatName(const QString &path) const
@@ -365,8 +521,17 @@ bool IconList::addIcon(const QString &key, const QString &name, const QString &p
     icon.replace(type, picture, path);
     m_icons.append(icon);
     m_nameIndex.insert(key, last);
+    ++m_appended;
     endInsertRows();
     return true;
+}
+
+void IconList::settle()
+{
+    const qsizetype sortedRows = m_sorted ? m_icons.size() - m_appended : 0;
+    m_appended = 0;
+    if (sortedRows < m_icons.size())
+        sortIconList(sortedRows);
 }
 
 void IconList::sortIconList(qsizetype sortedRows)
@@ -398,37 +563,4 @@ void IconList::reindex()
         m_nameIndex.insert(m_icons.at(row).key, row);
         emit iconUpdated(m_icons.at(row).key);
     }
-}
-
-void IconList::startWatching()
-{
-    FS::ensureFolderPathExists(m_dir.absolutePath());
-    m_watching = addPathRecursively(m_dir.absolutePath());
-    if (m_watching)
-        qCDebug(iconsLogC) << "Started watching" << m_dir.absolutePath();
-    else
-        qCDebug(iconsLogC) << "Failed to start watching" << m_dir.absolutePath();
-}
-
-void IconList::stopWatching()
-{
-    const QStringList files = m_watcher->files();
-    if (!files.isEmpty())
-        m_watcher->removePaths(files);
-    const QStringList folders = m_watcher->directories();
-    if (!folders.isEmpty())
-        m_watcher->removePaths(folders);
-    m_watching = false;
-}
-
-bool IconList::addPathRecursively(const QString &path)
-{
-    const QFileInfo folder(path);
-    if (!folder.isDir())
-        return false;
-    bool added = m_watcher->addPath(path);
-    const QFileInfoList children = QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo &child : children)
-        added = addPathRecursively(child.absoluteFilePath()) || added;
-    return added;
 }

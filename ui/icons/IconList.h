@@ -2,20 +2,22 @@
 
 #include <QAbstractListModel>
 #include <QDir>
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include "KVLIcon.h"
-#include "core/QObjectPtr.h"
+#include "core/FolderWatcher.h"
 
-class QFileSystemWatcher;
 class Setting;
 
 // The instance icons, one row per key: the built-in pictures, drawn by the current icon theme,
 // and the image files of the user's icons folder and every folder below it. A file named like a
 // built-in icon shows in its place; deleting the file brings the built-in picture back. The
-// folder is watched, so icons copied in by hand appear without a restart.
+// folder is watched, so icons copied in by hand appear without a restart; a change rereads only the
+// entry it names (a new folder's tree), not the whole folder.
 //
 // The key of a file is its name without its last suffix, whatever folder it lies in: instances
 // store keys, so this rule is part of their data.
@@ -61,29 +63,46 @@ signals:
     void iconUpdated(QString key);
 
 public slots:
+    // A new icons folder; the same folder walks it again, as after lost notices.
     void directoryChanged(const QString &path);
     void fileChanged(const QString &path);
     void SettingChanged(const Setting &setting, QVariant value);
 
 private:
+    // Walks the icons folder (made when missing), watching each folder, and brings the rows in
+    // line with what it finds.
     void scan();
-    QStringList getIconFilePaths() const;
-    QString keyOf(const QString &path) const;
+    // Watches `folder` and every folder below it and takes in their files, in the walk's order.
+    // `found`, when given, collects the files instead of taking them in, and `walked` the folders.
+    void addTree(const QString &folder, QStringList *found = nullptr, QSet<QString> *walked = nullptr);
+    void entryChanged(const QString &folder, const QString &name, FolderWatcher::Change change);
+    // A file that is new or was rewritten.
+    void fileAppeared(const QString &folder, const QString &name);
+    // A file or a whole folder that is gone.
+    void forget(const QString &path);
+    void fileGone(const QString &path);
+    void forgetAll();
+    // Whether `a` comes before `b` in the walk: the folder's depth, its names, then the file's.
+    bool walksBefore(const QString &a, const QString &b) const;
     QString formatName(const QString &path) const;
     void addThemeIcon(const QString &name, const QStringList &builtInFiles = {});
     bool addIcon(const QString &key, const QString &name, const QString &path, IconType type);
     void removeFileVariant(const QString &path);
+    // Puts the rows added since the last call in order.
+    void settle();
     // The first `sortedRows` rows are in order already.
     void sortIconList(qsizetype sortedRows);
     void reindex();
-    void startWatching();
-    void stopWatching();
-    bool addPathRecursively(const QString &path);
 
-    shared_qobject_ptr<QFileSystemWatcher> m_watcher;
-    bool m_watching = false;
+    FolderWatcher *m_watcher;
+    // The file names of each watched folder, and every file of the tree by key, whether or not
+    // it shows: of two files of one key the later in the walk shows, the other when it goes.
+    QHash<QString, QSet<QString>> m_folderFiles;
+    QHash<QString, QStringList> m_filesByKey;
     // Whether the rows have been put in order once; rows are only ever added at the end after that.
     bool m_sorted = false;
+    // Rows added at the end since the last settle().
+    qsizetype m_appended = 0;
     QMap<QString, int> m_nameIndex;
     QList<KVLIcon> m_icons;
     QDir m_dir;

@@ -210,6 +210,8 @@ private slots:
         QTest::newRow("jpeg") << "photo.jpg" << "photo" << "photo";
         QTest::newRow("gif") << "anim.gif" << "anim" << "anim";
         QTest::newRow("not an image") << "notes.txt" << "" << "";
+        QTest::newRow("text under a picture suffix") << "fake.png" << "" << "";
+        QTest::newRow("text under a jpeg suffix") << "fake.jpg" << "" << "";
         QTest::newRow("image data, unknown suffix") << "odd.bin" << "odd" << "odd";
     }
     // Files present at start-up become rows, and a deleted file takes its row along.
@@ -220,7 +222,7 @@ private slots:
         QFETCH(QString, name);
         // Qt writes no GIF; the reader finds the PNG data behind the suffix.
         const char *format = file.endsWith(QLatin1String(".jpg")) ? "JPG" : "PNG";
-        if (file.endsWith(QLatin1String(".txt"))) {
+        if (key.isEmpty()) {
             QFile text(iconFile(file));
             QDir().mkpath(m_icons);
             QVERIFY(text.open(QIODevice::WriteOnly));
@@ -358,6 +360,65 @@ private slots:
         QVERIFY(writeImage(iconFile(QStringLiteral("sub/deep.png")), Qt::red));
         QTRY_VERIFY_WITH_TIMEOUT(icons->getIconIndex(QStringLiteral("deep")) >= 0, 10000);
         QCOMPARE(icons->getDirectory(), QDir(m_icons).absolutePath());
+    }
+
+    // Changes to the tree below the icons folder, each seen through the watcher alone.
+    void treeChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("present");  // keys with a file row afterwards
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("folder moved in") << "move in" << QStringList{"inside", "deeper", "kept"} << QStringList{};
+        QTest::newRow("new nested folder") << "mkpath" << QStringList{"deep", "kept"} << QStringList{};
+        QTest::newRow("folder removed") << "rmdir" << QStringList{"other"} << QStringList{"kept", "below"};
+        QTest::newRow("folder moved away") << "move out" << QStringList{"other"} << QStringList{"kept", "below"};
+        QTest::newRow("file renamed") << "rename" << QStringList{"renamed", "below"} << QStringList{"kept"};
+        QTest::newRow("hidden file") << "hidden" << QStringList{"kept", "below"} << QStringList{"secret"};
+    }
+    void treeChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        QVERIFY(writeImage(iconFile(QStringLiteral("sub/kept.png")), Qt::red));
+        QVERIFY(writeImage(iconFile(QStringLiteral("sub/inner/below.png")), Qt::red));
+        QVERIFY(writeImage(iconFile(QStringLiteral("other.png")), Qt::red));
+        const QString outside = m_dir->filePath(QStringLiteral("outside"));
+        QVERIFY(writeImage(outside + QStringLiteral("/inside.png"), Qt::red));
+        QVERIFY(writeImage(outside + QStringLiteral("/more/deeper.png"), Qt::red));
+        auto icons = makeList();
+        QVERIFY(icons->getIconIndex(QStringLiteral("below")) >= 0);
+        if (change == QLatin1String("move in")) {
+            QVERIFY(QDir().rename(outside, iconFile(QStringLiteral("moved"))));
+        } else if (change == QLatin1String("mkpath")) {
+            QVERIFY(writeImage(iconFile(QStringLiteral("a/b/c/deep.png")), Qt::red));
+        } else if (change == QLatin1String("rmdir")) {
+            QVERIFY(QDir(iconFile(QStringLiteral("sub"))).removeRecursively());
+        } else if (change == QLatin1String("move out")) {
+            QVERIFY(QDir().rename(iconFile(QStringLiteral("sub")), m_dir->filePath(QStringLiteral("away"))));
+        } else if (change == QLatin1String("rename")) {
+            QVERIFY(QFile::rename(iconFile(QStringLiteral("sub/kept.png")), iconFile(QStringLiteral("sub/renamed.png"))));
+        } else if (change == QLatin1String("hidden")) {
+            QVERIFY(writeImage(iconFile(QStringLiteral("sub/.secret.png")), Qt::red));
+            QVERIFY(writeImage(iconFile(QStringLiteral(".hidden/secret.png")), Qt::red));
+            // a visible file after them, so their notices have come when it shows
+            QVERIFY(writeImage(iconFile(QStringLiteral("sub/later.png")), Qt::red));
+            QTRY_VERIFY_WITH_TIMEOUT(icons->iconFileExists(QStringLiteral("later")), 10000);
+        }
+        for (const QString &key : std::as_const(present))
+            QTRY_VERIFY2_WITH_TIMEOUT(icons->iconFileExists(key), qPrintable(key), 10000);
+        for (const QString &key : std::as_const(absent))
+            QTRY_VERIFY2_WITH_TIMEOUT(!icons->iconFileExists(key), qPrintable(key), 10000);
+        // The moved-away folder is not watched under its new place.
+        if (change == QLatin1String("move out")) {
+            QVERIFY(writeImage(m_dir->filePath(QStringLiteral("away/stray.png")), Qt::red));
+            QVERIFY(writeImage(iconFile(QStringLiteral("marker.png")), Qt::red));
+            QTRY_VERIFY_WITH_TIMEOUT(icons->iconFileExists(QStringLiteral("marker")), 10000);
+            QVERIFY(!icons->iconFileExists(QStringLiteral("stray")));
+        }
+        // What the watcher brought matches a fresh walk of the same tree.
+        IconList fresh(QStringList{m_builtin}, m_icons);
+        QCOMPARE(keysOf(*icons), keysOf(fresh));
     }
 
     void editInPlace()
