@@ -9,6 +9,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
 namespace {
 
 using EntryPtr = std::unique_ptr<archive_entry, void (*)(archive_entry *)>;
@@ -42,6 +47,26 @@ mode_t posixPermissions(QFileDevice::Permissions permissions)
     if (permissions & QFileDevice::WriteOther) mode |= S_IWOTH;
     if (permissions & QFileDevice::ExeOther) mode |= S_IXOTH;
     return mode;
+}
+
+// Data that deflate cannot shrink (jars, images, sounds: compressed already) costs the
+// compressor most of its time for nothing. Such data uses nearly all eight bits of every byte,
+// which the spread of byte values over the first block shows for a few microseconds; a short
+// sample reads lower than it is, so a small file is rather deflated than stored.
+bool worthDeflating(const char *data, qint64 size)
+{
+    const qint64 sample = std::min<qint64>(size, 4096);
+    std::array<int, 256> counts{};
+    for (qint64 i = 0; i < sample; ++i)
+        ++counts[static_cast<unsigned char>(data[i])];
+    double bitsPerByte = 0;
+    for (const int count : counts) {
+        if (count > 0) {
+            const double share = double(count) / double(sample);
+            bitsPerByte -= share * std::log2(share);
+        }
+    }
+    return bitsPerByte < 7.85;
 }
 
 }  // namespace
@@ -109,7 +134,13 @@ bool ArchiveWriter::addFile(const QString &fileName, const QString &fileDest)
         return false;
     }
     const QFileInfo fileInfo(fileName);
-    if (!fileInfo.exists()) {
+    const QByteArray absolute = QFile::encodeName(fileInfo.absoluteFilePath());
+    // One look at the path itself, and one at the target only for a link: a link to nothing
+    // counts as missing, and the entry takes the target's times either way.
+    struct stat st {};
+    const bool found = ::lstat(absolute.constData(), &st) == 0;
+    const bool isLink = found && S_ISLNK(st.st_mode);
+    if (!found || (isLink && ::stat(absolute.constData(), &st) != 0)) {
         qCritical() << "File does not exist:" << fileInfo.filePath();
         return false;
     }
@@ -117,50 +148,58 @@ bool ArchiveWriter::addFile(const QString &fileName, const QString &fileDest)
     EntryPtr entry = namedEntry(fileDest);
     if (!entry)
         return false;
-
-    const QByteArray absolute = QFile::encodeName(fileInfo.absoluteFilePath());
-    struct stat st {};
-    if (::stat(absolute.constData(), &st) != 0) {
-        qCritical() << "Failed to stat file:" << fileInfo.filePath();
-        return false;
-    }
     archive_entry_copy_stat(entry.get(), &st);
 
-    if (fileInfo.isSymLink()) {
+    if (isLink) {
         archive_entry_set_filetype(entry.get(), AE_IFLNK);
         archive_entry_set_symlink_utf8(entry.get(), fileInfo.symLinkTarget().toUtf8().constData());
         archive_entry_set_size(entry.get(), 0);
         archive_entry_set_perm(entry.get(), posixPermissions(fileInfo.permissions()));
-    } else if (fileInfo.isFile()) {
+    } else if (S_ISREG(st.st_mode)) {
         archive_entry_set_filetype(entry.get(), AE_IFREG);
     } else {
         qCritical() << "Unsupported file type:" << fileInfo.filePath();
         return false;
     }
 
-    if (archive_write_header(m_archive, entry.get()) != ARCHIVE_OK) {
-        qCritical() << "Failed to write header for:" << fileDest << "-" << archive_error_string(m_archive);
-        return false;
-    }
-    if (fileInfo.isSymLink() || !fileInfo.isFile())
+    if (isLink) {
+        if (archive_write_header(m_archive, entry.get()) != ARCHIVE_OK) {
+            qCritical() << "Failed to write header for:" << fileDest << "-" << archive_error_string(m_archive);
+            return false;
+        }
         return true;
+    }
 
     QFile file(fileInfo.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the blocks go from the system straight to the compressor, until the end.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         qCritical() << "Failed to open file:" << fileInfo.filePath() << "error:" << file.errorString();
         return false;
     }
-    char buffer[8192];
-    while (!file.atEnd()) {
-        const qint64 read = file.read(buffer, sizeof(buffer));
-        if (read < 0) {
-            qCritical() << "Read error in file:" << fileInfo.filePath();
-            return false;
-        }
-        if (archive_write_data(m_archive, buffer, size_t(read)) < 0) {
+    constexpr qint64 blockSize = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(size_t(blockSize));
+    // The first block is read before the header, which names how the entry is compressed.
+    qint64 read = file.read(buffer.get(), blockSize);
+    const bool store = read > 0 && !worthDeflating(buffer.get(), read);
+    if (store)
+        archive_write_zip_set_compression_store(m_archive);
+    const int written = archive_write_header(m_archive, entry.get());
+    // Every other entry is deflated, as the writer does by default.
+    if (store)
+        archive_write_zip_set_compression_deflate(m_archive);
+    if (written != ARCHIVE_OK) {
+        qCritical() << "Failed to write header for:" << fileDest << "-" << archive_error_string(m_archive);
+        return false;
+    }
+    for (; read > 0; read = file.read(buffer.get(), blockSize)) {
+        if (archive_write_data(m_archive, buffer.get(), size_t(read)) < 0) {
             qCritical() << "Write error in archive for:" << fileDest;
             return false;
         }
+    }
+    if (read < 0) {
+        qCritical() << "Read error in file:" << fileInfo.filePath();
+        return false;
     }
     return true;
 }

@@ -66,14 +66,15 @@ std::optional<QString> ExportToZipTask::exportZip(Promise &promise)
         if (promise.isCanceled())
             return std::nullopt;
 
-        QString source = file.absoluteFilePath();
-        const QString relative = m_dir.relativeFilePath(source);
+        const QString absolute = file.absoluteFilePath();
+        const QString relative = m_dir.relativeFilePath(absolute);
         setStatus(tr("Compressing: ") + relative);
         setProgress(getProgress() + 1, getTotalProgress());
-        if (m_followSymlinks)
-            source = file.isSymLink() ? file.symLinkTarget() : file.canonicalFilePath();
         if (m_skipPaths.contains(relative))
             continue;
+        // A file that is no link reads the same through the path the walk found as through its
+        // real path, without resolving every folder on the way; a link gives way to its target.
+        const QString source = m_followSymlinks && file.isSymLink() ? file.symLinkTarget() : absolute;
         if (!m_output.addFile(source, m_destinationPrefix + relative))
             return tr("Could not read and compress %1").arg(relative);
     }

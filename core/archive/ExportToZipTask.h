@@ -6,6 +6,7 @@
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -30,7 +31,7 @@ public:
     // Added first, under their own names; call before start().
     void addMemoryFile(const QString &name, const QByteArray &data) { m_extraFiles.insert(name, data); }
     // Paths relative to the folder that are left out; call before start().
-    void setSkippedPaths(const QStringList &paths) { m_skipPaths = paths; }
+    void setSkippedPaths(const QStringList &paths) { m_skipPaths = QSet<QString>(paths.cbegin(), paths.cend()); }
 
     bool abort() override;
 
@@ -52,7 +53,7 @@ private:
     QList<QFileInfo> m_files;
     QString m_destinationPrefix;
     bool m_followSymlinks;
-    QStringList m_skipPaths;
+    QSet<QString> m_skipPaths;
     QMap<QString, QByteArray> m_extraFiles;
 
     QFuture<std::optional<QString>> m_buildZipFuture;

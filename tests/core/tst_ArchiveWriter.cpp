@@ -50,6 +50,31 @@ QList<Seen> entriesOf(const QString &path)
     return seen;
 }
 
+quint32 little(const QByteArray &data, qsizetype at, int bytes)
+{
+    quint32 value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | quint8(data.at(at + i));
+    return value;
+}
+
+// The compression method of every entry, by name, from the zip's central directory.
+QMap<QString, int> methodsOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QFile::ReadOnly))
+        return {};
+    const QByteArray zip = file.readAll();
+    QMap<QString, int> methods;
+    qsizetype at = qsizetype(little(zip, zip.size() - 22 + 16, 4));
+    while (at + 46 <= zip.size() && little(zip, at, 4) == 0x02014b50) {
+        const int nameLength = int(little(zip, at + 28, 2));
+        methods.insert(QString::fromUtf8(zip.mid(at + 46, nameLength)), int(little(zip, at + 10, 2)));
+        at += 46 + nameLength + qsizetype(little(zip, at + 30, 2)) + qsizetype(little(zip, at + 32, 2));
+    }
+    return methods;
+}
+
 }  // namespace
 
 class ArchiveWriterTest : public QObject {
@@ -85,6 +110,47 @@ private slots:
         QCOMPARE(seen[3].perm, 0644);
         QCOMPARE(seen[3].data, QByteArray("{}"));
         QCOMPARE(seen[4].name, QString::fromUtf8("мир/файл.txt"));
+    }
+
+    // Data that deflate cannot shrink is stored as it is; everything else, the entry after a
+    // stored one too, is deflated. The bytes read back are the same either way.
+    void storesWhatDeflateCannotShrink_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("method");
+        const QByteArray text = QByteArray("option.value=42\nblock.name=\"stone\"\n").repeated(3000);
+        QTest::newRow("text") << text << 8;
+        QTest::newRow("noise") << TestFiles::randomBytes(100000) << 0;
+        QTest::newRow("noise, then text") << TestFiles::randomBytes(5000) + text << 0;
+        QTest::newRow("text, then noise") << text.left(5000) + TestFiles::randomBytes(100000) << 8;
+        // Too short a sample to tell: deflated.
+        QTest::newRow("a little noise") << TestFiles::randomBytes(100) << 8;
+        QTest::newRow("empty") << QByteArray() << 8;
+    }
+
+    void storesWhatDeflateCannotShrink()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, method);
+        QTemporaryDir dir;
+        const QByteArray after = QByteArray("after\n").repeated(1000);
+        QVERIFY(TestFiles::write(dir.filePath("a.bin"), data));
+        QVERIFY(TestFiles::write(dir.filePath("b.txt"), after));
+        const QString zip = dir.filePath("out.zip");
+        {
+            ArchiveWriter writer(zip);
+            QVERIFY(writer.open());
+            QVERIFY(writer.addFile(dir.filePath("a.bin"), QStringLiteral("a.bin")));
+            QVERIFY(writer.addFile(dir.filePath("b.txt"), QStringLiteral("b.txt")));
+            QVERIFY(writer.close());
+        }
+        const QMap<QString, int> methods = methodsOf(zip);
+        QCOMPARE(methods.value("a.bin", -1), method);
+        QCOMPARE(methods.value("b.txt", -1), 8);
+        const QList<Seen> seen = entriesOf(zip);
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].data, data);
+        QCOMPARE(seen[1].data, after);
     }
 
     void refusals()

@@ -1,6 +1,7 @@
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/TestFiles.h"
 
 #include "core/GZip.h"
 
@@ -10,15 +11,6 @@ namespace {
 QByteArray zlibWrapped(const QByteArray &data)
 {
     return qCompress(data).mid(4);
-}
-
-QByteArray randomBytes(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(1234);
-    for (char &c : bytes)
-        c = char(generator.bounded(256));
-    return bytes;
 }
 
 // Delivers the first read normally, then fails like a device that lost its medium.
@@ -59,7 +51,7 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("one byte") << QByteArray("x");
         QTest::newRow("text") << QByteArray("level.dat is a gzip stream of NBT");
-        QTest::newRow("random 100k, grows past the input size") << randomBytes(100000);
+        QTest::newRow("random 100k, grows past the input size") << TestFiles::randomBytes(100000);
         QTest::newRow("zeros inflate 100x: the buffer doubles many times") << QByteArray(1 << 20, '\0');
     }
     void roundTrip()
@@ -80,7 +72,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("input");
         QByteArray good;
-        GZip::zip(randomBytes(5000), good);
+        GZip::zip(TestFiles::randomBytes(5000), good);
         QTest::newRow("zlib-wrapped") << zlibWrapped("not a gzip stream");
         QTest::newRow("cut short") << good.left(good.size() / 2);
         QTest::newRow("header only") << good.left(10);
@@ -113,7 +105,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QString>("error");
-        const QByteArray big = randomBytes(200000);
+        const QByteArray big = TestFiles::randomBytes(200000);
         QByteArray packedBig;
         GZip::zip(big, packedBig);
         const QByteArray zeros(300000, '\0');
@@ -150,7 +142,7 @@ private slots:
     {
         QTemporaryDir dir;
         QByteArray packed;
-        QVERIFY(GZip::zip(randomBytes(100000), packed));
+        QVERIFY(GZip::zip(TestFiles::randomBytes(100000), packed));
         QFile file(writeFile(dir, "log.gz", packed));
         QVERIFY(file.open(QIODevice::ReadOnly));
         int calls = 0;
@@ -162,7 +154,7 @@ private slots:
     {
         QTemporaryDir dir;
         QByteArray packed;
-        QVERIFY(GZip::zip(randomBytes(100000), packed));
+        QVERIFY(GZip::zip(TestFiles::randomBytes(100000), packed));
         FailingFile file(writeFile(dir, "log.gz", packed));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         qint64 delivered = 0;
