@@ -6,18 +6,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThreadPool>
 #include <QUrl>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 
 #include "content/Mod.h"
 #include "content/ModFolderModel.h"
 #include "core/Config.h"
+#include "core/Digest.h"
 #include "core/Json.h"
 #include "core/archive/ExportToZipTask.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
-#include "modindex/Hashing.h"
 #include "modplatform/modpack/PackExport.h"
 #include "modindex/Packwiz.h"
 
@@ -86,59 +88,110 @@ void ModrinthPackExportTask::collectFiles()
     }
     pendingHashes.clear();
     resolvedFiles.clear();
+    metadataRead = hashesRead = false;
 
     if (mcInstance) {
         // The metadata of the mods must be current; only the first rescan that ends counts.
         ModFolderModel *mods = mcInstance->loaderModList();
-        connect(mods, &ResourceFolderModel::updateFinished, this, &ModrinthPackExportTask::collectHashes, Qt::SingleShotConnection);
+        connect(mods, &ResourceFolderModel::updateFinished, this, [this] {
+            metadataRead = true;
+            collectHashes();
+        }, Qt::SingleShotConnection);
         mods->update();
     } else {
-        collectHashes();
+        metadataRead = true;
     }
+    startHashing();
+}
+
+void ModrinthPackExportTask::startHashing()
+{
+    setStatus(tr("Finding file hashes..."));
+    candidates.clear();
+    for (const QFileInfo &file : std::as_const(files)) {
+        if (isIndexCandidate(gameRoot.relativeFilePath(file.absoluteFilePath())))
+            candidates.append(file);
+    }
+    // Both digests from one read of each file, on the pool while the mods folder is rescanned:
+    // which of them the index needs is known only once the metadata is read.
+    connect(&hashing, &QFutureWatcher<Digests>::finished, this, [this] {
+        hashesRead = true;
+        collectHashes();
+    }, Qt::SingleShotConnection);
+    hashing.setFuture(QtConcurrent::mapped(QThreadPool::globalInstance(), candidates, [](const QFileInfo &file) {
+        Digests digests;
+        QFile input(file.absoluteFilePath());
+        if (!input.open(QFile::ReadOnly | QFile::Unbuffered)) {
+            qWarning() << "Could not open" << file << "for hashing:" << input.errorString();
+            return digests;
+        }
+        constexpr qint64 blockSize = 1024 * 1024;
+        const auto buffer = std::make_unique_for_overwrite<char[]>(size_t(blockSize));
+        Digest::Accumulator sha1(QCryptographicHash::Sha1);
+        Digest::Accumulator sha512(QCryptographicHash::Sha512);
+        qint64 size = 0;
+        qint64 count = 0;
+        while ((count = input.read(buffer.get(), blockSize)) > 0) {
+            sha1.addData(QByteArrayView(buffer.get(), count));
+            sha512.addData(QByteArrayView(buffer.get(), count));
+            size += count;
+        }
+        if (count < 0) {
+            qWarning() << "Could not read" << file << "error:" << input.errorString();
+            return digests;
+        }
+        digests.sha1 = QString::fromLatin1(sha1.result().toHex());
+        digests.sha512 = QString::fromLatin1(sha512.result().toHex());
+        digests.size = size;
+        return digests;
+    }));
 }
 
 void ModrinthPackExportTask::collectHashes()
 {
-    if (!isRunning())
+    if (!isRunning() || !metadataRead || !hashesRead)
         return;
-    setStatus(tr("Finding file hashes..."));
     const QList<Mod *> allMods = mcInstance ? mcInstance->loaderModList()->allMods() : QList<Mod *>();
+    QHash<QString, const Mod *> modsByPath;
+    for (const Mod *mod : allMods)
+        modsByPath.insert(mod->fileInfo().absoluteFilePath(), mod);
+    // A file reached another way than the mods folder has it (a linked folder) is found by where
+    // it really is, as QFileInfo's equality would; only then are the mods' real paths needed.
+    QHash<QString, const Mod *> modsByRealPath;
+    bool realPathsKnown = false;
+    const auto modOf = [&](const QFileInfo &file) -> const Mod * {
+        if (const Mod *mod = modsByPath.value(file.absoluteFilePath()))
+            return mod;
+        if (!realPathsKnown) {
+            realPathsKnown = true;
+            for (const Mod *mod : allMods) {
+                if (const QString real = mod->fileInfo().canonicalFilePath(); !real.isEmpty())
+                    modsByRealPath.insert(real, mod);
+            }
+        }
+        const QString real = file.canonicalFilePath();
+        return real.isEmpty() ? nullptr : modsByRealPath.value(real);
+    };
 
-    for (const QFileInfo &file : std::as_const(files)) {
-        // One file at a time on this thread: keep the interface answering between them.
-        QCoreApplication::processEvents();
-        if (!isRunning())
-            return;
-
+    const QList<Digests> digests = hashing.future().results();
+    for (qsizetype i = 0; i < candidates.size() && i < digests.size(); ++i) {
+        const QFileInfo &file = candidates.at(i);
+        const Digests &digest = digests.at(i);
+        if (digest.size < 0)
+            continue;
         const QString relative = gameRoot.relativeFilePath(file.absoluteFilePath());
-        if (!isIndexCandidate(relative))
-            continue;
-
-        QFile openFile(file.absoluteFilePath());
-        if (!openFile.open(QFile::ReadOnly)) {
-            qWarning() << "Could not open" << file << "for hashing:" << openFile.errorString();
-            continue;
-        }
-        const QByteArray data = openFile.readAll();
-        if (openFile.error() != QFileDevice::NoError) {
-            qWarning() << "Could not read" << file << "error:" << openFile.errorString();
-            continue;
-        }
-        const QString sha512 = Hashing::hash(data, Hashing::Algorithm::Sha512);
-
-        const auto mod = std::find_if(allMods.cbegin(), allMods.cend(), [&file](const Mod *candidate) { return candidate->fileInfo() == file; });
-        if (mod != allMods.cend()) {
-            const QSharedPointer<const Packwiz::V1::Mod> metadata = (*mod)->metadata();
+        if (const Mod *mod = modOf(file)) {
+            const QSharedPointer<const Packwiz::V1::Mod> metadata = mod->metadata();
             if (metadata && !metadata->url.isEmpty() &&
                 BuildConfig.trustedModpackHosts.contains(metadata->url.host(QUrl::FullyDecoded))) {
                 qDebug() << "Resolving" << relative << "from index";
-                resolvedFiles.insert(relative, ResolvedFile{Hashing::hash(data, Hashing::Algorithm::Sha1), sha512,
-                                                            metadata->url.toString(QUrl::FullyEncoded), qint64(data.size()), metadata->side});
+                resolvedFiles.insert(relative, ResolvedFile{digest.sha1, digest.sha512, metadata->url.toString(QUrl::FullyEncoded),
+                                                            digest.size, metadata->side});
                 continue;
             }
         }
         qDebug() << "Enqueueing" << relative << "for Modrinth query";
-        pendingHashes.insert(relative, sha512);
+        pendingHashes.insert(relative, digest.sha512);
     }
 
     setAbortable(true);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -18,7 +19,8 @@ class MinecraftInstance;
 
 // Turns an instance into a Modrinth pack: the files of the content folders that Modrinth (or a
 // trusted metadata URL) knows are listed in "modrinth.index.json" with their download, the rest
-// goes under "overrides/". Runs on the thread that owns it; zipping goes to the thread pool.
+// goes under "overrides/". Runs on the thread that owns it; hashing and zipping go to the thread
+// pool, the hashing while the mods folder reads its metadata.
 class ModrinthPackExportTask final : public Task {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ModrinthPackExportTask)
@@ -53,7 +55,15 @@ protected:
     void executeTask() override;
 
 private:
+    // The digests of one candidate file; `size` is negative when it could not be read.
+    struct Digests {
+        QString sha1;
+        QString sha512;
+        qint64 size = -1;
+    };
+
     void collectFiles();
+    void startHashing();
     void collectHashes();
     void makeApiRequest();
     void parseApiResponse(const QByteArray &response);
@@ -73,6 +83,10 @@ private:
     ModrinthAPI api;
     Task::Ptr task;
     QList<QFileInfo> files;
+    QList<QFileInfo> candidates;                 // the files that may become index entries
+    QFutureWatcher<Digests> hashing;
+    bool metadataRead = false;
+    bool hashesRead = false;
     QMap<QString, QString> pendingHashes;        // path in the game folder -> SHA-512
     QMap<QString, ResolvedFile> resolvedFiles;   // path in the game folder -> entry
 };
