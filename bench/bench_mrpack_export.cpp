@@ -1,6 +1,6 @@
 // A Modrinth pack export of an instance with 500 mods whose metadata names their download and
 // 500 other files, against bsdtar -a -cf of the same files under the same names (the pack's own
-// entry list) in the same run. A timer on the
+// entry list) followed by sha1sum and sha512sum of the 500 jars, in the same run. A timer on the
 // event loop measures how long the interface would have stood still meanwhile.
 #include <QCoreApplication>
 #include <QDir>
@@ -158,12 +158,24 @@ int main(int argc, char *argv[])
     for (const QString &top : std::as_const(tops))
         bsdtarArgs << QStringLiteral("-s") << QStringLiteral("|^%1|overrides/%1|").arg(top);
     bsdtarArgs << QStringLiteral("-T") << listFile;
-    const double tool = Bench::bestOf(3, [&] {
-        QProcess bsdtar;
-        bsdtar.setWorkingDirectory(game);
-        bsdtar.setProcessChannelMode(QProcess::MergedChannels);
-        bsdtar.start(QStringLiteral("bsdtar"), bsdtarArgs);
-        ok = bsdtar.waitForFinished(600000) && bsdtar.exitStatus() == QProcess::NormalExit && bsdtar.exitCode() == 0 && ok;
+    const auto runInGame = [&](const QString &program, const QStringList &args) {
+        QProcess process;
+        process.setWorkingDirectory(game);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, args);
+        ok = process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && ok;
+    };
+    const double tool = Bench::bestOf(3, [&] { runInGame(QStringLiteral("bsdtar"), bsdtarArgs); });
+    // The index lists the SHA-1, the SHA-512 and the size of every jar it names, which the pack
+    // cannot be made without: bsdtar only zips the overrides, so the tool side also hashes the
+    // same jars with sha1sum and sha512sum, timed together with its zip.
+    QStringList jars;
+    for (int i = 0; i < indexed; ++i)
+        jars << QStringLiteral("mods/mod%1.jar").arg(i);
+    const double toolWithHashes = Bench::bestOf(3, [&] {
+        runInGame(QStringLiteral("bsdtar"), bsdtarArgs);
+        runInGame(QStringLiteral("sha1sum"), jars);
+        runInGame(QStringLiteral("sha512sum"), jars);
     });
     QFile::remove(game + "/modrinth.index.json");
     QProcess checker;
@@ -184,7 +196,9 @@ int main(int argc, char *argv[])
     Bench::print("mrpack_export_game_folder_size", total / 1048576.0, "MiB");
     Bench::print("mrpack_export_ours", ours, "ms");
     Bench::print("mrpack_export_bsdtar", tool, "ms");
-    Bench::print("mrpack_export_ratio_bsdtar", ours / tool, "x");
+    Bench::print("mrpack_export_bsdtar_and_hashes", toolWithHashes, "ms");
+    Bench::print("mrpack_export_ratio_bsdtar_alone", ours / tool, "x");
+    Bench::print("mrpack_export_ratio_bsdtar", ours / toolWithHashes, "x");
     Bench::print("mrpack_export_worst_stall_ms", worstStall, "ms");
     return 0;
 }
