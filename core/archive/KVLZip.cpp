@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QUrl>
@@ -43,13 +44,22 @@ bool collectRecursively(const QString &rootDir, const QString &subDir, QList<QFi
         return true;
     visited.insert(canonical);
 
-    const auto folders = folder.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
-    for (const QFileInfo &child : folders) {
+    // One listing of the folder: every folder, hidden ones too, and the files that are not hidden.
+    QList<QFileInfo> folders;
+    QList<QFileInfo> entries;
+    QDirIterator listing(folder.path(), QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    while (listing.hasNext()) {
+        const QFileInfo entry = listing.nextFileInfo();
+        if (entry.isDir())
+            folders.append(entry);
+        else if (!entry.isHidden())
+            entries.append(entry);
+    }
+    for (const QFileInfo &child : std::as_const(folders)) {
         if (!collectRecursively(rootDir, child.filePath(), files, excludeFilter, visited))
             return false;
     }
-    const auto entries = folder.entryInfoList(QDir::Files, QDir::NoSort);
-    for (const QFileInfo &file : entries) {
+    for (const QFileInfo &file : std::as_const(entries)) {
         if (excludeFilter && excludeFilter(file)) {
             qDebug() << "Skipping file" << root.relativeFilePath(file.absoluteFilePath());
             continue;

@@ -240,6 +240,10 @@ private slots:
         QVERIFY(TestFiles::write(dir.filePath("root/sub/skip.log"), ""));
         QVERIFY(TestFiles::write(dir.filePath("root/sub/keep.txt"), ""));
         QVERIFY(QFile::link(dir.filePath("root"), dir.filePath("root/sub/loop")));
+        // A link to a file is listed as a file, a link to nothing and a hidden file are not.
+        QVERIFY(QFile::link(dir.filePath("root/a.txt"), dir.filePath("root/sub/linked.txt")));
+        QVERIFY(QFile::link(dir.filePath("root/none"), dir.filePath("root/sub/dangling.txt")));
+        QVERIFY(TestFiles::write(dir.filePath("root/.hidden/.secret"), ""));
         QList<QFileInfo> files;
         QVERIFY(KVLZip::collectFileListRecursively(dir.filePath("root"), QString(), &files,
                                                    [](const QFileInfo &f) { return f.suffix() == "log"; }));
@@ -249,7 +253,7 @@ private slots:
         // sub-folders come before the folder's own files
         QCOMPARE(names.last(), QString("a.txt"));
         names.sort();
-        QCOMPARE(names, QStringList({".git/config", "a.txt", "sub/keep.txt"}));
+        QCOMPARE(names, QStringList({".git/config", "a.txt", "sub/keep.txt", "sub/linked.txt"}));
         QVERIFY(!KVLZip::collectFileListRecursively(dir.filePath("missing"), QString(), &files, nullptr));
     }
 
