@@ -1,11 +1,14 @@
 #include "SecretStore.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include "PSaveFile.h"
@@ -37,43 +40,77 @@ const SecretSchema *schema()
     return &value;
 }
 
+// The Secret Service client library with GIO and its company is loaded on the first use of the
+// service, not with the program: most starts never touch it (no bus, or the file form), and
+// loading it with the program was a good part of the loader's work before the first frame.
+struct SecretLibrary {
+    decltype(&secret_password_lookup_sync) lookup = nullptr;
+    decltype(&secret_password_store_sync) store = nullptr;
+    decltype(&secret_password_clear_sync) clear = nullptr;
+    decltype(&secret_password_free) free = nullptr;
+    decltype(&g_error_free) freeError = nullptr;
+    // Why it could not be loaded; empty when it was.
+    QString problem;
+};
+
+const SecretLibrary &secretLibrary()
+{
+    static const SecretLibrary library = [] {
+        SecretLibrary loaded;
+        constexpr const char *name = "libsecret-1.so.0";
+        void *handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            loaded.problem = QStringLiteral("the Secret Service is not supported on this system: %1 could not be loaded (%2)")
+                                 .arg(QLatin1String(name), QString::fromLocal8Bit(::dlerror()));
+            return loaded;
+        }
+        const auto take = [handle, &loaded](auto &function, const char *symbol) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, symbol));
+            if (!function && loaded.problem.isEmpty())
+                loaded.problem = QStringLiteral("the Secret Service is not supported on this system: %1 lacks %2")
+                                     .arg(QLatin1String(name), QLatin1String(symbol));
+        };
+        take(loaded.lookup, "secret_password_lookup_sync");
+        take(loaded.store, "secret_password_store_sync");
+        take(loaded.clear, "secret_password_clear_sync");
+        take(loaded.free, "secret_password_free");
+        take(loaded.freeError, "g_error_free");
+        if (!loaded.problem.isEmpty())
+            qCWarning(secretStoreLog) << qPrintable(loaded.problem);
+        return loaded;
+    }();
+    return library;
+}
+
 QString takeError(GError *error)
 {
     if (!error)
         return QStringLiteral("unknown error");
     const QString text = QString::fromUtf8(error->message);
-    g_error_free(error);
+    secretLibrary().freeError(error);
     return text;
 }
 
-bool busHasSecretService(GDBusConnection *bus)
+// Asked on a connection of its own, made and dropped here, so that the answer follows the
+// environment of this moment and Qt's shared session connection is left alone.
+bool busHasSecretService()
 {
-    const auto ask = [bus](const char *method, GVariant *arguments) -> GVariant * {
-        GError *error = nullptr;
-        GVariant *result = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                                       method, arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
-        if (error)
-            g_error_free(error);
-        return result;
-    };
+    static int probes = 0;
+    const QString name = QStringLiteral("torvellahold-secret-probe-%1").arg(++probes);
     bool found = false;
-    if (GVariant *owned = ask("NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"))) {
-        gboolean has = FALSE;
-        g_variant_get(owned, "(b)", &has);
-        found = has;
-        g_variant_unref(owned);
-    }
-    if (!found) {
-        if (GVariant *activatable = ask("ListActivatableNames", nullptr)) {
-            GVariantIter *names = nullptr;
-            g_variant_get(activatable, "(as)", &names);
-            const gchar *name = nullptr;
-            while (!found && g_variant_iter_next(names, "&s", &name))
-                found = g_strcmp0(name, "org.freedesktop.secrets") == 0;
-            g_variant_iter_free(names);
-            g_variant_unref(activatable);
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        if (QDBusConnectionInterface *daemon = bus.isConnected() ? bus.interface() : nullptr) {
+            const QString service = QStringLiteral("org.freedesktop.secrets");
+            const QDBusReply<bool> owned = daemon->isServiceRegistered(service);
+            found = owned.isValid() && owned.value();
+            if (!found) {
+                const QDBusReply<QStringList> activatable = daemon->activatableServiceNames();
+                found = activatable.isValid() && activatable.value().contains(service);
+            }
         }
     }
+    QDBusConnection::disconnectFromBus(name);
     return found;
 }
 
@@ -110,16 +147,7 @@ SecretStore::Backend SecretStore::systemBackend()
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
         (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || !QFileInfo::exists(runtimeBus)))
         return Backend::File;
-    GError *error = nullptr;
-    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        if (error)
-            g_error_free(error);
-        return Backend::File;
-    }
-    const bool found = busHasSecretService(bus);
-    g_object_unref(bus);
-    return found ? Backend::SecretService : Backend::File;
+    return busHasSecretService() ? Backend::SecretService : Backend::File;
 }
 
 QString SecretStore::defaultFilePath()
@@ -177,8 +205,13 @@ std::optional<QByteArray> SecretStore::read()
         const QJsonValue value = m_fileValues.value(fileKey());
         return value.isString() ? value.toString().toUtf8() : QByteArray();
     }
+    const SecretLibrary &library = secretLibrary();
+    if (!library.problem.isEmpty()) {
+        m_lastError = library.problem;
+        return std::nullopt;
+    }
     GError *error = nullptr;
-    gchar *secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", m_service.toUtf8().constData(), "account",
+    gchar *secret = library.lookup(schema(), nullptr, &error, "service", m_service.toUtf8().constData(), "account",
                                                 m_account.toUtf8().constData(), nullptr);
     if (error) {
         m_lastError = takeError(error);
@@ -187,7 +220,7 @@ std::optional<QByteArray> SecretStore::read()
     if (!secret)
         return QByteArray();
     QByteArray data(secret);
-    secret_password_free(secret);
+    library.free(secret);
     return data;
 }
 
@@ -201,9 +234,14 @@ bool SecretStore::write(const QByteArray &secret)
         values.insert(fileKey(), QString::fromUtf8(secret));
         return saveFile(values);
     }
+    const SecretLibrary &library = secretLibrary();
+    if (!library.problem.isEmpty()) {
+        m_lastError = library.problem;
+        return false;
+    }
     GError *error = nullptr;
     const QByteArray label = (m_account + QStringLiteral(" (") + m_service + QLatin1Char(')')).toUtf8();
-    const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), secret.constData(),
+    const gboolean stored = library.store(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), secret.constData(),
                                                        nullptr, &error, "service", m_service.toUtf8().constData(), "account",
                                                        m_account.toUtf8().constData(), nullptr);
     if (!stored || error) {
@@ -229,9 +267,14 @@ bool SecretStore::remove()
         values.remove(fileKey());
         return saveFile(values);
     }
+    const SecretLibrary &library = secretLibrary();
+    if (!library.problem.isEmpty()) {
+        m_lastError = library.problem;
+        return false;
+    }
     GError *error = nullptr;
     // False without an error just means that nothing was stored.
-    secret_password_clear_sync(schema(), nullptr, &error, "service", m_service.toUtf8().constData(), "account",
+    library.clear(schema(), nullptr, &error, "service", m_service.toUtf8().constData(), "account",
                                m_account.toUtf8().constData(), nullptr);
     if (error) {
         m_lastError = takeError(error);

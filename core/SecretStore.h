@@ -7,8 +7,9 @@
 #include <optional>
 
 // One named secret of the launcher (a service and an account name it), kept in the system's
-// store of secrets. On Linux that is the Secret Service on the session bus, through libsecret,
-// when the bus offers one; otherwise an owner-only file stands in for it. Several secrets share
+// store of secrets. On Linux that is the Secret Service on the session bus, through libsecret
+// (loaded on the first use of the service; where it cannot be loaded, the calls fail saying the
+// service is not supported on this system), when the bus offers one; otherwise an owner-only file stands in for it. Several secrets share
 // one file, each under "service/account", or under the account alone when the service is empty
 // (the secret global settings, in the file beside the settings file).
 class SecretStore {

@@ -189,7 +189,6 @@ private slots:
         QTest::newRow("zlib") << "/libz.so" << "zlib";
         QTest::newRow("cmark") << "/libcmark.so" << "cmark";
         QTest::newRow("libcrypto") << "/libcrypto.so" << "OpenSSL libcrypto";
-        QTest::newRow("libsecret") << "/libsecret-1.so" << "libsecret";
     }
     void licencesOfWhatIsLinked()
     {
@@ -209,6 +208,8 @@ private slots:
         QTest::newRow("toml++ headers") << "CMakeLists.txt" << "find_package(tomlplusplus" << "toml++ (tomlplusplus)";
         // Linked only once something draws a QR code, so the linker may leave it out until then.
         QTest::newRow("libqrencode") << "CMakeLists.txt" << "IMPORTED_TARGET libqrencode" << "libqrencode";
+        // Loaded on the secret store's first use of the Secret Service.
+        QTest::newRow("libsecret") << "core/SecretStore.cpp" << "\"libsecret-1.so.0\"" << "libsecret";
         QTest::newRow("icons and art") << "resources/iconthemes.qrc" << "" << "Icons, icon themes, backgrounds and the server art";
         QTest::newRow("letters on the icons")
             << "resources/themes-art/MakeThemesArt.cpp" << "DejaVu Sans Bold" << "DejaVu Sans Bold (letters on the icons)";
