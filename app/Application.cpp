@@ -186,7 +186,6 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     InterfaceServices::setInstance(this);
     initGlobalSettings();
     initNetwork();
-    initIcons();
     m_themeManager = std::make_unique<ThemeManager>();
     initInstances();
     initAccounts();
@@ -264,21 +263,28 @@ void Application::initNetwork()
         m_settings->get(folder);
 }
 
-void Application::initIcons()
+// The instance icons are read when something first asks for them: the branded window's first
+// frame shows none, and the scan of the icon folders and the built-in sets need not hold it up.
+IconList *Application::icons() const
 {
-    const QString iconsDir = m_settings->getSetting(GlobalSettingKeys::IconsDir)->get().toString();
-    m_icons = std::make_unique<IconList>(QStringList{QStringLiteral(":/icons/ostrevo/32x32/instances/"), QStringLiteral(":/icons/ostrevo/50x50/instances/"),
-                                                     QStringLiteral(":/icons/ostrevo/128x128/instances/"),
-                                                     QStringLiteral(":/icons/ostrevo/scalable/instances/")},
-                                         iconsDir);
-    connect(m_settings->getSetting(GlobalSettingKeys::IconsDir).get(), &Setting::SettingChanged, m_icons.get(),
-            [this](const Setting &, const QVariant &value) { m_icons->directoryChanged(value.toString()); }, Qt::DirectConnection);
-    qInfo() << "<> Instance icons initialized.";
+    if (!m_icons && m_settings) {
+        const QString iconsDir = m_settings->getSetting(GlobalSettingKeys::IconsDir)->get().toString();
+        m_icons = std::make_unique<IconList>(QStringList{QStringLiteral(":/icons/ostrevo/32x32/instances/"), QStringLiteral(":/icons/ostrevo/50x50/instances/"),
+                                                         QStringLiteral(":/icons/ostrevo/128x128/instances/"),
+                                                         QStringLiteral(":/icons/ostrevo/scalable/instances/")},
+                                             iconsDir);
+        IconList *list = m_icons.get();
+        connect(m_settings->getSetting(GlobalSettingKeys::IconsDir).get(), &Setting::SettingChanged, list,
+                [list](const Setting &, const QVariant &value) { list->directoryChanged(value.toString()); }, Qt::DirectConnection);
+        qInfo() << "<> Instance icons initialized.";
+    }
+    return m_icons.get();
 }
 
 QIcon Application::instanceIcon(const QString &key) const
 {
-    return m_icons ? m_icons->getIcon(key) : QIcon();
+    IconList *list = icons();
+    return list ? list->getIcon(key) : QIcon();
 }
 
 void Application::initInstances()

@@ -115,7 +115,7 @@ public:
     QMargins mainWindowFrameMargins() const override;
     QIcon instanceIcon(const QString &key) const override;
     MCEditTool *mcedit() const override { return m_mcedit.get(); }
-    IconList *icons() const override { return m_icons.get(); }
+    IconList *icons() const override;
     ThemeManager *themeManager() const override { return m_themeManager.get(); }
     bool killInstance(BaseInstance *instance) override { return kill(instance); }
     QMetaObject::Connection onGlobalSettingsApplied(QObject *context, std::function<void()> slot) override
@@ -191,7 +191,6 @@ private:
     void writeLiveCheck();
     void initGlobalSettings();
     void initNetwork();
-    void initIcons();
     void initInstances();
     void initAccounts();
     void initMetaCache();
@@ -222,7 +221,8 @@ private:
     std::unique_ptr<HttpMetaCache> m_metacache;
     std::shared_ptr<Meta::Index> m_metadataIndex;
     std::shared_ptr<GlobalSettings> m_settings;
-    std::unique_ptr<IconList> m_icons;
+    // Built on first use (icons()).
+    mutable std::unique_ptr<IconList> m_icons;
     std::shared_ptr<InstanceList> m_instances;
     std::shared_ptr<JavaInstallList> m_javalist;
     std::unique_ptr<TranslationsModel> m_translations;

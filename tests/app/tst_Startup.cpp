@@ -342,12 +342,15 @@ private slots:
     // A first start writes the settings file once, with the branded defaults, and only after the
     // window's first frame: the durable write waits for the disk, and the frame need not. The
     // window shows the valley (a JPEG) and its own PNG icons, no cat: of the image plugins only
-    // the JPEG one is loaded. Reading a PNG the ordinary way loaded every plugin to ask it.
+    // the JPEG one is loaded. Reading a PNG the ordinary way loaded every plugin to ask it. What
+    // the window does not show is not loaded for it either.
     void firstStartWritesTheSettingsOnce()
     {
         QTemporaryDir home;
         const QString data = home.filePath(QStringLiteral("data"));
         Launcher launcher(home.path());
+        // A session bus address where no bus answers: the store asks, and falls back to the file.
+        launcher.environment().insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.filePath(QStringLiteral("run/no-bus")));
         launcher.start({QStringLiteral("--dir"), data});
         QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(data), startCeiling);
         const QString maps = QStringLiteral("/proc/%1/maps").arg(launcher.process().processId());
@@ -356,7 +359,13 @@ private slots:
         const QString loaded = readFile(maps);
         for (const char *plugin : {"libqgif.so", "libqico.so", "libqsvg.so", "libqwebp.so", "libqtiff.so"})
             QVERIFY2(!loaded.contains(QLatin1String(plugin)), plugin);
+        // Without a session bus the secrets stay in the file: the Secret Service client and GIO,
+        // loaded on the service's first use, never come in.
+        for (const char *library : {"libsecret-1.so", "libgio-2.0.so"})
+            QVERIFY2(!loaded.contains(QLatin1String(library)), library);
         launcher.stop();
+        // The window shows no instance icon: the icon list waits for the first one asking.
+        QVERIFY2(!currentLog(data).contains(QLatin1String("<> Instance icons initialized.")), qPrintable(currentLog(data)));
         QCOMPARE(currentLog(data).count(savingSettings), 1);
         QSettings stored(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat);
         QCOMPARE(stored.value("NumberOfManualRetries").toInt(), 0);
