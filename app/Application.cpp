@@ -338,7 +338,9 @@ void Application::initMetaCache()
 
 void Application::initTranslations()
 {
-    m_translations = std::make_unique<TranslationsModel>(QStringLiteral("translations"));
+    // The language is chosen now, for the first frame speaks it; the index of the others waits
+    // for that frame (showMainWindow).
+    m_translations = std::make_unique<TranslationsModel>(QStringLiteral("translations"), nullptr, TranslationsModel::IndexDownload::Held);
     m_translations->selectLanguage(m_settings->get(GlobalSettingKeys::Language));
     m_translations->downloadIndex();
     qInfo() << "Your language is" << m_translations->selectedLanguage();
@@ -803,10 +805,17 @@ void Application::showMainWindow()
     connect(m_mainWindow, &VarnoWindow::isClosing, this, &Application::on_windowClose);
     m_openWindows++;
     // The settings held back at start-up are written once the window is on the screen.
-    m_mainWindow->installEventFilter(new FirstPaintMark(m_mainWindow, [settings = std::weak_ptr<GlobalSettings>(m_settings)] {
+    // So is the translations index asked for, after the frame's own work.
+    m_mainWindow->installEventFilter(new FirstPaintMark(m_mainWindow, [this, settings = std::weak_ptr<GlobalSettings>(m_settings)] {
         qInfo() << "<> First frame shown.";
         if (const auto held = settings.lock())
             held->resumeSave();
+        QMetaObject::invokeMethod(
+            this, [this] {
+                if (m_translations)
+                    m_translations->releaseIndexDownload();
+            },
+            Qt::QueuedConnection);
     }));
     // Asked for by the start-up benchmark; the filter installed last sees the frame first.
     if (!qEnvironmentVariableIsEmpty("TORVELLAHOLD_MARK_FIRST_PAINT"))

@@ -395,6 +395,8 @@ private slots:
         launcher.environment().insert(QStringLiteral("TORVELLAHOLD_TRANSLATIONS_BASE_URL"), QStringLiteral("http://translations.example.invalid/"));
         launcher.start({QStringLiteral("--dir"), data});
         QTRY_VERIFY_WITH_TIMEOUT(received.contains("GET http://translations.example.invalid/index_v2.json HTTP/1.1\r\n"), startCeiling);
+        // The index is asked for once the window's first frame is on the screen, not before.
+        QVERIFY2(currentLog(data).contains(QLatin1String("<> First frame shown.")), qPrintable(currentLog(data)));
         QVERIFY2(received.contains("\r\nUser-Agent: ProxyCheck/" + BuildConfig.printableVersionString().toUtf8() + "\r\n"), received.constData());
         // The log names the proxy's host and port only.
         const QString log = currentLog(data);

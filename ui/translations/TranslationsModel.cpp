@@ -158,6 +158,8 @@ struct TranslationsModel::Private {
     QString nextDownload;
     QPointer<QFileSystemWatcher> watcher;
     bool noLanguageSet = false;
+    bool indexDownloadHeld = false;
+    bool indexWanted = false;
     // When the last index download failed; invalid when none has.
     QElapsedTimer lastIndexFailure;
     QString qtTranslationsPath = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -189,8 +191,10 @@ struct TranslationsModel::Private {
     }
 };
 
-TranslationsModel::TranslationsModel(const QString &path, QObject *parent) : QAbstractListModel(parent), d(std::make_unique<Private>())
+TranslationsModel::TranslationsModel(const QString &path, QObject *parent, IndexDownload indexDownload)
+    : QAbstractListModel(parent), d(std::make_unique<Private>())
 {
+    d->indexDownloadHeld = indexDownload == IndexDownload::Held;
     d->dir.setPath(path);
     if (const auto settings = globalSettings(); settings && settings->contains(GlobalSettingKeys::Language))
         d->selectedKey = settings->get(GlobalSettingKeys::Language);
@@ -481,6 +485,10 @@ void TranslationsModel::translationDirChanged(const QString &path)
 
 void TranslationsModel::downloadIndex()
 {
+    if (d->indexDownloadHeld) {
+        d->indexWanted = true;
+        return;
+    }
     if (d->indexJob || d->downloadJob)
         return;
     auto *application = ApplicationServices::instance();
@@ -497,6 +505,13 @@ void TranslationsModel::downloadIndex()
     connect(d->indexJob.get(), &Task::failed, this, &TranslationsModel::indexFailed);
     connect(d->indexJob.get(), &Task::succeeded, this, &TranslationsModel::indexReceived);
     d->indexJob->start();
+}
+
+void TranslationsModel::releaseIndexDownload()
+{
+    d->indexDownloadHeld = false;
+    if (std::exchange(d->indexWanted, false))
+        downloadIndex();
 }
 
 void TranslationsModel::indexReceived()

@@ -17,7 +17,11 @@ class TranslationsModel final : public QAbstractListModel {
     Q_DISABLE_COPY_MOVE(TranslationsModel)
 
 public:
-    TranslationsModel(const QString &path, QObject *parent = nullptr);
+    // Held, the index is asked for only once releaseIndexDownload() is called: the program
+    // starts with it held so that the request (and the network and digest set-up it brings)
+    // waits until the window's first frame is on the screen.
+    enum class IndexDownload { Now, Held };
+    TranslationsModel(const QString &path, QObject *parent = nullptr, IndexDownload indexDownload = IndexDownload::Now);
     ~TranslationsModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -38,6 +42,8 @@ public:
     std::optional<LanguageEntry> findLanguageAsOptional(const QString &key) const;
 
     void downloadIndex();
+    // Asks for the index now if it was wanted while held.
+    void releaseIndexDownload();
     void downloadTranslation(QString key);
     void downloadNext();
 

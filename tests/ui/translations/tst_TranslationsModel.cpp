@@ -139,6 +139,20 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(f->service.requests("GET", QStringLiteral("/i18n/index_v2.json")).size(), 1, 10000);
     }
 
+    // Held, neither the model's own wish for an index nor a caller's starts a download until
+    // it is released; then one request asks for it.
+    void heldIndexDownload()
+    {
+        LogCapture log;
+        const QString starting = QStringLiteral("Downloading Translations Index");
+        auto model = std::make_unique<TranslationsModel>(f->folder, nullptr, TranslationsModel::IndexDownload::Held);
+        model->downloadIndex();
+        QVERIFY2(!log.contains(starting), qPrintable(log.lines().join(u'\n')));
+        model->releaseIndexDownload();
+        QVERIFY(log.contains(starting));
+        QTRY_COMPARE_WITH_TIMEOUT(f->service.requests("GET", QStringLiteral("/i18n/index_v2.json")).size(), 1, 10000);
+    }
+
     void columns_data()
     {
         QTest::addColumn<QString>("key");
