@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace IconUtils {
 
@@ -37,10 +39,25 @@ QString findBestIconIn(const QString &folder, const QString &key)
 
 QImage readOwnPng(const QString &path)
 {
+    // A resource never changes while the program runs, so each is decoded once: the program's
+    // icon is asked for by the application and again by the window, both before the first frame.
+    static QMutex mutex;
+    static QHash<QString, QImage> resources;
+    const bool resource = path.startsWith(QLatin1String(":/"));
+    if (resource) {
+        QMutexLocker locker(&mutex);
+        if (const auto found = resources.constFind(path); found != resources.cend())
+            return *found;
+    }
     QImageReader reader(path, "png");
     // with the format named and no guessing, the built-in reader takes it without the plugins
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    const QImage image = reader.read();
+    if (resource) {
+        QMutexLocker locker(&mutex);
+        resources.insert(path, image);
+    }
+    return image;
 }
 
 }  // namespace IconUtils

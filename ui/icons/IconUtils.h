@@ -22,7 +22,7 @@ QString findBestIconIn(const QString &folder, const QString &key);
 
 // A PNG of the program's own (a resource), read without asking the image plugins: left to find
 // the reader itself, Qt loads every image plugin to ask whether it reads PNG, which a start
-// paid before its first frame. Null when the file is no readable PNG.
+// paid before its first frame. Null when the file is no readable PNG. A resource is decoded once.
 QImage readOwnPng(const QString &path);
 
 }  // namespace IconUtils
