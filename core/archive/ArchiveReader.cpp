@@ -9,6 +9,18 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#endif
+
 namespace {
 
 QString decodePath(const char *utf8, const char *raw)
@@ -282,6 +294,20 @@ bool ArchiveReader::File::writeFile(archive *out, const QString &targetFileName,
 
 bool ArchiveReader::File::copyData(archive *out, bool notBlock)
 {
+    return copyBlocks([out, notBlock](const void *buff, size_t size, qint64 offset) {
+        const auto written = notBlock ? la_ssize_t(archive_write_data(out, buff, size))
+                                      : la_ssize_t(archive_write_data_block(out, buff, size, offset));
+        // the disk writer warns when it cuts a block short
+        if (written < ARCHIVE_OK || (notBlock && size_t(written) != size)) {
+            qCritical() << "Failed writing data block:" << archive_error_string(out);
+            return false;
+        }
+        return true;
+    });
+}
+
+bool ArchiveReader::File::copyBlocks(const std::function<bool(const void *, size_t, qint64)> &sink)
+{
     m_dataError.clear();
     const auto damaged = [this](const QString &why) {
         m_dataError = QCoreApplication::translate("KVLZip", "The entry %1 of %2 is damaged: %3").arg(filename(), m_archivePath, why);
@@ -308,17 +334,98 @@ bool ArchiveReader::File::copyData(archive *out, bool notBlock)
         end = qMax(end, qint64(offset) + qint64(size));
         if (sizeKnown && end > declared)
             return damaged(QCoreApplication::translate("KVLZip", "it holds more than the %1 bytes its header declares").arg(declared));
-        const auto written = notBlock ? la_ssize_t(archive_write_data(out, buff, size))
-                                      : la_ssize_t(archive_write_data_block(out, buff, size, offset));
-        // the disk writer warns when it cuts a block short
-        if (written < ARCHIVE_OK || (notBlock && size_t(written) != size)) {
-            qCritical() << "Failed writing data block:" << archive_error_string(out);
+        if (!sink(buff, size, offset))
             return false;
-        }
     }
     if (sizeKnown && !sparse && end != declared)
         return damaged(QCoreApplication::translate("KVLZip", "it holds %1 bytes, but its header declares %2").arg(end).arg(declared));
     return true;
+}
+
+ArchiveReader::File::PlainWrite ArchiveReader::File::writePlainFileBelow(int folderFd, const QString &relativePath,
+                                                                         const DiskDefaults &defaults)
+{
+#if defined(Q_OS_LINUX) && defined(SYS_openat2)
+    // Anything the disk writer would restore beyond mode and times, or judge on its own.
+    const mode_t mode = archive_entry_mode(m_entry);
+    if (archive_entry_filetype(m_entry) != AE_IFREG || archive_entry_hardlink(m_entry) || archive_entry_symlink(m_entry) ||
+        !archive_entry_size_is_set(m_entry) || archive_entry_sparse_count(m_entry) > 0 || (mode & 07000) != 0 ||
+        archive_entry_acl_count(m_entry, ARCHIVE_ENTRY_ACL_TYPE_POSIX1E | ARCHIVE_ENTRY_ACL_TYPE_NFS4) > 0 ||
+        archive_entry_xattr_count(m_entry) > 0)
+        return PlainWrite::Declined;
+    unsigned long setFlags = 0;
+    unsigned long clearFlags = 0;
+    archive_entry_fflags(m_entry, &setFlags, &clearFlags);
+    size_t macMetadata = 0;
+    if (setFlags != 0 || clearFlags != 0 || archive_entry_mac_metadata(m_entry, &macMetadata) != nullptr)
+        return PlainWrite::Declined;
+    if (relativePath.isEmpty() || relativePath.startsWith(u'/') || relativePath.split(u'/').contains(QLatin1String("..")))
+        return PlainWrite::Declined;
+
+    // The disk writer's secure-symlink check, and its refusal of names that climb out, in the
+    // kernel: no symbolic link anywhere on the way, nothing outside the folder. O_EXCL leaves a
+    // place that is taken (a duplicate entry, a link) to the disk writer, which replaces it.
+    const mode_t finalMode = mode & 0777;
+    open_how how{};
+    how.flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    how.mode = finalMode & ~mode_t(defaults.umask);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const QByteArray path = QFile::encodeName(relativePath);
+    const int fd = int(::syscall(SYS_openat2, folderFd, path.constData(), &how, sizeof how));
+    if (fd < 0)
+        return PlainWrite::Declined;
+    const auto failed = [&](const char *what) {
+        qCritical() << "Failed to" << what << relativePath << "-" << std::strerror(errno);
+        ::close(fd);
+        return PlainWrite::Failed;
+    };
+    if (archive_entry_size(m_entry) > 0) {
+        const bool copied = copyBlocks([&](const void *buff, size_t size, qint64 offset) {
+            const char *data = static_cast<const char *>(buff);
+            while (size > 0) {
+                const ssize_t written = ::pwrite(fd, data, size, off_t(offset));
+                if (written < 0 && errno == EINTR)
+                    continue;
+                if (written <= 0) {
+                    qCritical() << "Failed writing data block:" << std::strerror(errno ? errno : ENOSPC);
+                    return false;
+                }
+                data += written;
+                size -= size_t(written);
+                offset += written;
+            }
+            return true;
+        });
+        if (!copied) {
+            ::close(fd);
+            return PlainWrite::Failed;
+        }
+    }
+    // the mode is restored whole, beyond the creation mask; then the times, as they come last
+    if (how.mode != finalMode && ::fchmod(fd, finalMode) != 0)
+        return failed("set the mode of");
+    const bool atimeSet = archive_entry_atime_is_set(m_entry) != 0;
+    const bool mtimeSet = archive_entry_mtime_is_set(m_entry) != 0;
+    if (atimeSet || mtimeSet) {
+        timespec times[2];
+        times[0].tv_sec = atimeSet ? archive_entry_atime(m_entry) : time_t(defaults.startTime);
+        times[0].tv_nsec = atimeSet ? archive_entry_atime_nsec(m_entry) : 0;
+        times[1].tv_sec = mtimeSet ? archive_entry_mtime(m_entry) : time_t(defaults.startTime);
+        times[1].tv_nsec = mtimeSet ? archive_entry_mtime_nsec(m_entry) : 0;
+        if (::futimens(fd, times) != 0)
+            return failed("set the times of");
+    }
+    if (::close(fd) != 0) {
+        qCritical() << "Failed to close" << relativePath << "-" << std::strerror(errno);
+        return PlainWrite::Failed;
+    }
+    return PlainWrite::Written;
+#else
+    Q_UNUSED(folderFd);
+    Q_UNUSED(relativePath);
+    Q_UNUSED(defaults);
+    return PlainWrite::Declined;
+#endif
 }
 
 ArchiveReader::ArchiveReader(QString archivePath, qint64 blockSize) : m_archivePath(std::move(archivePath)), m_blockSize(blockSize) {}

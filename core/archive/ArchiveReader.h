@@ -57,9 +57,27 @@ public:
         bool writeFile(archive *out, const QString &targetFileName, std::optional<QDir> root, bool notBlock);
         bool writeFile(archive *out, const QString &targetFileName, bool notBlock = false);
 
+        // What the disk writer does besides the data, for writePlainFileBelow to do alike.
+        struct DiskDefaults {
+            // the process's file mode creation mask
+            unsigned umask = 022;
+            // the time a missing access or modification time of an entry stands in for
+            qint64 startTime = 0;
+        };
+        enum class PlainWrite { Written, Declined, Failed };
+        // Writes a plain file entry at `relativePath` below the folder open as `folderFd` the
+        // way the disk writer does it (mode, times, the same checks of the data), opening the
+        // place in one system call that takes no symbolic link on the way and never leaves the
+        // folder. Declined, with nothing written, for any other kind of entry, an entry with
+        // more to restore than mode and times, a name with "..", a place already taken or one
+        // that cannot be reached so: the caller then hands the entry to the disk writer.
+        PlainWrite writePlainFileBelow(int folderFd, const QString &relativePath, const DiskDefaults &defaults);
+
     private:
         friend class ArchiveReader;
         bool copyData(archive *out, bool notBlock);
+        // Hands every block to `sink` (data, size, offset), checking the data against its header.
+        bool copyBlocks(const std::function<bool(const void *, size_t, qint64)> &sink);
         // archive_read_data_block, counting what it inflates against the walk's bound.
         int readBlock(const void **buff, size_t *size, qint64 *offset);
         bool overBound() const { return m_maxInflated >= 0 && m_inflated > m_maxInflated; }

@@ -10,7 +10,14 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <ctime>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "ArchiveReader.h"
 #include "ArchiveStaging.h"
@@ -68,6 +75,70 @@ bool collectRecursively(const QString &rootDir, const QString &subDir, QList<QFi
     }
     return true;
 }
+
+// The folder an extraction writes into, open for ArchiveReader::File::writePlainFileBelow. It
+// declines every entry (the disk writer takes them all, as it would) when the folder cannot be
+// opened or its own path passes a symbolic link, which the disk writer's check refuses.
+class PlainFileRoot {
+public:
+    explicit PlainFileRoot(const QString &root) : m_prefix(root + u'/')
+    {
+#ifdef Q_OS_UNIX
+        QString walked;
+        for (const QString &part : root.split(u'/', Qt::SkipEmptyParts)) {
+            walked += u'/' + part;
+            struct stat info {};
+            if (::lstat(QFile::encodeName(walked).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+                return;
+        }
+        m_fd = ::open(QFile::encodeName(root).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        m_defaults.umask = processUmask();
+        m_defaults.startTime = qint64(std::time(nullptr));
+#endif
+    }
+    ~PlainFileRoot()
+    {
+#ifdef Q_OS_UNIX
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+    PlainFileRoot(const PlainFileRoot &) = delete;
+    PlainFileRoot &operator=(const PlainFileRoot &) = delete;
+
+    KVLZip::ArchiveReader::File::PlainWrite write(KVLZip::ArchiveReader::File *file, const QString &path) const
+    {
+        if (m_fd < 0 || !path.startsWith(m_prefix))
+            return KVLZip::ArchiveReader::File::PlainWrite::Declined;
+        return file->writePlainFileBelow(m_fd, path.mid(m_prefix.size()), m_defaults);
+    }
+
+private:
+#ifdef Q_OS_UNIX
+    // Read where the system shows it: setting the mask to read it back is seen by every thread.
+    static unsigned processUmask()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("Umask:")) {
+                    bool ok = false;
+                    const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                    if (ok)
+                        return mask;
+                }
+            }
+        }
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return unsigned(mask);
+    }
+#endif
+
+    QString m_prefix;
+    int m_fd = -1;
+    KVLZip::ArchiveReader::File::DiskDefaults m_defaults;
+};
 
 }  // namespace
 
@@ -157,6 +228,9 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
     // of symbolic links on their way, which the move out of a staging folder checks otherwise.
     const QString stagingRoot = direct ? targetRoot : staging.root();
     const QDir stagingDir(stagingRoot);
+    // Plain files are written below the root's own descriptor, which the disk writer cannot do:
+    // it walks the whole absolute path for symbolic links on every entry.
+    const PlainFileRoot plainRoot(stagingRoot);
     QSet<QString> madeFolders;
     const bool walked = zip.parse([&](ArchiveReader::File *file) {
         if (observer.canceled && observer.canceled()) {
@@ -188,7 +262,12 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
             madeFolders.insert(placement->subPath);
         }
         const QString written = direct ? placement->targetPath : staging.stagedPath(placement->targetPath);
-        if (!file->writeFile(disk.get(), written, stagingDir, false)) {
+        const auto plain = plainRoot.write(file, written);
+        if (plain == ArchiveReader::File::PlainWrite::Failed) {
+            result.error = file->dataError().isEmpty() ? failed() : file->dataError();
+            return false;
+        }
+        if (plain == ArchiveReader::File::PlainWrite::Declined && !file->writeFile(disk.get(), written, stagingDir, false)) {
             result.error = file->dataError().isEmpty() ? failed() : file->dataError();
             return false;
         }

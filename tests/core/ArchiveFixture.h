@@ -21,6 +21,8 @@ struct Entry {
     QByteArray data;
     QString link;
     long mtimeNsec = 0;
+    // of a file; zero: the usual 0644
+    int perm = 0;
 };
 
 inline Entry fileEntry(const QString &name, const QByteArray &data = "data")
@@ -59,7 +61,7 @@ inline bool write(const QString &path, const QList<Entry> &entries, const char *
         switch (e.kind) {
             case Entry::File:
                 archive_entry_set_filetype(entry, AE_IFREG);
-                archive_entry_set_perm(entry, 0644);
+                archive_entry_set_perm(entry, e.perm != 0 ? e.perm : 0644);
                 archive_entry_set_size(entry, e.data.size());
                 break;
             case Entry::Folder:

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "support/TestFiles.h"
 #include "support/ZipFixture.h"
 
@@ -151,6 +153,66 @@ private slots:
         QCOMPARE(after, before);
         QCOMPARE(TestFiles::read(target + "/mine.txt"), QByteArray("mine"));
         QCOMPARE(TestFiles::read(dir.filePath("deep/outside/secret.txt")), QByteArray("secret"));
+    }
+
+    // Plain files are written past the disk writer, the rest goes through it: either way every
+    // entry must come out as the disk writer alone makes it (mode beyond the creation mask,
+    // times to the nanosecond, a later entry of the same name replacing the earlier one).
+    void plainFilesAsTheDiskWriterMakesThem_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("zip") << "zip";
+        QTest::newRow("pax") << "pax";
+    }
+    void plainFilesAsTheDiskWriterMakesThem()
+    {
+        QFETCH(QString, format);
+        const auto withPerm = [](Entry entry, int perm, long nsec) {
+            entry.perm = perm;
+            entry.mtimeNsec = nsec;
+            return entry;
+        };
+        const QList<Entry> entries{withPerm(fileEntry("a.txt", "a"), 0600, 0),
+                                   withPerm(fileEntry("bin/run.sh", "#!/bin/sh"), 0755, 123456789),
+                                   withPerm(fileEntry("open/all.txt", "all"), 0777, 0),
+                                   withPerm(fileEntry("empty.txt", ""), 0640, 0),
+                                   withPerm(fileEntry("sticky.txt", "s"), 01644, 0),
+                                   fileEntry("twice.txt", "first"),
+                                   folderEntry("folder/"),
+                                   fileEntry("twice.txt", "second")};
+        QTemporaryDir dir;
+        const QString archive = dir.filePath("modes." + format);
+        QVERIFY(write(archive, entries, qPrintable(format)));
+
+        const QString ours = dir.filePath("ours");
+        QVERIFY(KVLZip::extractDir(archive, ours));
+        const QString reference = dir.filePath("reference");
+        {
+            KVLZip::ArchiveReader reader(archive);
+            auto disk = KVLZip::ArchiveWriter::createDiskWriter();
+            QVERIFY(reader.parse([&](KVLZip::ArchiveReader::File *file) {
+                return file->writeFile(disk.get(), reference + "/" + file->filename(), QDir(reference), false);
+            }));
+        }
+        const QStringList tree = treeOf(ours);
+        QCOMPARE(tree, treeOf(reference));
+        for (const QString &path : tree) {
+            struct stat mine {};
+            struct stat theirs {};
+            QVERIFY(::lstat(QFile::encodeName(ours + "/" + path).constData(), &mine) == 0);
+            QVERIFY(::lstat(QFile::encodeName(reference + "/" + path).constData(), &theirs) == 0);
+            QVERIFY2(mine.st_mode == theirs.st_mode, qPrintable(path + QString::asprintf(": %o, not %o", mine.st_mode, theirs.st_mode)));
+            if (S_ISDIR(mine.st_mode))
+                continue;
+            QCOMPARE(mine.st_mtim.tv_sec, theirs.st_mtim.tv_sec);
+            QCOMPARE(mine.st_mtim.tv_nsec, theirs.st_mtim.tv_nsec);
+            QCOMPARE(mine.st_atim.tv_sec, theirs.st_atim.tv_sec);
+            QCOMPARE(mine.st_atim.tv_nsec, theirs.st_atim.tv_nsec);
+        }
+        // read last: reading moves the access time
+        for (const QString &path : tree)
+            QCOMPARE(TestFiles::read(ours + "/" + path), TestFiles::read(reference + "/" + path));
+        QCOMPARE(TestFiles::read(ours + "/twice.txt"), QByteArray("second"));
     }
 
     // An empty name stands for the target itself: written, it would land on the folder that
