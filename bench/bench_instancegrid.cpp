@@ -11,6 +11,10 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <array>
+#include <memory>
+
 #include "BenchUtil.h"
 #include "GeneratedInstances.h"
 #include "ui/instanceview/InstanceGridFixture.h"
@@ -64,6 +68,13 @@ Figures measure(QAbstractItemView &view, int step, const QList<QPoint> &targets)
     return figures;
 }
 
+// Each figure the smaller of the two.
+Figures best(const Figures &a, const Figures &b)
+{
+    return {std::min(a.layoutMs, b.layoutMs), std::min(a.paintMs, b.paintMs), std::min(a.scrollMs, b.scrollMs),
+            std::min(a.indexAtMs, b.indexAtMs), b.hits};
+}
+
 void printFigures(const QByteArray &prefix, const Figures &figures, int count)
 {
     Bench::print((prefix + "_layout_ms").constData(), figures.layoutMs, "ms");
@@ -90,24 +101,35 @@ int main(int argc, char **argv)
     for (int i = 0; i < points; ++i)
         targets << QPoint(random.bounded(viewWidth), random.bounded(viewHeight));
 
-    Figures grid200;
-    Figures list200;
-    for (const auto &[count, groups] : {std::pair{200, 4}, std::pair{2000, 40}}) {
+    // Both sizes stand side by side and are measured in turns, several rounds, each figure the
+    // best of its rounds: a slow moment of the machine then falls on one round of one size,
+    // not on the one measurement that a growth or a ratio is made of.
+    struct Size {
+        int count;
+        int groups;
         InstanceGridFixture fixture;
+        std::unique_ptr<QListView> list;
+        int step = 0;
+        Figures grid;
+        Figures reference;
+    };
+    std::array<Size, 2> sizes{Size{200, 4, {}, {}}, Size{2000, 40, {}, {}}};
+    for (Size &size : sizes) {
+        InstanceGridFixture &fixture = size.fixture;
         fixture.setUp();
-        if (!GeneratedInstances::make(fixture.instDir(), count, groups)) {
+        if (!GeneratedInstances::make(fixture.instDir(), size.count, size.groups)) {
             std::printf("could not write the generated instances\n");
             return 1;
         }
         fixture.loadInstances();
-        if (!fixture.showGrid(nullptr, viewWidth, viewHeight) || fixture.m_view->groups().size() != groups) {
-            std::printf("the grid did not show %d groups\n", groups);
+        if (!fixture.showGrid(nullptr, viewWidth, viewHeight) || fixture.m_view->groups().size() != size.groups) {
+            std::printf("the grid did not show %d groups\n", size.groups);
             return 1;
         }
-        const int step = fixture.m_view->verticalScrollBar()->singleStep();
-        const Figures grid = measure(*fixture.m_view, step, targets);
+        size.step = fixture.m_view->verticalScrollBar()->singleStep();
 
-        QListView list;
+        size.list = std::make_unique<QListView>();
+        QListView &list = *size.list;
         list.setViewMode(QListView::IconMode);
         list.setMovement(QListView::Static);
         list.setResizeMode(QListView::Adjust);
@@ -122,31 +144,40 @@ int main(int argc, char **argv)
             std::printf("the reference list was not shown\n");
             return 1;
         }
-        const Figures reference = measure(list, step, targets);
-        if (grid.hits == 0 || reference.hits == 0)
-            std::printf("instancegrid_%d: a view found no tile under any point\n", count);
-
-        const QByteArray size = QByteArray::number(count);
-        printFigures("instancegrid_" + size, grid, count);
-        printFigures("instancegrid_listview_" + size, reference, count);
-        if (count == 200) {
-            grid200 = grid;
-            list200 = reference;
-            continue;
-        }
-        // Per instance at 2,000 against per instance at 200: 1 is linear, below 1 is a cost
-        // that follows what is on screen rather than what is in the list.
-        const auto growth = [](double at2000, double at200) { return at2000 / 2000.0 / (at200 / 200.0); };
-        Bench::print("instancegrid_layout_growth", growth(grid.layoutMs, grid200.layoutMs), "x");
-        Bench::print("instancegrid_full_paint_growth", growth(grid.paintMs, grid200.paintMs), "x");
-        Bench::print("instancegrid_scroll_step_growth", growth(grid.scrollMs, grid200.scrollMs), "x");
-        Bench::print("instancegrid_indexat_growth", growth(grid.indexAtMs, grid200.indexAtMs), "x");
-        Bench::print("instancegrid_listview_layout_growth", growth(reference.layoutMs, list200.layoutMs), "x");
-        Bench::print("instancegrid_listview_indexat_growth", growth(reference.indexAtMs, list200.indexAtMs), "x");
-        Bench::print("instancegrid_layout_ratio_listview", grid.layoutMs / reference.layoutMs, "x");
-        Bench::print("instancegrid_full_paint_ratio_listview", grid.paintMs / reference.paintMs, "x");
-        Bench::print("instancegrid_scroll_step_ratio_listview", grid.scrollMs / reference.scrollMs, "x");
-        Bench::print("instancegrid_indexat_ratio_listview", grid.indexAtMs / reference.indexAtMs, "x");
     }
+    constexpr int rounds = 5;
+    for (int round = 0; round < rounds; ++round) {
+        for (Size &size : sizes) {
+            const Figures grid = measure(*size.fixture.m_view, size.step, targets);
+            const Figures reference = measure(*size.list, size.step, targets);
+            size.grid = round == 0 ? grid : best(size.grid, grid);
+            size.reference = round == 0 ? reference : best(size.reference, reference);
+        }
+    }
+
+    for (const Size &size : sizes) {
+        if (size.grid.hits == 0 || size.reference.hits == 0)
+            std::printf("instancegrid_%d: a view found no tile under any point\n", size.count);
+        const QByteArray count = QByteArray::number(size.count);
+        printFigures("instancegrid_" + count, size.grid, size.count);
+        printFigures("instancegrid_listview_" + count, size.reference, size.count);
+    }
+    const Figures &grid200 = sizes[0].grid;
+    const Figures &list200 = sizes[0].reference;
+    const Figures &grid = sizes[1].grid;
+    const Figures &reference = sizes[1].reference;
+    // Per instance at 2,000 against per instance at 200: 1 is linear, below 1 is a cost that
+    // follows what is on screen rather than what is in the list.
+    const auto growth = [](double at2000, double at200) { return at2000 / 2000.0 / (at200 / 200.0); };
+    Bench::print("instancegrid_layout_growth", growth(grid.layoutMs, grid200.layoutMs), "x");
+    Bench::print("instancegrid_full_paint_growth", growth(grid.paintMs, grid200.paintMs), "x");
+    Bench::print("instancegrid_scroll_step_growth", growth(grid.scrollMs, grid200.scrollMs), "x");
+    Bench::print("instancegrid_indexat_growth", growth(grid.indexAtMs, grid200.indexAtMs), "x");
+    Bench::print("instancegrid_listview_layout_growth", growth(reference.layoutMs, list200.layoutMs), "x");
+    Bench::print("instancegrid_listview_indexat_growth", growth(reference.indexAtMs, list200.indexAtMs), "x");
+    Bench::print("instancegrid_layout_ratio_listview", grid.layoutMs / reference.layoutMs, "x");
+    Bench::print("instancegrid_full_paint_ratio_listview", grid.paintMs / reference.paintMs, "x");
+    Bench::print("instancegrid_scroll_step_ratio_listview", grid.scrollMs / reference.scrollMs, "x");
+    Bench::print("instancegrid_indexat_ratio_listview", grid.indexAtMs / reference.indexAtMs, "x");
     return 0;
 }

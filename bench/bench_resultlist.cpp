@@ -107,9 +107,8 @@ struct Figures {
     double stepMs = 0;
 };
 
-Figures measure(QAbstractItemModel *model, ProjectItemDelegate &delegate)
+void showList(QListView &view, QAbstractItemModel *model, ProjectItemDelegate &delegate)
 {
-    QListView view;
     view.setItemDelegate(&delegate);
     view.setModel(model);
     view.setIconSize(QSize(48, 48));
@@ -119,8 +118,13 @@ Figures measure(QAbstractItemModel *model, ProjectItemDelegate &delegate)
     view.show();
     QCoreApplication::processEvents();
     paintAll(view);
+}
+
+// One round of both figures, each the best of its runs.
+Figures measure(QListView &view)
+{
     Figures figures;
-    figures.fullMs = Bench::bestOf(5, [&] { paintAll(view); });
+    figures.fullMs = Bench::bestOf(3, [&] { paintAll(view); });
     figures.stepMs = Bench::bestOf(50, [&] { scrollStep(view); });
     return figures;
 }
@@ -224,9 +228,25 @@ int main(int argc, char **argv)
         plain.appendRow(item);
     }
 
+    // Both lists stand side by side and are measured in turns, several rounds, each figure the
+    // best of its rounds: a slow moment of the machine then falls on one round of one side, not
+    // on the one measurement that the ratio is made of.
     ProjectItemDelegate delegate;
-    const Figures ours = measure(&model, delegate);
-    const Figures reference = measure(&plain, delegate);
+    QListView oursView;
+    QListView referenceView;
+    showList(oursView, &model, delegate);
+    showList(referenceView, &plain, delegate);
+    Figures ours;
+    Figures reference;
+    constexpr int rounds = 7;
+    for (int round = 0; round < rounds; ++round) {
+        const auto keepBest = [round](Figures &kept, const Figures &now) {
+            kept.fullMs = round == 0 ? now.fullMs : qMin(kept.fullMs, now.fullMs);
+            kept.stepMs = round == 0 ? now.stepMs : qMin(kept.stepMs, now.stepMs);
+        };
+        keepBest(ours, measure(oursView));
+        keepBest(reference, measure(referenceView));
+    }
     Bench::print("resultlist_full_paint_model", ours.fullMs, "ms");
     Bench::print("resultlist_full_paint_standard", reference.fullMs, "ms");
     Bench::print("resultlist_full_paint_ratio", ours.fullMs / reference.fullMs, "x");
