@@ -13,6 +13,7 @@
 #include "Json.h"
 #include "PSaveFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,62 @@ int firstMalformedLine(const QString &fileName)
             return number;
     }
     return 0;
+}
+
+bool isPlainKeyChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+}
+
+// Characters QSettings reads as themselves in a value: printable ASCII without its quotes,
+// escapes, list and comment marks, percent and variant prefixes.
+bool isPlainValueChar(char c)
+{
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\' && c != ',' && c != ';' && c != '#' && c != '%' && c != '@';
+}
+
+// A file of the current version in the plainest form QSettings writes (its one section, keys of
+// letters, digits, "_" and ".", values of plain characters between no surrounding spaces) is
+// read here: for such a file QSettings yields these very strings, after much more work. Any
+// other file, or line, is left to QSettings, which then reads it as it always did.
+bool readPlainCurrentFile(const QByteArray &data, QMap<QString, QVariant> &out)
+{
+    QMap<QString, QVariant> read;
+    bool inGeneral = false;
+    qsizetype at = 0;
+    while (at < data.size()) {
+        qsizetype end = data.indexOf('\n', at);
+        if (end < 0)
+            end = data.size();
+        const QByteArrayView line(data.constData() + at, end - at);
+        at = end + 1;
+        if (line.isEmpty())
+            continue;
+        if (line == "[General]") {
+            if (inGeneral || !read.isEmpty())
+                return false;
+            inGeneral = true;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inGeneral || equals <= 0 || equals == line.size() - 1)
+            return false;
+        const QByteArrayView key = line.first(equals);
+        const QByteArrayView value = line.sliced(equals + 1);
+        if (!std::all_of(key.begin(), key.end(), isPlainKeyChar) || !std::all_of(value.begin(), value.end(), isPlainValueChar) ||
+            value.front() == ' ' || value.back() == ' ')
+            return false;
+        const QString name = QString::fromLatin1(key);
+        if (read.contains(name))
+            return false;
+        read.insert(name, QString::fromLatin1(value));
+    }
+    const auto version = read.constFind(versionKey);
+    if (version == read.cend() || version->toString() != currentVersion)
+        return false;
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        out.insert(it.key(), it.value());
+    return true;
 }
 
 }  // namespace
@@ -191,6 +248,13 @@ bool INIFile::saveFile(QString fileName)
 
 bool INIFile::loadFile(QString fileName)
 {
+    {
+        // Read here first, and only read: a file QSettings would write back differently, or
+        // lock, or migrate, goes the long way below.
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly) && file.size() < 64 * 1024 && readPlainCurrentFile(file.readAll(), *this))
+            return true;
+    }
     QSettings settings(fileName, QSettings::IniFormat);
     settings.setFallbacksEnabled(false);
     switch (settings.status()) {

@@ -20,6 +20,54 @@ private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
 private slots:
+    // Plain files of the current version are read without QSettings; every file, plain or not,
+    // must load to what QSettings itself reads from it, value type included.
+    void loadsWhatQSettingsReads_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray head = "[General]\nConfigVersion=1.3\n";
+        QTest::newRow("plain") << head + "name=Instance 7\niconKey=default\ntotalTimePlayed=42\nuuid=00ff\nmy.key_2=a:b/c(d)\n";
+        QTest::newRow("no trailing newline") << head + "name=x";
+        QTest::newRow("blank lines") << QByteArray("\n[General]\n\nConfigVersion=1.3\n\nname=x\n\n");
+        QTest::newRow("spaces around") << head + "name = spaced \nb=  lead\n";
+        QTest::newRow("list") << head + "list=a,b\n";
+        QTest::newRow("quoted") << head + "q=\"a,b\"\n";
+        QTest::newRow("escapes") << head + "notes=line\\nnext\\ttab\n";
+        QTest::newRow("percent key") << head + "%U00e9t%U00e9=1\nnamed=%41\n";
+        QTest::newRow("variant") << head + "size=@Size(10 20)\nbytes=@ByteArray(AAA)\n";
+        QTest::newRow("comment") << head + "; a comment\nname=x ; not a comment?\nhash=a#b\n";
+        QTest::newRow("empty value") << head + "notes=\nname=x\n";
+        QTest::newRow("other section") << head + "[Other]\nkey=v\n";
+        QTest::newRow("no section") << QByteArray("ConfigVersion=1.3\nname=x\n");
+        QTest::newRow("twice") << head + "name=first\nname=second\n";
+        QTest::newRow("carriage returns") << QByteArray("[General]\r\nConfigVersion=1.3\r\nname=x\r\n");
+        QTest::newRow("utf-8") << head + "name=Caf\xc3\xa9\n";
+        QTest::newRow("key with space") << head + "my key=v\n";
+        QTest::newRow("older version") << QByteArray("[General]\nConfigVersion=1.2\nname=x\n");
+    }
+    void loadsWhatQSettingsReads()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = path("plain.cfg");
+        QVERIFY(TestFiles::write(file, content));
+        QMap<QString, QVariant> expected;
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            settings.setFallbacksEnabled(false);
+            for (const QString &key : settings.allKeys())
+                expected.insert(key, settings.value(key));
+        }
+        INIFile ini;
+        QVERIFY(ini.loadFile(file));
+        if (expected.value("ConfigVersion") != QVariant(QStringLiteral("1.3")))
+            return;  // migrated on load, which the versioned tests cover
+        QCOMPARE(ini.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QCOMPARE(ini.value(it.key()).typeId(), it.value().typeId());
+            QCOMPARE(ini.value(it.key()), it.value());
+        }
+    }
+
     void oldFormat()
     {
         INIFile ini;
