@@ -314,8 +314,12 @@ private slots:
                   "AutomaticJavaSwitch=false\nProxyPassword=hunter2\nCFKeyOverride=secret-key\nMaxMemoryAlloc=2048\n");
         Launcher launcher(home.path());
         launcher.start({QStringLiteral("--dir"), data});
-        // The settings are written after the window's first frame.
+        // The settings are written after the window's first frame. The repairs may already be
+        // in a file saved before it, so the wait is for what only the later save holds: the
+        // branded defaults, which are held back until the frame.
         QTRY_VERIFY_WITH_TIMEOUT(settingsWrittenAfterFirstFrame(data), startCeiling);
+        QTRY_COMPARE_WITH_TIMEOUT(QSettings(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat).value("NumberOfManualRetries").toInt(), 0,
+                                  startCeiling);
         launcher.stop();
 
         QSettings stored(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat);
