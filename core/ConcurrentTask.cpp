@@ -203,7 +203,7 @@ void ConcurrentTask::subTaskProgress(Task::Ptr task, qint64 current, qint64 tota
     auto record = recordFor(task);
     record->update(current, total);
     emit stepProgress(*record);
-    updateState();
+    // What updateState shows counts tasks, which a sub-task's progress does not change.
     if (totalSize() == 1)
         setProgress(current, total);
 }

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int defaultTimeoutSeconds = 60;
 constexpr qint64 readBufferSize = 1024 * 1024;
+constexpr std::chrono::milliseconds detailsInterval { 200 };
 
 QString uid(const Task &task)
 {
@@ -197,6 +198,7 @@ void NetRequest::attempt()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     m_progressStartTime = std::chrono::steady_clock::now();
+    m_detailsTime = m_progressStartTime;
     m_progressStartBytes = 0;
 
     QNetworkReply *reply = getReply(request);
@@ -220,9 +222,16 @@ void NetRequest::attempt()
 
 void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
 {
+    setProgress(bytesReceived, bytesTotal);
+    // The text is read by a person: a few times a second and the last figures are enough, and
+    // a large download reports thousands of chunks.
+    const auto now = std::chrono::steady_clock::now();
+    if (bytesReceived != bytesTotal && now - m_detailsTime < detailsInterval)
+        return;
+    m_detailsTime = now;
     const QString sizes = tr("%1 / %2").arg(StringUtils::humanReadableFileSize(bytesReceived, false, 1),
                                             StringUtils::humanReadableFileSize(bytesTotal, false, 1));
-    const auto elapsed = std::chrono::steady_clock::now() - m_progressStartTime;
+    const auto elapsed = now - m_progressStartTime;
     const qint64 elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     QString speedText;
     if (elapsedMs < 1) {
@@ -235,7 +244,6 @@ void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
         speedText = tr("%1 /s (%2)").arg(StringUtils::humanReadableFileSize(speed, false, 1), remaining);
     }
     setDetails(sizes + QLatin1Char('\n') + speedText);
-    setProgress(bytesReceived, bytesTotal);
 }
 
 void NetRequest::downloadError(QNetworkReply::NetworkError error)

@@ -134,6 +134,8 @@ private:
 
     Task::State m_state = Task::State::Inactive;
     std::chrono::steady_clock::time_point m_progressStartTime;
+    // When the details text was last written.
+    std::chrono::steady_clock::time_point m_detailsTime;
     qint64 m_progressStartBytes = 0;
     ReplyHolder m_reply;
     QByteArray m_errorResponse;
