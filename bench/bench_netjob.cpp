@@ -229,7 +229,8 @@ int main(int argc, char *argv[])
     }
 
     using Bench::Protocol;
-    // Names as arguments run only those cases: small_h2 large_h2 small_http11 plain parts connections.
+    // Names as arguments run only those cases: small_h2 large_h2 small_http11 plain parts
+    // (library_alone and unsynced) connections.
     const QStringList only = app.arguments().mid(1);
     auto wanted = [&](const char *name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
     bool ok = true;
@@ -244,9 +245,11 @@ int main(int argc, char *argv[])
     if (wanted("plain"))
         ok &= compare("small_2000x20KiB_plain_http", "netjob_plain_http_reference_ratio", *nginx, Protocol::Plain,
                       small, smallSize, dir);
-    if (wanted("parts")) {
-        // Where NetJob's time goes beyond curl's: the network library alone, and the job with
-        // the files written and renamed but not synced (figures to read, not targets).
+    // Where NetJob's time goes beyond curl's: the network library alone, and the job with the
+    // files written and renamed but not synced (figures to read, not targets). "parts" runs
+    // both; "library_alone" and "unsynced" one of them, for a profile of either side.
+    const bool parts = only.contains(QLatin1String("parts"));
+    if (parts || wanted("library_alone")) {
         for (Protocol protocol : { Protocol::Http2, Protocol::Http11 }) {
             bool bareOk = true;
             const QStringList urls = urlsOf(*nginx, protocol, small);
@@ -262,6 +265,8 @@ int main(int argc, char *argv[])
                                  .constData(),
                              bareMs, "ms");
         }
+    }
+    if (parts || wanted("unsynced")) {
         Net::FileCommitQueue::setSyncCall([](int) { return 0; });
         compare("small_2000x20KiB_https_h2_unsynced", "small_2000x20KiB_https_h2_unsynced_ratio", *nginx, Protocol::Http2,
                 small, smallSize, dir);
