@@ -28,7 +28,8 @@
 
 namespace {
 
-constexpr int smallCount = 2000;
+// The files of the small cases; an argument count=N takes fewer, for a profile that ends soon.
+int smallCount = 2000;
 constexpr qint64 smallSize = 20 * 1024;
 constexpr qint64 largeSize = 200LL * 1024 * 1024;
 // NetJob's concurrency without a setting; curl is held to the same number.
@@ -205,6 +206,17 @@ long long connectionsOfOneJob(const Bench::Nginx &nginx, QNetworkAccessManager &
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QStringList only = app.arguments().mid(1);
+    bool givenCount = false;
+    for (auto it = only.begin(); it != only.end();) {
+        if (it->startsWith(QLatin1String("count="))) {
+            smallCount = qMax(1, it->mid(6).toInt());
+            givenCount = true;
+            it = only.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // Per-request debug lines to a terminal would measure the terminal, not the downloads.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QTemporaryDir dir;
@@ -216,7 +228,10 @@ int main(int argc, char *argv[])
         sums.insert(name, writeRandom(served + QLatin1Char('/') + name, smallSize));
         small << name;
     }
-    sums.insert(QStringLiteral("large.bin"), writeRandom(served + QStringLiteral("/large.bin"), largeSize));
+    // A count asks for a profile of the small files: the large one is neither written nor fetched.
+    const bool withLarge = !givenCount;
+    if (withLarge)
+        sums.insert(QStringLiteral("large.bin"), writeRandom(served + QStringLiteral("/large.bin"), largeSize));
 
     const auto nginx = Bench::Nginx::start(served, dir.filePath(QStringLiteral("nginx")));
     if (!nginx) {
@@ -230,13 +245,12 @@ int main(int argc, char *argv[])
 
     using Bench::Protocol;
     // Names as arguments run only those cases: small_h2 large_h2 small_http11 plain parts
-    // (library_alone and unsynced) connections.
-    const QStringList only = app.arguments().mid(1);
+    // (library_alone and unsynced) connections; with count=N the small cases fetch N files.
     auto wanted = [&](const char *name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
     bool ok = true;
     if (wanted("small_h2"))
         ok &= compare("small_2000x20KiB_https_h2", "netjob_small_ratio", *nginx, Protocol::Http2, small, smallSize, dir);
-    if (wanted("large_h2"))
+    if (withLarge && wanted("large_h2"))
         ok &= compare("large_200MiB_https_h2", "netjob_large_ratio", *nginx, Protocol::Http2, { "large.bin" }, largeSize, dir);
     if (wanted("small_http11"))
         ok &= compare("small_2000x20KiB_https_http11", "netjob_keepalive_ratio", *nginx, Protocol::Http11, small,
@@ -270,8 +284,9 @@ int main(int argc, char *argv[])
         Net::FileCommitQueue::setSyncCall([](int) { return 0; });
         compare("small_2000x20KiB_https_h2_unsynced", "small_2000x20KiB_https_h2_unsynced_ratio", *nginx, Protocol::Http2,
                 small, smallSize, dir);
-        compare("large_200MiB_https_h2_unsynced", "large_200MiB_https_h2_unsynced_ratio", *nginx, Protocol::Http2,
-                { "large.bin" }, largeSize, dir);
+        if (withLarge)
+            compare("large_200MiB_https_h2_unsynced", "large_200MiB_https_h2_unsynced_ratio", *nginx, Protocol::Http2,
+                    { "large.bin" }, largeSize, dir);
         Net::FileCommitQueue::setSyncCall({});
     }
     if (!wanted("connections"))
