@@ -27,8 +27,6 @@ void removeCompanions(const QString &target)
     static QHash<QString, QStringList> namesByFolder;
 
     const QFileInfo info(target);
-    const QRegularExpression companion(QStringLiteral("^%1\\.(%2|first-[A-Za-z]{6})(\\.%2|\\.lock)?$")
-                                           .arg(QRegularExpression::escape(info.fileName()), companionSuffix));
     const QDir dir = info.absoluteDir();
     QStringList matches;
     {
@@ -43,6 +41,12 @@ void removeCompanions(const QString &target)
             }
             names = namesByFolder.insert(dir.absolutePath(), found);
         }
+        // Most folders hold no leftovers, and a pattern costs more to build than a save of a
+        // small file.
+        if (names->isEmpty())
+            return;
+        const QRegularExpression companion(QStringLiteral("^%1\\.(%2|first-[A-Za-z]{6})(\\.%2|\\.lock)?$")
+                                               .arg(QRegularExpression::escape(info.fileName()), companionSuffix));
         for (auto it = names->begin(); it != names->end();) {
             if (companion.match(*it).hasMatch()) {
                 matches << *it;

@@ -27,15 +27,21 @@ Task::State FileSink::init(QNetworkRequest &request)
     if (cacheState != Task::State::Running)
         return cacheState;
 
-    if (!FS::ensureFilePathExists(m_targetPath)) {
-        qCCritical(taskNetLogC) << "Could not create folder for " + m_targetPath;
-        m_failReason = QStringLiteral("Could not create folder");
-        return Task::State::Failed;
-    }
-
     m_dataWritten = false;
     m_saveFile = std::make_unique<StagedFile>(m_targetPath);
-    if (!m_saveFile->openCompanion()) {
+    // The folder usually exists already (thousands of files go into a few folders), so it is
+    // made only when the companion cannot be created for want of it.
+    bool opened = m_saveFile->openCompanion();
+    if (!opened && !QFileInfo::exists(QFileInfo(m_targetPath).path())) {
+        if (!FS::ensureFilePathExists(m_targetPath)) {
+            qCCritical(taskNetLogC) << "Could not create folder for " + m_targetPath;
+            m_failReason = QStringLiteral("Could not create folder");
+            m_saveFile.reset();
+            return Task::State::Failed;
+        }
+        opened = m_saveFile->openCompanion();
+    }
+    if (!opened) {
         m_failReason = QStringLiteral("Could not open %1 for writing: %2").arg(m_targetPath, m_saveFile->errorString());
         qCCritical(taskNetLogC) << m_failReason;
         m_saveFile.reset();

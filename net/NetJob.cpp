@@ -46,10 +46,11 @@ NetJob::NetJob(QString job_name, QNetworkAccessManager *network, int max_concurr
 bool NetJob::addNetAction(Net::NetRequest::Ptr action)
 {
     action->setNetwork(m_network);
-    // Its connection is free again: the next download can start while the file is synced.
-    connect(action.get(), &Net::NetRequest::committing, this, [this] {
-        QMetaObject::invokeMethod(this, &NetJob::executeNextSubTask, Qt::QueuedConnection);
-    });
+    // Its connection is free again: the next download can start while the file is synced. It
+    // is scheduled at once, not through another queued call: its start is queued anyway, so no
+    // request runs inside this one's reply handler, and the thread is busy enough that every
+    // extra trip through the event queue leaves a connection idle.
+    connect(action.get(), &Net::NetRequest::committing, this, &NetJob::executeNextSubTask);
     addTask(action);
     return true;
 }
