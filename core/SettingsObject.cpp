@@ -36,52 +36,101 @@ SettingsObject::~SettingsObject()
 {
     // A setting held elsewhere (an instance's override of a global one) outlives this object:
     // it falls back to its default and stores nothing.
-    for (const auto &setting : std::as_const(m_settings)) {
-        if (setting->m_storage == this)
-            setting->m_storage = nullptr;
+    for (const Entry &entry : std::as_const(m_settings)) {
+        if (entry.made && entry.made->m_storage == this)
+            entry.made->m_storage = nullptr;
     }
     m_settings.clear();
 }
 
-std::shared_ptr<Setting> SettingsObject::adopt(std::shared_ptr<Setting> setting)
+bool SettingsObject::declare(QStringList synonyms, QVariant defVal)
 {
-    setting->m_storage = this;
-    m_settings.insert(setting->id(), setting);
-    return setting;
+    if (synonyms.isEmpty())
+        return false;
+    const QString id = synonyms.first();
+    if (m_settings.contains(id)) {
+        qCritical() << qPrintable(QStringLiteral("Failed to register setting %1. ID already exists.").arg(id));
+        return false;
+    }
+    Entry &entry = m_settings[id];
+    entry.synonyms = std::move(synonyms);
+    entry.defVal = std::move(defVal);
+    return true;
+}
+
+bool SettingsObject::declareWrapper(Entry::Kind kind, std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate)
+{
+    const QString id = original->id();
+    if (m_settings.contains(id)) {
+        qCritical() << qPrintable(QStringLiteral("Failed to register setting %1. ID already exists.").arg(id));
+        return false;
+    }
+    Entry &entry = m_settings[id];
+    entry.kind = kind;
+    entry.original = std::move(original);
+    entry.gate = std::move(gate);
+    return true;
+}
+
+const std::shared_ptr<Setting> &SettingsObject::make(const Entry &entry) const
+{
+    if (entry.made)
+        return entry.made;
+    switch (entry.kind) {
+    case Entry::Kind::Plain:
+        entry.made = std::make_shared<Setting>(entry.synonyms, entry.defVal);
+        break;
+    case Entry::Kind::Override:
+        entry.made = std::make_shared<OverrideSetting>(entry.original, entry.gate);
+        break;
+    case Entry::Kind::Passthrough:
+        entry.made = std::make_shared<PassthroughSetting>(entry.original, entry.gate);
+        break;
+    }
+    entry.made->m_storage = const_cast<SettingsObject *>(this);
+    return entry.made;
 }
 
 std::shared_ptr<Setting> SettingsObject::registerSetting(QStringList synonyms, QVariant defVal)
 {
-    if (synonyms.isEmpty())
+    const QString id = synonyms.value(0);
+    if (!declare(std::move(synonyms), std::move(defVal)))
         return nullptr;
-    if (contains(synonyms.first())) {
-        qCritical() << qPrintable(QStringLiteral("Failed to register setting %1. ID already exists.").arg(synonyms.first()));
-        return nullptr;
-    }
-    return adopt(std::make_shared<Setting>(synonyms, defVal));
+    return getSetting(id);
 }
 
 std::shared_ptr<Setting> SettingsObject::registerOverride(std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate)
 {
-    if (contains(original->id())) {
-        qCritical() << qPrintable(QStringLiteral("Failed to register setting %1. ID already exists.").arg(original->id()));
+    const QString id = original->id();
+    if (!declareWrapper(Entry::Kind::Override, std::move(original), std::move(gate)))
         return nullptr;
-    }
-    return adopt(std::make_shared<OverrideSetting>(original, gate));
+    return getSetting(id);
 }
 
 std::shared_ptr<Setting> SettingsObject::registerPassthrough(std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate)
 {
-    if (contains(original->id())) {
-        qCritical() << qPrintable(QStringLiteral("Failed to register setting %1. ID already exists.").arg(original->id()));
+    const QString id = original->id();
+    if (!declareWrapper(Entry::Kind::Passthrough, std::move(original), std::move(gate)))
         return nullptr;
-    }
-    return adopt(std::make_shared<PassthroughSetting>(original, gate));
+    return getSetting(id);
+}
+
+void SettingsObject::declareOverride(std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate)
+{
+    declareWrapper(Entry::Kind::Override, std::move(original), std::move(gate));
+}
+
+void SettingsObject::declarePassthrough(std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate)
+{
+    declareWrapper(Entry::Kind::Passthrough, std::move(original), std::move(gate));
 }
 
 std::shared_ptr<Setting> SettingsObject::getSetting(const QString &id) const
 {
-    return m_settings.value(id);
+    const auto it = m_settings.constFind(id);
+    if (it == m_settings.cend())
+        return nullptr;
+    return make(*it);
 }
 
 std::shared_ptr<Setting> SettingsObject::getOrRegisterSetting(const QString &id, QVariant defVal)
@@ -98,11 +147,12 @@ bool SettingsObject::contains(const QString &id)
 
 QVariant SettingsObject::get(const QString &id)
 {
-    if (!contains(id))
+    auto setting = getSetting(id);
+    if (!setting)
         qCWarning(settingsLogC).noquote() << QStringLiteral("Read of the setting %1, which nobody registered.").arg(id);
     if (isFolderId(id))
         return getPathFromBookmark(id);
-    if (auto setting = getSetting(id))
+    if (setting)
         return setting->get();
     return {};
 }
@@ -132,8 +182,11 @@ void SettingsObject::reset(const QString &id) const
 
 bool SettingsObject::reload()
 {
-    for (const auto &setting : std::as_const(m_settings))
-        setting->set(setting->get());
+    // A setting nobody has asked for yet has nobody to tell.
+    for (const Entry &entry : std::as_const(m_settings)) {
+        if (entry.made)
+            entry.made->set(entry.made->get());
+    }
     return true;
 }
 

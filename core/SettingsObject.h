@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -39,11 +40,13 @@ public:
     {
         return registerSetting(key.ids(), QVariant::fromValue(value));
     }
-    // Registers each key with its default, in the order given.
+    // Registers each key with its default, in the order given. Its Setting object is made only
+    // when somebody asks for it (getSetting, or a read, write or reset): an instance registers
+    // some thirty keys and reads a handful of them while the list loads.
     template <TypedSettingKey... Keys>
     void registerSettings(const Keys &...keys)
     {
-        (registerSetting(keys), ...);
+        (declare(keys.ids(), defaultOf(keys)), ...);
     }
     // Null when the key is not registered.
     template <TypedSettingKey Key>
@@ -104,6 +107,11 @@ public:
     std::shared_ptr<Setting> registerOverride(std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate);
     // The gate may be null. `original` must not be null.
     std::shared_ptr<Setting> registerPassthrough(std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate);
+    // The same registrations for a caller that does not need the Setting now: it is made on
+    // first use, as for registerSettings.
+    void declareSetting(const QString &id) { declare(QStringList(id), QVariant()); }
+    void declareOverride(std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate);
+    void declarePassthrough(std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate);
 
     // Null when the id is not registered.
     std::shared_ptr<Setting> getSetting(const QString &id) const;
@@ -140,13 +148,33 @@ protected:
     void settingChanged(const Setting &setting, const QVariant &value);
     void settingWasReset(const Setting &setting);
 
-    QMap<QString, std::shared_ptr<Setting>> m_settings;
     SecurityBookmarkFileAccess m_sandboxedFileAccess{false};
     bool m_suspendSave = false;
     bool m_doSave = false;
 
 private:
-    std::shared_ptr<Setting> adopt(std::shared_ptr<Setting> setting);
+    // A registered id, and what its Setting is made of until it is.
+    struct Entry {
+        enum class Kind : quint8 { Plain, Override, Passthrough };
+        mutable std::shared_ptr<Setting> made;
+        QStringList synonyms;
+        QVariant defVal;
+        std::shared_ptr<Setting> original;
+        std::shared_ptr<Setting> gate;
+        Kind kind = Kind::Plain;
+    };
+    template <typename Key>
+    static QVariant defaultOf(const Key &key)
+    {
+        Q_ASSERT_X(key.defaultKind() != SettingDefault::AtRegistration, "registerSettings", "the key's default is computed at run time");
+        return key.defaultValue();
+    }
+    // False (and a complaint) when the id is taken.
+    bool declare(QStringList synonyms, QVariant defVal);
+    bool declareWrapper(Entry::Kind kind, std::shared_ptr<Setting> original, std::shared_ptr<Setting> gate);
+    const std::shared_ptr<Setting> &make(const Entry &entry) const;
+
+    QHash<QString, Entry> m_settings;
 };
 
 using SettingsObjectPtr = std::shared_ptr<SettingsObject>;

@@ -38,7 +38,7 @@ BaseInstance::BaseInstance(SettingsObjectPtr globalSettings, std::unique_ptr<Set
     registerOverrideOf(Global::RecordGameTime.id(), gameTimeGate);
 
     if (!m_settings->contains(Key::InstanceType))
-        m_settings->registerSetting(Key::InstanceType);
+        m_settings->registerSettings(Key::InstanceType);
 
     auto commandsGate = m_settings->registerSetting(Key::OverrideCommands);
     registerOverrideOf(Global::PreLaunchCommand.id(), commandsGate);
@@ -65,18 +65,18 @@ void BaseInstance::registerOverrideOf(const QString &id, const std::shared_ptr<S
     // of its own, so the key still reads and writes instead of crashing the settings layer.
     auto global = m_global_settings ? m_global_settings->getSetting(id) : nullptr;
     if (global)
-        m_settings->registerOverride(global, gate);
+        m_settings->declareOverride(global, gate);
     else
-        m_settings->registerSetting(id);
+        m_settings->declareSetting(id);
 }
 
 void BaseInstance::registerPassthroughOf(const QString &id)
 {
     auto global = m_global_settings ? m_global_settings->getSetting(id) : nullptr;
     if (global)
-        m_settings->registerPassthrough(global, nullptr);
+        m_settings->declarePassthrough(global, nullptr);
     else
-        m_settings->registerSetting(id);
+        m_settings->declareSetting(id);
 }
 
 QString BaseInstance::id() const

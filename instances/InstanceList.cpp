@@ -266,7 +266,7 @@ InstanceList::InstancePtr InstanceList::loadInstance(const QString &id)
         qWarning() << "The settings file" << configPath << "of instance" << id << "cannot be read; the instance is shown as broken.";
         instanceSettings->setFilePath(QString());
     }
-    instanceSettings->registerSetting(InstanceSettingKeys::InstanceType);
+    instanceSettings->registerSettings(InstanceSettingKeys::InstanceType);
     const QString type = instanceSettings->get(InstanceSettingKeys::InstanceType);
 
     InstancePtr inst;
