@@ -25,30 +25,29 @@ void removeCompanions(const QString &target)
 {
     static QMutex mutex;
     static QHash<QString, QStringList> namesByFolder;
+    // Matched against what follows "<target>." in a name.
+    static const QRegularExpression companionTail(QStringLiteral("^(%1|first-[A-Za-z]{6})(\\.%1|\\.lock)?$").arg(companionSuffix));
 
     const QFileInfo info(target);
-    const QDir dir = info.absoluteDir();
+    const QString folder = info.absolutePath();
     QStringList matches;
     {
         QMutexLocker lock(&mutex);
-        auto names = namesByFolder.find(dir.absolutePath());
+        auto names = namesByFolder.find(folder);
         if (names == namesByFolder.end()) {
             static const QRegularExpression anyCompanion(QStringLiteral("\\.(%1|first-[A-Za-z]{6})(\\.%1|\\.lock)?$").arg(companionSuffix));
             QStringList found;
-            for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
                 if (anyCompanion.match(name).hasMatch())
                     found << name;
             }
-            names = namesByFolder.insert(dir.absolutePath(), found);
+            names = namesByFolder.insert(folder, found);
         }
-        // Most folders hold no leftovers, and a pattern costs more to build than a save of a
-        // small file.
         if (names->isEmpty())
             return;
-        const QRegularExpression companion(QStringLiteral("^%1\\.(%2|first-[A-Za-z]{6})(\\.%2|\\.lock)?$")
-                                               .arg(QRegularExpression::escape(info.fileName()), companionSuffix));
+        const QString prefix = info.fileName() + QLatin1Char('.');
         for (auto it = names->begin(); it != names->end();) {
-            if (companion.match(*it).hasMatch()) {
+            if (it->startsWith(prefix) && companionTail.match(QStringView(*it).mid(prefix.size())).hasMatch()) {
                 matches << *it;
                 it = names->erase(it);
             } else {
@@ -57,7 +56,7 @@ void removeCompanions(const QString &target)
         }
     }
     for (const QString &name : std::as_const(matches))
-        QFile::remove(dir.filePath(name));
+        QFile::remove(folder + QLatin1Char('/') + name);
 }
 
 }  // namespace

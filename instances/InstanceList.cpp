@@ -243,7 +243,7 @@ void InstanceList::recoverInterruptedWork()
     // Also folders without a settings file: an update cut off while it replaced that file
     // leaves the instance without one until it is undone.
     const QDir root(m_instDir);
-    for (const QString &name : root.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort)) {
         if (name == QLatin1String(".tmp"))
             continue;
         const QString folder = root.filePath(name);
