@@ -224,6 +224,37 @@ private slots:
         QVERIFY(!onDisk(path("instance.cfg")).contains("MinMem"));
     }
 
+    // A key declared without asking for its Setting gets the object on first use: until then
+    // its stored value, its older id and its gate must still hold as for one made at once.
+    void declaredSettingsActLikeMadeOnes()
+    {
+        QVERIFY(TestFiles::write(path("instance.cfg"), "[General]\nConfigVersion=1.3\nKept=stored\nOlderName=moved\nJvmArgs=-Xown\n"));
+        INISettingsObject global(path("global.cfg"));
+        auto globalArgs = global.registerSetting("JvmArgs", "-Xg");
+        {
+            INISettingsObject instance(path("instance.cfg"));
+            instance.declareSetting("Kept");
+            static constexpr SettingKey<QString> renamed{"Renamed", "", OlderIds("OlderName")};
+            instance.registerSettings(renamed);
+            auto gate = instance.registerSetting("OverrideJavaArgs", false);
+            instance.declareOverride(globalArgs, gate);
+            QTest::ignoreMessage(QtCriticalMsg, "Failed to register setting Kept. ID already exists.");
+            QVERIFY(!instance.registerSetting("Kept", QString()));
+
+            // A save for another key keeps what the declared ones hold in the file.
+            instance.set("OverrideJavaArgs", true);
+            QCOMPARE(onDisk(path("instance.cfg")).value("Kept").toString(), QString("stored"));
+            QCOMPARE(instance.get("Kept").toString(), QString("stored"));
+            QCOMPARE(instance.get("Renamed").toString(), QString("moved"));
+            // Made after its gate opened, the override shows the instance's own value.
+            QCOMPARE(instance.get("JvmArgs").toString(), QString("-Xown"));
+            instance.set("OverrideJavaArgs", false);
+            QCOMPARE(instance.getSetting("JvmArgs")->get().toString(), QString("-Xg"));
+        }
+        QCOMPARE(globalArgs->get().toString(), QString("-Xg"));
+        QCOMPARE(onDisk(path("instance.cfg")).value("Kept").toString(), QString("stored"));
+    }
+
     void iniObjectWritesAndMigratesSynonyms()
     {
         QVERIFY(TestFiles::write(path("s.cfg"), "[General]\nConfigVersion=1.3\nOldKey=old\n"));
