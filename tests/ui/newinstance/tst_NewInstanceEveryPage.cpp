@@ -369,7 +369,10 @@ private slots:
         auto *view = onPage<QListView>(*dialog, "packView");
         QTRY_COMPARE_WITH_TIMEOUT(rows(view), QStringList{"Zip Pack"}, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(host().requests("GET", "/logos/zip.png").size(), 1, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull(), 20000);
+        // The row shows the logo itself, not the placeholder it shows while the logo loads: the
+        // page suggests a logo only when it is there as the row is chosen.
+        QTRY_COMPARE_WITH_TIMEOUT(view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(32).toImage().pixelColor(16, 16),
+                                  QColor(40, 120, 200), 20000);
         QVERIFY(clickRow(view, Qt::DisplayRole, QStringLiteral("Zip Pack")));
         QTRY_COMPARE_WITH_TIMEOUT(items(onPage<QComboBox>(*dialog, "versionSelectionBox")), QStringList{"1.0"}, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(showsLogo(*dialog, QColor(40, 120, 200)), 20000);
