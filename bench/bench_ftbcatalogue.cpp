@@ -1,6 +1,7 @@
 // The FTB catalogue of 500 packs from a local server, one request per pack as the FTB page
 // loads it: the time to the first and to the last row, against curl fetching the same 501
-// addresses in turn, in the same run.
+// addresses in turn, in the same run. The catalogue comes over HTTPS with HTTP/2, as the
+// platform serves it, from nginx with a certificate made for the run; curl takes the same way.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -73,13 +74,13 @@ int main(int argc, char *argv[])
     if (!writeFile(api + QStringLiteral("/modpack/all"), FtbCatalogue::ids(ids)))
         return 1;
 
-    const quint16 port = Bench::freePort();
-    const auto server = Bench::startStaticServer(served, port);
-    if (!server) {
-        std::fprintf(stderr, "no local server (python3 -m http.server)\n");
+    const auto nginx = Bench::Nginx::start(served, dir.filePath(QStringLiteral("nginx")));
+    if (!nginx || !Bench::trustAuthority(nginx->certificates().authority)) {
+        std::fprintf(stderr, "no local HTTPS server (nginx and openssl)\n");
         return 1;
     }
-    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    QString base = nginx->base(Bench::Protocol::Http2);
+    base.chop(1);
     qputenv("TORVELLAHOLD_FTB_API_BASE_URL", (base + apiPath).toUtf8());
     Config::reloadOverrides();
 
@@ -109,14 +110,13 @@ int main(int argc, char *argv[])
             file.write(QStringLiteral("url = \"%1%2/modpack/%3\"\noutput = \"/dev/null\"\n").arg(base, apiPath).arg(id).toUtf8());
     }
     bool curlOk = true;
-    const double curlMs = Bench::bestOf(3, [&] { curlOk = Bench::runTool(QStringLiteral("curl"), {"-s", "-f", "-K", config}) && curlOk; });
+    const QStringList curlArguments = QStringList{"-s", "-f", "-K", config} + nginx->curlArguments(Bench::Protocol::Http2);
+    const double curlMs = Bench::bestOf(3, [&] { curlOk = Bench::runTool(QStringLiteral("curl"), curlArguments) && curlOk; });
     if (!curlOk) {
         std::fprintf(stderr, "curl failed\n");
         return 1;
     }
 
-    server->kill();
-    server->waitForFinished();
     Bench::print("ftb_catalogue_first_row", best.firstRowMs, "ms");
     Bench::print("ftb_catalogue_last_row", best.lastRowMs, "ms");
     Bench::print("ftb_catalogue_curl", curlMs, "ms");
