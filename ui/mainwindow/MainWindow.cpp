@@ -61,6 +61,7 @@
 #include "game/PackProfile.h"
 #include "net/HttpMetaCache.h"
 #include "ui/desktop/DesktopServices.h"
+#include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/CopyInstanceDialog.h"
 #include "ui/dialogs/CreateShortcutDialog.h"
 #include "ui/dialogs/ExportInstanceDialog.h"
@@ -97,6 +98,18 @@ QString rainbow(const char *prefix)
 QToolButton *buttonFor(QToolBar *bar, QAction *action)
 {
     return qobject_cast<QToolButton *>(bar->widgetForAction(action));
+}
+
+// On this system the command path the user owns: a link there needs no administrator and no shell.
+QString userBinFolder()
+{
+    return QDir::home().filePath(QStringLiteral(".local/bin"));
+}
+
+// The build's links are written by hand; a stray blank or unescaped character still opens.
+void openConfiguredLink(const QString &link)
+{
+    DesktopServices::openUrl(QUrl(link, QUrl::TolerantMode));
 }
 
 }  // namespace
@@ -153,11 +166,11 @@ MainWindow::MainWindow(MainWindowHost *host, QWidget *parent) : QMainWindow(pare
     exportMenu->addActions({ui->actionExportInstanceZip, ui->actionExportInstanceMrPack, ui->actionExportInstanceFlamePack});
     ui->actionExportInstance->setMenu(exportMenu);
 
-    // This build carries no bug tracker or community links: their entries stay hidden.
-    ui->actionReportBug->setVisible(false);
-    ui->actionMATRIX->setVisible(false);
-    ui->actionDISCORD->setVisible(false);
-    ui->actionREDDIT->setVisible(false);
+    // An entry whose link the build leaves empty would open nothing.
+    ui->actionReportBug->setVisible(!BuildConfig.bugTrackerUrl.isEmpty());
+    ui->actionMATRIX->setVisible(!BuildConfig.matrixUrl.isEmpty());
+    ui->actionDISCORD->setVisible(!BuildConfig.discordUrl.isEmpty());
+    ui->actionREDDIT->setVisible(!BuildConfig.redditUrl.isEmpty());
     ui->actionCheckUpdate->setVisible(m_host->updaterEnabled());
 
     ui->instanceToolBar->setEnabled(false);
@@ -313,6 +326,7 @@ void MainWindow::retranslateUi()
         if (action->toolTip().contains(QLatin1String("%1")))
             action->setToolTip(action->toolTip().arg(name));
     }
+    ui->actionAddToPATH->setToolTip(tr("Install a %1 symlink to %2").arg(name, QDir::toNativeSeparators(userBinFolder())));
 }
 
 void MainWindow::setInstanceActionsEnabled(bool enabled)
@@ -803,8 +817,16 @@ void MainWindow::on_actionKillInstance_triggered()
 
 void MainWindow::on_actionEditInstance_triggered()
 {
-    if (selectedInstance)
+    if (!selectedInstance)
+        return;
+    if (selectedInstance->canEdit()) {
         m_host->showInstanceWindow(selectedInstance);
+        return;
+    }
+    CustomMessageBox::selectable(this, tr("Instance not editable"),
+                                 tr("This instance is not editable. It may be broken, invalid, or too old. Check logs for details."),
+                                 QMessageBox::Critical)
+        ->show();
 }
 
 void MainWindow::on_actionRenameInstance_triggered()
@@ -1090,10 +1112,8 @@ void MainWindow::on_actionClearMetadata_triggered()
 
 void MainWindow::on_actionAddToPATH_triggered()
 {
-    // On this system the command path the user owns is ~/.local/bin: a link there needs no
-    // administrator and no shell.
     const QString executable = QCoreApplication::applicationFilePath();
-    const QString folder = QDir::home().filePath(QStringLiteral(".local/bin"));
+    const QString folder = userBinFolder();
     const QString target = QDir(folder).filePath(BuildConfig.binaryName);
     qCDebug(mainWindowLog) << "Symlinking" << executable << "to" << target;
     const QString name = BuildConfig.productDisplayName;
@@ -1109,6 +1129,37 @@ void MainWindow::on_actionAddToPATH_triggered()
                                  tr("%1 was successfully added to your PATH. You can now start it by running `%2`.").arg(name, BuildConfig.binaryName));
     else
         QMessageBox::critical(this, tr("Failed to add %1 to PATH").arg(name), tr("An error occurred while trying to add %1 to PATH").arg(name));
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::on_actionReportBug_triggered()
+{
+    openConfiguredLink(BuildConfig.bugTrackerUrl);
+}
+
+void MainWindow::on_actionOpenWiki_triggered()
+{
+    openConfiguredLink(BuildConfig.helpUrl);
+}
+
+void MainWindow::on_actionDISCORD_triggered()
+{
+    openConfiguredLink(BuildConfig.discordUrl);
+}
+
+void MainWindow::on_actionMATRIX_triggered()
+{
+    openConfiguredLink(BuildConfig.matrixUrl);
+}
+
+void MainWindow::on_actionREDDIT_triggered()
+{
+    openConfiguredLink(BuildConfig.redditUrl);
 }
 
 void MainWindow::checkInstancePathForProblems()

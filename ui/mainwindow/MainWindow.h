@@ -124,6 +124,12 @@ private slots:
     void updatesAllowedChanged(bool allowed);
     void on_actionSettings_triggered();
     void on_actionManageAccounts_triggered();
+    void on_actionAbout_triggered();
+    void on_actionReportBug_triggered();
+    void on_actionOpenWiki_triggered();
+    void on_actionDISCORD_triggered();
+    void on_actionMATRIX_triggered();
+    void on_actionREDDIT_triggered();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

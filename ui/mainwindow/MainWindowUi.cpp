@@ -265,7 +265,7 @@ void MainWindowUi::retranslateUi(QMainWindow *)
         {&MainWindowUi::actionAbout, "&About %1", "View information about %1.", nullptr},
         {&MainWindowUi::actionClearMetadata, "&Clear Metadata Cache", "Clear cached metadata", nullptr},
         {&MainWindowUi::actionViewLog, "View logs", "View current and previous launcher logs", nullptr},
-        {&MainWindowUi::actionAddToPATH, "Install to &PATH", "Install a %1 symlink to /usr/local/bin", nullptr},
+        {&MainWindowUi::actionAddToPATH, "Install to &PATH", nullptr, nullptr},
         {&MainWindowUi::actionFoldersButton, "Folders", "Open one of the folders shared between instances.", nullptr},
         {&MainWindowUi::actionHelpButton, "Help", "Get help with %1 or Minecraft.", nullptr},
         {&MainWindowUi::actionAccountsButton, "Accounts", nullptr, nullptr},
