@@ -140,6 +140,27 @@ private slots:
         QVERIFY(m_fixture.untrustedShown.first().join(u' ').contains(QStringLiteral("extra.jar")));
     }
 
+    // The description's link lines are the page's own translatable texts, a link only for a web
+    // address; the versions are asked for under the page's own debug line.
+    void descriptionLinksAndVersionsLine()
+    {
+        serve(m_digest);
+        PackPageDriving::LinkTextTranslation russian;
+        const PackPageDriving::PackPageDebugLines debugLines;
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
+        QVERIFY(ui.complete());
+        QTRY_COMPARE(ui.view->model()->rowCount(), 1);
+        QTest::ignoreMessage(QtDebugMsg, "Loading flame modpack versions");
+        ui.click(0);
+        QTRY_VERIFY(ui.description->toHtml().contains(QStringLiteral("long")));
+        const QString html = ui.description->toHtml();
+        QVERIFY2(html.contains(QStringLiteral("Исходники: <a href=\"https://example.org/src\">")), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("Ошибки: javascript:alert(1)")));
+        QVERIFY(!html.contains(QStringLiteral("href=\"javascript")));
+        QTRY_COMPARE(ui.versions->count(), 1);
+    }
+
     // A pack without a file to offer shows the placeholder, and choosing it suggests nothing.
     void packWithoutFilesOffersNothing()
     {
