@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "BenchUtil.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/ScreenshotsPage.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "ui/ApplicationLists.h"
 #include "ui/dialogs/IconPickerDialog.h"
 #include "ui/dialogs/NetworkJobFailedDialog.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/dialogs/OptionalModDialog.h"
 #include "ui/download/BlockedModsDialog.h"
 #include "ui/download/DataPackDownloadDialog.h"

@@ -41,7 +41,7 @@
 #include "net/NetJob.h"
 #include "net/SecureAddress.h"
 #include "ui/dialogs/ImportResourceDialog.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "worlds/WorldList.h"
 #include "MainWindowHost.h"
 #include "accounts/AccountList.h"

@@ -21,7 +21,7 @@
 #include "modplatform/modpack/PackFiles.h"
 #include "net/SecureAddress.h"
 #include "ui/desktop/DesktopServices.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/download/WebLinks.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/newinstance/PlatformPackListModel.h"

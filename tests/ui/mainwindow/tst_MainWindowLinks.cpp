@@ -27,7 +27,7 @@
 #include "worlds/LevelDatFixture.h"
 #include "support/ui/UiShots.h"
 #include "ui/dialogs/ImportResourceDialog.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/instanceview/InstanceGridFixture.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/MainWindowFixture.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "support/ZipFixture.h"
-#include "ui/dialogs/NewInstanceDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/newinstance/NewInstanceDialog.h"
+#include "ui/pageframework/PageContainer.h"
 
 // What the pack page tests read off the new instance dialog, as a player sees it.
 namespace PackPageDriving {

@@ -16,7 +16,7 @@
 #include "UrlValidator.h"
 #include "instances/InstanceImportTask.h"
 #include "modplatform/flame/FlameAPI.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/widgets/FormParts.h"

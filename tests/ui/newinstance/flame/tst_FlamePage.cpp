@@ -17,9 +17,9 @@
 #include "ui/newinstance/PackPageView.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/IconLibraryFixture.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/newinstance/PlatformPackPage.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 
 // The CurseForge page inside the new instance dialog, as the program wires it, against fakes of
 // CurseForge and of the file host: search, choose a pack and a file, accept, and the instance

@@ -12,8 +12,8 @@
 #include "ui/newinstance/PackPageView.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/IconLibraryFixture.h"
-#include "ui/dialogs/NewInstanceDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/newinstance/NewInstanceDialog.h"
+#include "ui/pageframework/PageContainer.h"
 
 // The Modrinth page inside the new instance dialog, as the program wires it, against fakes of
 // Modrinth and of the file host: search, choose a pack and a version, accept, and the instance

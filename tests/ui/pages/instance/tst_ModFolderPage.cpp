@@ -19,7 +19,7 @@
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/ExportToModListDialog.h"
 #include "ui/dialogs/ProgressDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/CoreModFolderPage.h"
 #include "ui/pages/instance/ModFolderPage.h"
 #include "ui/pages/instance/NilModFolderPage.h"
