@@ -547,10 +547,16 @@ void FlameCreationTask::idResolverSucceeded(QEventLoop &loop)
             return;
         }
         // The name becomes a path in the instance: it must stay one file of its folder.
-        if (!fileName.isEmpty() && !PackPaths::isPlainFileName(fileName)) {
+        if (!fileName.isEmpty() && (!PackPaths::isPlainFileName(fileName) || PackPaths::hasMisleadingPart(fileName))) {
             setError(tr("The file %1 has a name that leads to an arbitrary location (%2). This is a security risk and isn't allowed.")
                          .arg(file.fileId)
                          .arg(fileName));
+            endWait(loop);
+            return;
+        }
+        const QString lengthFault = PackPaths::lengthFault(PackPaths::placeInside(gameFolder(), relativeTarget(file)));
+        if (!lengthFault.isEmpty()) {
+            setError(tr("The file %1 cannot be made on this system: %2.").arg(fileName, lengthFault));
             endWait(loop);
             return;
         }

@@ -247,6 +247,10 @@ void FlameCreationTaskTest::refusalsLeaveNothing_data()
                                           << "alpha.jar has a download address that is not an https address";
     QTest::newRow("checksum value empty") << "empty checksum" << failed
                                           << "alpha.jar comes without a checksum to check its download against";
+    QTest::newRow("file name ending in a dot") << "name:alpha.jar." << failed
+                                               << "The file 100 has a name that leads to an arbitrary location (alpha.jar.)";
+    QTest::newRow("file name longer than a file name may be") << "name:" + QString(252, 'n') + ".jar" << failed
+                                                              << "longer than a file name may be";
     QTest::newRow("two files under one name") << "same name" << failed << "mods/alpha.jar and mods/Alpha.jar, which are one file";
     QTest::newRow("file below a file of the overrides") << "below override" << failed
                                                         << "The pack places mods/alpha.jar below mods, which is one of its files.";
@@ -287,7 +291,9 @@ void FlameCreationTaskTest::refusalsLeaveNothing()
         game = scenario.mid(5);
     else if (scenario.startsWith("loader:"))
         loaders = {scenario.mid(7)};
-    if (scenario == "same name") {
+    if (scenario.startsWith("name:")) {
+        packFiles[0].name = scenario.mid(5);
+    } else if (scenario == "same name") {
         packFiles.append(PackFile{11, 110, "Alpha.jar", "another alpha"});
     } else if (scenario == "below override") {
         overrides = {{"mods", "a file where the folder goes"}};
@@ -357,9 +363,10 @@ void FlameCreationTaskTest::refusalsLeaveNothing()
         // Refused before anything was fetched.
         QCOMPARE(curseForge->requestCount(), 0);
     }
-    if (scenario.startsWith("address:") || scenario == "empty checksum" || scenario == "same name" || scenario == "below override") {
+    if (scenario.startsWith("address:") || scenario.startsWith("name:") || scenario == "empty checksum" || scenario == "same name" || scenario == "below override") {
         // Refused before any question and any download.
-        QCOMPARE(fileRequests("alpha.jar") + fileRequests("Alpha.jar"), 0);
+        for (const RecordedRequest &request : files->requests())
+            QVERIFY2(!request.path.startsWith("/files/"), qPrintable(request.path));
         QCOMPARE(optionalShown, QList<QStringList>{});
         QCOMPARE(blockedShown, QList<QStringList>{});
     }
