@@ -136,7 +136,7 @@ private slots:
     {
         QTest::addColumn<QString>("link");    // %SCHEME%, %FILES%, %FILES_ENCODED% and %DIR% put in
         QTest::addColumn<QString>("served");  // pack, mod, or nothing
-        QTest::addColumn<QString>("record");  // the CurseForge record: "", "ok", "bad hash", "blocked", "not json"
+        QTest::addColumn<QString>("record");  // the CurseForge record: "", "ok", "bad hash", "blocked", "not json", "address:<url>"
         QTest::addColumn<bool>("answer");     // to the question before an import link's download
         QTest::addColumn<QStringList>("said");
         QTest::addColumn<QString>("outcome");  // "instance", "signin", "", or a folder of the target with its new entry
@@ -162,6 +162,13 @@ private slots:
             << QStringList{"run", "critical Error: The modpack, mod, or resource mod.jar is blocked for third-parties! Please download it "
                                   "manually."}
             << "";
+        // Refused with the record, before any request for the file.
+        QTest::newRow("record with a plain http address")
+            << "curseforge://install?addonId=12&fileId=34" << "pack" << "address:http://0.0.0.0:1/f/pack.zip" << true
+            << QStringList{"run", "critical Error: Only secure (https) addresses can be downloaded*"} << "";
+        QTest::newRow("record with an ftp address")
+            << "curseforge://install?addonId=12&fileId=34" << "pack" << "address:ftp://127.0.0.1:1/f/pack.zip" << true
+            << QStringList{"run", "critical Error: Only secure (https) addresses can be downloaded*"} << "";
         QTest::newRow("addonId not a number") << "curseforge://install?addonId=12x&fileId=34" << "mod" << "ok" << true << QStringList{}
                                               << "";
         QTest::newRow("import of ftp") << "%SCHEME%://import?url=ftp%3A%2F%2Fhost%2Fp.zip" << "" << "" << true
@@ -184,6 +191,8 @@ private slots:
             serveCurseForgeFile(fileName, hosted, sha1(data));
         else if (record == "bad hash")
             serveCurseForgeFile(fileName, hosted, sha1(data + "x"));
+        else if (record.startsWith("address:"))
+            serveCurseForgeFile(fileName, record.mid(8), sha1(data));
         else if (record == "blocked")
             serveCurseForgeFile(fileName, QString(), sha1(data));
         else if (record == "not json")
@@ -218,7 +227,7 @@ private slots:
         } else if (outcome.isEmpty()) {
             QVERIFY(m_added.isEmpty());
             QVERIFY(!QFileInfo::exists(gameDir("mods/mod.jar")));
-            if (!answer)
+            if (!answer || record.startsWith("address:"))
                 QCOMPARE(m_files->requestCount(), 0);
         } else {
             QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(gameDir(outcome)), qPrintable(gameDir(outcome)), 30000);
