@@ -158,7 +158,10 @@ void PackImportPage::updateState()
 
 void PackImportPage::lookUpCurseForgeFile(const QString &addonId, const QString &fileId)
 {
-    auto [job, reply] = FlameAPI().getFile(addonId, fileId);
+    // Named apart, not as a structured binding: clang 14 cannot capture those in a lambda.
+    const auto request = FlameAPI().getFile(addonId, fileId);
+    const Task::Ptr job = request.first;
+    const std::shared_ptr<QByteArray> reply = request.second;
     if (!job) {
         showError(text("The modpack cannot be looked up: CurseForge is not available."));
         return;

@@ -116,10 +116,13 @@ private slots:
     {
         QVERIFY(writeMod(m_mods + "/gamma.jar", "gamma", "Gamma", "HTTP://example.org/gamma"));
         QVERIFY(writeMod(m_mods + "/delta.jar", "delta", "Delta", "javascript:alert(1)"));
+        // other schemes with a host, which a desktop would hand to a file manager or a client
+        QVERIFY(writeMod(m_mods + "/epsilon.jar", "epsilon", "Epsilon", "smb://host/share/mod"));
+        QVERIFY(writeMod(m_mods + "/eta.jar", "eta", "Eta", "ftp://host/pub/mod"));
         QVERIFY(settle(*m_instance->loaderModList()));
         ShownPage shown = show();
-        LinkRecorder links;
-        selectByName(listOf(shown.page), {"alpha", "Beta", "Gamma", "Delta"});
+        LinkRecorder links({"http", "https", "file", "javascript", "smb", "ftp"});
+        selectByName(listOf(shown.page), {"alpha", "Beta", "Gamma", "Delta", "Epsilon", "Eta"});
         QVERIFY(clickAction(shown.page, "actionViewHomepage"));
         QStringList opened;
         for (const QUrl &url : links.opened)
