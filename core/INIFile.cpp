@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -257,15 +258,15 @@ bool INIFile::loadFile(QString fileName)
         qCritical() << "An access error occurred while loading INI file" << fileName << ":" << file.errorString();
         return false;
     }
-    return loadData(data, fileName);
+    return loadData(data, fileName, QFileInfo(fileName).absolutePath());
 }
 
 bool INIFile::loadFile(QByteArray data)
 {
-    return loadData(data, QStringLiteral("(in memory)"));
+    return loadData(data, QStringLiteral("(in memory)"), QString());
 }
 
-bool INIFile::loadData(const QByteArray &data, const QString &fileName)
+bool INIFile::loadData(const QByteArray &data, const QString &fileName, const QString &folder)
 {
     // Read here first, and only read: a file QSettings would write back differently, or
     // migrate, goes the long way below.
@@ -274,8 +275,13 @@ bool INIFile::loadData(const QByteArray &data, const QString &fileName)
 
     // QSettings keeps what it parsed of a path for the whole process, and answers a later
     // reading of an unchanged file from that without its error: a file refused once would pass
-    // the next time. It therefore reads a private copy under a name of its own each time.
+    // the next time. It therefore reads a private copy under a name of its own each time. The
+    // copy stands beside the file where it can (an owner-only file in the folder that already
+    // holds the original, since a settings file may hold the proxy password), and in the
+    // temporary folder otherwise.
     QTemporaryFile copy;
+    if (!folder.isEmpty() && QFileInfo(folder).isWritable())
+        copy.setFileTemplate(folder + QStringLiteral("/.") + QFileInfo(fileName).fileName() + QStringLiteral(".read-XXXXXX"));
     if (!copy.open() || copy.write(data) != data.size() || !copy.flush()) {
         qCritical() << "Could not read INI file" << fileName << "through a copy:" << copy.errorString();
         return false;

@@ -25,7 +25,8 @@ public:
 
 private:
     // `fileName` only names the data in messages.
-    bool loadData(const QByteArray &data, const QString &fileName);
+    // `folder` holds the file on disk; empty for data from memory.
+    bool loadData(const QByteArray &data, const QString &fileName, const QString &folder);
 };
 
 // Helpers of the older formats, shared with readers of INI-like content.
