@@ -14,6 +14,7 @@
 #include "core/StringUtils.h"
 #include "core/Time.h"
 #include "Logging.h"
+#include "SecureAddress.h"
 
 namespace Net {
 
@@ -372,10 +373,9 @@ bool NetRequest::handleRedirect()
         failAttempt(tr("Too many redirects while requesting %1.").arg(loggableUrl(m_originalUrl)));
         return false;
     }
-    if (m_reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-        location.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
-        failAttempt(tr("Refusing the redirect from %1 to %2: it leaves the secure connection.")
-                        .arg(loggableUrl(m_reply->url()), loggableUrl(location)));
+    const QString refusal = redirectRefusal(location);
+    if (!refusal.isEmpty()) {
+        failAttempt(refusal);
         return false;
     }
 
@@ -384,6 +384,27 @@ bool NetRequest::handleRedirect()
     qCDebug(m_logCategory) << uid(*this) << "Following redirect to" << loggableUrl(m_url);
     attempt();
     return true;
+}
+
+QString NetRequest::redirectRefusal(const QUrl &target) const
+{
+    const QUrl from = m_reply->url();
+    const QString scheme = target.scheme().toLower();
+    // Another scheme would read a local file (file:), make up the body (data:) or reach a
+    // service that was never asked for.
+    if ((scheme != QLatin1String("https") && scheme != QLatin1String("http")) || target.host().isEmpty())
+        return tr("Refusing the redirect from %1 to %2: only web addresses are followed.").arg(loggableUrl(from), loggableUrl(target));
+    if (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && scheme != QLatin1String("https"))
+        return tr("Refusing the redirect from %1 to %2: it leaves the secure connection.").arg(loggableUrl(from), loggableUrl(target));
+    // A server elsewhere must not reach the services of this machine through us.
+    if (SecureAddress::isLoopback(target) && !SecureAddress::isLoopback(m_originalUrl))
+        return tr("Refusing the redirect from %1 to %2: it leads to this computer.").arg(loggableUrl(from), loggableUrl(target));
+    // Plain http is allowed only to this machine; an address that needed that rule keeps it.
+    if (SecureAddress::isHttpsOrLoopback(m_originalUrl) && !SecureAddress::isHttpsOrLoopback(target))
+        return tr("Refusing the redirect from %1 to %2: it leaves the secure connection.").arg(loggableUrl(from), loggableUrl(target));
+    if (m_redirectCheck)
+        return m_redirectCheck(target);
+    return {};
 }
 
 void NetRequest::downloadFinished()

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "core/Task.h"
@@ -47,6 +48,12 @@ public:
     // How long one second of a rate-limit wait lasts. Tests shorten it so that the backing off
     // can be followed without sleeping; everything else keeps the real second.
     void setRetrySecond(std::chrono::milliseconds length) { m_retrySecond = length; }
+
+    // Asked before a redirect is followed, after the rules every request keeps: whether the
+    // address may be fetched by what made the request, by the same rule its first address
+    // passed. Empty when it may; otherwise the sentence the request fails with.
+    using RedirectCheck = std::function<QString(const QUrl &target)>;
+    void setRedirectCheck(RedirectCheck check) { m_redirectCheck = std::move(check); }
 
     QUrl url() const { return m_url; }
     // Sets the URL the request starts from; a request made before its address is known gets
@@ -123,6 +130,9 @@ private:
     };
 
     bool handleRedirect();
+    // Why the redirect from the current address to `target` may not be followed; empty when
+    // it may.
+    QString redirectRefusal(const QUrl &target) const;
     void handleAutoRetry(qint64 seconds);
     // A 3xx answer with a Location header: its body belongs to the redirect, not to the sink.
     bool isRedirectReply() const;
@@ -142,6 +152,7 @@ private:
     QUrl m_url;
     QUrl m_originalUrl;
     QList<std::shared_ptr<HeaderProxy>> m_headerProxies;
+    RedirectCheck m_redirectCheck;
     int m_rateLimitTries = 0;
     std::chrono::milliseconds m_retrySecond = std::chrono::seconds(1);
     int m_redirects = 0;
