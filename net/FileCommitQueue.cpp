@@ -70,7 +70,7 @@ void FileCommitQueue::setSyncCall(SyncCall call)
 
 void FileCommitQueue::commit(std::unique_ptr<StagedFile> file, Done done)
 {
-    m_pending.push_back(Entry { std::move(file), std::move(done), QString() });
+    m_pending.push_back(Entry { std::move(file), std::move(done), {} });
     if (m_busy)
         return;
     if (m_pending.size() >= batchLimit) {
@@ -86,12 +86,17 @@ void FileCommitQueue::commit(std::unique_ptr<StagedFile> file, Done done)
     QTimer::singleShot(gatherWindow, this, &FileCommitQueue::startBatch);
 }
 
-QString FileCommitQueue::commitNow(std::unique_ptr<StagedFile> file)
+FileCommitQueue::Outcome FileCommitQueue::commitNow(std::unique_ptr<StagedFile> file)
 {
     Batch batch;
-    batch.push_back(Entry { std::move(file), Done(), QString() });
+    batch.push_back(Entry { std::move(file), Done(), {} });
     makeDurableAndRename(batch);
-    return batch.front().error;
+    return batch.front().outcome;
+}
+
+void FileCommitQueue::Entry::fail(int error)
+{
+    outcome = { systemError(error), error };
 }
 
 void FileCommitQueue::startBatch()
@@ -119,7 +124,7 @@ void FileCommitQueue::finishBatch(const std::shared_ptr<Batch> &batch)
     for (Entry &entry : *batch) {
         entry.file.reset();
         if (entry.done)
-            entry.done(entry.error);
+            entry.done(entry.outcome);
     }
 }
 
@@ -135,7 +140,7 @@ void FileCommitQueue::makeDurableAndRename(Batch &batch)
         for (Entry &entry : batch) {
             struct stat info;
             if (::fstat(entry.file->handle(), &info) != 0) {
-                entry.error = systemError(errno);
+                entry.fail(errno);
                 continue;
             }
             StagedFile *&first = earliest[info.st_dev];
@@ -146,8 +151,8 @@ void FileCommitQueue::makeDurableAndRename(Batch &batch)
             errors[device] = sync(file->handle(), ::syncfs);
         for (Entry &entry : batch) {
             struct stat info;
-            if (entry.error.isEmpty() && ::fstat(entry.file->handle(), &info) == 0 && errors[info.st_dev] != 0)
-                entry.error = systemError(errors[info.st_dev]);
+            if (entry.outcome.error.isEmpty() && ::fstat(entry.file->handle(), &info) == 0 && errors[info.st_dev] != 0)
+                entry.fail(errors[info.st_dev]);
         }
     } else
 #endif
@@ -159,7 +164,7 @@ void FileCommitQueue::makeDurableAndRename(Batch &batch)
             const int result = sync(entry.file->handle(), ::fsync);
 #endif
             if (result != 0)
-                entry.error = systemError(result);
+                entry.fail(result);
         }
     }
 
@@ -174,11 +179,11 @@ void FileCommitQueue::makeDurableAndRename(Batch &batch)
     }
 
     for (Entry &entry : batch) {
-        if (!entry.error.isEmpty())
+        if (!entry.outcome.error.isEmpty())
             continue;
         if (std::rename(QFile::encodeName(entry.file->fileName()).constData(),
                         QFile::encodeName(entry.file->target()).constData()) != 0) {
-            entry.error = systemError(errno);
+            entry.fail(errno);
             continue;
         }
         entry.file->markMovedIntoPlace();

@@ -22,8 +22,13 @@ class FileCommitQueue final : public QObject {
     Q_DISABLE_COPY_MOVE(FileCommitQueue)
 
 public:
-    // Empty when the file is in place, otherwise why it is not (its companion is removed).
-    using Done = std::function<void(const QString &error)>;
+    // `error` empty when the file is in place, otherwise why it is not (its companion is
+    // removed), with the errno value behind it.
+    struct Outcome {
+        QString error;
+        int systemError = 0;
+    };
+    using Done = std::function<void(const Outcome &outcome)>;
 
     // The queue of the calling thread, made on first use and kept for the life of the process.
     static FileCommitQueue *forThisThread();
@@ -34,7 +39,7 @@ public:
 
     // Makes one file durable and renames it at once, on the calling thread; the same answer
     // as `done` gives.
-    static QString commitNow(std::unique_ptr<StagedFile> file);
+    static Outcome commitNow(std::unique_ptr<StagedFile> file);
 
     // Called on the worker after the batch's data is durable and before any of it is renamed.
     // For tests that check the order of the two.
@@ -51,7 +56,8 @@ private:
     struct Entry {
         std::unique_ptr<StagedFile> file;
         Done done;
-        QString error;
+        Outcome outcome;
+        void fail(int error);
     };
     using Batch = std::vector<Entry>;
 

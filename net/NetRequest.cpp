@@ -7,6 +7,9 @@
 #include <QSslCertificate>
 #include <QSslError>
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
 #include "core/GlobalSettingKeys.h"
@@ -161,7 +164,7 @@ void NetRequest::attempt()
     switch (m_state) {
         case Task::State::Inactive:
         case Task::State::Failed:
-            emitFailed(m_sink->failReason());
+            emitFailed(sinkFailureText());
             return;
         case Task::State::Running:
             qCDebug(m_logCategory) << uid(*this) << "Running" << loggableUrl(m_url);
@@ -250,7 +253,7 @@ void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
 void NetRequest::downloadError(QNetworkReply::NetworkError error)
 {
     if (error == QNetworkReply::OperationCanceledError) {
-        qCCritical(m_logCategory) << uid(*this) << "Aborted" << loggableUrl(m_url);
+        qCCritical(m_logCategory) << uid(*this) << "Aborted" << loggableUrl(m_url) << errorString();
         m_state = Task::State::Failed;
         return;
     }
@@ -337,12 +340,62 @@ QString NetRequest::failureText() const
 {
     if (!m_attemptFailure.isEmpty())
         return m_attemptFailure;
+    // This computer's refusal to store the data outweighs what became of the transfer.
+    if (m_sink->storageError() != 0)
+        return sinkFailureText();
     if (m_reply && m_reply->error() != QNetworkReply::NoError)
-        return errorString();
+        return transferFailureText();
     // The transfer itself went through, so it was the sink that refused it.
     if (!m_sink->failReason().isEmpty())
+        return sinkFailureText();
+    return transferFailureText();
+}
+
+QString NetRequest::sinkFailureText() const
+{
+    const int error = m_sink->storageError();
+    if (error == 0)
         return m_sink->failReason();
-    return errorString();
+    const QString path = m_sink->storagePath();
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return tr("There is no room on the disk for %1 (%2). Free some space and try again.").arg(path, system);
+    return tr("The launcher may not write %1 (%2). Check the permissions of its folder and try again.").arg(path, system);
+}
+
+QString NetRequest::transferFailureText() const
+{
+    const QString address = loggableUrl(m_url);
+    const QNetworkReply::NetworkError error = m_reply ? m_reply->error() : QNetworkReply::UnknownNetworkError;
+    const int status = replyStatusCode();
+    switch (error) {
+        case QNetworkReply::HostNotFoundError:
+            return tr("The transfer of %1 failed: the server's name was not found. Check the connection to the internet.").arg(address);
+        case QNetworkReply::ConnectionRefusedError:
+            return tr("The transfer of %1 failed: the server refused the connection.").arg(address);
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::OperationCanceledError:
+            return tr("The transfer of %1 failed: the server did not answer in time.").arg(address);
+        case QNetworkReply::SslHandshakeFailedError:
+            return tr("The transfer of %1 failed: the secure connection could not be set up (TLS).").arg(address);
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+            return tr("The transfer of %1 failed: the connection broke off.").arg(address);
+        case QNetworkReply::ContentNotFoundError:
+        case QNetworkReply::ContentGoneError:
+            return tr("The transfer of %1 failed: the server does not have it (HTTP %2).").arg(address).arg(status);
+        case QNetworkReply::ContentAccessDenied:
+        case QNetworkReply::AuthenticationRequiredError:
+            return tr("The transfer of %1 failed: the server refused access (HTTP %2).").arg(address).arg(status);
+        default:
+            if (status >= 500)
+                return tr("The transfer of %1 failed: the server failed to answer (HTTP %2).").arg(address).arg(status);
+            if (status >= 400)
+                return tr("The transfer of %1 failed: the server refused the request (HTTP %2).").arg(address).arg(status);
+            return tr("The transfer of %1 failed: the transfer failed.").arg(address);
+    }
 }
 
 bool NetRequest::handleRedirect()
@@ -446,7 +499,7 @@ void NetRequest::downloadFinished()
         if (m_state == Task::State::Failed) {
             qCDebug(m_logCategory) << uid(*this) << "Request failed to write:" << loggableUrl(m_url);
             // Taken before the abort, which may overwrite it.
-            const QString reason = m_sink->failReason();
+            const QString reason = sinkFailureText();
             m_sink->abort();
             emitFailed(reason);
             return;
@@ -478,7 +531,7 @@ void NetRequest::sinkFinished(Task::State state)
         emitSucceeded();
     } else {
         qCDebug(m_logCategory) << uid(*this) << "Request failed to finalize:" << loggableUrl(m_url);
-        const QString reason = m_sink->failReason();
+        const QString reason = sinkFailureText();
         m_sink->abort();
         emitFailed(reason);
     }

@@ -68,6 +68,9 @@ public:
     // The whole body arrived and was accepted; the request only waits for its sink to put
     // the data in place, and holds no connection any more.
     bool isCommitting() const { return m_committing; }
+    // The last attempt failed because this computer refused to store the data (no space, no
+    // permission): going again cannot help.
+    bool storageRefused() const { return m_sink && m_sink->storageError() != 0; }
 
     // Redirects followed in one run before the request gives up.
     static constexpr int maxRedirects = 20;
@@ -139,6 +142,11 @@ private:
     // Fails the current attempt with a reason of our own (the reply carries none).
     void failAttempt(const QString &reason);
     QString failureText() const;
+    // The sink's reason, or a sentence of ours when this computer refused to store the data.
+    QString sinkFailureText() const;
+    // A sentence of ours naming the address and why its transfer failed; Qt's own text goes
+    // to the log.
+    QString transferFailureText() const;
     // Ends the request with the final state of its sink.
     void sinkFinished(Task::State state);
 

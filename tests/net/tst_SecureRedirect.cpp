@@ -220,6 +220,8 @@ private slots:
         QVERIFY(runToEnd(download.get()));
         QVERIFY(!download->wasSuccessful());
         QVERIFY(output->isEmpty());
+        // Said in our words, naming the address; Qt's text is for the log.
+        QVERIFY2(download->failReason().contains("/x failed: the secure connection could not be set up (TLS)"), qPrintable(download->failReason()));
     }
 };
 
