@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslCertificate>
+#include <QSet>
 #include <QSslError>
 
 #include <cerrno>
@@ -26,6 +27,8 @@ namespace {
 constexpr int defaultTimeoutSeconds = 60;
 constexpr qint64 readBufferSize = 1024 * 1024;
 constexpr std::chrono::milliseconds detailsInterval { 200 };
+// How often the transfer time-outs are looked at: a time-out fires up to this much late.
+constexpr std::chrono::milliseconds watchInterval { 250 };
 
 QString uid(const Task &task)
 {
@@ -74,6 +77,50 @@ int requestTimeoutSeconds(ApplicationServices *application)
     return ok ? configured : defaultTimeoutSeconds;
 }
 
+// One coarse timer a thread for the transfer time-outs of all its requests. Qt's own time-out
+// restarts a timer of the reply at every chunk, and with thousands of replies in a job those
+// restarts cost the thread more than the transfers' own work; a request only notes the time.
+class TransferWatch final : public QObject {
+public:
+    // Never deleted: requests may end at any time, even during shut-down.
+    static TransferWatch *forThisThread()
+    {
+        thread_local TransferWatch *watch = new TransferWatch();
+        return watch;
+    }
+    void watch(NetRequest *request)
+    {
+        m_requests.insert(request);
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+    void unwatch(NetRequest *request)
+    {
+        m_requests.remove(request);
+        if (m_requests.isEmpty())
+            m_timer.stop();
+    }
+
+private:
+    TransferWatch()
+    {
+        m_timer.setInterval(watchInterval);
+        m_timer.setTimerType(Qt::CoarseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            // A time-out ends a request, which leaves the set.
+            const QList<NetRequest *> requests(m_requests.cbegin(), m_requests.cend());
+            for (NetRequest *request : requests) {
+                if (m_requests.contains(request))
+                    request->checkTransferTimeout(now);
+            }
+        });
+    }
+
+    QSet<NetRequest *> m_requests;
+    QTimer m_timer;
+};
+
 }  // namespace
 
 NetRequest::NetRequest() : Task(true), m_logCategory(taskUploadLogC)
@@ -83,7 +130,20 @@ NetRequest::NetRequest() : Task(true), m_logCategory(taskUploadLogC)
     connect(&m_retryTimer, &QTimer::timeout, this, &NetRequest::attempt);
 }
 
-NetRequest::~NetRequest() = default;
+NetRequest::~NetRequest()
+{
+    TransferWatch::forThisThread()->unwatch(this);
+}
+
+void NetRequest::checkTransferTimeout(std::chrono::steady_clock::time_point now)
+{
+    if (!m_reply || m_transferTimeout.count() <= 0 || now - m_lastActivity < m_transferTimeout)
+        return;
+    TransferWatch::forThisThread()->unwatch(this);
+    qCDebug(m_logCategory) << uid(*this) << "Nothing arrived for" << m_transferTimeout.count() << "ms:" << loggableUrl(m_url);
+    // Reported as the network library reports its own time-out: an operation cancelled.
+    m_reply->abort();
+}
 
 void NetRequest::setUrl(const QUrl &url)
 {
@@ -195,8 +255,8 @@ void NetRequest::attempt()
         }
     }
 
-    const int timeout = requestTimeoutSeconds(application);
-    request.setTransferTimeout(timeout * 1000);
+    // The thread's transfer watch keeps the time-out, not the network library.
+    m_transferTimeout = std::chrono::seconds(requestTimeoutSeconds(application));
     // Redirects are followed here, where their number, the scheme and the credentials are
     // checked, not inside the network library.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -222,10 +282,14 @@ void NetRequest::attempt()
     connect(reply, &QNetworkReply::errorOccurred, this, &NetRequest::downloadError);
     connect(reply, &QNetworkReply::sslErrors, this, &NetRequest::sslErrors);
     connect(reply, &QNetworkReply::readyRead, this, &NetRequest::downloadReadyRead);
+    m_lastActivity = std::chrono::steady_clock::now();
+    if (m_transferTimeout.count() > 0)
+        TransferWatch::forThisThread()->watch(this);
 }
 
 void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
 {
+    m_lastActivity = std::chrono::steady_clock::now();
     setProgress(bytesReceived, bytesTotal);
     // The text is read by a person: a few times a second and the last figures are enough, and
     // a large download reports thousands of chunks.
@@ -313,6 +377,7 @@ void NetRequest::downloadReadyRead()
         m_reply->readAll();
         return;
     }
+    m_lastActivity = std::chrono::steady_clock::now();
     QByteArray data = m_reply->readAll();
     if (isRedirectReply())
         return;
@@ -462,6 +527,7 @@ QString NetRequest::redirectRefusal(const QUrl &target) const
 
 void NetRequest::downloadFinished()
 {
+    TransferWatch::forThisThread()->unwatch(this);
     if (m_retryTimer.isActive())
         return;
     // An abort is final: a redirect must not start a new attempt behind the user's back.
@@ -541,6 +607,7 @@ bool NetRequest::abort()
 {
     m_abortBeforeStart = !isRunning();
     m_state = Task::State::AbortedByUser;
+    TransferWatch::forThisThread()->unwatch(this);
     if (m_reply) {
         disconnect(m_reply.get(), &QNetworkReply::errorOccurred, nullptr, nullptr);
         m_reply->abort();

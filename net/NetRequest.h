@@ -72,6 +72,10 @@ public:
     // permission): going again cannot help.
     bool storageRefused() const { return m_sink && m_sink->storageError() != 0; }
 
+    // Ends the attempt as timed out when nothing moved for the transfer time-out; run by the
+    // thread's one transfer watch.
+    void checkTransferTimeout(std::chrono::steady_clock::time_point now);
+
     // Redirects followed in one run before the request gives up.
     static constexpr int maxRedirects = 20;
 
@@ -151,6 +155,9 @@ private:
     void sinkFinished(Task::State state);
 
     Task::State m_state = Task::State::Inactive;
+    // When the current reply last moved, and how long it may rest; 0: no time-out.
+    std::chrono::steady_clock::time_point m_lastActivity;
+    std::chrono::milliseconds m_transferTimeout { 0 };
     std::chrono::steady_clock::time_point m_progressStartTime;
     // When the details text was last written.
     std::chrono::steady_clock::time_point m_detailsTime;
