@@ -52,6 +52,13 @@ public:
     using SyncCall = std::function<int(int handle)>;
     static void setSyncCall(SyncCall call);
 
+    // How a batch of several files is made durable on Linux: one syncfs per file system (the
+    // default), or a data sync of each of the batch's own files (several at once) with the
+    // folders synced after the renames, which never waits for the writes of other programs
+    // but pays a journal commit for many of them. For the benchmark that compares the two.
+    enum class BatchSync { FileSystem, OwnFiles };
+    static void setBatchSync(BatchSync mode);
+
 private:
     struct Entry {
         std::unique_ptr<StagedFile> file;
@@ -65,6 +72,9 @@ private:
     void startBatch();
     void finishBatch(const std::shared_ptr<Batch> &batch);
     static void makeDurableAndRename(Batch &batch);
+    static void syncFileSystems(Batch &batch);
+    static void syncOwnFiles(Batch &batch);
+    static void syncFolders(Batch &batch);
 
     Batch m_pending;
     bool m_busy = false;

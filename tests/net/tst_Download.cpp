@@ -26,6 +26,8 @@
 #include "support/FakeWebService.h"
 #include "support/FileSizeLimit.h"
 
+Q_DECLARE_METATYPE(Net::FileCommitQueue::BatchSync)
+
 using Net::ChecksumValidator;
 using Net::Download;
 
@@ -195,9 +197,18 @@ private slots:
     }
 
     // The files of a job are synced together, and none replaces its target before the sync
-    // of its batch has returned.
+    // of its batch has returned, whichever way the batch is made durable.
+    void syncsBeforeTheFilesReplaceTheirTargets_data()
+    {
+        QTest::addColumn<Net::FileCommitQueue::BatchSync>("mode");
+        QTest::newRow("syncfs") << Net::FileCommitQueue::BatchSync::FileSystem;
+        QTest::newRow("own files") << Net::FileCommitQueue::BatchSync::OwnFiles;
+    }
     void syncsBeforeTheFilesReplaceTheirTargets()
     {
+        QFETCH(Net::FileCommitQueue::BatchSync, mode);
+        Net::FileCommitQueue::setBatchSync(mode);
+        const auto standard = qScopeGuard([] { Net::FileCommitQueue::setBatchSync(Net::FileCommitQueue::BatchSync::FileSystem); });
         const QStringList names { "a.jar", "b.jar", "c.jar", "d.jar", "e.jar", "f.jar", "g.jar", "h.jar" };
         NetJob job("batch", &m_network, 6);
         for (const QString &name : names) {
@@ -263,11 +274,16 @@ private slots:
     void failedSyncPutsNothingInPlace_data()
     {
         QTest::addColumn<int>("files");
-        QTest::newRow("one file") << 1;
-        QTest::newRow("a batch") << 8;
+        QTest::addColumn<Net::FileCommitQueue::BatchSync>("mode");
+        QTest::newRow("one file") << 1 << Net::FileCommitQueue::BatchSync::FileSystem;
+        QTest::newRow("a batch") << 8 << Net::FileCommitQueue::BatchSync::FileSystem;
+        QTest::newRow("a batch synced file by file") << 8 << Net::FileCommitQueue::BatchSync::OwnFiles;
     }
     void failedSyncPutsNothingInPlace()
     {
+        QFETCH(Net::FileCommitQueue::BatchSync, mode);
+        Net::FileCommitQueue::setBatchSync(mode);
+        const auto standard = qScopeGuard([] { Net::FileCommitQueue::setBatchSync(Net::FileCommitQueue::BatchSync::FileSystem); });
         QFETCH(int, files);
         NetJob job("unsynced", &m_network, 8);
         job.setAskRetry(false);
