@@ -132,6 +132,11 @@ private slots:
         QTest::newRow("to data") << plain << QByteArrayList{"data:,forged"} << "only web addresses";
         QTest::newRow("to loopback from elsewhere") << elsewhere << QByteArrayList{"%PLAIN%/file"} << "this computer";
         QTest::newRow("to localhost from elsewhere") << elsewhere << QByteArrayList{"http://localhost:%PORT%/file"} << "this computer";
+        QTest::newRow("to the unspecified address from elsewhere") << elsewhere << QByteArrayList{"http://0.0.0.0:%PORT%/file"}
+                                                                   << "this computer";
+        QTest::newRow("to a name below localhost from elsewhere") << elsewhere << QByteArrayList{"http://a.localhost:%PORT%/file"}
+                                                                  << "this computer";
+        QTest::newRow("to IPv6 loopback from elsewhere") << elsewhere << QByteArrayList{"http://[::1]:%PORT%/file"} << "this computer";
         QTest::newRow("from loopback to plain http elsewhere") << plain << QByteArrayList{"http://files.example/file"}
                                                                << "secure connection";
         QTest::newRow("a chain that comes back to http") << "%TLS%/start" << QByteArrayList{"%TLS%/next", "%PLAIN%/file"}
