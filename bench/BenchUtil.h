@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -12,9 +13,17 @@
 
 #include <QRandomGenerator>
 
+#include <QMetaObject>
+#include <QObject>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 // Shared by the benchmarks: best-of-N timing and the `name: value unit` output lines.
 namespace Bench {
@@ -26,6 +35,67 @@ inline void offscreenUnlessNamed()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+// The longest time the thread that made it went without handling its events while it lived:
+// a watcher posts a call to that thread, waits for it to run, and posts the next a millisecond
+// later, so each wait is how long the thread was busy with other things.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_watcher = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            while (!m_stop) {
+                const auto posted = std::chrono::steady_clock::now();
+                m_handled = false;
+                QMetaObject::invokeMethod(
+                    &m_receiver,
+                    [this, posted] {
+                        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - posted).count();
+                        std::lock_guard guard(m_mutex);
+                        m_longest = std::max(m_longest, ms);
+                        m_handled = true;
+                        m_changed.notify_all();
+                    },
+                    Qt::QueuedConnection);
+                m_changed.wait(lock, [this] { return m_handled; });
+                m_changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_stop; });
+            }
+            m_exited = true;
+        });
+    }
+    // The longest stall in milliseconds. Call on the measured thread.
+    double stop()
+    {
+        {
+            std::lock_guard guard(m_mutex);
+            m_stop = true;
+            m_changed.notify_all();
+        }
+        // The last call may still be waiting for this thread.
+        while (!m_exited) {
+            QCoreApplication::sendPostedEvents(&m_receiver, 0);
+            std::this_thread::yield();
+        }
+        m_watcher.join();
+        return m_longest;
+    }
+    ~StallMeter()
+    {
+        if (m_watcher.joinable())
+            stop();
+    }
+
+private:
+    QObject m_receiver;
+    std::thread m_watcher;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stop = false;
+    bool m_handled = false;
+    std::atomic<bool> m_exited { false };
+    double m_longest = 0;
+};
 
 // Smallest wall time in milliseconds over `runs` calls; the minimum is the least noisy figure.
 inline double bestOf(int runs, const std::function<void()> &work)

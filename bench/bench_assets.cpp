@@ -159,6 +159,7 @@ int main(int argc, char **argv)
     int curlShort = 0;
     double jobMs = -1;
     double curlMs = -1;
+    double stallMs = 0;
     for (int run = 0; run < 3; ++run) {
         const double job = Bench::timedAfter(
             [&] {
@@ -169,11 +170,13 @@ int main(int argc, char **argv)
                 services.network()->clearConnectionCache();
             },
             [&] {
+                Bench::StallMeter stalls;
                 const auto job = index.getDownloadJob();
                 QEventLoop loop;
                 QObject::connect(job.get(), &Task::finished, &loop, &QEventLoop::quit);
                 job->start();
                 loop.exec();
+                stallMs = std::max(stallMs, stalls.stop());
                 return job->wasSuccessful();
             },
             jobOk);
@@ -191,6 +194,7 @@ int main(int argc, char **argv)
     }
     Bench::print("assets_download_job", jobMs, "ms");
     Bench::print("assets_download_curl", curlMs, "ms");
+    Bench::print("assets_download_interface_stall", stallMs, "ms");
     bool ok = true;
     if (!jobOk || jobShort > 0) {
         std::printf("assets download: FAILED: the job reported failures or left %d of %d objects missing or short\n",

@@ -57,9 +57,13 @@ QString writeRandom(const QString &path, qint64 size)
 // SHA-1 by file name: every download is checked.
 QHash<QString, QString> sums;
 
+// The interface thread's longest stall during any job of the run.
+double longestStallMs = 0;
+
 // Runs one job to its end; false when a download failed.
 bool runJob(QNetworkAccessManager &network, const QStringList &urls, const QString &outDir)
 {
+    Bench::StallMeter stalls;
     NetJob job(QStringLiteral("bench"), &network);
     for (const QString &url : urls) {
         const QString name = QUrl(url).fileName();
@@ -71,6 +75,7 @@ bool runJob(QNetworkAccessManager &network, const QStringList &urls, const QStri
     QObject::connect(&job, &Task::finished, &loop, &QEventLoop::quit);
     job.start();
     loop.exec();
+    longestStallMs = std::max(longestStallMs, stalls.stop());
     return job.wasSuccessful();
 }
 
@@ -132,6 +137,7 @@ bool compare(const QByteArray &name, const char *ratioName, const Bench::Nginx &
     bool curlOk = true;
     int oursShort = 0;
     int curlShort = 0;
+    longestStallMs = 0;
     for (int run = 0; run < runs; ++run) {
         std::unique_ptr<QNetworkAccessManager> network;
         const double o = Bench::timedAfter(
@@ -157,6 +163,7 @@ bool compare(const QByteArray &name, const char *ratioName, const Bench::Nginx &
     QDir(theirs).removeRecursively();
     Bench::print((name + "_netjob").constData(), oursMs, "ms");
     Bench::print((name + "_curl").constData(), curlMs, "ms");
+    Bench::print((name + "_interface_stall").constData(), longestStallMs, "ms");
     bool ok = true;
     if (!oursOk || oursShort > 0) {
         std::printf("%s: FAILED: NetJob reported failures or left %d of %d files missing or short\n", name.constData(),
@@ -244,12 +251,20 @@ int main(int argc, char *argv[])
     }
 
     using Bench::Protocol;
-    // Names as arguments run only those cases: small_h2 large_h2 small_http11 plain parts
+    // Names as arguments run only those cases: small_h2 ownfiles large_h2 small_http11 plain parts
     // (library_alone and unsynced) connections; with count=N the small cases fetch N files.
     auto wanted = [&](const char *name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
     bool ok = true;
     if (wanted("small_h2"))
         ok &= compare("small_2000x20KiB_https_h2", "netjob_small_ratio", *nginx, Protocol::Http2, small, smallSize, dir);
+    // The other way of making a batch durable, a data sync of each of the job's own files, on
+    // the same job: the two ratios side by side show which is faster here.
+    if (wanted("ownfiles")) {
+        Net::FileCommitQueue::setBatchSync(Net::FileCommitQueue::BatchSync::OwnFiles);
+        compare("small_2000x20KiB_https_h2_ownfiles", "small_2000x20KiB_https_h2_ownfiles_ratio", *nginx, Protocol::Http2,
+                small, smallSize, dir);
+        Net::FileCommitQueue::setBatchSync(Net::FileCommitQueue::BatchSync::FileSystem);
+    }
     if (withLarge && wanted("large_h2"))
         ok &= compare("large_200MiB_https_h2", "netjob_large_ratio", *nginx, Protocol::Http2, { "large.bin" }, largeSize, dir);
     if (wanted("small_http11"))

@@ -1,18 +1,24 @@
 #include "FileCommitQueue.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QMutex>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +34,28 @@ constexpr size_t batchLimit = 200;
 QMutex hookMutex;
 std::function<void(const QStringList &)> durableHook;
 FileCommitQueue::SyncCall syncCall;
+// Measured (bench_netjob): one journal commit for the whole batch beats a data sync of each
+// file, even on a disk busy with other programs' writes.
+std::atomic<FileCommitQueue::BatchSync> batchSync { FileCommitQueue::BatchSync::FileSystem };
+// Data syncs of one batch in flight at once: the file system gathers concurrent syncs into
+// shared journal commits, where one after the other each would wait for a commit of its own.
+constexpr size_t syncsAtOnce = 8;
+
+// Runs `work` for every index below `count`, on up to syncsAtOnce threads.
+void inParallel(size_t count, const std::function<void(size_t)> &work)
+{
+    std::atomic<size_t> next { 0 };
+    const auto drain = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < std::min(count, syncsAtOnce); ++i)
+        helpers.emplace_back(drain);
+    drain();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
 
 QString systemError(int error)
 {
@@ -62,6 +90,11 @@ void FileCommitQueue::setDurableHook(std::function<void(const QStringList &)> ho
     durableHook = std::move(hook);
 }
 
+void FileCommitQueue::setBatchSync(BatchSync mode)
+{
+    batchSync = mode;
+}
+
 void FileCommitQueue::setSyncCall(SyncCall call)
 {
     QMutexLocker lock(&hookMutex);
@@ -70,7 +103,7 @@ void FileCommitQueue::setSyncCall(SyncCall call)
 
 void FileCommitQueue::commit(std::unique_ptr<StagedFile> file, Done done)
 {
-    m_pending.push_back(Entry { std::move(file), std::move(done), QString() });
+    m_pending.push_back(Entry { std::move(file), std::move(done), {} });
     if (m_busy)
         return;
     if (m_pending.size() >= batchLimit) {
@@ -86,12 +119,17 @@ void FileCommitQueue::commit(std::unique_ptr<StagedFile> file, Done done)
     QTimer::singleShot(gatherWindow, this, &FileCommitQueue::startBatch);
 }
 
-QString FileCommitQueue::commitNow(std::unique_ptr<StagedFile> file)
+FileCommitQueue::Outcome FileCommitQueue::commitNow(std::unique_ptr<StagedFile> file)
 {
     Batch batch;
-    batch.push_back(Entry { std::move(file), Done(), QString() });
+    batch.push_back(Entry { std::move(file), Done(), {} });
     makeDurableAndRename(batch);
-    return batch.front().error;
+    return batch.front().outcome;
+}
+
+void FileCommitQueue::Entry::fail(int error)
+{
+    outcome = { systemError(error), error };
 }
 
 void FileCommitQueue::startBatch()
@@ -119,49 +157,19 @@ void FileCommitQueue::finishBatch(const std::shared_ptr<Batch> &batch)
     for (Entry &entry : *batch) {
         entry.file.reset();
         if (entry.done)
-            entry.done(entry.error);
+            entry.done(entry.outcome);
     }
 }
 
 void FileCommitQueue::makeDurableAndRename(Batch &batch)
 {
+    const bool ownFiles = batch.size() == 1 || batchSync == BatchSync::OwnFiles;
 #ifdef Q_OS_LINUX
-    if (batch.size() > 1) {
-        // One syncfs writes out every file of the file system in one journal commit. It reports
-        // the write-back errors of that file system since its descriptor was opened, so it is
-        // given the earliest opened file of the batch, which predates every write it covers.
-        std::map<dev_t, StagedFile *> earliest;
-        std::map<dev_t, int> errors;
-        for (Entry &entry : batch) {
-            struct stat info;
-            if (::fstat(entry.file->handle(), &info) != 0) {
-                entry.error = systemError(errno);
-                continue;
-            }
-            StagedFile *&first = earliest[info.st_dev];
-            if (!first || entry.file->openOrder() < first->openOrder())
-                first = entry.file.get();
-        }
-        for (const auto &[device, file] : earliest)
-            errors[device] = sync(file->handle(), ::syncfs);
-        for (Entry &entry : batch) {
-            struct stat info;
-            if (entry.error.isEmpty() && ::fstat(entry.file->handle(), &info) == 0 && errors[info.st_dev] != 0)
-                entry.error = systemError(errors[info.st_dev]);
-        }
-    } else
+    if (!ownFiles)
+        syncFileSystems(batch);
+    else
 #endif
-    {
-        for (Entry &entry : batch) {
-#ifdef Q_OS_LINUX
-            const int result = sync(entry.file->handle(), ::fdatasync);
-#else
-            const int result = sync(entry.file->handle(), ::fsync);
-#endif
-            if (result != 0)
-                entry.error = systemError(result);
-        }
-    }
+        syncOwnFiles(batch);
 
     {
         QMutexLocker lock(&hookMutex);
@@ -174,15 +182,82 @@ void FileCommitQueue::makeDurableAndRename(Batch &batch)
     }
 
     for (Entry &entry : batch) {
-        if (!entry.error.isEmpty())
+        if (!entry.outcome.error.isEmpty())
             continue;
         if (std::rename(QFile::encodeName(entry.file->fileName()).constData(),
                         QFile::encodeName(entry.file->target()).constData()) != 0) {
-            entry.error = systemError(errno);
+            entry.fail(errno);
             continue;
         }
         entry.file->markMovedIntoPlace();
     }
+    // The new names are made durable too: after a crash the files are there under them.
+    if (batch.size() > 1 && ownFiles)
+        syncFolders(batch);
+}
+
+void FileCommitQueue::syncFileSystems(Batch &batch)
+{
+#ifdef Q_OS_LINUX
+    // One syncfs writes out every file of the file system in one journal commit. It reports
+    // the write-back errors of that file system since its descriptor was opened, so it is
+    // given the earliest opened file of the batch, which predates every write it covers.
+    std::map<dev_t, StagedFile *> earliest;
+    std::map<dev_t, int> errors;
+    for (Entry &entry : batch) {
+        struct stat info;
+        if (::fstat(entry.file->handle(), &info) != 0) {
+            entry.fail(errno);
+            continue;
+        }
+        StagedFile *&first = earliest[info.st_dev];
+        if (!first || entry.file->openOrder() < first->openOrder())
+            first = entry.file.get();
+    }
+    for (const auto &[device, file] : earliest)
+        errors[device] = sync(file->handle(), ::syncfs);
+    for (Entry &entry : batch) {
+        struct stat info;
+        if (entry.outcome.error.isEmpty() && ::fstat(entry.file->handle(), &info) == 0 && errors[info.st_dev] != 0)
+            entry.fail(errors[info.st_dev]);
+    }
+#else
+    syncOwnFiles(batch);
+#endif
+}
+
+void FileCommitQueue::syncOwnFiles(Batch &batch)
+{
+    inParallel(batch.size(), [&batch](size_t i) {
+        Entry &entry = batch[i];
+#ifdef Q_OS_LINUX
+        const int result = sync(entry.file->handle(), ::fdatasync);
+#else
+        const int result = sync(entry.file->handle(), ::fsync);
+#endif
+        if (result != 0)
+            entry.fail(result);
+    });
+}
+
+void FileCommitQueue::syncFolders(Batch &batch)
+{
+    std::set<QByteArray> folders;
+    for (const Entry &entry : batch) {
+        if (entry.outcome.error.isEmpty())
+            folders.insert(QFile::encodeName(QFileInfo(entry.file->target()).path()));
+    }
+    const std::vector<QByteArray> list(folders.begin(), folders.end());
+    inParallel(list.size(), [&list](size_t i) {
+        const int folder = ::open(list[i].constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            return;
+        // The files are in place whatever this answers; a folder that cannot be synced only
+        // leaves their names to the next write-back.
+        ::fsync(folder);
+        ::close(folder);
+    });
 }
 
 }  // namespace Net
+

@@ -22,8 +22,13 @@ class FileCommitQueue final : public QObject {
     Q_DISABLE_COPY_MOVE(FileCommitQueue)
 
 public:
-    // Empty when the file is in place, otherwise why it is not (its companion is removed).
-    using Done = std::function<void(const QString &error)>;
+    // `error` empty when the file is in place, otherwise why it is not (its companion is
+    // removed), with the errno value behind it.
+    struct Outcome {
+        QString error;
+        int systemError = 0;
+    };
+    using Done = std::function<void(const Outcome &outcome)>;
 
     // The queue of the calling thread, made on first use and kept for the life of the process.
     static FileCommitQueue *forThisThread();
@@ -34,7 +39,7 @@ public:
 
     // Makes one file durable and renames it at once, on the calling thread; the same answer
     // as `done` gives.
-    static QString commitNow(std::unique_ptr<StagedFile> file);
+    static Outcome commitNow(std::unique_ptr<StagedFile> file);
 
     // Called on the worker after the batch's data is durable and before any of it is renamed.
     // For tests that check the order of the two.
@@ -47,11 +52,19 @@ public:
     using SyncCall = std::function<int(int handle)>;
     static void setSyncCall(SyncCall call);
 
+    // How a batch of several files is made durable on Linux: one syncfs per file system (the
+    // default), or a data sync of each of the batch's own files (several at once) with the
+    // folders synced after the renames, which never waits for the writes of other programs
+    // but pays a journal commit for many of them. For the benchmark that compares the two.
+    enum class BatchSync { FileSystem, OwnFiles };
+    static void setBatchSync(BatchSync mode);
+
 private:
     struct Entry {
         std::unique_ptr<StagedFile> file;
         Done done;
-        QString error;
+        Outcome outcome;
+        void fail(int error);
     };
     using Batch = std::vector<Entry>;
 
@@ -59,6 +72,9 @@ private:
     void startBatch();
     void finishBatch(const std::shared_ptr<Batch> &batch);
     static void makeDurableAndRename(Batch &batch);
+    static void syncFileSystems(Batch &batch);
+    static void syncOwnFiles(Batch &batch);
+    static void syncFolders(Batch &batch);
 
     Batch m_pending;
     bool m_busy = false;

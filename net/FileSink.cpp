@@ -1,6 +1,8 @@
 #include "FileSink.h"
 
 #include <QCoreApplication>
+
+#include <cstring>
 #include <QFileInfo>
 #include <QNetworkReply>
 
@@ -19,6 +21,8 @@ FileSink::~FileSink() = default;
 Task::State FileSink::init(QNetworkRequest &request)
 {
     m_committed = false;
+    m_storageError = 0;
+    m_storagePath.clear();
     // A validator that refuses at the start refuses the stored copy too, and leaves no trace:
     // no folder, no companion.
     if (!initAllValidators(request))
@@ -43,6 +47,7 @@ Task::State FileSink::init(QNetworkRequest &request)
     }
     if (!opened) {
         m_failReason = QStringLiteral("Could not open %1 for writing: %2").arg(m_targetPath, m_saveFile->errorString());
+        noteStorageFailure(m_targetPath, m_saveFile->systemError());
         qCCritical(taskNetLogC) << m_failReason;
         m_saveFile.reset();
         return Task::State::Failed;
@@ -53,12 +58,20 @@ Task::State FileSink::init(QNetworkRequest &request)
 
 Task::State FileSink::write(QByteArray &data)
 {
+    // A chunk after a refused one: the first refusal says why.
+    if (!m_saveFile && !m_failReason.isEmpty())
+        return Task::State::Failed;
     if (m_saveFile && writeAllValidators(data) && m_saveFile->write(data) == data.size()) {
         m_dataWritten = true;
         return Task::State::Running;
     }
-    const QString error = m_saveFile && m_saveFile->error() != QFileDevice::NoError ? m_saveFile->errorString()
-                                                                                          : QStringLiteral("Validators failed");
+    QString error = QStringLiteral("Validators failed");
+    if (m_saveFile && m_saveFile->systemError() != 0) {
+        // Qt keeps quiet about a write that fell short, as when the disk fills up mid-chunk.
+        error = m_saveFile->error() != QFileDevice::NoError ? m_saveFile->errorString()
+                                                            : QString::fromLocal8Bit(std::strerror(m_saveFile->systemError()));
+        noteStorageFailure(m_targetPath, m_saveFile->systemError());
+    }
     m_failReason = QStringLiteral("Failed writing into %1: %2").arg(m_targetPath, error);
     qCCritical(taskNetLogC) << m_failReason;
     m_saveFile.reset();
@@ -93,17 +106,18 @@ Task::State FileSink::finalize(QNetworkReply &reply)
         }
         if (!m_saveFile || m_saveFile->error() != QFileDevice::NoError) {
             const QString error = m_saveFile ? m_saveFile->errorString() : QStringLiteral("nothing was written");
+            const int systemError = m_saveFile ? m_saveFile->systemError() : 0;
             m_saveFile.reset();
-            return committed(error);
+            return committed({error, systemError});
         }
         m_finalizing = &reply;
         if (!commitsInBatches())
             return committed(FileCommitQueue::commitNow(std::move(m_saveFile)));
         std::weak_ptr<int> alive = m_alive;
-        FileCommitQueue::forThisThread()->commit(std::move(m_saveFile), [this, alive](const QString &error) {
+        FileCommitQueue::forThisThread()->commit(std::move(m_saveFile), [this, alive](const FileCommitQueue::Outcome &outcome) {
             if (alive.expired())
                 return;
-            const Task::State state = committed(error);
+            const Task::State state = committed(outcome);
             if (m_finishHandler)
                 m_finishHandler(state);
         });
@@ -119,10 +133,11 @@ Task::State FileSink::finalize(QNetworkReply &reply)
     return finalizeCache(reply);
 }
 
-Task::State FileSink::committed(const QString &error)
+Task::State FileSink::committed(const FileCommitQueue::Outcome &outcome)
 {
-    if (!error.isEmpty()) {
-        m_failReason = QStringLiteral("Failed to commit changes to %1: %2").arg(m_targetPath, error);
+    if (!outcome.error.isEmpty()) {
+        m_failReason = QStringLiteral("Failed to commit changes to %1: %2").arg(m_targetPath, outcome.error);
+        noteStorageFailure(m_targetPath, outcome.systemError);
         qCCritical(taskNetLogC) << m_failReason;
         return Task::State::Failed;
     }

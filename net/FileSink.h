@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "FileCommitQueue.h"
 #include "Sink.h"
 
 class QNetworkReply;
@@ -46,8 +47,8 @@ protected:
     std::unique_ptr<StagedFile> m_saveFile;
 
 private:
-    // The rest of finalize once the commit queue answered; `error` empty: the file is in place.
-    Task::State committed(const QString &error);
+    // The rest of finalize once the commit queue answered.
+    Task::State committed(const FileCommitQueue::Outcome &outcome);
 
     QPointer<QNetworkReply> m_finalizing;
     // Gone with the sink, so that a commit ending later does not call into a deleted sink.

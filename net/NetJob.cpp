@@ -8,6 +8,7 @@
 #include "core/GlobalSettingKeys.h"
 #include "core/Seam.h"
 #include "core/SettingsObject.h"
+#include "Logging.h"
 
 namespace {
 
@@ -126,8 +127,35 @@ bool NetJob::abort()
     return true;
 }
 
+void NetJob::subTaskFailed(Task::Ptr task, const QString &msg)
+{
+    const auto *request = dynamic_cast<const Net::NetRequest *>(task.get());
+    if (!request || !request->storageRefused() || !m_stopReason.isEmpty()) {
+        ConcurrentTask::subTaskFailed(task, msg);
+        return;
+    }
+    // Every further file would meet the same full or closed disk: stop what runs, start nothing.
+    m_stopReason = msg;
+    qCCritical(taskNetLogC).noquote() << objectName() << "stops:" << msg;
+    for (const auto &waiting : std::as_const(waitingQueue)) {
+        doneTasks.insert(waiting.get(), waiting);
+        failedTasks.insert(waiting.get(), waiting);
+    }
+    waitingQueue.clear();
+    ConcurrentTask::subTaskFailed(task, msg);
+    const auto running = runningTasks.values();
+    for (const auto &other : running)
+        other->abort();
+}
+
 void NetJob::executeNextSubTask()
 {
+    if (!m_stopReason.isEmpty()) {
+        // The files being put in place finish first, as after an abort.
+        if (isRunning() && runningTasks.isEmpty())
+            Task::emitFailed(m_stopReason);
+        return;
+    }
     if (isRunning() && waitingQueue.isEmpty() && runningTasks.isEmpty() && !failedTasks.isEmpty() && m_attempt <= 2) {
         ++m_attempt;
         const auto failed = failedTasks.values();

@@ -14,7 +14,8 @@ class QNetworkAccessManager;
 
 // A batch of requests run as one task: a bounded number at once over one network manager,
 // then up to two automatic passes over the failed ones (except those that got 404), then, if
-// allowed, a prompt that lets the user retry or give up.
+// allowed, a prompt that lets the user retry or give up. A file that this computer refuses to
+// store (no space, no permission) ends the job at once, without retries or prompt.
 class NetJob : public ConcurrentTask {
     Q_OBJECT
 public:
@@ -57,6 +58,7 @@ public slots:
 
 protected slots:
     void executeNextSubTask() override;
+    void subTaskFailed(Task::Ptr task, const QString &msg) override;
 
 protected:
     void updateState() override;
@@ -68,4 +70,6 @@ private:
     int m_attempt = 1;
     bool m_ask_retry = true;
     int m_manual_try = 0;
+    // Why the job stopped at once: a file this computer refused to store. Empty while it goes on.
+    QString m_stopReason;
 };

@@ -5,7 +5,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslCertificate>
+#include <QSet>
 #include <QSslError>
+
+#include <cerrno>
+#include <cstring>
 
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
@@ -14,6 +18,7 @@
 #include "core/StringUtils.h"
 #include "core/Time.h"
 #include "Logging.h"
+#include "SecureAddress.h"
 
 namespace Net {
 
@@ -22,6 +27,8 @@ namespace {
 constexpr int defaultTimeoutSeconds = 60;
 constexpr qint64 readBufferSize = 1024 * 1024;
 constexpr std::chrono::milliseconds detailsInterval { 200 };
+// How often the transfer time-outs are looked at: a time-out fires up to this much late.
+constexpr std::chrono::milliseconds watchInterval { 250 };
 
 QString uid(const Task &task)
 {
@@ -70,6 +77,50 @@ int requestTimeoutSeconds(ApplicationServices *application)
     return ok ? configured : defaultTimeoutSeconds;
 }
 
+// One coarse timer a thread for the transfer time-outs of all its requests. Qt's own time-out
+// restarts a timer of the reply at every chunk, and with thousands of replies in a job those
+// restarts cost the thread more than the transfers' own work; a request only notes the time.
+class TransferWatch final : public QObject {
+public:
+    // Never deleted: requests may end at any time, even during shut-down.
+    static TransferWatch *forThisThread()
+    {
+        thread_local TransferWatch *watch = new TransferWatch();
+        return watch;
+    }
+    void watch(NetRequest *request)
+    {
+        m_requests.insert(request);
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+    void unwatch(NetRequest *request)
+    {
+        m_requests.remove(request);
+        if (m_requests.isEmpty())
+            m_timer.stop();
+    }
+
+private:
+    TransferWatch()
+    {
+        m_timer.setInterval(watchInterval);
+        m_timer.setTimerType(Qt::CoarseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            // A time-out ends a request, which leaves the set.
+            const QList<NetRequest *> requests(m_requests.cbegin(), m_requests.cend());
+            for (NetRequest *request : requests) {
+                if (m_requests.contains(request))
+                    request->checkTransferTimeout(now);
+            }
+        });
+    }
+
+    QSet<NetRequest *> m_requests;
+    QTimer m_timer;
+};
+
 }  // namespace
 
 NetRequest::NetRequest() : Task(true), m_logCategory(taskUploadLogC)
@@ -79,7 +130,20 @@ NetRequest::NetRequest() : Task(true), m_logCategory(taskUploadLogC)
     connect(&m_retryTimer, &QTimer::timeout, this, &NetRequest::attempt);
 }
 
-NetRequest::~NetRequest() = default;
+NetRequest::~NetRequest()
+{
+    TransferWatch::forThisThread()->unwatch(this);
+}
+
+void NetRequest::checkTransferTimeout(std::chrono::steady_clock::time_point now)
+{
+    if (!m_reply || m_transferTimeout.count() <= 0 || now - m_lastActivity < m_transferTimeout)
+        return;
+    TransferWatch::forThisThread()->unwatch(this);
+    qCDebug(m_logCategory) << uid(*this) << "Nothing arrived for" << m_transferTimeout.count() << "ms:" << loggableUrl(m_url);
+    // Reported as the network library reports its own time-out: an operation cancelled.
+    m_reply->abort();
+}
 
 void NetRequest::setUrl(const QUrl &url)
 {
@@ -160,7 +224,7 @@ void NetRequest::attempt()
     switch (m_state) {
         case Task::State::Inactive:
         case Task::State::Failed:
-            emitFailed(m_sink->failReason());
+            emitFailed(sinkFailureText());
             return;
         case Task::State::Running:
             qCDebug(m_logCategory) << uid(*this) << "Running" << loggableUrl(m_url);
@@ -191,8 +255,8 @@ void NetRequest::attempt()
         }
     }
 
-    const int timeout = requestTimeoutSeconds(application);
-    request.setTransferTimeout(timeout * 1000);
+    // The thread's transfer watch keeps the time-out, not the network library.
+    m_transferTimeout = std::chrono::seconds(requestTimeoutSeconds(application));
     // Redirects are followed here, where their number, the scheme and the credentials are
     // checked, not inside the network library.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -218,10 +282,14 @@ void NetRequest::attempt()
     connect(reply, &QNetworkReply::errorOccurred, this, &NetRequest::downloadError);
     connect(reply, &QNetworkReply::sslErrors, this, &NetRequest::sslErrors);
     connect(reply, &QNetworkReply::readyRead, this, &NetRequest::downloadReadyRead);
+    m_lastActivity = std::chrono::steady_clock::now();
+    if (m_transferTimeout.count() > 0)
+        TransferWatch::forThisThread()->watch(this);
 }
 
 void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
 {
+    m_lastActivity = std::chrono::steady_clock::now();
     setProgress(bytesReceived, bytesTotal);
     // The text is read by a person: a few times a second and the last figures are enough, and
     // a large download reports thousands of chunks.
@@ -249,7 +317,7 @@ void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
 void NetRequest::downloadError(QNetworkReply::NetworkError error)
 {
     if (error == QNetworkReply::OperationCanceledError) {
-        qCCritical(m_logCategory) << uid(*this) << "Aborted" << loggableUrl(m_url);
+        qCCritical(m_logCategory) << uid(*this) << "Aborted" << loggableUrl(m_url) << errorString();
         m_state = Task::State::Failed;
         return;
     }
@@ -309,6 +377,7 @@ void NetRequest::downloadReadyRead()
         m_reply->readAll();
         return;
     }
+    m_lastActivity = std::chrono::steady_clock::now();
     QByteArray data = m_reply->readAll();
     if (isRedirectReply())
         return;
@@ -336,12 +405,62 @@ QString NetRequest::failureText() const
 {
     if (!m_attemptFailure.isEmpty())
         return m_attemptFailure;
+    // This computer's refusal to store the data outweighs what became of the transfer.
+    if (m_sink->storageError() != 0)
+        return sinkFailureText();
     if (m_reply && m_reply->error() != QNetworkReply::NoError)
-        return errorString();
+        return transferFailureText();
     // The transfer itself went through, so it was the sink that refused it.
     if (!m_sink->failReason().isEmpty())
+        return sinkFailureText();
+    return transferFailureText();
+}
+
+QString NetRequest::sinkFailureText() const
+{
+    const int error = m_sink->storageError();
+    if (error == 0)
         return m_sink->failReason();
-    return errorString();
+    const QString path = m_sink->storagePath();
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return tr("There is no room on the disk for %1 (%2). Free some space and try again.").arg(path, system);
+    return tr("The launcher may not write %1 (%2). Check the permissions of its folder and try again.").arg(path, system);
+}
+
+QString NetRequest::transferFailureText() const
+{
+    const QString address = loggableUrl(m_url);
+    const QNetworkReply::NetworkError error = m_reply ? m_reply->error() : QNetworkReply::UnknownNetworkError;
+    const int status = replyStatusCode();
+    switch (error) {
+        case QNetworkReply::HostNotFoundError:
+            return tr("The transfer of %1 failed: the server's name was not found. Check the connection to the internet.").arg(address);
+        case QNetworkReply::ConnectionRefusedError:
+            return tr("The transfer of %1 failed: the server refused the connection.").arg(address);
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::OperationCanceledError:
+            return tr("The transfer of %1 failed: the server did not answer in time.").arg(address);
+        case QNetworkReply::SslHandshakeFailedError:
+            return tr("The transfer of %1 failed: the secure connection could not be set up (TLS).").arg(address);
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+            return tr("The transfer of %1 failed: the connection broke off.").arg(address);
+        case QNetworkReply::ContentNotFoundError:
+        case QNetworkReply::ContentGoneError:
+            return tr("The transfer of %1 failed: the server does not have it (HTTP %2).").arg(address).arg(status);
+        case QNetworkReply::ContentAccessDenied:
+        case QNetworkReply::AuthenticationRequiredError:
+            return tr("The transfer of %1 failed: the server refused access (HTTP %2).").arg(address).arg(status);
+        default:
+            if (status >= 500)
+                return tr("The transfer of %1 failed: the server failed to answer (HTTP %2).").arg(address).arg(status);
+            if (status >= 400)
+                return tr("The transfer of %1 failed: the server refused the request (HTTP %2).").arg(address).arg(status);
+            return tr("The transfer of %1 failed: the transfer failed.").arg(address);
+    }
 }
 
 bool NetRequest::handleRedirect()
@@ -372,10 +491,9 @@ bool NetRequest::handleRedirect()
         failAttempt(tr("Too many redirects while requesting %1.").arg(loggableUrl(m_originalUrl)));
         return false;
     }
-    if (m_reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-        location.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
-        failAttempt(tr("Refusing the redirect from %1 to %2: it leaves the secure connection.")
-                        .arg(loggableUrl(m_reply->url()), loggableUrl(location)));
+    const QString refusal = redirectRefusal(location);
+    if (!refusal.isEmpty()) {
+        failAttempt(refusal);
         return false;
     }
 
@@ -386,8 +504,30 @@ bool NetRequest::handleRedirect()
     return true;
 }
 
+QString NetRequest::redirectRefusal(const QUrl &target) const
+{
+    const QUrl from = m_reply->url();
+    const QString scheme = target.scheme().toLower();
+    // Another scheme would read a local file (file:), make up the body (data:) or reach a
+    // service that was never asked for.
+    if ((scheme != QLatin1String("https") && scheme != QLatin1String("http")) || target.host().isEmpty())
+        return tr("Refusing the redirect from %1 to %2: only web addresses are followed.").arg(loggableUrl(from), loggableUrl(target));
+    if (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && scheme != QLatin1String("https"))
+        return tr("Refusing the redirect from %1 to %2: it leaves the secure connection.").arg(loggableUrl(from), loggableUrl(target));
+    // A server elsewhere must not reach the services of this machine through us.
+    if (SecureAddress::isLoopback(target) && !SecureAddress::isLoopback(m_originalUrl))
+        return tr("Refusing the redirect from %1 to %2: it leads to this computer.").arg(loggableUrl(from), loggableUrl(target));
+    // Plain http is allowed only to this machine; an address that needed that rule keeps it.
+    if (SecureAddress::isHttpsOrLoopback(m_originalUrl) && !SecureAddress::isHttpsOrLoopback(target))
+        return tr("Refusing the redirect from %1 to %2: it leaves the secure connection.").arg(loggableUrl(from), loggableUrl(target));
+    if (m_redirectCheck)
+        return m_redirectCheck(target);
+    return {};
+}
+
 void NetRequest::downloadFinished()
 {
+    TransferWatch::forThisThread()->unwatch(this);
     if (m_retryTimer.isActive())
         return;
     // An abort is final: a redirect must not start a new attempt behind the user's back.
@@ -425,7 +565,7 @@ void NetRequest::downloadFinished()
         if (m_state == Task::State::Failed) {
             qCDebug(m_logCategory) << uid(*this) << "Request failed to write:" << loggableUrl(m_url);
             // Taken before the abort, which may overwrite it.
-            const QString reason = m_sink->failReason();
+            const QString reason = sinkFailureText();
             m_sink->abort();
             emitFailed(reason);
             return;
@@ -457,7 +597,7 @@ void NetRequest::sinkFinished(Task::State state)
         emitSucceeded();
     } else {
         qCDebug(m_logCategory) << uid(*this) << "Request failed to finalize:" << loggableUrl(m_url);
-        const QString reason = m_sink->failReason();
+        const QString reason = sinkFailureText();
         m_sink->abort();
         emitFailed(reason);
     }
@@ -467,6 +607,7 @@ bool NetRequest::abort()
 {
     m_abortBeforeStart = !isRunning();
     m_state = Task::State::AbortedByUser;
+    TransferWatch::forThisThread()->unwatch(this);
     if (m_reply) {
         disconnect(m_reply.get(), &QNetworkReply::errorOccurred, nullptr, nullptr);
         m_reply->abort();

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "core/Task.h"
@@ -48,6 +49,12 @@ public:
     // can be followed without sleeping; everything else keeps the real second.
     void setRetrySecond(std::chrono::milliseconds length) { m_retrySecond = length; }
 
+    // Asked before a redirect is followed, after the rules every request keeps: whether the
+    // address may be fetched by what made the request, by the same rule its first address
+    // passed. Empty when it may; otherwise the sentence the request fails with.
+    using RedirectCheck = std::function<QString(const QUrl &target)>;
+    void setRedirectCheck(RedirectCheck check) { m_redirectCheck = std::move(check); }
+
     QUrl url() const { return m_url; }
     // Sets the URL the request starts from; a request made before its address is known gets
     // it here, as long as it has not started.
@@ -61,6 +68,13 @@ public:
     // The whole body arrived and was accepted; the request only waits for its sink to put
     // the data in place, and holds no connection any more.
     bool isCommitting() const { return m_committing; }
+    // The last attempt failed because this computer refused to store the data (no space, no
+    // permission): going again cannot help.
+    bool storageRefused() const { return m_sink && m_sink->storageError() != 0; }
+
+    // Ends the attempt as timed out when nothing moved for the transfer time-out; run by the
+    // thread's one transfer watch.
+    void checkTransferTimeout(std::chrono::steady_clock::time_point now);
 
     // Redirects followed in one run before the request gives up.
     static constexpr int maxRedirects = 20;
@@ -123,16 +137,27 @@ private:
     };
 
     bool handleRedirect();
+    // Why the redirect from the current address to `target` may not be followed; empty when
+    // it may.
+    QString redirectRefusal(const QUrl &target) const;
     void handleAutoRetry(qint64 seconds);
     // A 3xx answer with a Location header: its body belongs to the redirect, not to the sink.
     bool isRedirectReply() const;
     // Fails the current attempt with a reason of our own (the reply carries none).
     void failAttempt(const QString &reason);
     QString failureText() const;
+    // The sink's reason, or a sentence of ours when this computer refused to store the data.
+    QString sinkFailureText() const;
+    // A sentence of ours naming the address and why its transfer failed; Qt's own text goes
+    // to the log.
+    QString transferFailureText() const;
     // Ends the request with the final state of its sink.
     void sinkFinished(Task::State state);
 
     Task::State m_state = Task::State::Inactive;
+    // When the current reply last moved, and how long it may rest; 0: no time-out.
+    std::chrono::steady_clock::time_point m_lastActivity;
+    std::chrono::milliseconds m_transferTimeout { 0 };
     std::chrono::steady_clock::time_point m_progressStartTime;
     // When the details text was last written.
     std::chrono::steady_clock::time_point m_detailsTime;
@@ -142,6 +167,7 @@ private:
     QUrl m_url;
     QUrl m_originalUrl;
     QList<std::shared_ptr<HeaderProxy>> m_headerProxies;
+    RedirectCheck m_redirectCheck;
     int m_rateLimitTries = 0;
     std::chrono::milliseconds m_retrySecond = std::chrono::seconds(1);
     int m_redirects = 0;

@@ -21,6 +21,19 @@ bool isHttpsOrLoopback(const QUrl &url)
     return !address.isNull() && address.isLoopback();
 }
 
+bool isLoopback(const QUrl &url)
+{
+    const QString host = url.host(QUrl::FullyDecoded).toLower();
+    // Names under localhost resolve to this machine too, and a connection to the unspecified
+    // address reaches it as well.
+    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")))
+        return true;
+    const QHostAddress address(host);
+    if (address.isNull())
+        return false;
+    return address.isLoopback() || address == QHostAddress(QHostAddress::AnyIPv4) || address == QHostAddress(QHostAddress::AnyIPv6);
+}
+
 bool isWebLink(const QString &link)
 {
     const QUrl url(link, QUrl::StrictMode);

@@ -11,6 +11,10 @@ namespace SecureAddress {
 // that tests can talk to a local fake without opening the door to the network in the clear.
 bool isHttpsOrLoopback(const QUrl &url);
 
+// True for an address that reaches this machine (localhost and the names below it, a loopback
+// or the unspecified address), whatever the scheme.
+bool isLoopback(const QUrl &url);
+
 // True for a strictly well-formed http or https address with a host: the only kind of link the
 // launcher shows or follows from text it did not write (pack descriptions, paste replies).
 bool isWebLink(const QString &link);

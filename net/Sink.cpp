@@ -1,5 +1,7 @@
 #include "Sink.h"
 
+#include <cerrno>
+
 namespace Net {
 
 // Each run stops at the first validator that answers false, as the contract asks.
@@ -43,6 +45,23 @@ bool Sink::finalizeAllValidators(QNetworkReply &reply)
         }
     }
     return true;
+}
+
+void Sink::noteStorageFailure(const QString &path, int error)
+{
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            m_storageError = error;
+            m_storagePath = path;
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace Net

@@ -35,6 +35,11 @@ public:
     virtual bool hasLocalData() = 0;
 
     QString failReason() const { return m_failReason; }
+    // The errno value with which this computer refused to store the data of the last attempt
+    // (no space, no permission), and the file it was for; 0 when it did not. Another attempt
+    // cannot help with such a failure.
+    int storageError() const { return m_storageError; }
+    QString storagePath() const { return m_storagePath; }
 
     // Receives the final state of a finalize that answered Running.
     using FinishHandler = std::function<void(Task::State)>;
@@ -59,8 +64,13 @@ protected:
     QString validatorFailure() const { return m_validatorFailure; }
 
     QList<std::shared_ptr<Validator>> validators;
+    // Records a failure to store the data when `error` is one that another attempt cannot mend.
+    void noteStorageFailure(const QString &path, int error);
+
     QString m_failReason;
     QString m_validatorFailure;
+    int m_storageError = 0;
+    QString m_storagePath;
     FinishHandler m_finishHandler;
 };
 

@@ -70,6 +70,7 @@ bool StagedFile::openCompanion()
                 qCWarning(taskNetLogC) << "Could not give" << fileName() << "the permissions of" << m_target << ":" << std::strerror(errno);
             return true;
         }
+        m_systemError = errno;
         if (QFile::exists(fileName()))
             continue;
         break;
@@ -80,7 +81,10 @@ bool StagedFile::openCompanion()
 
 qint64 StagedFile::writeData(const char *data, qint64 length)
 {
+    errno = 0;
     const qint64 written = QFile::writeData(data, length);
+    if (written < length)
+        m_systemError = errno != 0 ? errno : EIO;
     if (written <= 0)
         return written;
     m_written += written;

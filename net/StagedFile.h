@@ -27,6 +27,9 @@ public:
     QString target() const { return m_target; }
     // Files opened earlier have smaller numbers, across all staged files of the process.
     quint64 openOrder() const { return m_openOrder; }
+    // The errno value of the last open or write that failed or fell short; 0 when none did.
+    // Qt reports a short write as a success with fewer bytes and keeps its reason.
+    int systemError() const { return m_systemError; }
     // The companion now carries the target's name; it is no longer removed.
     void markMovedIntoPlace() { m_moved = true; }
 
@@ -39,6 +42,7 @@ private:
     quint64 m_openOrder = 0;
     qint64 m_written = 0;
     qint64 m_handedToDisk = 0;
+    int m_systemError = 0;
     bool m_moved = false;
 };
 

@@ -113,6 +113,29 @@ std::optional<bool> overrideStaysInside(const QString &entry, const QString &sta
     return std::nullopt;
 }
 
+// Why a pack file may not follow a redirect to `target`: it is held to the rule the index's own
+// addresses passed, an accepted address on a trusted host or on a host the player accepted
+// already, or accepts now. Empty when it may. `answers` keeps the player's word per host.
+QString packRedirectRefusal(const QString &path, const QUrl &target, bool trustedSource, QObject *parent,
+                            QHash<QString, bool> &answers)
+{
+    if (!PackAddress::isAcceptedDownload(target))
+        return ModrinthCreationTask::tr("The file %1 was redirected to %2, which is not an https address.")
+            .arg(path, target.toDisplayString(QUrl::RemoveUserInfo));
+    const QString host = target.host();
+    if (trustedSource || PackAddress::isTrustedDownload(target))
+        return {};
+    const QList<UntrustedFile> files{{path, {host}}};
+    if (!answers.contains(host)) {
+        if (!PackFilePrompts::canConfirmUntrustedFiles())
+            return PackFilePrompts::unconfirmedFilesText(files);
+        answers.insert(host, PackFilePrompts::confirmUntrustedFiles(parent, files));
+    }
+    if (!answers.value(host))
+        return ModrinthCreationTask::tr("The file %1 was redirected to %2, a host you did not accept.").arg(path, host);
+    return {};
+}
+
 }  // namespace
 
 ModrinthCreationTask::ModrinthCreationTask(QString stagingPath, bool trustedSource, SettingsObjectPtr globalSettings,
@@ -511,6 +534,12 @@ std::unique_ptr<BaseInstance> ModrinthCreationTask::createInstance()
     std::vector<std::unique_ptr<Mod>> mods;
     QHash<QString, Resource *> modsByHash;
 
+    // The hosts the index names were trusted or accepted by the player before any download.
+    auto redirectAnswers = std::make_shared<QHash<QString, bool>>();
+    for (const File &file : std::as_const(m_files)) {
+        for (const QUrl &url : file.downloads)
+            redirectAnswers->insert(url.host(), true);
+    }
     for (File &file : m_files) {
         const QString cleaned = FS::RemoveInvalidPathChars(file.path);
         const QString target = PackPaths::placeInside(game, file.path);
@@ -534,9 +563,12 @@ std::unique_ptr<BaseInstance> ModrinthCreationTask::createInstance()
         }
 
         // Every address gets its own checks: a stand-in serves the same file or fails.
-        const auto makeRequest = [meta, target, digests = file.digests](const QUrl &url) {
+        const auto makeRequest = [this, meta, target, path = file.path, digests = file.digests, redirectAnswers](const QUrl &url) {
             qCDebug(modrinthPackC) << "Will try to download" << url.toString() << "to" << target;
             auto request = Net::ApiDownload::makeFile(url, target, Net::NetRequest::Option::NoOptions, meta);
+            request->setRedirectCheck([this, path, redirectAnswers](const QUrl &to) {
+                return packRedirectRefusal(path, to, m_trustedSource, m_parent, *redirectAnswers);
+            });
             for (const auto &[algorithm, digest] : digests)
                 request->addValidator(new Net::ChecksumValidator(algorithm, QString::fromLatin1(digest.toHex())));
             return request;

@@ -564,9 +564,9 @@ private slots:
         QCOMPARE(m_host->launches.size(), launched ? 1 : 0);
         QCOMPARE(m_primaryTexts.contains(QStringLiteral("Скачиваем текстуры")), textures);
         QCOMPARE(m_questions,
-                 m_answer ? QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\nError transferring "
+                 m_answer ? QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\nThe transfer of "
                                         + site().url("/texture.zip").toString()
-                                        + " - server replied: Not Found / Играть с текущими текстурами / Отмена / Играть с текущими текстурами"}
+                                        + " failed: the server does not have it (HTTP 404). / Играть с текущими текстурами / Отмена / Играть с текущими текстурами"}
                           : QStringList{});
         if (game.isEmpty()) {
             // The install job went with its end.

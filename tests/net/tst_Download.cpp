@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 
@@ -23,6 +24,9 @@
 #include "net/FileCommitQueue.h"
 #include "net/NetJob.h"
 #include "support/FakeWebService.h"
+#include "support/FileSizeLimit.h"
+
+Q_DECLARE_METATYPE(Net::FileCommitQueue::BatchSync)
 
 using Net::ChecksumValidator;
 using Net::Download;
@@ -193,9 +197,18 @@ private slots:
     }
 
     // The files of a job are synced together, and none replaces its target before the sync
-    // of its batch has returned.
+    // of its batch has returned, whichever way the batch is made durable.
+    void syncsBeforeTheFilesReplaceTheirTargets_data()
+    {
+        QTest::addColumn<Net::FileCommitQueue::BatchSync>("mode");
+        QTest::newRow("syncfs") << Net::FileCommitQueue::BatchSync::FileSystem;
+        QTest::newRow("own files") << Net::FileCommitQueue::BatchSync::OwnFiles;
+    }
     void syncsBeforeTheFilesReplaceTheirTargets()
     {
+        QFETCH(Net::FileCommitQueue::BatchSync, mode);
+        Net::FileCommitQueue::setBatchSync(mode);
+        const auto standard = qScopeGuard([] { Net::FileCommitQueue::setBatchSync(Net::FileCommitQueue::BatchSync::FileSystem); });
         const QStringList names { "a.jar", "b.jar", "c.jar", "d.jar", "e.jar", "f.jar", "g.jar", "h.jar" };
         NetJob job("batch", &m_network, 6);
         for (const QString &name : names) {
@@ -261,11 +274,16 @@ private slots:
     void failedSyncPutsNothingInPlace_data()
     {
         QTest::addColumn<int>("files");
-        QTest::newRow("one file") << 1;
-        QTest::newRow("a batch") << 8;
+        QTest::addColumn<Net::FileCommitQueue::BatchSync>("mode");
+        QTest::newRow("one file") << 1 << Net::FileCommitQueue::BatchSync::FileSystem;
+        QTest::newRow("a batch") << 8 << Net::FileCommitQueue::BatchSync::FileSystem;
+        QTest::newRow("a batch synced file by file") << 8 << Net::FileCommitQueue::BatchSync::OwnFiles;
     }
     void failedSyncPutsNothingInPlace()
     {
+        QFETCH(Net::FileCommitQueue::BatchSync, mode);
+        Net::FileCommitQueue::setBatchSync(mode);
+        const auto standard = qScopeGuard([] { Net::FileCommitQueue::setBatchSync(Net::FileCommitQueue::BatchSync::FileSystem); });
         QFETCH(int, files);
         NetJob job("unsynced", &m_network, 8);
         job.setAskRetry(false);
@@ -293,6 +311,63 @@ private slots:
             QVERIFY(!downloads.at(i)->wasSuccessful());
             QCOMPARE(downloads.at(i)->failReason(), QStringLiteral("Failed to commit changes to %1: %2").arg(target, systemReason));
         }
+        QCOMPARE(filesInDir().size(), files);
+    }
+
+    // A file that this computer refuses to store (the disk fills up mid-file, a sync finds no
+    // room, a read-only disk) ends the job at once: no further file is asked for, nothing is
+    // fetched again, the old files stay, and the reason names the file and the system's words,
+    // in the job's failure and in the log.
+    void storageRefusalStopsTheJobAtOnce_data()
+    {
+        QTest::addColumn<int>("fileLimit");   // bytes a file may grow to; 0: no limit
+        QTest::addColumn<int>("syncError");   // what the sync answers; 0: the system's own
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<int>("fetched");  // at most; the files already in flight end as they are
+        QTest::newRow("disk fills up mid-file") << 4096 << 0 << EFBIG << 1;
+        // The sync comes after the next downloads have started.
+        QTest::newRow("sync finds no room") << 0 << ENOSPC << ENOSPC << 6;
+        QTest::newRow("read-only disk") << 0 << EROFS << EROFS << 6;
+    }
+    void storageRefusalStopsTheJobAtOnce()
+    {
+        QFETCH(int, fileLimit);
+        QFETCH(int, syncError);
+        QFETCH(int, systemError);
+        QFETCH(int, fetched);
+        const int files = 6;
+        NetJob job("full disk", &m_network, 1);
+        job.setAskRetry(false);
+        for (int i = 0; i < files; ++i) {
+            const QString name = QStringLiteral("f%1.jar").arg(i);
+            m_service->route("GET", "/" + name, FakeReply::text(QByteArray(64 * 1024, 'a' + i)));
+            writeFile(m_dir->filePath(name), "old");
+            auto download = Download::makeFile(m_service->url("/" + name), m_dir->filePath(name));
+            job.addNetAction(download);
+        }
+        if (syncError != 0)
+            Net::FileCommitQueue::setSyncCall([syncError](int) { return syncError; });
+        const auto restore = qScopeGuard([] { Net::FileCommitQueue::setSyncCall({}); });
+        LogCapture log;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (fileLimit > 0) {
+                limit.emplace(fileLimit);
+                QVERIFY(limit->active());
+            }
+            QVERIFY(runToEnd(&job, 60000));
+        }
+        QVERIFY(!job.wasSuccessful());
+        QVERIFY2(m_service->requestCount() <= fetched, qPrintable(QString::number(m_service->requestCount())));
+        for (int i = 0; i < files; ++i)
+            QVERIFY(m_service->requests("GET", QStringLiteral("/f%1.jar").arg(i)).size() <= 1);
+        const QString first = m_dir->filePath("f0.jar");
+        const QString system = QString::fromLocal8Bit(std::strerror(systemError));
+        QVERIFY2(job.failReason().contains(first) && job.failReason().contains(system), qPrintable(job.failReason()));
+        QVERIFY(!job.failReason().contains("Validators failed"));
+        QVERIFY(log.contains(system));
+        for (int i = 0; i < files; ++i)
+            QCOMPARE(readFile(m_dir->filePath(QStringLiteral("f%1.jar").arg(i))), QByteArray("old"));
         QCOMPARE(filesInDir().size(), files);
     }
 

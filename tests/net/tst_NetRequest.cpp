@@ -18,6 +18,8 @@
 using Net::Download;
 using Net::NetRequest;
 
+Q_DECLARE_METATYPE(FakeReply)
+
 // One request against the local fake: statuses, redirects, rate limits, broken transfers,
 // aborts and the fall-back to stored data, checked on the outcome and on what the server saw.
 class NetRequestTest : public QObject {
@@ -269,6 +271,46 @@ private slots:
         QCOMPARE(download->error(), QNetworkReply::OperationCanceledError);
         QVERIFY(!download->failReason().isEmpty());
         QVERIFY(log.contains("Aborted"));
+    }
+
+    // A failed transfer reaches the player as a sentence that names the address and why; Qt's
+    // own text goes to the log.
+    void failureNamesTheAddressAndWhy_data()
+    {
+        QTest::addColumn<QString>("path");  // "refused": a port nobody listens on
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("why");
+        FakeReply silent = FakeReply::text("never");
+        silent.delivery = FakeReply::Delivery::Silent;
+        QTest::newRow("not found") << "/gone" << FakeReply::text("no", 404) << "does not have it (HTTP 404)";
+        QTest::newRow("forbidden") << "/closed" << FakeReply::text("no", 403) << "refused access (HTTP 403)";
+        QTest::newRow("server error") << "/broken" << FakeReply::text("oops", 503) << "failed to answer (HTTP 503)";
+        QTest::newRow("connection refused") << "refused" << FakeReply() << "refused the connection";
+        QTest::newRow("timed out") << "/silent" << silent << "did not answer in time";
+    }
+    void failureNamesTheAddressAndWhy()
+    {
+        QFETCH(QString, path);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, why);
+        m_app->settings()->set("RequestTimeout", 1);
+        QUrl url = m_service->url(path);
+        if (path == "refused") {
+            FakeWebService closed;
+            QVERIFY(closed.start());
+            url = closed.url("/file");
+        } else {
+            m_service->route("GET", path, reply);
+        }
+        auto [download, output] = Download::makeByteArray(url);
+        download->setNetwork(&m_network);
+        LogCapture log;
+        QVERIFY(runToEnd(download.get()));
+        QVERIFY(!download->wasSuccessful());
+        const QString reason = download->failReason();
+        QVERIFY2(reason.contains(url.toString()) && reason.contains(why), qPrintable(reason));
+        QVERIFY2(!reason.contains(download->errorString()), qPrintable(reason));
+        QVERIFY(log.contains(download->errorString()));
     }
 
     void abortedBeforeItStartsItNeverReachesTheServer()

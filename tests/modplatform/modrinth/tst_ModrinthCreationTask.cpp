@@ -608,6 +608,48 @@ private slots:
         expectNothingMade();
     }
 
+    // A redirect of a file's download is held to the rule the index's address passed: never to
+    // a local file, plain http only on the download host, another host only when the player
+    // accepts it.
+    void redirectsKeepTheRuleOfTheIndex_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("asked");  // empty: no question
+        QTest::addColumn<QString>("refusal");    // empty: installs
+
+        QTest::newRow("to a local file with the right bytes") << "%FILE%" << QStringList{} << "only web addresses";
+        QTest::newRow("to plain http on another host") << "http://localhost:%PORT%/real/a.jar" << QStringList{}
+                                                       << "not an https address";
+        QTest::newRow("to another host the player declines") << "https://localhost:1/a.jar"
+                                                             << QStringList{"mods/a.jar from localhost"} << "did not accept";
+        QTest::newRow("on the download host") << "/real/a.jar" << QStringList{} << "";
+    }
+    void redirectsKeepTheRuleOfTheIndex()
+    {
+        QFETCH(QString, location);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, refusal);
+        const QString local = m_env->path("a.jar");
+        QVERIFY(TestFiles::write(local, "jar"));
+        location.replace("%FILE%", QUrl::fromLocalFile(local).toString()).replace("%PORT%", QString::number(m_files->port()));
+        m_confirmUntrusted = false;
+        const QJsonObject entry = served("mods/a.jar", "jar");
+        m_files->route("GET", "/f/mods/a.jar", FakeReply::statusOnly(302).header("Location", location.toUtf8()));
+        m_files->route("GET", "/real/a.jar", FakeReply::text("jar"));
+
+        QString reason;
+        const auto state = import({{"modrinth.index.json", index({entry})}}, InstanceName("P", ""), &reason);
+        QCOMPARE(m_untrustedAsked, asked.isEmpty() ? QList<QStringList>{} : QList<QStringList>{asked});
+        if (refusal.isEmpty()) {
+            QCOMPARE(state, Task::State::Succeeded);
+            QCOMPARE(TestFiles::read(FS::PathCombine(instancesDir(), instanceFolders().first(), "minecraft/mods/a.jar")),
+                     QByteArray("jar"));
+            return;
+        }
+        QVERIFY2(reason.contains(refusal), qPrintable(reason));
+        expectNothingMade();
+    }
+
     void secondAddressStandsInForTheFirst_data()
     {
         QTest::addColumn<QStringList>("routes");  // "ok", "404" or "bad" (wrong content) per address

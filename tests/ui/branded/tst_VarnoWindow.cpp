@@ -1196,9 +1196,9 @@ private slots:
         QTest::addColumn<int>("key");          // the answer to the box; 0: no box
         QTest::addColumn<int>("endState");
         QTest::addColumn<QString>("box");
-        // The download's own reason, in Qt's words.
+        // The download's own reason, naming the address and why.
         const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\n"
-                                               "Error transferring %1 - server replied: Not Found / Играть с текущими текстурами / "
+                                               "The transfer of %1 failed: the server does not have it (HTTP 404). / Играть с текущими текстурами / "
                                                "#ffacac icon / title fits")
                                     .arg(m_site.url("/texture.zip").toString());
         QTest::newRow("set up") << "served" << 0 << 10 << QString();
