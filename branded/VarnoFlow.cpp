@@ -131,6 +131,9 @@ VarnoFlow::VarnoFlow(VarnoWindowHost *host, QObject *parent) : QObject(parent), 
             qCWarning(varnoFlowLog).noquote() << (outcome.manual ? "The launcher check failed:" : "The check before Play failed:")
                                               << outcome.failure;
         }
+        // The status line would say the server is online until its own timer comes round.
+        if (outcome.siteUnreachable)
+            refreshServerStatus();
         updatesChecked(outcome.succeeded, outcome.manual, outcome.manifestChanged, outcome.installedRevision);
     });
     connect(m_status, &VarnoServerStatus::updated, this,
@@ -165,6 +168,8 @@ void VarnoFlow::start()
         m_host->signOut();
     }
     emit attentionWanted(Attention::FocusPrimary);
+    if (const BaseInstance *pack = installedPack())
+        VarnoPackUpdateRun::removeAbandonedLeftovers(pack->gameRoot());
 
     auto *statusTimer = new QTimer(this);
     connect(statusTimer, &QTimer::timeout, this, &VarnoFlow::refreshServerStatus);
@@ -604,19 +609,15 @@ void VarnoFlow::prepareResourcePacks(BaseInstance *pack)
         launchGame(pack);
         return;
     }
-    const auto install = [this, gameFolder] {
+    const bool texture = VarnoResourcePacks::takesTexturePack(gameFolder);
+    const auto install = [this, gameFolder, texture] {
         setState(InstallingPack);
         setPrimaryText(tr("Подготавливаем ресурсы"));
-        setMessage(tr("Устанавливаем текстуры и шрифт."), false);
+        setMessage(texture ? tr("Устанавливаем текстуры и шрифт.") : tr("Устанавливаем шрифт."), false);
         auto *watcher = new QFutureWatcher<bool>(this);
         connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, gameFolder] {
             watcher->deleteLater();
-            if (watcher->result())
-                resourcePacksPrepared(gameFolder, QString());
-            else if (VarnoResourcePacks::textureUnobtainable(gameFolder))
-                resourcePacksPrepared(gameFolder, tr("В этой сборке не указан адрес набора текстур."));
-            else
-                resourcePacksPrepared(gameFolder, tr("Подробности в журнале."));
+            resourcePacksPrepared(gameFolder, watcher->result() ? QString() : tr("Подробности в журнале."));
         });
         watcher->setFuture(QtConcurrent::run([gameFolder] { return VarnoResourcePacks::enableDefaults(gameFolder); }));
     };
@@ -664,8 +665,9 @@ void VarnoFlow::resourcePacksPrepared(const QString &gameFolder, const QString &
     Question question;
     question.kind = Question::Kind::ResourcePacksFailed;
     question.title = tr("Наборы ресурсов");
-    question.text = tr("Не удалось подготовить текстуры и шрифт.") + QLatin1Char('\n') + reason;
-    question.acceptText = tr("Играть с текущими текстурами");
+    const bool texture = VarnoResourcePacks::takesTexturePack(gameFolder);
+    question.text = (texture ? tr("Не удалось подготовить текстуры и шрифт.") : tr("Не удалось подготовить шрифт.")) + QLatin1Char('\n') + reason;
+    question.acceptText = texture ? tr("Играть с текущими текстурами") : tr("Играть без шрифта");
     question.rejectText = tr("Отмена");
     // The player pressed Play: going on with the textures they have is what they asked for.
     question.acceptIsDefault = true;
@@ -724,6 +726,8 @@ void VarnoFlow::launchGame(BaseInstance *pack)
 void VarnoFlow::gameSessionReplied(QNetworkReply *reply, const QString &gameFolder)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        refreshServerStatus();
     if (!m_host->hasSession() || status == 401) {
         setState(SignedOut);
         m_host->signOut();
@@ -755,8 +759,10 @@ void VarnoFlow::launchFinished(const QString &reason)
 {
     emit attentionWanted(Attention::ShowIfHidden);
     backToReady();
+    // The reason names what failed (a Java that cannot be found, a folder that cannot be
+    // written); the log holds the rest.
     if (!reason.isEmpty())
-        setMessage(tr("Ошибка запуска Minecraft. Откройте журнал для подробностей."), true);
+        setMessage(tr("Ошибка запуска Minecraft: %1").arg(reason.section(QLatin1Char('\n'), 0, 0).trimmed()), true);
 }
 
 void VarnoFlow::refreshServerStatus()

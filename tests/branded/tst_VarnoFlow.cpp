@@ -168,6 +168,42 @@ private slots:
         QTRY_COMPARE(site().requests("GET", "/updates/releases.json").size(), 1);
     }
 
+    // A request to the site that gets no answer at all puts the status line right at once: it
+    // went on saying the server is online until its own timer came round, half a minute later.
+    void siteGoneRefreshesTheStatus_data()
+    {
+        QTest::addColumn<QString>("gone");  // the request that finds the site gone
+        QTest::newRow("the update check") << "/updates/releases.json";
+        QTest::newRow("the game session") << SessionPath;
+    }
+    void siteGoneRefreshesTheStatus()
+    {
+        QFETCH(QString, gone);
+        site().route("GET", "/api/status/", FakeReply::json(QJsonDocument(QJsonObject{{"online", true}, {"players", 3}, {"maxPlayers", 40}})));
+        serveManifest(site(), 3, {{"mods/a.jar", "alpha"}});
+        site().route("POST", SessionPath, gameSession());
+        makeFlow();
+        QStringList statuses;
+        connect(m_flow.data(), &VarnoFlow::serverStatusChanged, this, [&statuses](const QString &text) { statuses << text; });
+        const QString game = addPack();
+        QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), "3"));
+        resourcePacksSetUp(game);
+        m_flow->start();
+        QTRY_COMPARE(statuses, QStringList{QStringLiteral("●  Онлайн  ·  3 / 40 игроков")});
+        waitForTheUpdateCheck();
+
+        FakeReply dropped;
+        dropped.delivery = FakeReply::Delivery::Dropped;
+        site().route("GET", "/api/status/", dropped);
+        site().route(gone == SessionPath ? "POST" : "GET", gone, dropped);
+        putInState(VarnoFlow::Ready);
+        if (gone == SessionPath)
+            m_flow->primaryAction();
+        else
+            m_flow->checkUpdates(false, false);
+        QTRY_COMPARE_WITH_TIMEOUT(statuses.value(1), QStringLiteral("○  Статус неизвестен"), 15000);
+    }
+
     // Each state with each thing the player can press: where the flow goes and what it asks of
     // the sign-in client. States 0 to 2 come without a session, the others with one.
     void userActions_data()
@@ -243,7 +279,7 @@ private slots:
         const int show = int(VarnoFlow::Attention::ShowIfHidden);
         const int forward = int(VarnoFlow::Attention::BringForward);
         const QStringList none;
-        const QString launchFailed = QStringLiteral("Ошибка запуска Minecraft. Откройте журнал для подробностей.");
+        const QString launchFailed = QStringLiteral("Ошибка запуска Minecraft: Java crashed");
         QTest::newRow("browser opened") << 0 << false << "" << QByteArray("waitingForBrowser") << none << QList<int>{1} << "" << none << -1;
         QTest::newRow("code exchanged") << 1 << false << "" << QByteArray("exchangingCode") << none << QList<int>{2} << "" << none << -1;
         QTest::newRow("signed in") << 2 << true << "" << QByteArray("signedIn") << none << QList<int>{3} << ""
@@ -433,7 +469,7 @@ private slots:
         const QString notInstalled = QStringLiteral("Не удалось установить сборку. Попробуйте ещё раз. Подробности в журнале.");
         const QString refused = QStringLiteral("Не удалось подтвердить доступ к серверу. Попробуйте ещё раз.");
         const QString ended = QStringLiteral("Сеанс Torvella ID закончился. Войдите снова.");
-        const QString launchFailed = QStringLiteral("Ошибка запуска Minecraft. Откройте журнал для подробностей.");
+        const QString launchFailed = QStringLiteral("Ошибка запуска Minecraft: Java crashed");
 
         QTest::newRow("update check") << "check" << QList<int>{7, 6} << "Не удалось проверить обновления. Повторите попытку." << none << false
                                       << "3";
