@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QtConcurrentRun>
 
+#include <utility>
+
 #include "VarnoAuth.h"
 #include "VarnoGameBranding.h"
 #include "VarnoPackUpdate.h"
@@ -35,6 +37,10 @@ Q_LOGGING_CATEGORY(varnoFlowLog, "launcher.branded.window")
 namespace {
 
 const QString ServerName = QStringLiteral("Torvella Varno");
+// The server's base pack as the FTB platform lists it.
+const QString PackType = QStringLiteral("ftb");
+const QString PackId = QStringLiteral("23");
+const QString PackVersionId = QStringLiteral("99");
 constexpr int StatusIntervalMs = 30000;
 constexpr int UpdateCheckIntervalMs = 120000;
 
@@ -122,7 +128,10 @@ VarnoFlow::VarnoFlow(VarnoWindowHost *host, QObject *parent) : QObject(parent), 
         setMessage(error, true);
         emit attentionWanted(Attention::ShowIfHidden);
     });
-    connect(m_host->instances(), &QAbstractItemModel::modelReset, this, &VarnoFlow::updatePackStatus);
+    connect(m_host->instances(), &QAbstractItemModel::modelReset, this, [this] {
+        repairDamagedPack();
+        updatePackStatus();
+    });
     connect(m_host, &VarnoWindowHost::managedLaunchProgress, this, &VarnoFlow::setProgress);
     connect(m_host, &VarnoWindowHost::managedGameStarted, this, &VarnoFlow::gameStarted);
     connect(m_host, &VarnoWindowHost::managedLaunchFinished, this, &VarnoFlow::launchFinished);
@@ -158,6 +167,7 @@ bool VarnoFlow::ask(const Question &question)
 
 void VarnoFlow::start()
 {
+    repairDamagedPack();
     if (!m_host->hasSession()) {
         setState(SignedOut);
     } else if (m_host->hasSession()) {
@@ -233,6 +243,9 @@ void VarnoFlow::setState(State state)
             primary = tr("Играть");
             message = pack ? tr("Ваш игровой ник · %1").arg(nickname) : tr("При первом запуске лаунчер скачает сборку и Java 8.");
         }
+        // Once, where the player looks before pressing Play.
+        if (!m_repairNotice.isEmpty())
+            message = std::exchange(m_repairNotice, QString());
         break;
     case CheckingUpdates:
         primary = tr("Проверяем обновления");
@@ -303,11 +316,35 @@ BaseInstance *VarnoFlow::installedPack() const
     const InstanceList *list = m_host->instances();
     for (int row = 0; row < list->rowCount(); ++row) {
         auto *instance = static_cast<BaseInstance *>(list->data(list->index(row), InstanceList::InstancePointerRole).value<void *>());
-        if (instance && instance->getManagedPackType() == QLatin1String("ftb") && instance->getManagedPackID() == QLatin1String("23")
-            && instance->getManagedPackVersionID() == QLatin1String("99"))
+        if (instance && instance->getManagedPackType() == PackType && instance->getManagedPackID() == PackId
+            && instance->getManagedPackVersionID() == PackVersionId)
             return instance;
     }
     return nullptr;
+}
+
+void VarnoFlow::repairDamagedPack()
+{
+    if (installedPack())
+        return;
+    // The list keeps an instance whose settings file was damaged under its folder, with fresh
+    // settings that no longer say which pack it is; the pack's revision record in its game
+    // folder still does. Installing the pack again would leave the player's worlds behind.
+    const InstanceList *list = m_host->instances();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        auto *instance = static_cast<BaseInstance *>(list->data(list->index(row), InstanceList::InstancePointerRole).value<void *>());
+        if (!instance || instance->isManagedPack() || instance->isBroken()
+            || !QFileInfo::exists(InstanceList::setAsideSettingsFile(instance->instanceRoot()))
+            || !QFileInfo::exists(FS::PathCombine(instance->gameRoot(), QLatin1String(VarnoPackUpdate::RevisionFileName))))
+            continue;
+        instance->setManagedPack(PackType, PackId, ServerName, PackVersionId, QString());
+        instance->setName(ServerName);
+        instance->setIconKey(QStringLiteral("default"));
+        qCWarning(varnoFlowLog).noquote() << "The settings file of the base pack in" << instance->instanceRoot()
+                                          << "was damaged; the pack is known again by its revision record and repaired in place";
+        m_repairNotice = tr("Файл настроек сборки был повреждён. Сборка восстановлена в той же папке: миры, настройки и скриншоты на месте.");
+        return;
+    }
 }
 
 void VarnoFlow::refreshPlayerProfile()
@@ -568,6 +605,7 @@ void VarnoFlow::play()
         refreshPlayerProfile();
         return;
     }
+    repairDamagedPack();
     if (BaseInstance *pack = installedPack()) {
         prepareResourcePacks(pack);
         return;

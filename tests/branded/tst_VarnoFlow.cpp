@@ -425,6 +425,59 @@ private slots:
         QVERIFY(!QFileInfo::exists(QDir(game).filePath(".torvella-pack-update.lock")));
     }
 
+    // The base pack that the instance list kept without its settings (a damaged file set aside)
+    // is known again by its revision record, repaired in place and played from its own folder,
+    // and the ready state says so once. Without the record, or with settings of its own, an
+    // instance is not taken for the pack.
+    void damagedPackIsRepairedInPlace_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("repaired");
+        QTest::newRow("the pack, its settings damaged") << "damaged" << true;
+        QTest::newRow("settings damaged, no revision record") << "damaged, no record" << false;
+        QTest::newRow("an instance of the player's with a revision record") << "healthy" << false;
+    }
+    void damagedPackIsRepairedInPlace()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, repaired);
+        serveManifest(site(), 3, {{"mods/a.jar", "alpha"}});
+        site().route("POST", SessionPath, gameSession());
+        makeFlow();
+        const QString instances = m_dir->filePath("instances");
+        QVERIFY(TestInstances::writeInstance(instances, "Torvella Varno",
+                                             folder == "healthy" ? QByteArray("name=Mine\nInstanceType=OneSix\n") : TestFiles::randomBytes(600, 1)));
+        const QString game = QDir(instances).filePath("Torvella Varno/minecraft");
+        if (folder != "damaged, no record")
+            QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), "3"));
+        resourcePacksSetUp(game);
+        QVERIFY(TestFiles::write(QDir(game).filePath("saves/World/level.dat"), "the world"));
+        m_host->instances()->loadList();
+        m_host->install.reset(new HeldTask(true));
+        m_flow->start();
+        putInState(VarnoFlow::Ready);
+
+        const QString notice = QStringLiteral("Файл настроек сборки был повреждён. Сборка восстановлена в той же папке: миры, настройки и "
+                                              "скриншоты на месте.");
+        QCOMPARE(m_flow->message() == notice, repaired);
+        QCOMPARE(bool(m_flow->installedPack()), repaired);
+        m_flow->primaryAction();
+        if (!repaired) {
+            QTRY_COMPARE(m_host->calls, QStringList{"createBasePackInstall"});
+            return;
+        }
+        QCOMPARE(m_flow->installedPack()->name(), QStringLiteral("Torvella Varno"));
+        QCOMPARE(m_flow->installedPack()->gameRoot(), game);
+        QTRY_COMPARE_WITH_TIMEOUT(m_host->launches.size(), 1, 20000);
+        QCOMPARE(m_host->launches.first().value(3), QDir(game).absoluteFilePath(VarnoGameBranding::AuthAgentPath));
+        QCOMPARE(m_host->calls, QStringList{"requestMinecraftSession"});
+        QCOMPARE(TestFiles::read(QDir(game).filePath("saves/World/level.dat")), QByteArray("the world"));
+        QCOMPARE(m_host->instances()->rowCount(), 1);
+        // The next ready state is the usual one.
+        putInState(VarnoFlow::Ready);
+        QCOMPARE(m_flow->message(), ReadyWithPack);
+    }
+
     // Play without a session, or without a nickname, starts nothing.
     void playNeedsSessionAndNickname_data()
     {
