@@ -49,6 +49,11 @@ bool stateIn(VarnoFlow::State state, std::initializer_list<VarnoFlow::State> sta
     return std::find(states.begin(), states.end(), state) != states.end();
 }
 
+BaseInstance *instanceAt(const InstanceList &list, int row)
+{
+    return static_cast<BaseInstance *>(list.data(list.index(row), InstanceList::InstancePointerRole).value<void *>());
+}
+
 bool busyState(VarnoFlow::State state)
 {
     return state >= VarnoFlow::UpdatingPack && state <= VarnoFlow::GameRunning;
@@ -315,7 +320,7 @@ BaseInstance *VarnoFlow::installedPack() const
 {
     const InstanceList *list = m_host->instances();
     for (int row = 0; row < list->rowCount(); ++row) {
-        auto *instance = static_cast<BaseInstance *>(list->data(list->index(row), InstanceList::InstancePointerRole).value<void *>());
+        BaseInstance *instance = instanceAt(*list, row);
         if (instance && instance->getManagedPackType() == PackType && instance->getManagedPackID() == PackId
             && instance->getManagedPackVersionID() == PackVersionId)
             return instance;
@@ -332,7 +337,7 @@ void VarnoFlow::repairDamagedPack()
     // folder still does. Installing the pack again would leave the player's worlds behind.
     const InstanceList *list = m_host->instances();
     for (int row = 0; row < list->rowCount(); ++row) {
-        auto *instance = static_cast<BaseInstance *>(list->data(list->index(row), InstanceList::InstancePointerRole).value<void *>());
+        BaseInstance *instance = instanceAt(*list, row);
         if (!instance || instance->isManagedPack() || instance->isBroken()
             || !QFileInfo::exists(InstanceList::setAsideSettingsFile(instance->instanceRoot()))
             || !QFileInfo::exists(FS::PathCombine(instance->gameRoot(), QLatin1String(VarnoPackUpdate::RevisionFileName))))
