@@ -192,16 +192,16 @@ void AutoInstallJava::tryNextMajorJava()
     const QString javaName = compatibleName(m_instance);
     const QList<int> majors = compatibleMajors(m_instance);
     if (m_majorJavaVersionIndex >= majors.size()) {
-        const QString system = QStringLiteral("%1-%2").arg(SysInfo::currentSystem(), SysInfo::useQTForArch());
-        emit logLine(tr("No versions of Java were found for your operating system: %1").arg(system), MessageLevel::Warning);
+        emit logLine(tr("No versions of Java were found for your operating system: %1-%2").arg(SysInfo::currentSystem(), SysInfo::useQTForArch()),
+                     MessageLevel::Warning);
         // Going on is only worth it when the Java already set can start; without one the
         // launch would fail later with a reason that says nothing of the missing runtime.
         if (!defaultJavaExists()) {
             QStringList names;
             for (const int major : majors)
                 names << QString::number(major);
-            emitFailed(tr("No Java runtime of version %1 for your system (%2) was found on this computer or offered for download.")
-                           .arg(names.join(QLatin1String(", ")), system));
+            emitFailed(tr("No Java runtime of version %1 for your system (%2-%3) was found on this computer or offered for download.")
+                           .arg(names.join(QLatin1String(", ")), SysInfo::currentSystem(), SysInfo::useQTForArch()));
             return;
         }
         emit logLine(tr("No compatible version of Java was found. Using the default one."), MessageLevel::Warning);
