@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QtConcurrentRun>
 
+#include <utility>
+
 #include "VarnoAuth.h"
 #include "VarnoGameBranding.h"
 #include "VarnoPackUpdate.h"
@@ -35,12 +37,21 @@ Q_LOGGING_CATEGORY(varnoFlowLog, "launcher.branded.window")
 namespace {
 
 const QString ServerName = QStringLiteral("Torvella Varno");
+// The server's base pack as the FTB platform lists it.
+const QString PackType = QStringLiteral("ftb");
+const QString PackId = QStringLiteral("23");
+const QString PackVersionId = QStringLiteral("99");
 constexpr int StatusIntervalMs = 30000;
 constexpr int UpdateCheckIntervalMs = 120000;
 
 bool stateIn(VarnoFlow::State state, std::initializer_list<VarnoFlow::State> states)
 {
     return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+BaseInstance *instanceAt(const InstanceList &list, int row)
+{
+    return static_cast<BaseInstance *>(list.data(list.index(row), InstanceList::InstancePointerRole).value<void *>());
 }
 
 bool busyState(VarnoFlow::State state)
@@ -122,7 +133,10 @@ VarnoFlow::VarnoFlow(VarnoWindowHost *host, QObject *parent) : QObject(parent), 
         setMessage(error, true);
         emit attentionWanted(Attention::ShowIfHidden);
     });
-    connect(m_host->instances(), &QAbstractItemModel::modelReset, this, &VarnoFlow::updatePackStatus);
+    connect(m_host->instances(), &QAbstractItemModel::modelReset, this, [this] {
+        repairDamagedPack();
+        updatePackStatus();
+    });
     connect(m_host, &VarnoWindowHost::managedLaunchProgress, this, &VarnoFlow::setProgress);
     connect(m_host, &VarnoWindowHost::managedGameStarted, this, &VarnoFlow::gameStarted);
     connect(m_host, &VarnoWindowHost::managedLaunchFinished, this, &VarnoFlow::launchFinished);
@@ -131,6 +145,9 @@ VarnoFlow::VarnoFlow(VarnoWindowHost *host, QObject *parent) : QObject(parent), 
             qCWarning(varnoFlowLog).noquote() << (outcome.manual ? "The launcher check failed:" : "The check before Play failed:")
                                               << outcome.failure;
         }
+        // The status line would say the server is online until its own timer comes round.
+        if (outcome.siteUnreachable)
+            refreshServerStatus();
         updatesChecked(outcome.succeeded, outcome.manual, outcome.manifestChanged, outcome.installedRevision);
     });
     connect(m_status, &VarnoServerStatus::updated, this,
@@ -155,6 +172,7 @@ bool VarnoFlow::ask(const Question &question)
 
 void VarnoFlow::start()
 {
+    repairDamagedPack();
     if (!m_host->hasSession()) {
         setState(SignedOut);
     } else if (m_host->hasSession()) {
@@ -165,6 +183,8 @@ void VarnoFlow::start()
         m_host->signOut();
     }
     emit attentionWanted(Attention::FocusPrimary);
+    if (const BaseInstance *pack = installedPack())
+        VarnoPackUpdateRun::removeAbandonedLeftovers(pack->gameRoot());
 
     auto *statusTimer = new QTimer(this);
     connect(statusTimer, &QTimer::timeout, this, &VarnoFlow::refreshServerStatus);
@@ -228,6 +248,9 @@ void VarnoFlow::setState(State state)
             primary = tr("Играть");
             message = pack ? tr("Ваш игровой ник · %1").arg(nickname) : tr("При первом запуске лаунчер скачает сборку и Java 8.");
         }
+        // Once, where the player looks before pressing Play.
+        if (!m_repairNotice.isEmpty())
+            message = std::exchange(m_repairNotice, QString());
         break;
     case CheckingUpdates:
         primary = tr("Проверяем обновления");
@@ -297,12 +320,36 @@ BaseInstance *VarnoFlow::installedPack() const
 {
     const InstanceList *list = m_host->instances();
     for (int row = 0; row < list->rowCount(); ++row) {
-        auto *instance = static_cast<BaseInstance *>(list->data(list->index(row), InstanceList::InstancePointerRole).value<void *>());
-        if (instance && instance->getManagedPackType() == QLatin1String("ftb") && instance->getManagedPackID() == QLatin1String("23")
-            && instance->getManagedPackVersionID() == QLatin1String("99"))
+        BaseInstance *instance = instanceAt(*list, row);
+        if (instance && instance->getManagedPackType() == PackType && instance->getManagedPackID() == PackId
+            && instance->getManagedPackVersionID() == PackVersionId)
             return instance;
     }
     return nullptr;
+}
+
+void VarnoFlow::repairDamagedPack()
+{
+    if (installedPack())
+        return;
+    // The list keeps an instance whose settings file was damaged under its folder, with fresh
+    // settings that no longer say which pack it is; the pack's revision record in its game
+    // folder still does. Installing the pack again would leave the player's worlds behind.
+    const InstanceList *list = m_host->instances();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        BaseInstance *instance = instanceAt(*list, row);
+        if (!instance || instance->isManagedPack() || instance->isBroken()
+            || !QFileInfo::exists(InstanceList::setAsideSettingsFile(instance->instanceRoot()))
+            || !QFileInfo::exists(FS::PathCombine(instance->gameRoot(), QLatin1String(VarnoPackUpdate::RevisionFileName))))
+            continue;
+        instance->setManagedPack(PackType, PackId, ServerName, PackVersionId, QString());
+        instance->setName(ServerName);
+        instance->setIconKey(QStringLiteral("default"));
+        qCWarning(varnoFlowLog).noquote() << "The settings file of the base pack in" << instance->instanceRoot()
+                                          << "was damaged; the pack is known again by its revision record and repaired in place";
+        m_repairNotice = tr("Файл настроек сборки был повреждён. Сборка восстановлена в той же папке: миры, настройки и скриншоты на месте.");
+        return;
+    }
 }
 
 void VarnoFlow::refreshPlayerProfile()
@@ -563,6 +610,7 @@ void VarnoFlow::play()
         refreshPlayerProfile();
         return;
     }
+    repairDamagedPack();
     if (BaseInstance *pack = installedPack()) {
         prepareResourcePacks(pack);
         return;
@@ -604,19 +652,15 @@ void VarnoFlow::prepareResourcePacks(BaseInstance *pack)
         launchGame(pack);
         return;
     }
-    const auto install = [this, gameFolder] {
+    const bool texture = VarnoResourcePacks::takesTexturePack(gameFolder);
+    const auto install = [this, gameFolder, texture] {
         setState(InstallingPack);
         setPrimaryText(tr("Подготавливаем ресурсы"));
-        setMessage(tr("Устанавливаем текстуры и шрифт."), false);
+        setMessage(texture ? tr("Устанавливаем текстуры и шрифт.") : tr("Устанавливаем шрифт."), false);
         auto *watcher = new QFutureWatcher<bool>(this);
         connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, gameFolder] {
             watcher->deleteLater();
-            if (watcher->result())
-                resourcePacksPrepared(gameFolder, QString());
-            else if (VarnoResourcePacks::textureUnobtainable(gameFolder))
-                resourcePacksPrepared(gameFolder, tr("В этой сборке не указан адрес набора текстур."));
-            else
-                resourcePacksPrepared(gameFolder, tr("Подробности в журнале."));
+            resourcePacksPrepared(gameFolder, watcher->result() ? QString() : tr("Подробности в журнале."));
         });
         watcher->setFuture(QtConcurrent::run([gameFolder] { return VarnoResourcePacks::enableDefaults(gameFolder); }));
     };
@@ -664,8 +708,9 @@ void VarnoFlow::resourcePacksPrepared(const QString &gameFolder, const QString &
     Question question;
     question.kind = Question::Kind::ResourcePacksFailed;
     question.title = tr("Наборы ресурсов");
-    question.text = tr("Не удалось подготовить текстуры и шрифт.") + QLatin1Char('\n') + reason;
-    question.acceptText = tr("Играть с текущими текстурами");
+    const bool texture = VarnoResourcePacks::takesTexturePack(gameFolder);
+    question.text = (texture ? tr("Не удалось подготовить текстуры и шрифт.") : tr("Не удалось подготовить шрифт.")) + QLatin1Char('\n') + reason;
+    question.acceptText = texture ? tr("Играть с текущими текстурами") : tr("Играть без шрифта");
     question.rejectText = tr("Отмена");
     // The player pressed Play: going on with the textures they have is what they asked for.
     question.acceptIsDefault = true;
@@ -724,6 +769,8 @@ void VarnoFlow::launchGame(BaseInstance *pack)
 void VarnoFlow::gameSessionReplied(QNetworkReply *reply, const QString &gameFolder)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        refreshServerStatus();
     if (!m_host->hasSession() || status == 401) {
         setState(SignedOut);
         m_host->signOut();
@@ -755,8 +802,10 @@ void VarnoFlow::launchFinished(const QString &reason)
 {
     emit attentionWanted(Attention::ShowIfHidden);
     backToReady();
+    // The reason names what failed (a Java that cannot be found, a folder that cannot be
+    // written); the log holds the rest.
     if (!reason.isEmpty())
-        setMessage(tr("Ошибка запуска Minecraft. Откройте журнал для подробностей."), true);
+        setMessage(tr("Ошибка запуска Minecraft: %1").arg(reason.section(QLatin1Char('\n'), 0, 0).trimmed()), true);
 }
 
 void VarnoFlow::refreshServerStatus()

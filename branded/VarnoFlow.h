@@ -114,6 +114,10 @@ public:
     void updatePackStatus();
     // The base pack, looked up afresh; null when it is not installed. Never keep it across a wait.
     BaseInstance *installedPack() const;
+    // Makes the base pack known again when the list kept it without its settings (a damaged
+    // settings file set aside), so that Play runs it in its own folder instead of installing
+    // it anew beside it. The next ready state says so.
+    void repairDamagedPack();
 
     // --- the player's actions
     void primaryAction();
@@ -184,4 +188,5 @@ private:
     VarnoServerStatus *m_status = nullptr;
     QPointer<Task> m_runningTask;
     bool m_gameStarted = false;
+    QString m_repairNotice;
 };

@@ -1,5 +1,6 @@
 #include "VarnoPackUpdateRun.h"
 
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -21,6 +22,13 @@ VarnoPackUpdateRun::~VarnoPackUpdateRun()
     }
 }
 
+void VarnoPackUpdateRun::removeAbandonedLeftovers(const QString &gameFolder)
+{
+    const QString clearing = gameFolder + QLatin1Char('/') + QLatin1String(LockFileName) + QStringLiteral(".rmlock");
+    if (QFileInfo::exists(clearing))
+        AbandonedLock::remove(clearing);
+}
+
 bool VarnoPackUpdateRun::prepare(QNetworkAccessManager *network)
 {
     const QString lockPath = m_gameFolder + QLatin1Char('/') + QLatin1String(LockFileName);
@@ -37,6 +45,7 @@ bool VarnoPackUpdateRun::prepare(QNetworkAccessManager *network)
         m_result = Result::LockHeld;
         return false;
     }
+    removeAbandonedLeftovers(m_gameFolder);
     m_cacheFolder = VarnoPackUpdate::prepareCache(m_manifest, m_gameFolder);
     if (m_cacheFolder.isEmpty()) {
         qCWarning(varnoPackUpdateLog) << "The update cache in" << m_gameFolder << "cannot be used";

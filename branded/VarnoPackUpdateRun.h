@@ -31,6 +31,10 @@ public:
     // Kept in the game folder while a run holds it.
     static constexpr char LockFileName[] = ".torvella-pack-update.lock";
 
+    // Removes what a launcher killed while it cleared a dead run's lock left beside the lock
+    // (Qt's ".rmlock"), unless a living process holds it.
+    static void removeAbandonedLeftovers(const QString &gameFolder);
+
     VarnoPackUpdateRun(VarnoPackUpdate::Manifest manifest, QString gameFolder, QObject *parent = nullptr);
     ~VarnoPackUpdateRun() override;
 

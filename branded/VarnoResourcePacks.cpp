@@ -31,6 +31,9 @@ const QStringList RetiredPacks{
 namespace {
 
 const QString CurrentMarker = QStringLiteral("config/torvella-resource-packs-v5");
+// The marker's content for a set-up that had no texture pack to install: a later build that
+// pins one sets the folder up again for it.
+const QByteArray FontOnly = "font only\n";
 const QByteArray SelectionPrefix = "resourcePacks:";
 
 QString environment(const char *field, const QString &fallback)
@@ -89,6 +92,13 @@ bool downloadPinned(const DefaultPack &pack)
     return !pack.downloadUrl.isEmpty() && !pack.archiveSha256.isEmpty();
 }
 
+// Whether the set-up takes the texture pack: one is in the folder, at hand or to be fetched.
+// A build that pins none leaves textures out altogether.
+bool withTexture(const QString &gameFolder, const DefaultPack &pack)
+{
+    return textureInstalled(gameFolder, pack) || downloadPinned(pack) || !pinnedArchive(gameFolder, pack).isEmpty();
+}
+
 bool installTexturePack(const QString &gameFolder, const DefaultPack &pack)
 {
     if (textureInstalled(gameFolder, pack))
@@ -124,7 +134,7 @@ void ensureFontPack(const QString &gameFolder)
 
 // Edits the selection line of options.txt; false (file untouched) when the line is not a
 // JSON array.
-bool updateSelection(const QString &gameFolder, const DefaultPack &pack, bool olderSetUp)
+bool updateSelection(const QString &gameFolder, const DefaultPack &pack, bool withTexturePack)
 {
     const QString optionsPath = FS::PathCombine(gameFolder, QStringLiteral("options.txt"));
     const QByteArray text = QFileInfo::exists(optionsPath) ? FS::read(optionsPath) : QByteArray();
@@ -151,7 +161,7 @@ bool updateSelection(const QString &gameFolder, const DefaultPack &pack, bool ol
             selection.removeAt(i);
     }
     const QJsonValue texture(pack.packFolderName);
-    if (!olderSetUp && !selection.contains(texture))
+    if (withTexturePack && !selection.contains(texture))
         selection.prepend(texture);
     const QJsonValue font(QString::fromLatin1(FontPackFileName));
     if (!selection.contains(font)) {
@@ -195,7 +205,14 @@ DefaultPack defaultPack()
 
 bool needsSetup(const QString &gameFolder)
 {
-    return !QFileInfo::exists(QDir(gameFolder).filePath(CurrentMarker));
+    const QString marker = QDir(gameFolder).filePath(CurrentMarker);
+    if (!QFileInfo::exists(marker))
+        return true;
+    try {
+        return FS::read(marker) == FontOnly && downloadPinned(defaultPack());
+    } catch (const FS::FileSystemException &) {
+        return false;
+    }
 }
 
 NetJob *downloadMissing(const QString &gameFolder, QNetworkAccessManager *network)
@@ -218,11 +235,9 @@ NetJob *downloadMissing(const QString &gameFolder, QNetworkAccessManager *networ
     return job;
 }
 
-bool textureUnobtainable(const QString &gameFolder)
+bool takesTexturePack(const QString &gameFolder)
 {
-    const DefaultPack pack = defaultPack();
-    return !hasOlderMarker(gameFolder) && !textureInstalled(gameFolder, pack) && !downloadPinned(pack)
-        && pinnedArchive(gameFolder, pack).isEmpty();
+    return !hasOlderMarker(gameFolder) && withTexture(gameFolder, defaultPack());
 }
 
 bool enableDefaults(const QString &gameFolder)
@@ -232,12 +247,13 @@ bool enableDefaults(const QString &gameFolder)
     const DefaultPack pack = defaultPack();
     try {
         const bool olderSetUp = hasOlderMarker(gameFolder);
-        if (!olderSetUp && !installTexturePack(gameFolder, pack))
+        const bool texture = !olderSetUp && withTexture(gameFolder, pack);
+        if (texture && !installTexturePack(gameFolder, pack))
             return false;
         ensureFontPack(gameFolder);
-        if (!updateSelection(gameFolder, pack, olderSetUp))
+        if (!updateSelection(gameFolder, pack, texture))
             return false;
-        FS::write(QDir(gameFolder).filePath(CurrentMarker), "4\n");
+        FS::write(QDir(gameFolder).filePath(CurrentMarker), texture || olderSetUp ? QByteArray("4\n") : FontOnly);
     } catch (const FS::FileSystemException &e) {
         qCWarning(varnoResourcePacksLogC).noquote() << "Could not enable the Torvella Varno resource packs:" << e.cause();
         return false;

@@ -28,16 +28,18 @@ DefaultPack defaultPack();
 extern const QStringList RetiredPacks;
 inline constexpr auto FontPackFileName = "Torvella Varno Font.zip";
 
-// True while the current set-up has not run in the folder.
+// True while the current set-up has not run in the folder, or ran without a texture pack and
+// this build pins one.
 bool needsSetup(const QString &gameFolder);
 
 // A job, not started and without parent, fetching the texture pack's archive; null when
 // nothing needs fetching. The caller owns it.
 NetJob *downloadMissing(const QString &gameFolder, QNetworkAccessManager *network);
 
-// True when the texture pack is neither in the folder nor at hand, and this build names no
-// pinned download for it: the set-up cannot complete.
-bool textureUnobtainable(const QString &gameFolder);
+// Whether the set-up installs the texture pack in the folder: false after an older set-up, and
+// when the pack is neither there nor at hand and this build pins no download of it, in which
+// case the set-up is the font pack alone.
+bool takesTexturePack(const QString &gameFolder);
 
 // The set-up itself: file work only, meant for a worker thread. True when the set-up is
 // complete, now or from before.

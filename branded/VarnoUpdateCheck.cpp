@@ -73,6 +73,7 @@ void VarnoUpdateCheck::conclude(int status, const QString &networkError, const Q
     outcome.manual = m_manual;
     m_manual = false;
     outcome.installedRevision = m_installedRevision ? m_installedRevision() : 0;
+    outcome.siteUnreachable = status == 0;
 
     std::optional<VarnoPackUpdate::Manifest> manifest;
     if (networkError.isEmpty() && status == 200) {

@@ -31,6 +31,8 @@ public:
         int installedRevision = 0;
         // Why the check failed, for the log; empty when it succeeded.
         QString failure;
+        // The site gave no answer at all (refused, timed out, not found on the network).
+        bool siteUnreachable = false;
     };
 
     // The requests go through `network` (the application's; null: none can be made).

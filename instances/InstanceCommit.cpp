@@ -227,6 +227,36 @@ bool rollBack(const QString &root, const Journal &journal, bool *newFilesLost)
     return ok;
 }
 
+// Whether a folder on the way from `base` to `relative` is a link (the entry itself may be one,
+// as a player's file can be).
+bool reachedThroughLink(const QString &base, const QString &relative)
+{
+    QString folder = base;
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    for (int i = 0; i + 1 < parts.size(); ++i) {
+        folder = FS::PathCombine(folder, parts.at(i));
+        if (QFileInfo(folder).isSymLink())
+            return true;
+    }
+    return false;
+}
+
+// A commit makes every folder of its own, so a link among them is not the commit's, and
+// following it would move the instance's files out or outside files in.
+bool holdsLinks(const QString &work, const Journal &journal)
+{
+    for (const QString &part : {oldFolder, newFolder}) {
+        const QString base = FS::PathCombine(work, part);
+        if (QFileInfo(base).isSymLink())
+            return true;
+        for (const Change &change : journal.changes) {
+            if (reachedThroughLink(base, change.path))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Removes the commit folder, the file that tells what to do with it last, so that a cut-off
 // removal is taken up again the same way.
 bool removeWork(const QString &work, const QString &lastFile)
@@ -351,6 +381,11 @@ bool recover(const QString &root)
     const QString work = FS::PathCombine(root, QString::fromLatin1(FolderName));
     if (!present(work))
         return true;
+    if (QFileInfo(work).isSymLink()) {
+        qCritical() << "The commit folder" << work << "is a link, which no update makes; it is removed, not followed";
+        step();
+        return QFile::remove(work);
+    }
     if (present(FS::PathCombine(work, committedName))) {
         qInfo() << "Completing the update of" << root << "that was cut off";
         return removeWork(work, committedName);
@@ -363,6 +398,11 @@ bool recover(const QString &root)
         if (!journal) {
             qCritical() << "The journal" << journalPath << "of a cut-off update cannot be read; it is left as it is";
             return false;
+        }
+        if (holdsLinks(work, *journal)) {
+            qCritical() << "The commit folder" << work << "holds links, which no update makes; nothing is moved through them"
+                        << "and the update counts as not made";
+            return removeWork(work, journalName);
         }
         qInfo() << "Undoing the update of" << root << "that was cut off";
         bool newFilesLost = false;

@@ -28,6 +28,30 @@ namespace {
 
 const QString instanceIdMime = QStringLiteral("application/x-instanceid");
 
+// Bytes no settings file holds: the writer escapes every control character but the line ends,
+// so these are garbage or a cut-off binary write, even where the reader finds lines in them.
+bool holdsNoSettingsText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    return std::any_of(data.begin(), data.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f;
+    });
+}
+
+// A settings file that exists and can be opened but is not one: a file that cannot even be
+// opened may be a matter of permissions and stays where it is.
+bool isDamaged(const QString &path, bool read)
+{
+    if (read)
+        return holdsNoSettingsText(path);
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+}
+
 Seam<InstanceList::InstanceFactory> gameInstanceFactory("InstanceList::gameInstanceFactory");
 
 }  // namespace
@@ -252,6 +276,12 @@ void InstanceList::recoverInterruptedWork()
     }
 }
 
+QString InstanceList::setAsideSettingsFile(const QString &instanceRoot)
+{
+    // The name the settings object gives a copy of a file it cannot read.
+    return FS::PathCombine(instanceRoot, QStringLiteral("instance.cfg.unreadable"));
+}
+
 InstanceList::InstancePtr InstanceList::loadInstance(const QString &id)
 {
     if (!m_groups.isLoaded())
@@ -260,7 +290,22 @@ InstanceList::InstancePtr InstanceList::loadInstance(const QString &id)
     const QString instanceRoot = FS::PathCombine(m_instDir, id);
     const QString configPath = FS::PathCombine(instanceRoot, QStringLiteral("instance.cfg"));
     auto instanceSettings = std::make_unique<INISettingsObject>(configPath);
-    const bool readable = instanceSettings->wasRead();
+    bool readable = instanceSettings->wasRead();
+    bool fresh = false;
+    if (isDamaged(configPath, readable)) {
+        // Rewritten by the next change, the file would take whatever could still be read of it
+        // along: it goes aside, and the instance keeps its folder, its id and its files with
+        // fresh settings, so that nothing that finds it by its folder loses it.
+        const QString aside = setAsideSettingsFile(instanceRoot);
+        QFile::remove(aside);
+        if (QFile::rename(configPath, aside)) {
+            qCritical() << "The settings file" << configPath << "of instance" << id << "is damaged; it is kept as" << aside
+                        << "and the instance starts again with fresh settings";
+            instanceSettings = std::make_unique<INISettingsObject>(configPath);
+            readable = true;
+            fresh = true;
+        }
+    }
     if (!readable) {
         // Shown as broken, and never written: the file may still be mended by hand.
         qWarning() << "The settings file" << configPath << "of instance" << id << "cannot be read; the instance is shown as broken.";
@@ -276,6 +321,10 @@ InstanceList::InstancePtr InstanceList::loadInstance(const QString &id)
         inst = std::make_unique<NullInstance>(m_globalSettings, std::move(instanceSettings), instanceRoot);
     if (!inst)
         return nullptr;
+    if (fresh) {
+        // Written at once: a folder without a settings file is no instance at the next start.
+        inst->setName(id);
+    }
 
     qDebug() << "Loaded instance" << inst->name() << "from" << inst->instanceRoot();
     const auto shortcuts = inst->shortcuts();

@@ -64,6 +64,9 @@ public:
     Qt::DropActions supportedDropActions() const override;
 
     // --- loading ---
+    // Where a damaged settings file of the instance at `instanceRoot` is kept once it is set
+    // aside; the instance then goes on with fresh settings under its own folder.
+    static QString setAsideSettingsFile(const QString &instanceRoot);
     int loadList();
     QList<QString> discoverInstances();
     InstancePtr loadInstance(const QString &id);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "LaunchTask.h"
 #include "core/SysInfo.h"
@@ -163,6 +164,15 @@ void AutoInstallJava::setJavaPathFromPartial()
     emitSucceeded();
 }
 
+bool AutoInstallJava::defaultJavaExists() const
+{
+    const QString path = m_instance->settings()->get(GlobalSettingKeys::JavaPath);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo binary(path.contains(QLatin1Char('/')) ? path : QStandardPaths::findExecutable(path));
+    return binary.isFile() && binary.isExecutable();
+}
+
 void AutoInstallJava::setJavaPath(const QString &path)
 {
     auto settings = m_instance->settings();
@@ -184,6 +194,16 @@ void AutoInstallJava::tryNextMajorJava()
     if (m_majorJavaVersionIndex >= majors.size()) {
         emit logLine(tr("No versions of Java were found for your operating system: %1-%2").arg(SysInfo::currentSystem(), SysInfo::useQTForArch()),
                      MessageLevel::Warning);
+        // Going on is only worth it when the Java already set can start; without one the
+        // launch would fail later with a reason that says nothing of the missing runtime.
+        if (!defaultJavaExists()) {
+            QStringList names;
+            for (const int major : majors)
+                names << QString::number(major);
+            emitFailed(tr("No Java runtime of version %1 for your system (%2-%3) was found on this computer or offered for download.")
+                           .arg(names.join(QLatin1String(", ")), SysInfo::currentSystem(), SysInfo::useQTForArch()));
+            return;
+        }
         emit logLine(tr("No compatible version of Java was found. Using the default one."), MessageLevel::Warning);
         emitSucceeded();
         return;

@@ -24,6 +24,8 @@ protected:
     void executeTask() override;
 
 private:
+    // Whether the Java path the launch goes on with names a program.
+    bool defaultJavaExists() const;
     void setJavaPath(const QString &path);
     void setJavaPathFromPartial();
     void tryNextMajorJava();

@@ -86,7 +86,7 @@ std::optional<QString> ExportToZipTask::exportZip(Promise &promise)
 
 void ExportToZipTask::finish()
 {
-    if (m_buildZipFuture.isCanceled()) {
+    if (m_abortRequested || m_buildZipFuture.isCanceled()) {
         m_output.close();
         FS::deletePath(m_partialPath);
         emitAborted();
@@ -109,11 +109,14 @@ void ExportToZipTask::finish()
 
 bool ExportToZipTask::abort()
 {
-    if (m_buildZipFuture.isRunning()) {
-        m_buildZipFuture.cancel();
-        return true;
-    }
-    return false;
+    // In time until finish() puts the new zip in place, also once the worker is done with it:
+    // the player who clicked Abort keeps the older zip, and is never told of an abort that
+    // did not happen.
+    if (!isRunning())
+        return false;
+    m_abortRequested = true;
+    m_buildZipFuture.cancel();
+    return true;
 }
 
 }  // namespace KVLZip

@@ -55,6 +55,7 @@ private:
     bool m_followSymlinks;
     QSet<QString> m_skipPaths;
     QMap<QString, QByteArray> m_extraFiles;
+    bool m_abortRequested = false;
 
     QFuture<std::optional<QString>> m_buildZipFuture;
     QFutureWatcher<std::optional<QString>> m_buildZipWatcher;

@@ -11,14 +11,16 @@
 // Runs the test object inside the program's application object, which starts up in a data
 // folder of its own, as the program does. The branded site and the translation service are a
 // closed local port, so the requests of the start fail at once, before a test's fakes exist;
-// the secrets go to the owner-only file.
+// the secrets go to the owner-only file. `dataFolder`, when given, is the data folder of an
+// earlier start to start again in.
 template <typename TestObject>
-int runInApplication(int argc, char **argv)
+int runInApplication(int argc, char **argv, const QString &dataFolder = QString())
 {
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir data;
     if (!data.isValid())
         return 1;
+    const QString folder = dataFolder.isEmpty() ? data.path() : dataFolder;
     const QByteArray nowhere = "http://127.0.0.1:1";
     qputenv("TORVELLAHOLD_SITE_URL", nowhere);
     qputenv("TORVELLAHOLD_TRANSLATIONS_BASE_URL", nowhere + "/");
@@ -26,7 +28,7 @@ int runInApplication(int argc, char **argv)
     Config::reloadOverrides();
     QByteArray program = argv[0];
     QByteArray dirOption = "-d";
-    QByteArray dir = QFile::encodeName(data.path());
+    QByteArray dir = QFile::encodeName(folder);
     char *applicationArguments[] = {program.data(), dirOption.data(), dir.data(), nullptr};
     int applicationArgc = 3;
     Application application(applicationArgc, applicationArguments);

@@ -2,6 +2,8 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,10 +22,14 @@
 #include "app/Application.h"
 #include "branded/VarnoGameBranding.h"
 #include "branded/VarnoPackUpdate.h"
+#include "core/FileSystem.h"
+#include "instances/BaseInstance.h"
+#include "instances/InstanceList.h"
 #include "ui/branded/VarnoWindow.h"
 #include "core/Config.h"
 #include "core/SettingsObject.h"
 #include "launch/EnsureAvailableMemory.h"
+#include "support/ChildRun.h"
 #include "support/FakeWebService.h"
 #include "support/StandInGame.h"
 #include "support/TestFiles.h"
@@ -101,7 +107,83 @@ QString focused()
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("<nothing>");
 }
 
+VarnoWindow *brandedWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *varno = qobject_cast<VarnoWindow *>(widget))
+            return varno;
+    }
+    return nullptr;
+}
+
+// What a damaged settings file holds in the second start: bytes no settings file has.
+QByteArray damagedSettings()
+{
+    return TestFiles::randomBytes(600, 1);
+}
+
+const QString PackFolder = QStringLiteral("instances/Torvella Varno");
+
 }  // namespace
+
+// The program started again, as its own process, in a copy of the data folder of the road's
+// first start whose base pack has a damaged settings file: Play runs the pack in its own
+// folder, where the player's world is, and the window said that it repaired the pack.
+class SecondStartTest : public QObject {
+    Q_OBJECT
+
+    QString m_data;
+    QStringList m_messages;
+
+private slots:
+    void initTestCase()
+    {
+        const QStringList part = ChildRun::part();
+        m_data = part.value(1);
+        qputenv("TORVELLAHOLD_SITE_URL", part.value(2).toUtf8());
+        Config::reloadOverrides();
+        EnsureAvailableMemory::setPressureSource([] { return quint8(1); });
+        QVERIFY(brandedWindow());
+        connect(brandedWindow()->flow(), &VarnoFlow::messageChanged, this, [this](const QString &text) { m_messages << text; });
+    }
+
+    void playsWhereTheWorldIs()
+    {
+        VarnoWindow *varno = brandedWindow();
+        auto *primary = varno->findChild<QPushButton *>("primaryButton");
+        // The profile check of the start went to the closed port.
+        QTRY_VERIFY_WITH_TIMEOUT(varno->state() == VarnoWindow::ProfileFailed || varno->state() == VarnoWindow::Ready, 30000);
+        if (varno->state() == VarnoWindow::ProfileFailed)
+            QTest::mouseClick(primary, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(varno->state(), VarnoWindow::Ready, 30000);
+        QCOMPARE(varno->findChild<QLabel *>("message")->text(),
+                 QStringLiteral("Файл настроек сборки был повреждён. Сборка восстановлена в той же папке: миры, настройки и скриншоты на месте."));
+        QList<int> states;
+        connect(varno, &VarnoWindow::stateChanged, this, [&states](VarnoWindow::State state) { states << int(state); });
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(states.contains(VarnoWindow::GameRunning), 240000);
+        QTRY_COMPARE_WITH_TIMEOUT(varno->state(), VarnoWindow::Ready, 120000);
+        QVERIFY2(!varno->findChild<QLabel *>("message")->property("error").toBool(), qPrintable(varno->findChild<QLabel *>("message")->text()));
+
+        const QDir root(FS::PathCombine(m_data, PackFolder));
+        QCOMPARE(APPLICATION->instances()->rowCount(), 1);
+        BaseInstance *pack = varno->installedPack();
+        QVERIFY(pack);
+        QCOMPARE(QFileInfo(pack->instanceRoot()).canonicalFilePath(), root.canonicalPath());
+        QCOMPARE(pack->name(), QStringLiteral("Torvella Varno"));
+        const QDir game(pack->gameRoot());
+        QVERIFY2(game.exists("jvm-args.txt"), "the game did not run in the pack's own folder");
+        QCOMPARE(TestFiles::read(game.filePath("saves/World/level.dat")), QByteArray("the world"));
+        QCOMPARE(TestFiles::read(game.filePath("screenshots/one.png")), QByteArray("a screenshot"));
+        QVERIFY(TestFiles::read(game.filePath("options.txt")).contains("Classic Faithful 32x"));
+        QCOMPARE(TestFiles::read(InstanceList::setAsideSettingsFile(root.path())), damagedSettings());
+
+        QCoreApplication::sendPostedEvents();
+        const QDir shots(QStringLiteral(TH_BIN_DIR "/../varno-window"));
+        QVERIFY(shots.mkpath("."));
+        QVERIFY(varno->grab().save(shots.filePath("road-repaired-pack-back-to-ready.png")));
+    }
+};
 
 class VarnoPlayRoadTest : public QObject {
     Q_OBJECT
@@ -120,14 +202,7 @@ class VarnoPlayRoadTest : public QObject {
     const QByteArray m_serverConfig = "motd=Torvella Varno\n";
     QByteArray m_texturePack;
 
-    static VarnoWindow *window()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *varno = qobject_cast<VarnoWindow *>(widget))
-                return varno;
-        }
-        return nullptr;
-    }
+    static VarnoWindow *window() { return brandedWindow(); }
 
     void serveSite()
     {
@@ -367,11 +442,44 @@ private slots:
         QVERIFY(shots.mkpath("."));
         QVERIFY(varno->grab().save(shots.filePath("road-back-to-ready.png")));
     }
+
+    // Garbage in the base pack's settings file, the program started again: Play must not
+    // install the pack anew beside the old folder and leave the player's world there.
+    void damagedSettingsFileKeepsTheWorld()
+    {
+        BaseInstance *pack = window()->installedPack();
+        QVERIFY(pack);
+        const QDir game(pack->gameRoot());
+        QVERIFY(TestFiles::write(game.filePath("saves/World/level.dat"), "the world"));
+        QVERIFY(TestFiles::write(game.filePath("screenshots/one.png"), "a screenshot"));
+        // A copy of the data folder: a second start in the same one would hand over to this one.
+        QTemporaryDir copy;
+        QVERIFY(copy.isValid());
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QDir::currentPath() + QStringLiteral("/."), copy.path()}), 0);
+        const QString copiedPack = FS::PathCombine(copy.path(), PackFolder);
+        QVERIFY(QFileInfo::exists(FS::PathCombine(copiedPack, QStringLiteral("instance.cfg"))));
+        QVERIFY(TestFiles::write(FS::PathCombine(copiedPack, QStringLiteral("instance.cfg")), damagedSettings()));
+        QVERIFY(QFile::remove(QDir(copiedPack).filePath(QDir(pack->instanceRoot()).relativeFilePath(game.filePath("jvm-args.txt")))));
+        const int ftbRequests = int(m_ftb.requests().size());
+
+        const auto second = ChildRun::start({QStringLiteral("second start"), copy.path(), m_site.baseUrl()}, QProcess::ForwardedChannels);
+        QVERIFY(second->waitForStarted());
+        // The child's requests reach this process's fakes, which answer from its event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, 300000);
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(int(m_ftb.requests().size()), ftbRequests);
+        QCOMPARE(QDir(FS::PathCombine(copy.path(), QStringLiteral("instances"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Torvella Varno")});
+    }
 };
 
 // The test runs inside the program's application object, which opens the branded window.
 int main(int argc, char **argv)
 {
+    const QStringList part = ChildRun::part();
+    if (part.value(0) == QLatin1String("second start"))
+        return runInApplication<SecondStartTest>(1, argv, part.value(1));
     return runInApplication<VarnoPlayRoadTest>(argc, argv);
 }
 

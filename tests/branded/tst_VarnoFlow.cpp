@@ -168,6 +168,42 @@ private slots:
         QTRY_COMPARE(site().requests("GET", "/updates/releases.json").size(), 1);
     }
 
+    // A request to the site that gets no answer at all puts the status line right at once: it
+    // went on saying the server is online until its own timer came round, half a minute later.
+    void siteGoneRefreshesTheStatus_data()
+    {
+        QTest::addColumn<QString>("gone");  // the request that finds the site gone
+        QTest::newRow("the update check") << "/updates/releases.json";
+        QTest::newRow("the game session") << SessionPath;
+    }
+    void siteGoneRefreshesTheStatus()
+    {
+        QFETCH(QString, gone);
+        site().route("GET", "/api/status/", FakeReply::json(QJsonDocument(QJsonObject{{"online", true}, {"players", 3}, {"maxPlayers", 40}})));
+        serveManifest(site(), 3, {{"mods/a.jar", "alpha"}});
+        site().route("POST", SessionPath, gameSession());
+        makeFlow();
+        QStringList statuses;
+        connect(m_flow.data(), &VarnoFlow::serverStatusChanged, this, [&statuses](const QString &text) { statuses << text; });
+        const QString game = addPack();
+        QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), "3"));
+        resourcePacksSetUp(game);
+        m_flow->start();
+        QTRY_COMPARE(statuses, QStringList{QStringLiteral("●  Онлайн  ·  3 / 40 игроков")});
+        waitForTheUpdateCheck();
+
+        FakeReply dropped;
+        dropped.delivery = FakeReply::Delivery::Dropped;
+        site().route("GET", "/api/status/", dropped);
+        site().route(gone == SessionPath ? "POST" : "GET", gone, dropped);
+        putInState(VarnoFlow::Ready);
+        if (gone == SessionPath)
+            m_flow->primaryAction();
+        else
+            m_flow->checkUpdates(false, false);
+        QTRY_COMPARE_WITH_TIMEOUT(statuses.value(1), QStringLiteral("○  Статус неизвестен"), 15000);
+    }
+
     // Each state with each thing the player can press: where the flow goes and what it asks of
     // the sign-in client. States 0 to 2 come without a session, the others with one.
     void userActions_data()
@@ -243,7 +279,7 @@ private slots:
         const int show = int(VarnoFlow::Attention::ShowIfHidden);
         const int forward = int(VarnoFlow::Attention::BringForward);
         const QStringList none;
-        const QString launchFailed = QStringLiteral("Ошибка запуска Minecraft. Откройте журнал для подробностей.");
+        const QString launchFailed = QStringLiteral("Ошибка запуска Minecraft: Java crashed");
         QTest::newRow("browser opened") << 0 << false << "" << QByteArray("waitingForBrowser") << none << QList<int>{1} << "" << none << -1;
         QTest::newRow("code exchanged") << 1 << false << "" << QByteArray("exchangingCode") << none << QList<int>{2} << "" << none << -1;
         QTest::newRow("signed in") << 2 << true << "" << QByteArray("signedIn") << none << QList<int>{3} << ""
@@ -389,6 +425,59 @@ private slots:
         QVERIFY(!QFileInfo::exists(QDir(game).filePath(".torvella-pack-update.lock")));
     }
 
+    // The base pack that the instance list kept without its settings (a damaged file set aside)
+    // is known again by its revision record, repaired in place and played from its own folder,
+    // and the ready state says so once. Without the record, or with settings of its own, an
+    // instance is not taken for the pack.
+    void damagedPackIsRepairedInPlace_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("repaired");
+        QTest::newRow("the pack, its settings damaged") << "damaged" << true;
+        QTest::newRow("settings damaged, no revision record") << "damaged, no record" << false;
+        QTest::newRow("an instance of the player's with a revision record") << "healthy" << false;
+    }
+    void damagedPackIsRepairedInPlace()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, repaired);
+        serveManifest(site(), 3, {{"mods/a.jar", "alpha"}});
+        site().route("POST", SessionPath, gameSession());
+        makeFlow();
+        const QString instances = m_dir->filePath("instances");
+        QVERIFY(TestInstances::writeInstance(instances, "Torvella Varno",
+                                             folder == "healthy" ? QByteArray("name=Mine\nInstanceType=OneSix\n") : TestFiles::randomBytes(600, 1)));
+        const QString game = QDir(instances).filePath("Torvella Varno/minecraft");
+        if (folder != "damaged, no record")
+            QVERIFY(TestFiles::write(QDir(game).filePath(".torvella-pack-revision"), "3"));
+        resourcePacksSetUp(game);
+        QVERIFY(TestFiles::write(QDir(game).filePath("saves/World/level.dat"), "the world"));
+        m_host->instances()->loadList();
+        m_host->install.reset(new HeldTask(true));
+        m_flow->start();
+        putInState(VarnoFlow::Ready);
+
+        const QString notice = QStringLiteral("Файл настроек сборки был повреждён. Сборка восстановлена в той же папке: миры, настройки и "
+                                              "скриншоты на месте.");
+        QCOMPARE(m_flow->message() == notice, repaired);
+        QCOMPARE(bool(m_flow->installedPack()), repaired);
+        m_flow->primaryAction();
+        if (!repaired) {
+            QTRY_COMPARE(m_host->calls, QStringList{"createBasePackInstall"});
+            return;
+        }
+        QCOMPARE(m_flow->installedPack()->name(), QStringLiteral("Torvella Varno"));
+        QCOMPARE(m_flow->installedPack()->gameRoot(), game);
+        QTRY_COMPARE_WITH_TIMEOUT(m_host->launches.size(), 1, 20000);
+        QCOMPARE(m_host->launches.first().value(3), QDir(game).absoluteFilePath(VarnoGameBranding::AuthAgentPath));
+        QCOMPARE(m_host->calls, QStringList{"requestMinecraftSession"});
+        QCOMPARE(TestFiles::read(QDir(game).filePath("saves/World/level.dat")), QByteArray("the world"));
+        QCOMPARE(m_host->instances()->rowCount(), 1);
+        // The next ready state is the usual one.
+        putInState(VarnoFlow::Ready);
+        QCOMPARE(m_flow->message(), ReadyWithPack);
+    }
+
     // Play without a session, or without a nickname, starts nothing.
     void playNeedsSessionAndNickname_data()
     {
@@ -433,7 +522,7 @@ private slots:
         const QString notInstalled = QStringLiteral("Не удалось установить сборку. Попробуйте ещё раз. Подробности в журнале.");
         const QString refused = QStringLiteral("Не удалось подтвердить доступ к серверу. Попробуйте ещё раз.");
         const QString ended = QStringLiteral("Сеанс Torvella ID закончился. Войдите снова.");
-        const QString launchFailed = QStringLiteral("Ошибка запуска Minecraft. Откройте журнал для подробностей.");
+        const QString launchFailed = QStringLiteral("Ошибка запуска Minecraft: Java crashed");
 
         QTest::newRow("update check") << "check" << QList<int>{7, 6} << "Не удалось проверить обновления. Повторите попытку." << none << false
                                       << "3";

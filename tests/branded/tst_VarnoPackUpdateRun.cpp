@@ -116,6 +116,8 @@ private slots:
         QTest::newRow("held by a running launcher, not written yet") << "running, empty" << true;
         QTest::newRow("left by a killed launcher") << "killed" << false;
         QTest::newRow("left empty by a launcher killed while taking it") << "killed while taking" << false;
+        // Qt takes a lock of its own beside a dead owner's lock while it clears it.
+        QTest::newRow("its clearing left by a launcher killed then") << "killed while clearing" << false;
     }
     void lockHeldOrLeft()
     {
@@ -131,8 +133,14 @@ private slots:
             QCOMPARE(QFileInfo(lockPath()).size(), 0);
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Took over the lock .* that no running process holds \\(left empty\\)"));
         } else {
-            holder = ChildRun::start({QStringLiteral("hold"), lockPath(), owner.endsWith("empty") ? "empty" : ""});
+            const QString held = owner == "killed while clearing" ? lockPath() + QStringLiteral(".rmlock") : lockPath();
+            holder = ChildRun::start({QStringLiteral("hold"), held, owner.endsWith("empty") ? "empty" : ""});
             QVERIFY(ChildRun::waitUntilHeld(*holder));
+            if (owner == "killed while clearing") {
+                holder->kill();
+                QVERIFY(holder->waitForFinished());
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Took over the lock .*\\.rmlock\" that no running process holds"));
+            }
             if (owner == "killed") {
                 holder->kill();
                 QVERIFY(holder->waitForFinished());
@@ -154,6 +162,7 @@ private slots:
             QCOMPARE(result, Result::Applied);
             QCOMPARE(VarnoPackUpdate::installedRevision(m_game), 1);
             QVERIFY(lockIsFree());
+            QVERIFY(!QFileInfo::exists(lockPath() + QStringLiteral(".rmlock")));
         }
     }
 

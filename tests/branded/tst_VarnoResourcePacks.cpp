@@ -211,6 +211,33 @@ private slots:
         QCOMPARE(TestFiles::read(dir.filePath(CurrentMarker)), QByteArray("4\n"));
     }
 
+    // A build that pins no texture pack sets up the font pack alone, once, and leaves textures
+    // out of the selection; a later build that pins one sets the folder up again for it.
+    void buildWithoutATexturePackSetsUpTheFontAlone()
+    {
+        cleanup();
+        QTemporaryDir game;
+        const QDir dir(game.path());
+        QVERIFY(TestFiles::write(dir.filePath("options.txt"), "resourcePacks:[\"Other\"]\n"));
+        QVERIFY(!VarnoResourcePacks::takesTexturePack(game.path()));
+        QVERIFY(!VarnoResourcePacks::downloadMissing(game.path(), &m_network));
+        QVERIFY(VarnoResourcePacks::enableDefaults(game.path()));
+        QCOMPARE(TestFiles::read(dir.filePath("options.txt")), QByteArray("resourcePacks:[\"Torvella Varno Font.zip\",\"Other\"]\n"));
+        QCOMPARE(TestFiles::read(dir.filePath("resourcepacks/Torvella Varno Font.zip")), bundledFontPack());
+        QVERIFY(!QFileInfo::exists(dir.filePath("resourcepacks/Classic Faithful 32x")));
+        QVERIFY(!VarnoResourcePacks::needsSetup(game.path()));
+
+        pinArchive(m_archive);
+        QVERIFY(VarnoResourcePacks::needsSetup(game.path()));
+        QVERIFY(VarnoResourcePacks::takesTexturePack(game.path()));
+        placeArchive(game.path());
+        QVERIFY(VarnoResourcePacks::enableDefaults(game.path()));
+        QCOMPARE(TestFiles::read(dir.filePath("options.txt")),
+                 QByteArray("resourcePacks:[\"Classic Faithful 32x\",\"Torvella Varno Font.zip\",\"Other\"]\n"));
+        QCOMPARE(TestFiles::read(dir.filePath(CurrentMarker)), QByteArray("4\n"));
+        QVERIFY(!VarnoResourcePacks::needsSetup(game.path()));
+    }
+
     void failuresLeaveTheSetUpToBeDoneAgain()
     {
         QTemporaryDir game;

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -233,6 +234,44 @@ class InstanceCommitTest : public QObject {
         return dir;
     }
 
+    // The update staged over the installed instance, its commit killed before `step`, which is
+    // well into its changes: some of the old files are aside, some of the new ones in place.
+    std::unique_ptr<QTemporaryDir> cutOffUpdate(int step = 60) const
+    {
+        auto dir = setUpUpdate();
+        if (!dir)
+            return nullptr;
+        Children children;
+        children.start({QStringLiteral("commit"), dir->path(), QString::number(step)});
+        QList<bool> killed;
+        if (!children.finish(&killed) || !killed.first())
+            return nullptr;
+        return dir;
+    }
+
+    // Every file below `folder` with its bytes, links by where they lead, so that a comparison
+    // shows any change.
+    static QMap<QString, QByteArray> snapshot(const QString &folder)
+    {
+        QMap<QString, QByteArray> out;
+        const QDir base(folder);
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QFileInfo info = it.fileInfo();
+            out.insert(base.relativeFilePath(path), info.isSymLink() ? ("-> " + info.symLinkTarget().toUtf8())
+                                                    : info.isDir()   ? QByteArray("/")
+                                                                     : TestFiles::read(path));
+        }
+        return out;
+    }
+
+    static QByteArray journalNaming(const QString &path, bool old, bool replacement)
+    {
+        return "{\"files\":[{\"path\":\"" + path.toUtf8() + "\",\"old\":" + (old ? "true" : "false") +
+               ",\"new\":" + (replacement ? "true" : "false") + "}],\"folders\":[]}";
+    }
+
     // The instance list of the next start over the instances folder in `base`, loaded.
     static std::unique_ptr<InstanceList> startList(const QString &base)
     {
@@ -323,6 +362,121 @@ private slots:
         }
         QVERIFY(updated);
         qInfo().noquote() << QStringLiteral("killed at %1 of the %2 steps of the commit").arg(points.size()).arg(steps);
+    }
+
+    // A commit that finds what a cut-off one left undoes that one before it changes anything:
+    // the folder it left holds the player's original files.
+    void newCommitFirstUndoesTheCutOffOne()
+    {
+        const auto dir = cutOffUpdate();
+        QVERIFY(dir);
+        const QString root = rootIn(dir->path());
+        QVERIFY(QFileInfo::exists(FS::PathCombine(root, QString::fromLatin1(InstanceCommit::FolderName))));
+        const QString staging = dir->filePath(QStringLiteral("another"));
+        QVERIFY(TestFiles::write(FS::PathCombine(staging, QStringLiteral("minecraft/mods/extra.jar")), "extra"));
+
+        QVERIFY(InstanceCommit::commit(root, staging, {}));
+        const QString extra = FS::PathCombine(root, QStringLiteral("minecraft/mods/extra.jar"));
+        QCOMPARE(TestFiles::read(extra), QByteArray("extra"));
+        QVERIFY(QFile::remove(extra));
+        QString why;
+        QVERIFY2(m_pack.installed(root, &why) == Version::Old, qPrintable(why));
+    }
+
+    // A journal that recovery cannot trust leaves the commit folder and what lies beside the
+    // instance exactly as they are, for a person to look at, and the recovery says it failed.
+    void recoveryLeavesAJournalItCannotTrust_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::newRow("unreadable") << QByteArray("\x93\x00{\"files\":[{\"pa");
+        QTest::newRow("a file beside the instance") << journalNaming(QStringLiteral("../victim"), false, true);
+        QTest::newRow("a file beside the instance, aside") << journalNaming(QStringLiteral("../victim"), true, false);
+        QTest::newRow("an absolute path") << journalNaming(FS::PathCombine(QDir::tempPath(), QStringLiteral("victim")), false, true);
+    }
+    void recoveryLeavesAJournalItCannotTrust()
+    {
+        QFETCH(QByteArray, journal);
+        const auto dir = cutOffUpdate();
+        QVERIFY(dir);
+        const QString root = rootIn(dir->path());
+        const QString work = FS::PathCombine(root, QString::fromLatin1(InstanceCommit::FolderName));
+        QVERIFY(TestFiles::write(FS::PathCombine(work, QStringLiteral("journal.json")), journal));
+        QVERIFY(TestFiles::write(FS::PathCombine(instancesIn(dir->path()), QStringLiteral("victim")), "beside"));
+        const QMap<QString, QByteArray> before = snapshot(instancesIn(dir->path()));
+        QVERIFY(before.contains(QStringLiteral("Pack/.instance-commit/old/minecraft/mods/old-000.jar")));
+
+        QVERIFY(!InstanceCommit::recover(root));
+        QCOMPARE(snapshot(instancesIn(dir->path())), before);
+    }
+
+    // A link where a commit keeps its own folders is not the commit's: recovery moves nothing
+    // through it, neither the instance's files out nor outside files in, and takes the commit as
+    // not made, removing the link and never what it leads to.
+    void recoveryFollowsNoLinkInTheCommitFolder_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("leadsTo");
+        QTest::addColumn<bool>("old");
+        QTest::newRow("the replaced files' folder") << QStringLiteral(".instance-commit/old") << QString() << true;
+        QTest::newRow("a folder inside the replaced files' folder") << QStringLiteral(".instance-commit/old/minecraft")
+                                                                    << QStringLiteral("minecraft") << true;
+        QTest::newRow("the new files' folder") << QStringLiteral(".instance-commit/new") << QString() << false;
+        QTest::newRow("a folder inside the new files' folder") << QStringLiteral(".instance-commit/new/minecraft/mods")
+                                                               << QStringLiteral("minecraft/mods") << false;
+        QTest::newRow("the commit folder") << QStringLiteral(".instance-commit") << QStringLiteral("work") << true;
+    }
+    void recoveryFollowsNoLinkInTheCommitFolder()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, leadsTo);
+        QFETCH(bool, old);
+        const QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("instance"));
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        const QString file = QStringLiteral("minecraft/mods/a.jar");
+        QVERIFY(TestFiles::write(FS::PathCombine(root, file), "instance"));
+        QVERIFY(TestFiles::write(FS::PathCombine(outside, file), "outside"));
+        QVERIFY(TestFiles::write(FS::PathCombine(outside, QStringLiteral("work/old"), file), "outside"));
+        QVERIFY(QDir().mkpath(QFileInfo(FS::PathCombine(root, link)).path()));
+        QVERIFY(QFile::link(FS::PathCombine(outside, leadsTo), FS::PathCombine(root, link)));
+        const QString work = FS::PathCombine(root, QString::fromLatin1(InstanceCommit::FolderName));
+        QVERIFY(TestFiles::write(FS::PathCombine(work, QStringLiteral("journal.json")), journalNaming(file, old, true)));
+        const QMap<QString, QByteArray> outsideBefore = snapshot(outside);
+
+        QVERIFY(InstanceCommit::recover(root));
+        QCOMPARE(TestFiles::read(FS::PathCombine(root, file)), QByteArray("instance"));
+        QCOMPARE(snapshot(outside), outsideBefore);
+        QVERIFY(!QFileInfo(work).exists() && !QFileInfo(work).isSymLink());
+    }
+
+    // Files to remove outside the instance are left alone, also in a folder beside it whose name
+    // is as long as the instance's, where the part after the folder names a file the instance
+    // has as well.
+    void removalOutsideTheInstanceRemovesNothing_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("a sibling as long as the instance") << QStringLiteral("Pacx/minecraft/mods/keep.jar");
+        QTest::newRow("the sibling through the instance") << QStringLiteral("Pack/../Pacx/minecraft/mods/keep.jar");
+        QTest::newRow("a sibling sharing the instance's name") << QStringLiteral("Pack-x/minecraft/mods/keep.jar");
+    }
+    void removalOutsideTheInstanceRemovesNothing()
+    {
+        QFETCH(QString, removed);
+        const QTemporaryDir dir;
+        const QString root = dir.filePath(packId);
+        const QString file = QStringLiteral("minecraft/mods/keep.jar");
+        for (const QString &folder : {packId, QStringLiteral("Pacx"), QStringLiteral("Pack-x")})
+            QVERIFY(TestFiles::write(dir.filePath(FS::PathCombine(folder, file)), folder.toUtf8()));
+        const QString staging = dir.filePath(QStringLiteral("staging"));
+        QVERIFY(TestFiles::write(FS::PathCombine(staging, QStringLiteral("minecraft/mods/new.jar")), "new"));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+        QVERIFY(InstanceCommit::commit(root, staging, {dir.filePath(removed)}));
+        QMap<QString, QByteArray> expected = before;
+        for (auto it = expected.begin(); it != expected.end();)
+            it = it.key().startsWith(QLatin1String("staging")) ? expected.erase(it) : std::next(it);
+        expected.insert(QStringLiteral("Pack/minecraft/mods/new.jar"), "new");
+        QCOMPARE(snapshot(dir.path()), expected);
     }
 
     // A commit that fails halfway (here a file where the replaced mods go aside) is undone at

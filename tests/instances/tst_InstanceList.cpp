@@ -102,6 +102,40 @@ private slots:
         QVERIFY(QFileInfo(FS::PathCombine(instDir(), QStringLiteral("bad/instance.cfg"))).isDir());
     }
 
+    // A settings file that opens but is damaged goes aside, byte for byte, and the instance stays
+    // listed under its own folder with its files and fresh settings, at this start and the next;
+    // an intact file, also of the older format without a version, is read as it is.
+    void damagedConfigIsSetAsideAndTheInstanceKept_data()
+    {
+        QTest::addColumn<QByteArray>("cfg");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("garbage the reader refuses") << TestFiles::randomBytes(600, 1) << true;
+        QTest::newRow("garbage the reader takes for lines") << TestFiles::randomBytes(600, 11) << true;
+        QTest::newRow("a zero byte in a good file") << (QByteArray("[General]\nname=Good") + '\0' + QByteArray("\nInstanceType=OneSix\n")) << true;
+        QTest::newRow("an intact file") << QByteArray("[General]\nConfigVersion=1.3\nname=Good\n") << false;
+        QTest::newRow("an older file without a version") << QByteArray("name=Good\nnotes=one\ttwo\r\n") << false;
+    }
+    void damagedConfigIsSetAsideAndTheInstanceKept()
+    {
+        QFETCH(QByteArray, cfg);
+        QFETCH(bool, damaged);
+        writeInstance(instDir(), QStringLiteral("pack"));
+        const QString root = FS::PathCombine(instDir(), QStringLiteral("pack"));
+        QVERIFY(TestFiles::write(FS::PathCombine(root, QStringLiteral("instance.cfg")), cfg));
+        QVERIFY(TestFiles::write(FS::PathCombine(root, QStringLiteral("minecraft/saves/World/level.dat")), "the world"));
+        const QString aside = InstanceList::setAsideSettingsFile(root);
+        for (int start = 0; start < 2; ++start) {
+            auto list = makeList();
+            QCOMPARE(ids(*list), QStringList{QStringLiteral("pack")});
+            BaseInstance *instance = list->getInstanceById(QStringLiteral("pack"));
+            QCOMPARE(instance->typeName(), QStringLiteral("GameLike"));
+            QVERIFY(!instance->isBroken());
+            QCOMPARE(instance->name(), damaged ? QStringLiteral("pack") : QStringLiteral("Good"));
+            QCOMPARE(TestFiles::read(aside), damaged ? cfg : QByteArray("<missing>"));
+            QCOMPARE(TestFiles::read(FS::PathCombine(root, QStringLiteral("minecraft/saves/World/level.dat"))), QByteArray("the world"));
+        }
+    }
+
     void reloadKeepsObjectsAndRemovesRunsOfRows()
     {
         for (const char *id : {"i0", "i1", "i2", "i3", "i4", "i5"})

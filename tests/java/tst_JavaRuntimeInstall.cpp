@@ -210,11 +210,16 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("hash");
+        QTest::addColumn<QString>("because");
 
-        QTest::newRow("plain http elsewhere") << "http://example.invalid/jdk.tar.gz" << "sha256" << QString(64, u'a');
-        QTest::newRow("ftp") << "ftp://127.0.0.1/jdk.tar.gz" << "sha256" << QString(64, u'a');
-        QTest::newRow("no checksum") << "LOCAL" << "" << "";
-        QTest::newRow("type without hash") << "LOCAL" << "sha256" << "";
+        const QString notHttps = QStringLiteral("only https addresses are allowed");
+        const QString unchecked = QStringLiteral("has no checksum to check it against");
+        QTest::newRow("plain http elsewhere") << "http://example.invalid/jdk.tar.gz" << "sha256" << QString(64, u'a') << notHttps;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/jdk.tar.gz" << "sha256" << QString(64, u'a') << notHttps;
+        QTest::newRow("no checksum") << "LOCAL" << "" << "" << unchecked;
+        QTest::newRow("type without hash") << "LOCAL" << "sha256" << "" << unchecked;
+        QTest::newRow("sha1 type without hash") << "LOCAL" << "sha1" << "" << unchecked;
+        QTest::newRow("hash without type") << "LOCAL" << "" << QString(64, u'a') << unchecked;
     }
 
     void refusedDownloads()
@@ -222,6 +227,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, type);
         QFETCH(QString, hash);
+        QFETCH(QString, because);
         if (url == "LOCAL")
             url = m_web->url("/jdk.tar.gz").toString();
         m_web->route("GET", "/jdk.tar.gz", FakeReply::text(tarGz(runtimeTree("jdk"))));
@@ -234,7 +240,7 @@ private slots:
                 task = makeShared<Java::ArchiveDownloadTask>(QUrl(url), runtime(), type, hash);
             QString reason;
             QVERIFY(!runTask(task.get(), &reason));
-            QVERIFY(!reason.isEmpty());
+            QVERIFY2(reason.contains(because), qPrintable(reason));
         }
         QCOMPARE(m_web->requestCount(), 0);
         QVERIFY(tree(javaDir()).isEmpty());

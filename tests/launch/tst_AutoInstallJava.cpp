@@ -289,18 +289,51 @@ private slots:
         QCOMPARE(javaSettings(), untouched());
     }
 
+    // When the server has no runtime for this system, the launch goes on with the Java already
+    // set only where that names a program; otherwise the step fails and says which Java it
+    // could not find for which system, instead of leaving the launch to fail later for a
+    // reason that does not say so.
+    void noRuntimeFits_data()
+    {
+        QTest::addColumn<QString>("javaPath");  // "PROGRAM": a program in the test's folder
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("a Java is set") << "PROGRAM" << true;
+        QTest::newRow("a Java is set by its name on the path") << "sh" << true;
+        QTest::newRow("no Java is set") << "" << false;
+        QTest::newRow("the Java set is gone") << "/usr/bin/global-java" << false;
+        QTest::newRow("the Java set is not a program") << "NOT PROGRAM" << false;
+    }
     void noRuntimeFits()
     {
-        makeInstance({17});
+        QFETCH(QString, javaPath);
+        QFETCH(bool, goesOn);
+        if (javaPath.contains(QLatin1String("PROGRAM"))) {
+            const QString path = m_env->path(QStringLiteral("own-java/java"));
+            QVERIFY(TestFiles::write(path, javaScript));
+            if (!javaPath.startsWith(QLatin1String("NOT")))
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            javaPath = path;
+        }
+        m_env->set(QStringLiteral("JavaPath"), javaPath);
+        makeInstance({8, 17});
         setAutomatic(true, true);
-        addJavaVersion(17, {manifestEntry("/other-os", QStringLiteral("solaris-sparc"))});
+        addJavaVersion(8, {manifestEntry("/other-os", QStringLiteral("solaris-sparc"))});
         m_meta->publish();
         const LaunchOutcome outcome = launch();
-        QCOMPARE(outcome.state, Task::State::Succeeded);
-        QCOMPARE(outcome.rows.size(), 2);
-        QVERIFY(outcome.rows.at(0).startsWith(QStringLiteral("No versions of Java were found for your operating system: ")));
-        QCOMPARE(outcome.rows.at(1), QStringLiteral("No compatible version of Java was found. Using the default one."));
-        QCOMPARE(javaSettings(), untouched());
+        QVERIFY(outcome.finished);
+        const QString system = SysInfo::currentSystem() + QLatin1Char('-') + SysInfo::useQTForArch();
+        QCOMPARE(outcome.rows.value(0), QStringLiteral("No versions of Java were found for your operating system: ") + system);
+        if (goesOn) {
+            QCOMPARE(outcome.state, Task::State::Succeeded);
+            QCOMPARE(outcome.rows.mid(1), QStringList{QStringLiteral("No compatible version of Java was found. Using the default one.")});
+        } else {
+            QCOMPARE(outcome.state, Task::State::Failed);
+            QCOMPARE(outcome.rows.size(), 1);
+            QCOMPARE(outcome.reason, QStringLiteral("No Java runtime of version 8, 17 for your system (%1) was found on this "
+                                                    "computer or offered for download.")
+                                         .arg(system));
+        }
+        QCOMPARE(javaSettings(), QStringList({QStringLiteral("false"), javaPath, QStringLiteral("false")}));
     }
 
     // Without the package's version list there is nothing to choose from: the launch fails.

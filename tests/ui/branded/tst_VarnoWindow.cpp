@@ -1122,7 +1122,7 @@ private slots:
             m_window->grab().save(QDir(shots()).filePath("11-game-running-after-launch.png"));
             emit m_host->managedLaunchFinished(QStringLiteral("Java crashed"));
             QCOMPARE(m_window->state(), VarnoWindow::Ready);
-            QCOMPARE(message(), QStringLiteral("Ошибка запуска Minecraft. Откройте журнал для подробностей."));
+            QCOMPARE(message(), QStringLiteral("Ошибка запуска Minecraft: Java crashed"));
             QVERIFY(messageIsError());
         } else {
             QTRY_COMPARE(int(m_window->state()), endState);
@@ -1186,28 +1186,26 @@ private slots:
     }
 
     // First launch of a pack: the texture pack is fetched and both packs set up on a worker
-    // before the site is asked for the game session; a failed set-up asks the player first.
-    // First launch of a pack: the texture pack is fetched and both packs set up on a worker
     // before the site is asked for the game session. A failed set-up asks the player first, says
-    // why in its second line, and goes on with the launch on Return; Escape cancels.
+    // why in its second line, and goes on with the launch on Return; Escape cancels. A build that
+    // pins no texture pack sets up the font pack alone and says nothing of textures.
     void resourcePacksComeBeforeTheLaunch_data()
     {
         QTest::addColumn<QString>("archive");  // served, refused, or not pinned in this build
         QTest::addColumn<int>("key");          // the answer to the box; 0: no box
         QTest::addColumn<int>("endState");
         QTest::addColumn<QString>("box");
+        QTest::addColumn<QByteArray>("marker");  // after a set-up without a box
         // The download's own reason, naming the address and why.
         const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\n"
                                                "The transfer of %1 failed: the server does not have it (HTTP 404). / Играть с текущими текстурами / "
                                                "#ffacac icon / title fits")
                                     .arg(m_site.url("/texture.zip").toString());
-        QTest::newRow("set up") << "served" << 0 << 10 << QString();
-        QTest::newRow("download refused, Return plays with current textures") << "refused" << int(Qt::Key_Return) << 10 << refused;
-        QTest::newRow("download refused, Escape cancels") << "refused" << int(Qt::Key_Escape) << 6 << refused;
-        QTest::newRow("no address in this build, Return plays")
-            << "not pinned" << int(Qt::Key_Return) << 10
-            << "Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\nВ этой сборке не указан адрес набора текстур. / "
-               "Играть с текущими текстурами / #ffacac icon / title fits";
+        QTest::newRow("set up") << "served" << 0 << 10 << QString() << QByteArray("4\n");
+        QTest::newRow("download refused, Return plays with current textures") << "refused" << int(Qt::Key_Return) << 10 << refused
+                                                                               << QByteArray();
+        QTest::newRow("download refused, Escape cancels") << "refused" << int(Qt::Key_Escape) << 6 << refused << QByteArray();
+        QTest::newRow("no texture pack in this build") << "not pinned" << 0 << 10 << QString() << QByteArray("font only\n");
     }
 
     void resourcePacksComeBeforeTheLaunch()
@@ -1216,6 +1214,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, endState);
         QFETCH(QString, box);
+        QFETCH(QByteArray, marker);
         const QByteArray pinned = "not really a zip, but pinned";
         if (archive != "not pinned") {
             qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL", m_site.url("/texture.zip").toString().toUtf8());
@@ -1248,11 +1247,17 @@ private slots:
             if (state == VarnoWindow::InstallingPack)
                 QTimer::singleShot(0, this, [&] { primaryTexts << primaryText(); });
         });
+        QStringList messages;
+        connect(m_window->flow(), &VarnoFlow::messageChanged, this, [&messages](const QString &text) { messages << text; });
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(int(m_window->state()), endState, 20000);
         QCOMPARE(primaryTexts.value(0), archive == "refused" ? QStringLiteral("Скачиваем текстуры") : QStringLiteral("Подготавливаем ресурсы"));
+        if (archive == "not pinned")
+            QCOMPARE(messages.filter(QRegularExpression(QStringLiteral("текстур|Faithful"))), QStringList());
+        else if (archive == "served")
+            QVERIFY(messages.contains(QStringLiteral("Устанавливаем текстуры и шрифт.")));
         if (box.isEmpty()) {
-            QCOMPARE(TestFiles::read(QDir(game).filePath("config/torvella-resource-packs-v5")), QByteArray("4\n"));
+            QCOMPARE(TestFiles::read(QDir(game).filePath("config/torvella-resource-packs-v5")), marker);
             QVERIFY(boxes.isEmpty());
         } else {
             QCOMPARE(boxes, QStringList{box});

@@ -10,9 +10,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 #include "core/INISettingsObject.h"
@@ -219,9 +221,20 @@ private slots:
         QVERIFY(!QFile::exists(output("backup.zip")));
     }
 
-    // Aborting while the files are compressed keeps the zip of an earlier export as it was.
+    // Abort keeps the zip of an earlier export as it was, also when it is clicked after the
+    // worker has compressed the last file and before the new zip takes the older one's place.
+    // The test sets the order itself: it clicks as soon as the worker has taken its first file,
+    // some twenty megabytes before its end, and in the second row only once the worker is done,
+    // holding the interface thread so that the worker's end is not taken first.
+    void abortedExportKeepsTheOlderZip_data()
+    {
+        QTest::addColumn<bool>("workerDone");
+        QTest::newRow("while the files are compressed") << false;
+        QTest::newRow("once the zip is built, before it replaces the older one") << true;
+    }
     void abortedExportKeepsTheOlderZip()
     {
+        QFETCH(bool, workerDone);
         QVERIFY(TestFiles::write(output(), "an older export"));
         auto *random = QRandomGenerator::global();
         for (int i = 0; i < 300; ++i) {
@@ -229,26 +242,30 @@ private slots:
             random->fillRange(reinterpret_cast<quint32 *>(bulk.data()), bulk.size() / 4);
             QVERIFY(TestFiles::write(root(QStringLiteral("minecraft/bulk/%1.bin").arg(i)), bulk));
         }
+
         ExportInstanceDialog dialog(m_instance.get(), nullptr, m_icons.get());
         dialog.show();
         FileDialogAnswerer files(output());
         // QFileDialog asks whether to replace the older zip.
         ModalAnswerer boxes({QMessageBox::Yes});
         bool aborted = false;
-        QTimer abortWhenRunning;
-        connect(&abortWhenRunning, &QTimer::timeout, this, [&] {
+        std::function<void()> abortOnceShown = [&] {
             auto *progress = qobject_cast<ProgressDialog *>(QApplication::activeModalWidget());
+            QPushButton *abort = progress ? progress->findChild<QPushButton *>("skipButton") : nullptr;
             auto *bar = progress ? progress->findChild<QProgressBar *>() : nullptr;
-            if (aborted || !bar || bar->value() <= 0)
+            // Once the worker has taken its first file.
+            if (!abort || !abort->isVisible() || abort->text() != QStringLiteral("Abort") || !bar || bar->value() <= 0) {
+                QTimer::singleShot(0, this, abortOnceShown);
                 return;
-            for (QPushButton *button : progress->findChildren<QPushButton *>()) {
-                if (button->text() == "Abort" && button->isVisible()) {
-                    aborted = true;
-                    QTest::mouseClick(button, Qt::LeftButton);
-                }
             }
-        });
-        abortWhenRunning.start(1);
+            // Laid out and drawn, so that the click lands on the button.
+            QVERIFY(QTest::qWaitForWindowExposed(progress));
+            if (workerDone)
+                QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+            QTest::mouseClick(abort, Qt::LeftButton);
+            aborted = true;
+        };
+        QTimer::singleShot(0, this, abortOnceShown);
         press(dialog, QDialogButtonBox::Ok);
         QTRY_VERIFY(!dialog.isVisible());
         QVERIFY(aborted);
