@@ -3126,6 +3126,81 @@ Delete it permanently?</source>
     </message>
 </context>
 <context>
+    <name>ImportPage</name>
+    <message>
+        <source>This url isn&apos;t a valid modpack !</source>
+        <translation>По этому адресу нет подходящего модпака!</translation>
+    </message>
+    <message>
+        <source>The modpack %1 is blocked for third-parties! Please download it manually.</source>
+        <translation>Модпак %1 закрыт для сторонних программ! Скачайте его вручную.</translation>
+    </message>
+    <message>
+        <source>The modpack %1 is offered at an address that is not secure; it is not downloaded.</source>
+        <translation>Модпак %1 предлагается по незащищённому адресу; он не скачивается.</translation>
+    </message>
+    <message>
+        <source>Local file or link to a direct download:</source>
+        <translation>Локальный файл или прямая ссылка на загрузку:</translation>
+    </message>
+    <message>
+        <source>http://</source>
+        <translation>http://</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>The following file types are implemented (both for local files and URLs):</source>
+        <translation>Поддерживаются такие файлы (и локальные, и по ссылке):</translation>
+    </message>
+    <message>
+        <source>- CurseForge modpacks (ZIP / curseforge:// URL)</source>
+        <translation>— модпаки CurseForge (ZIP / ссылка curseforge://)</translation>
+    </message>
+    <message>
+        <source>- Modrinth modpacks (ZIP and mrpack)</source>
+        <translation>— модпаки Modrinth (ZIP и mrpack)</translation>
+    </message>
+    <message>
+        <source>- Quarn Launcher, Dravix or Ostrevo exported instances (ZIP)</source>
+        <translation>— экспортированные сборки Quarn Launcher, Dravix или Ostrevo (ZIP)</translation>
+    </message>
+    <message>
+        <source>- Technic modpacks (ZIP)</source>
+        <translation>— модпаки Technic (ZIP)</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>The modpack cannot be looked up: CurseForge is not available.</source>
+        <translation>Модпак нельзя найти: CurseForge недоступен.</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Прервать</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Supported files</source>
+        <translation>Поддерживаемые файлы</translation>
+    </message>
+    <message>
+        <source>Modrinth pack</source>
+        <translation>Модпак Modrinth</translation>
+    </message>
+    <message>
+        <source>Choose modpack</source>
+        <translation>Выберите модпак</translation>
+    </message>
+</context>
+<context>
     <name>ImportResourceDialog</name>
     <message>
         <source>Choose instance to import to</source>
@@ -4008,6 +4083,54 @@ You can change the Java version in the settings later.
     <message>
         <source>Reading %1 would inflate more than %2 bytes.</source>
         <translation>При чтении %1 распаковалось бы больше %2 байт.</translation>
+    </message>
+    <message>
+        <source>Extracting into %1 would write through a symbolic link</source>
+        <translation>Распаковка в %1 записывала бы через символьную ссылку</translation>
+    </message>
+    <message>
+        <source>Extracting %1 would replace the folder of that name</source>
+        <translation>Распаковка %1 заменила бы одноимённую папку</translation>
+    </message>
+    <message>
+        <source>Could not move %1 into place</source>
+        <translation>Не удалось переместить %1 на место</translation>
+    </message>
+    <message>
+        <source>Could not replace %1</source>
+        <translation>Не удалось заменить %1</translation>
+    </message>
+    <message>
+        <source>Could not create a folder to extract into beside %1</source>
+        <translation>Не удалось создать папку для распаковки рядом с %1</translation>
+    </message>
+    <message>
+        <source>Not enough free disk space to extract %1: its entries declare %2 (%3 bytes), but only %4 (%5 bytes) are free at %6.</source>
+        <translation>Недостаточно места на диске для распаковки %1: записям нужно %2 (%3 байт), а свободно только %4 (%5 байт) в %6.</translation>
+    </message>
+    <message>
+        <source>Nothing was extracted</source>
+        <translation>Ничего не распаковано</translation>
+    </message>
+    <message>
+        <source>Could not create the folder %1</source>
+        <translation>Не удалось создать папку %1</translation>
+    </message>
+    <message>
+        <source>Failed to enumerate files in archive</source>
+        <translation>Не удалось перечислить файлы архива</translation>
+    </message>
+    <message>
+        <source>Extracting %1 was cancelled, because it was effectively outside of the target path %2</source>
+        <translation>Распаковка %1 отменена: файл оказался бы за пределами целевой папки %2</translation>
+    </message>
+    <message>
+        <source>Failed to extract file %1 to %2</source>
+        <translation>Не удалось распаковать файл %1 в %2</translation>
+    </message>
+    <message>
+        <source>Failed to parse file %1</source>
+        <translation>Не удалось разобрать файл %1</translation>
     </message>
 </context>
 <context>
@@ -5912,6 +6035,220 @@ Make sure you also trust the URL.
     <message>
         <source>Select Global Data Packs Folder</source>
         <translation>Выберите общую папку наборов данных</translation>
+    </message>
+    <message>
+        <source>Open &amp;Global Settings</source>
+        <translation>Открыть &amp;общие настройки</translation>
+    </message>
+    <message>
+        <source>The settings here are overrides for global settings.</source>
+        <translation>Настройки здесь заменяют общие настройки.</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Java</source>
+        <translation>Java</translation>
+    </message>
+    <message>
+        <source>Tweaks</source>
+        <translation>Доработки</translation>
+    </message>
+    <message>
+        <source>Custom Commands</source>
+        <translation>Свои команды</translation>
+    </message>
+    <message>
+        <source>Environment Variables</source>
+        <translation>Переменные окружения</translation>
+    </message>
+    <message>
+        <source>Game &amp;Window</source>
+        <translation>&amp;Окно игры</translation>
+    </message>
+    <message>
+        <source>The base game only supports resolution. In order to simulate the maximized behavior the current implementation approximates the maximum display size.</source>
+        <translation>Сама игра поддерживает только разрешение. Чтобы изобразить развёрнутое окно, берётся примерный наибольший размер экрана.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; color:#f5c211;&quot;&gt;Warning&lt;/span&gt;&lt;span style=&quot; color:#f5c211;&quot;&gt;: The maximized option may not be fully supported on all Minecraft versions.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600; color:#f5c211;&quot;&gt;Внимание&lt;/span&gt;&lt;span style=&quot; color:#f5c211;&quot;&gt;: развёрнутое окно может поддерживаться не во всех версиях Minecraft.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Start Minecraft maximized</source>
+        <translation>Запускать Minecraft в развёрнутом окне</translation>
+    </message>
+    <message>
+        <source>&amp;Window Size:</source>
+        <translation>&amp;Размер окна:</translation>
+    </message>
+    <message>
+        <source>×</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>пикселей</translation>
+    </message>
+    <message>
+        <source>When the game window opens, hide the launcher</source>
+        <translation>Когда окно игры откроется, скрыть лаунчер</translation>
+    </message>
+    <message>
+        <source>When the game window closes, quit the launcher</source>
+        <translation>Когда окно игры закроется, выйти из лаунчера</translation>
+    </message>
+    <message>
+        <source>&amp;Console Window</source>
+        <translation>Окно &amp;консоли</translation>
+    </message>
+    <message>
+        <source>When the game is launched, show the console window</source>
+        <translation>При запуске игры показать окно консоли</translation>
+    </message>
+    <message>
+        <source>When the game crashes, show the console window</source>
+        <translation>При вылете игры показать окно консоли</translation>
+    </message>
+    <message>
+        <source>When the game quits, hide the console window</source>
+        <translation>При выходе из игры скрыть окно консоли</translation>
+    </message>
+    <message>
+        <source>&amp;Global Data Packs</source>
+        <translation>О&amp;бщие наборы данных</translation>
+    </message>
+    <message>
+        <source>Allows installing data packs across all worlds if an applicable mod is installed.
+It is most likely you will need to change the path - please refer to the mod&apos;s website.</source>
+        <translation>Позволяет ставить наборы данных сразу во все миры, если установлен подходящий мод.
+Скорее всего, путь придётся изменить — смотрите сайт мода.</translation>
+    </message>
+    <message>
+        <source>Folder Path</source>
+        <translation>Путь к папке</translation>
+    </message>
+    <message>
+        <source>datapacks</source>
+        <translation>datapacks</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Game &amp;Time</source>
+        <translation>&amp;Время игры</translation>
+    </message>
+    <message>
+        <source>Show time spent &amp;playing instances</source>
+        <translation>Показывать время &amp;игры в сборках</translation>
+    </message>
+    <message>
+        <source>&amp;Record time spent playing instances</source>
+        <translation>&amp;Учитывать время игры в сборках</translation>
+    </message>
+    <message>
+        <source>Show the &amp;total time played across instances</source>
+        <translation>Показывать &amp;общее время игры во всех сборках</translation>
+    </message>
+    <message>
+        <source>Always show durations in &amp;hours</source>
+        <translation>Всегда показывать длительность в &amp;часах</translation>
+    </message>
+    <message>
+        <source>Override &amp;Default Account</source>
+        <translation>Другая учётная запись &amp;по умолчанию</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Учётная запись:</translation>
+    </message>
+    <message>
+        <source>Enable Auto-&amp;join</source>
+        <translation>&amp;Автовход</translation>
+    </message>
+    <message>
+        <source>Singleplayer world:</source>
+        <translation>Одиночный мир:</translation>
+    </message>
+    <message>
+        <source>Server address:</source>
+        <translation>Адрес сервера:</translation>
+    </message>
+    <message>
+        <source>Override Mod Download &amp;Loaders</source>
+        <translation>Свои &amp;загрузчики для скачивания модов</translation>
+    </message>
+    <message>
+        <source>&amp;Legacy Tweaks</source>
+        <translation>&amp;Старые доработки</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Emulates usages of old online services which are no longer operating.&lt;/p&gt;&lt;p&gt;Current fixes include: skin and online mode support.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Подменяет старые сетевые службы, которые больше не работают.&lt;/p&gt;&lt;p&gt;Сейчас исправляются скины и сетевой режим.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Enable online fixes (experimental)</source>
+        <translation>Включить сетевые исправления (экспериментально)</translation>
+    </message>
+    <message>
+        <source>&amp;Native Libraries</source>
+        <translation>&amp;Нативные библиотеки</translation>
+    </message>
+    <message>
+        <source>&amp;GLFW library path:</source>
+        <translation>Путь к библиотеке &amp;GLFW:</translation>
+    </message>
+    <message>
+        <source>&amp;OpenAL library path:</source>
+        <translation>Путь к библиотеке &amp;OpenAL:</translation>
+    </message>
+    <message>
+        <source>Use system installation of GLFW</source>
+        <translation>Системная установка GLFW</translation>
+    </message>
+    <message>
+        <source>Use system installation of OpenAL</source>
+        <translation>Системная установка OpenAL</translation>
+    </message>
+    <message>
+        <source>&amp;Performance</source>
+        <translation>&amp;Производительность</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Enable Feral Interactive&apos;s GameMode, to potentially improve gaming performance.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Включить GameMode от Feral Interactive, чтобы, возможно, повысить производительность в игре.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Enable Feral GameMode</source>
+        <translation>Включить Feral GameMode</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Enable MangoHud&apos;s advanced performance overlay.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Включить расширенный оверлей производительности MangoHud.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Enable MangoHud</source>
+        <translation>Включить MangoHud</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Use the discrete GPU instead of the primary GPU.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Использовать дискретную видеокарту вместо основной.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Use discrete GPU</source>
+        <translation>Дискретная видеокарта</translation>
+    </message>
+    <message>
+        <source>Use Zink, a Mesa OpenGL driver that implements OpenGL on top of Vulkan. Performance may vary depending on the situation. Note: If no suitable Vulkan driver is found, software rendering will be used.</source>
+        <translation>Использовать Zink — драйвер OpenGL из Mesa, работающий поверх Vulkan. Производительность зависит от ситуации. Примечание: если подходящего драйвера Vulkan нет, будет программная отрисовка.</translation>
+    </message>
+    <message>
+        <source>Use Zink</source>
+        <translation>Использовать Zink</translation>
     </message>
 </context>
 <context>
@@ -7835,6 +8172,34 @@ Error message: %3</source>
     <message>
         <source>Quillet (drawn by Orlathe)</source>
         <translation>Quillet (рисунок Orlathe)</translation>
+    </message>
+    <message>
+        <source>The component&apos;s uid is not valid.</source>
+        <translation>Недопустимый uid компонента.</translation>
+    </message>
+    <message>
+        <source>No compatible version of %1 found for %2 %3</source>
+        <translation>Не найдена совместимая версия %1 для %2 %3</translation>
+    </message>
+    <message>
+        <source>%1 is missing requirement %2 %3</source>
+        <translation>%1 не хватает требуемого %2 %3</translation>
+    </message>
+    <message>
+        <source>%1, a dependency of this component, has reported issues</source>
+        <translation>У зависимости этого компонента, %1, есть проблемы</translation>
+    </message>
+    <message>
+        <source>%1, a dependency of this component, is not the required version %2</source>
+        <translation>Зависимость этого компонента, %1, не требуемой версии %2</translation>
+    </message>
+    <message>
+        <source>%1, a dependency of this component, is not the suggested version %2</source>
+        <translation>Зависимость этого компонента, %1, не рекомендуемой версии %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2 are known to not work together. It is recommended to remove one of them.</source>
+        <translation>%1 и %2 не работают вместе. Рекомендуется убрать один из них.</translation>
     </message>
 </context>
 <context>
