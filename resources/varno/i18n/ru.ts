@@ -2458,6 +2458,73 @@ Are you sure you want to do this?</source>
     </message>
 </context>
 <context>
+    <name>FS</name>
+    <message>
+        <source>permission denied</source>
+        <translation>нет прав доступа</translation>
+    </message>
+    <message>
+        <source>the file or its folder does not exist</source>
+        <translation>файла или его папки не существует</translation>
+    </message>
+    <message>
+        <source>there is no space left on the disk</source>
+        <translation>на диске не осталось места</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>диск доступен только для чтения</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>это папка</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>часть пути — не папка</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>слишком длинное имя</translation>
+    </message>
+    <message>
+        <source>too many files are open</source>
+        <translation>открыто слишком много файлов</translation>
+    </message>
+    <message>
+        <source>the disk reported a read or write error</source>
+        <translation>диск сообщил об ошибке чтения или записи</translation>
+    </message>
+    <message>
+        <source>the file would be larger than the system allows</source>
+        <translation>файл стал бы больше, чем разрешает система</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open %1 for writing: %2</source>
+        <translation>Не удалось открыть %1 для записи: %2</translation>
+    </message>
+    <message>
+        <source>Error writing data to %1: %2</source>
+        <translation>Ошибка записи данных в %1: %2</translation>
+    </message>
+    <message>
+        <source>Error while committing data to %1: %2</source>
+        <translation>Ошибка при сохранении данных в %1: %2</translation>
+    </message>
+    <message>
+        <source>Unable to open %1 for reading: %2</source>
+        <translation>Не удалось открыть %1 для чтения: %2</translation>
+    </message>
+    <message>
+        <source>Error reading data from %1: %2</source>
+        <translation>Ошибка чтения данных из %1: %2</translation>
+    </message>
+    <message>
+        <source>Unable to create folder %1 (%2): %3</source>
+        <translation>Не удалось создать папку %1 (%2): %3</translation>
+    </message>
+</context>
+<context>
     <name>FTB::PackInstallTask</name>
     <message>
         <source>Getting the manifest...</source>
@@ -4064,6 +4131,125 @@ You can change the Java version in the settings later.
     <message>
         <source>The specified Java binary returned unexpected results:&lt;br /&gt;</source>
         <translation>Указанная Java вернула неожиданный результат:&lt;br /&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Json</name>
+    <message>
+        <source>an object is not closed with }</source>
+        <translation>объект не закрыт скобкой }</translation>
+    </message>
+    <message>
+        <source>a colon is missing after a name</source>
+        <translation>после имени нет двоеточия</translation>
+    </message>
+    <message>
+        <source>a list is not closed with ]</source>
+        <translation>список не закрыт скобкой ]</translation>
+    </message>
+    <message>
+        <source>a comma is missing between two values</source>
+        <translation>между двумя значениями нет запятой</translation>
+    </message>
+    <message>
+        <source>a value is not valid</source>
+        <translation>недопустимое значение</translation>
+    </message>
+    <message>
+        <source>the text ends in the middle of a number</source>
+        <translation>текст обрывается посреди числа</translation>
+    </message>
+    <message>
+        <source>a number is not valid</source>
+        <translation>недопустимое число</translation>
+    </message>
+    <message>
+        <source>a text holds an invalid escape sequence</source>
+        <translation>в строке недопустимая escape-последовательность</translation>
+    </message>
+    <message>
+        <source>a text is not valid UTF-8</source>
+        <translation>строка не в кодировке UTF-8</translation>
+    </message>
+    <message>
+        <source>a text is not closed with a quotation mark</source>
+        <translation>строка не закрыта кавычкой</translation>
+    </message>
+    <message>
+        <source>an object was expected</source>
+        <translation>ожидался объект</translation>
+    </message>
+    <message>
+        <source>it is nested too deeply</source>
+        <translation>слишком глубокая вложенность</translation>
+    </message>
+    <message>
+        <source>it is too large</source>
+        <translation>слишком большой объём</translation>
+    </message>
+    <message>
+        <source>more text follows the end of the data</source>
+        <translation>после конца данных есть ещё текст</translation>
+    </message>
+    <message>
+        <source>The document</source>
+        <translation>Документ</translation>
+    </message>
+    <message>
+        <source>%1 is in the binary form of JSON, which is no longer read.</source>
+        <translation>%1: это двоичная форма JSON, которая больше не читается.</translation>
+    </message>
+    <message>
+        <source>%1 is not valid JSON: %2 (line %3, column %4).</source>
+        <translation>%1: ошибка в записи JSON — %2 (строка %3, столбец %4).</translation>
+    </message>
+    <message>
+        <source>%1 is not an object</source>
+        <translation>%1 — не объект</translation>
+    </message>
+    <message>
+        <source>%1 is not an array</source>
+        <translation>%1 — не список</translation>
+    </message>
+    <message>
+        <source>%1 is not a string</source>
+        <translation>%1 — не строка</translation>
+    </message>
+    <message>
+        <source>%1 is not a bool</source>
+        <translation>%1 — не логическое значение</translation>
+    </message>
+    <message>
+        <source>%1 is not a double</source>
+        <translation>%1 — не число</translation>
+    </message>
+    <message>
+        <source>%1 is not an integer</source>
+        <translation>%1 — не целое число</translation>
+    </message>
+    <message>
+        <source>%1 is null or undefined</source>
+        <translation>%1 — пустое или не задано</translation>
+    </message>
+    <message>
+        <source>%1 is not a ISO formatted date/time value</source>
+        <translation>%1 — не дата и время в формате ISO</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid UUID</source>
+        <translation>%1 — не допустимый UUID</translation>
+    </message>
+    <message>
+        <source>%1 is not a correctly formatted URL</source>
+        <translation>%1 — не правильно записанный адрес</translation>
+    </message>
+    <message>
+        <source>%1 is not encodable as Latin1</source>
+        <translation>%1 нельзя записать в Latin1</translation>
+    </message>
+    <message>
+        <source>%1s parent does not contain %1</source>
+        <translation>В родительском объекте нет %1</translation>
     </message>
 </context>
 <context>
