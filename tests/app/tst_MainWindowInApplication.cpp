@@ -75,7 +75,7 @@ private slots:
         QTest::keySequence(editor, QKeySequence::SelectAll);
         QTest::keyClicks(editor, QStringLiteral("Renamed"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(asked, QStringLiteral("Rename instance folder"));
+        QTRY_COMPARE(asked, QCoreApplication::translate("QObject", "Rename instance folder"));
         QTRY_VERIFY(instances->getInstanceById(QStringLiteral("Renamed")));
         QVERIFY(QDir(QStringLiteral("instances")).exists(QStringLiteral("Renamed")));
         UiShots::save(m_window.get(), QStringLiteral("mainwindow"), QStringLiteral("in-application"));
