@@ -357,6 +357,31 @@ private slots:
         UiShots::save(&window, QStringLiteral("themes"), QStringLiteral("russian-checked-english"));
     }
 
+    // Another language replaces both of Russian's translators: German pages get Qt's German
+    // buttons and no Russian text stays behind, and going back to Russian leaves no German.
+    void switchingLanguagesReplacesBothTranslators()
+    {
+        const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!QFile::exists(qtTranslations + QStringLiteral("/qtbase_de.qm")))
+            QSKIP("Qt's German translation is not installed (Debian package qt6-translations-l10n)");
+        TranslationsFixture f;
+        QVERIFY(f.writeFile(QStringLiteral("index_v2.json"), f.index({{"de", f.language("de.qm", "d")}})));
+        QVERIFY(f.writeFile(QStringLiteral("kvl_de.qm"), f.qm("PageDialog", "Help", "Hilfe")));
+        auto model = f.makeModel();
+        model->setQtTranslationsPath(qtTranslations);
+        const auto shown = [] {
+            return QStringList{QCoreApplication::translate("PageDialog", "Help"), QCoreApplication::translate("QPlatformTheme", "&Yes"),
+                               QCoreApplication::translate("LaunchController", "Kill Minecraft?")};
+        };
+        QVERIFY(model->selectLanguage(QStringLiteral("ru")));
+        QCOMPARE(shown(), (QStringList{QStringLiteral("Справка"), QStringLiteral("&Да"), QStringLiteral("Принудительно закрыть Minecraft?")}));
+        QVERIFY(model->selectLanguage(QStringLiteral("de")));
+        // The text the German file lacks is English, not the Russian of the language before.
+        QCOMPARE(shown(), (QStringList{QStringLiteral("Hilfe"), QStringLiteral("&Ja"), QStringLiteral("Kill Minecraft?")}));
+        QVERIFY(model->selectLanguage(QStringLiteral("ru")));
+        QCOMPARE(shown(), (QStringList{QStringLiteral("Справка"), QStringLiteral("&Да"), QStringLiteral("Принудительно закрыть Minecraft?")}));
+    }
+
     // A question as the player sees it in Russian, with Qt's own buttons from the bundled texts.
     void messageBox()
     {

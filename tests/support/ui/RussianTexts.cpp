@@ -93,10 +93,11 @@ QStringList &names()
     return list;
 }
 
-QString plain(const QString &text)
+// The text as it reads on the screen; only controls turn "&x" into an underlined x.
+QString plain(const QString &text, bool accelerators)
 {
     QString shown = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
-    return withoutAccelerators(shown).trimmed();
+    return (accelerators ? withoutAccelerators(shown) : shown).trimmed();
 }
 
 bool readsAsRussian(const QString &text)
@@ -129,9 +130,9 @@ bool readsAsRussian(const QString &text)
     return std::all_of(words.cbegin(), words.cend(), [&](const QString &w) { return kept.words.contains(w); });
 }
 
-void check(QStringList &found, const QString &what, const QString &text)
+void check(QStringList &found, const QString &what, const QString &text, bool accelerators = false)
 {
-    const QString shown = plain(text);
+    const QString shown = plain(text, accelerators);
     if (!readsAsRussian(shown))
         found << what + QStringLiteral(": ") + shown;
 }
@@ -174,14 +175,14 @@ QStringList untranslated(QWidget *root)
         const QString name = nameOf(widget);
         check(found, name + QStringLiteral(" tool tip"), widget->toolTip());
         if (auto *label = qobject_cast<QLabel *>(widget)) {
-            check(found, name, label->text());
+            check(found, name, label->text(), true);
         } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-            check(found, name, button->text());
+            check(found, name, button->text(), true);
         } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
-            check(found, name, group->title());
+            check(found, name, group->title(), true);
         } else if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
             for (int i = 0; i < tabs->count(); ++i) {
-                check(found, name + QStringLiteral(" tab"), tabs->tabText(i));
+                check(found, name + QStringLiteral(" tab"), tabs->tabText(i), true);
                 check(found, name + QStringLiteral(" tab tool tip"), tabs->tabToolTip(i));
             }
         } else if (auto *header = qobject_cast<QHeaderView *>(widget)) {
@@ -197,7 +198,7 @@ QStringList untranslated(QWidget *root)
             check(found, name + QStringLiteral(" placeholder"), edit->placeholderText());
         } else if (auto *menus = qobject_cast<QMenuBar *>(widget)) {
             for (const QAction *action : menus->actions())
-                check(found, name + QStringLiteral(" menu"), action->text());
+                check(found, name + QStringLiteral(" menu"), action->text(), true);
         } else if (widget->inherits("PageView")) {
             // The page names of a page dialog; the rows of other lists are the player's things.
             const QAbstractItemModel *pages = static_cast<QListView *>(widget)->model();
