@@ -159,6 +159,37 @@ private slots:
         QVERIFY(QFile::exists(QStringLiteral(":/varno/i18n/qt-ru.po")));
     }
 
+    // The texts a player met in English in the game console's window, the settings dialog and
+    // the rename question, as the compiled translation gives them.
+    void texts_data()
+    {
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("version page") << QByteArray("VersionPage") << QByteArray("Version") << QStringLiteral("Версия");
+        QTest::newRow("mods page") << QByteArray("ModFolderPage") << QByteArray("Mods") << QStringLiteral("Моды");
+        QTest::newRow("resource packs page") << QByteArray("ResourcePackPage") << QByteArray("Resource Packs") << QStringLiteral("Наборы ресурсов");
+        QTest::newRow("worlds page") << QByteArray("WorldListPage") << QByteArray("Worlds") << QStringLiteral("Миры");
+        QTest::newRow("servers page") << QByteArray("ServersPage") << QByteArray("Servers") << QStringLiteral("Серверы");
+        QTest::newRow("screenshots page") << QByteArray("ScreenshotsPage") << QByteArray("Screenshots") << QStringLiteral("Снимки экрана");
+        QTest::newRow("settings form") << QByteArray("MinecraftSettingsWidget") << QByteArray("Game &Window") << QStringLiteral("&Окно игры");
+        QTest::newRow("launcher page") << QByteArray("LauncherPage") << QByteArray("User Interface") << QStringLiteral("Интерфейс");
+        QTest::newRow("rename question") << QByteArray("QObject") << QByteArray("Rename instance folder")
+                                         << QStringLiteral("Переименование папки сборки");
+        QTest::newRow("account state") << QByteArray("AccountData") << QByteArray("Ready") << QStringLiteral("Готова");
+        QTest::newRow("main window action") << QByteArray("MainWindow") << QByteArray("Add Instanc&e...") << QStringLiteral("Добавить с&борку...");
+    }
+    void texts()
+    {
+        QFETCH(QByteArray, context);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, russian);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/varno/i18n/ru.qm")));
+        const char *comment = context == "AccountData" ? "Account status" : nullptr;
+        QCOMPARE(translator.translate(context.constData(), source.constData(), comment), russian);
+    }
+
     // The progress dialog's line over several tasks, with the count in its plural form.
     void progressDialogTaskLines_data()
     {

@@ -88,8 +88,10 @@ const KeptTexts &keptTexts()
 
 QStringList &names()
 {
-    // The program's own names come first: its window titles carry them.
-    static QStringList list{BuildConfig.productDisplayName, BuildConfig.applicationName};
+    // The program's own names: its window titles carry them. Beside them the page names that
+    // stay as they are in every language.
+    static QStringList list{BuildConfig.productDisplayName, BuildConfig.applicationName, QStringLiteral("FTB Legacy"),
+                            QStringLiteral("ATLauncher"), QStringLiteral("Technic")};
     return list;
 }
 
