@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>&amp;Microsoft Authentication</source>
-        <translation>&amp;Вход через Microsoft</translation>
+        <translation>Вход через &amp;Microsoft</translation>
     </message>
     <message>
         <source>Note: you probably don&apos;t need to set this if logging in via Microsoft Authentication already works.</source>
@@ -1546,7 +1546,7 @@ Check that the system&apos;s keyring is unlocked, then apply the settings again.
     </message>
     <message>
         <source>&amp;Wrapper Command</source>
-        <translation>Команда-&amp;обёртка</translation>
+        <translation>Команда-обёр&amp;тка</translation>
     </message>
     <message>
         <source>P&amp;ost-exit Command</source>
@@ -1860,7 +1860,7 @@ This instance cannot be launched because some libraries are missing or have not 
     </message>
     <message>
         <source>&amp;Clear</source>
-        <translation>&amp;Очистить</translation>
+        <translation>О&amp;чистить</translation>
     </message>
     <message>
         <source>Name</source>
@@ -1968,7 +1968,7 @@ This instance cannot be launched because some libraries are missing or have not 
     </message>
     <message>
         <source>&amp;Mark disabled files as optional</source>
-        <translation>&amp;Отметить отключённые файлы как необязательные</translation>
+        <translation>Отметить от&amp;ключённые файлы как необязательные</translation>
     </message>
     <message>
         <source>CurseForge pack</source>
@@ -2195,7 +2195,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Check for &amp;Updates</source>
-        <translation>Проверить &amp;обновления</translation>
+        <translation>Проверить о&amp;бновления</translation>
     </message>
     <message>
         <source>Try to check or update all selected resources (all resources if none are selected).</source>
@@ -3527,7 +3527,7 @@ Delete it permanently?</source>
     </message>
     <message>
         <source>&amp;Kill</source>
-        <translation>&amp;Завершить</translation>
+        <translation>За&amp;вершить</translation>
     </message>
     <message>
         <source>Kill the running instance</source>
@@ -3904,7 +3904,7 @@ Are you sure?</source>
     </message>
     <message>
         <source>Memor&amp;y</source>
-        <translation>&amp;Память</translation>
+        <translation>Пам&amp;ять</translation>
     </message>
     <message>
         <source>M&amp;inimum Memory Usage:</source>
@@ -3952,7 +3952,7 @@ Are you sure?</source>
     </message>
     <message>
         <source>Java Argumen&amp;ts</source>
-        <translation>&amp;Аргументы Java</translation>
+        <translation>Аргумен&amp;ты Java</translation>
     </message>
     <message>
         <source>Find Java executable</source>
@@ -4593,7 +4593,7 @@ You may have to fix your mods because the game is still logging to files and lik
     </message>
     <message>
         <source>&amp;Replace toolbar with menubar</source>
-        <translation>&amp;Меню вместо панели инструментов</translation>
+        <translation>Мен&amp;ю вместо панели инструментов</translation>
     </message>
     <message>
         <source>The menubar is more friendly for keyboard-driven interaction.</source>
@@ -4653,7 +4653,7 @@ You may have to fix your mods because the game is still logging to files and lik
     </message>
     <message>
         <source>&amp;Downloads:</source>
-        <translation>&amp;Загрузки:</translation>
+        <translation>Загр&amp;узки:</translation>
     </message>
     <message>
         <source>Browse</source>
@@ -4669,7 +4669,7 @@ You may have to fix your mods because the game is still logging to files and lik
     </message>
     <message>
         <source>Check &amp;subfolders for blocked mods</source>
-        <translation>Искать заблокированные моды в &amp;подпапках</translation>
+        <translation>Искать заблокированные моды во &amp;вложенных папках</translation>
     </message>
     <message>
         <source>When enabled, in addition to the downloads folder, its sub folders will also be searched when looking for resources (e.g. when looking for blocked mods on CurseForge).</source>
@@ -4725,7 +4725,7 @@ You may have to fix your mods because the game is still logging to files and lik
     </message>
     <message>
         <source>Log History &amp;Limit:</source>
-        <translation>&amp;Предел истории журнала:</translation>
+        <translation>П&amp;редел истории журнала:</translation>
     </message>
     <message>
         <source> lines</source>
@@ -6159,7 +6159,7 @@ Make sure you also trust the URL.
     </message>
     <message>
         <source>&amp;No Profiler</source>
-        <translation>&amp;Без профилировщика</translation>
+        <translation>Без про&amp;филировщика</translation>
     </message>
 </context>
 <context>
@@ -6224,7 +6224,7 @@ Make sure you also trust the URL.
     </message>
     <message>
         <source>Open &amp;Global Settings</source>
-        <translation>Открыть &amp;общие настройки</translation>
+        <translation>Открыть общие на&amp;стройки</translation>
     </message>
     <message>
         <source>The settings here are overrides for global settings.</source>
@@ -6338,7 +6338,7 @@ It is most likely you will need to change the path - please refer to the mod&apo
     </message>
     <message>
         <source>Show the &amp;total time played across instances</source>
-        <translation>Показывать &amp;общее время игры во всех сборках</translation>
+        <translation>Показывать общее &amp;время игры во всех сборках</translation>
     </message>
     <message>
         <source>Always show durations in &amp;hours</source>
@@ -6346,7 +6346,7 @@ It is most likely you will need to change the path - please refer to the mod&apo
     </message>
     <message>
         <source>Override &amp;Default Account</source>
-        <translation>Другая учётная запись &amp;по умолчанию</translation>
+        <translation>Другая учётная запись по умол&amp;чанию</translation>
     </message>
     <message>
         <source>Account:</source>
