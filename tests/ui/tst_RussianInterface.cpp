@@ -177,6 +177,7 @@ private slots:
         QTest::newRow("rename question") << QByteArray("QObject") << QByteArray("Rename instance folder")
                                          << QStringLiteral("Переименование папки сборки");
         QTest::newRow("account state") << QByteArray("AccountData") << QByteArray("Ready") << QStringLiteral("Готова");
+        QTest::newRow("size unit") << QByteArray("StringUtils") << QByteArray("MiB") << QStringLiteral("МиБ");
         QTest::newRow("main window action") << QByteArray("MainWindow") << QByteArray("Add Instanc&e...") << QStringLiteral("Добавить с&борку...");
     }
     void texts()
