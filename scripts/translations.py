@@ -163,9 +163,9 @@ def dump(size):
         write(tree)
         update(quiet=True)
     os.makedirs(CHUNKS, exist_ok=True)
+    # Answers belong to the chunks they were written for: a new dump numbers the texts afresh.
     for old in glob.glob(os.path.join(CHUNKS, "chunk-*.json")):
-        if not old.endswith(".ru.json"):
-            os.remove(old)
+        os.remove(old)
     ordered = list(entries.values())
     for start in range(0, len(ordered), size):
         chunk = []
