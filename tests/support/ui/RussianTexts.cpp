@@ -111,6 +111,8 @@ bool readsAsRussian(const QString &text)
         if (whole.match(text).hasMatch())
             return true;
     }
+    if (kept.words.contains(text))
+        return true;
     if (kept.sources.contains(text))
         return false;
     QString rest = text;
