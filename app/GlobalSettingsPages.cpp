@@ -1,6 +1,6 @@
 #include "GlobalSettingsPages.h"
 
-#include "ui/pages/GenericPageProvider.h"
+#include "ui/pageframework/GenericPageProvider.h"
 #include "ui/pages/global/APIPage.h"
 #include "ui/pages/global/AccountListPage.h"
 #include "ui/pages/global/AppearancePage.h"

@@ -1,5 +1,5 @@
-// The main window's instance grid over 200 instances in 4 groups and 2,000 in 40, both with
-// about 50 tiles a group: a full layout, a full paint of the viewport, one scroll step with its
+// The main window's instance grid over 200 instances in 4 groups, 2,000 in 40 and 20,000 in
+// 400, all with about 50 tiles a group: a full layout, a full paint of the viewport, one scroll step with its
 // repaint, and `indexAt` for 10,000 points of the viewport. The same proxy and tile delegate
 // under a QListView in icon mode, measured in the same run, is the yardstick. Per-instance
 // figures at both sizes show the growth: a layout should cost the same per instance at both,
@@ -113,7 +113,7 @@ int main(int argc, char **argv)
         Figures grid;
         Figures reference;
     };
-    std::array<Size, 2> sizes{Size{200, 4, {}, {}}, Size{2000, 40, {}, {}}};
+    std::array<Size, 3> sizes{Size{200, 4, {}, {}}, Size{2000, 40, {}, {}}, Size{20000, 400, {}, {}}};
     for (Size &size : sizes) {
         InstanceGridFixture &fixture = size.fixture;
         fixture.setUp();
@@ -169,6 +169,11 @@ int main(int argc, char **argv)
     // Per instance at 2,000 against per instance at 200: 1 is linear, below 1 is a cost that
     // follows what is on screen rather than what is in the list.
     const auto growth = [](double at2000, double at200) { return at2000 / 2000.0 / (at200 / 200.0); };
+    // The same from 2,000 to 20,000 instances, where a walk over the groups would show: a hit
+    // test that searches them costs about the same for each point at both sizes.
+    const Figures &grid20000 = sizes[2].grid;
+    const Figures &list20000 = sizes[2].reference;
+    const auto growthTo20000 = [](double at20000, double at2000) { return at20000 / 20000.0 / (at2000 / 2000.0); };
     Bench::print("instancegrid_layout_growth", growth(grid.layoutMs, grid200.layoutMs), "x");
     Bench::print("instancegrid_full_paint_growth", growth(grid.paintMs, grid200.paintMs), "x");
     Bench::print("instancegrid_scroll_step_growth", growth(grid.scrollMs, grid200.scrollMs), "x");
@@ -179,5 +184,8 @@ int main(int argc, char **argv)
     Bench::print("instancegrid_full_paint_ratio_listview", grid.paintMs / reference.paintMs, "x");
     Bench::print("instancegrid_scroll_step_ratio_listview", grid.scrollMs / reference.scrollMs, "x");
     Bench::print("instancegrid_indexat_ratio_listview", grid.indexAtMs / reference.indexAtMs, "x");
+    Bench::print("instancegrid_indexat_growth_20000", growthTo20000(grid20000.indexAtMs, grid.indexAtMs), "x");
+    Bench::print("instancegrid_listview_indexat_growth_20000", growthTo20000(list20000.indexAtMs, reference.indexAtMs), "x");
+    Bench::print("instancegrid_indexat_ratio_listview_20000", grid20000.indexAtMs / list20000.indexAtMs, "x");
     return 0;
 }

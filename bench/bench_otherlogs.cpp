@@ -13,7 +13,7 @@
 #include "core/GZip.h"
 #include "core/GlobalSettingKeys.h"
 #include "core/INISettingsObject.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/OtherLogsPage.h"
 #include "ui/widgets/LogView.h"
 

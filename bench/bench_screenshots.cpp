@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "BenchUtil.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/ScreenshotsPage.h"
 
 namespace {
@@ -141,6 +141,11 @@ int main(int argc, char **argv)
     std::printf("screenshots_page_thumbnails: %d files\n", page.thumbnails);
     std::printf("screenshots_page_all_thumbnails: %.0f ms\n", page.allMs);
     std::printf("screenshots_page_longest_stall: %.1f ms\n", page.worstStallMs);
+    // A page that did not end every thumbnail measured its time-out, not its work: no ratio.
+    if (page.thumbnails != shots) {
+        std::printf("screenshots_page: %d of %d thumbnails never ended; no ratio\n", shots - page.thumbnails, shots);
+        return 1;
+    }
 
     const QString out = dir.filePath(QStringLiteral("thumbnails"));
     QDir().mkpath(out);
@@ -156,9 +161,9 @@ int main(int argc, char **argv)
     const int made = int(QDir(out).entryList(QDir::Files).size());
     if (!toolRan || made != shots) {
         std::printf("screenshots_imagemagick: missing (install imagemagick)\n");
-        return page.thumbnails == shots ? 0 : 1;
+        return 0;
     }
     std::printf("screenshots_imagemagick_thumbnails: %.0f ms\n", toolMs);
     std::printf("screenshots_ratio_imagemagick: %.2f x\n", page.allMs / toolMs);
-    return page.thumbnails == shots ? 0 : 1;
+    return 0;
 }

@@ -79,7 +79,7 @@ void FilterModel::startThumbnail(const QString &path)
     m_thumbnailingPool.start(job);
 }
 
-void FilterModel::thumbnailReady(const QString &path)
+void FilterModel::announceDecoration(const QString &path)
 {
     // Only the row whose picture is new changes; a layout change of the whole model would lay
     // out every item again for each thumbnail, and without its announcement breaks the views.
@@ -91,9 +91,19 @@ void FilterModel::thumbnailReady(const QString &path)
         emit dataChanged(row, row, {Qt::DecorationRole});
 }
 
+void FilterModel::thumbnailReady(const QString &path)
+{
+    announceDecoration(path);
+}
+
 void FilterModel::thumbnailFailed(const QString &path)
 {
+    // A picture stored meanwhile (by a job the file's change started) stays what the row shows.
+    if (!m_thumbnailCache->needsRefresh(path))
+        return;
     m_failed.insert(path);
+    // The row ends with the placeholder: told like a picture, so a view waiting for it knows.
+    announceDecoration(path);
 }
 
 void FilterModel::fileChanged(const QString &path)

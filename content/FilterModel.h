@@ -41,6 +41,7 @@ private slots:
 
 private:
     void startThumbnail(const QString &path);
+    void announceDecoration(const QString &path);
 
     std::shared_ptr<ThumbnailCache> m_thumbnailCache;
     QThreadPool m_thumbnailingPool;

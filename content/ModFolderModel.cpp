@@ -1,12 +1,15 @@
 #include "ModFolderModel.h"
 
 #include "LocalModParseTask.h"
+#include "core/Seam.h"
 
 #include <QBrush>
 #include <QFileInfo>
 #include <QSize>
 
 namespace {
+
+Seam<ModFolderModel::RelatedChangesQuestion> relatedChangesQuestion("ModFolderModel::relatedChangesQuestion");
 
 // The metadata readers, unless a caller put something else in their place.
 Task *readMetadata(int ticket, ResourceType type, const QFileInfo &file, QSharedPointer<ModDetails> result)
@@ -302,6 +305,11 @@ QModelIndexList ModFolderModel::getAffectedMods(const QModelIndexList &indexes, 
     return indexesOf(collectMods(start, m_requiredBy, seen, false));
 }
 
+void ModFolderModel::setRelatedChangesAsker(RelatedChangesQuestion question)
+{
+    relatedChangesQuestion.install(std::move(question));
+}
+
 bool ModFolderModel::setResourceEnabled(const QModelIndexList &indexes, EnableAction action)
 {
     if (indexes.isEmpty())
@@ -317,9 +325,8 @@ bool ModFolderModel::setResourceEnabled(const QModelIndexList &indexes, EnableAc
     const QSet<Mod *> requiredToDisable = collectMods(toDisable, m_requiredBy, seen, false);
 
     if (!requiredToEnable.isEmpty() || !requiredToDisable.isEmpty()) {
-        const RelatedChangesAnswer answer =
-            m_askRelated ? m_askRelated(int(requiredToEnable.size()), int(requiredToDisable.size()))
-                         : RelatedChangesAnswer::No;
+        const RelatedChangesQuestion &ask = m_askRelated ? m_askRelated : relatedChangesQuestion.get();
+        const RelatedChangesAnswer answer = ask ? ask(int(requiredToEnable.size()), int(requiredToDisable.size())) : RelatedChangesAnswer::No;
         if (answer == RelatedChangesAnswer::Cancel)
             return false;
         if (answer == RelatedChangesAnswer::Yes) {

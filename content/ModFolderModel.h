@@ -29,6 +29,10 @@ public:
 
     // An empty factory puts the metadata readers back.
     static void setParseTaskFactory(ParseTaskFactory factory);
+    // The interface puts the question to the player for every mod folder; without it only the
+    // selection changes.
+    static void setRelatedChangesAsker(RelatedChangesQuestion question);
+    // Asks this model's related changes instead of the interface's question.
     void setRelatedChangesQuestion(RelatedChangesQuestion question) { m_askRelated = std::move(question); }
 
     QString id() const override { return QStringLiteral("mods"); }

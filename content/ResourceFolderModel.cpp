@@ -20,10 +20,13 @@
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
 #include "core/GlobalSettingKeys.h"
+#include "core/Seam.h"
 #include "core/SequentialTask.h"
 #include "core/SettingsObject.h"
 
 namespace {
+
+Seam<ResourceFolderModel::ToggleWhileRunningQuestion> toggleWhileRunningQuestion("ResourceFolderModel::toggleWhileRunningQuestion");
 
 // Copies `source` beside `target` under a hidden temporary name (hidden entries are not
 // listed), then renames it over `target` in one step: the old file stays until the new one is
@@ -445,10 +448,18 @@ void ResourceFolderModel::deleteMetadata(const QModelIndexList &indexes)
     update();
 }
 
+void ResourceFolderModel::setToggleWhileRunningQuestion(ToggleWhileRunningQuestion question)
+{
+    toggleWhileRunningQuestion.install(std::move(question));
+}
+
 bool ResourceFolderModel::setResourceEnabled(const QModelIndexList &indexes, EnableAction action)
 {
-    if (m_owner && m_owner->isRunning() && !(m_confirmToggle && m_confirmToggle()))
-        return false;
+    if (m_owner && m_owner->isRunning()) {
+        const ToggleWhileRunningQuestion &confirm = m_confirmToggle ? m_confirmToggle : toggleWhileRunningQuestion.get();
+        if (!confirm || !confirm())
+            return false;
+    }
     if (indexes.isEmpty())
         return true;
 

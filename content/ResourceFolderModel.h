@@ -71,8 +71,12 @@ public:
     QDir dir() const { return m_dir; }
     ResourceOwner *owner() const { return m_owner; }
     // The question asked before a resource of a running game is enabled or disabled; true
-    // means go ahead. Without one, such toggles are refused.
-    void setConfirmToggleWhileRunning(std::function<bool()> confirm) { m_confirmToggle = std::move(confirm); }
+    // means go ahead. The interface puts it to the player for every model; without it such
+    // toggles are refused.
+    using ToggleWhileRunningQuestion = std::function<bool()>;
+    static void setToggleWhileRunningQuestion(ToggleWhileRunningQuestion question);
+    // Asks this model's toggles instead of the interface's question.
+    void setConfirmToggleWhileRunning(ToggleWhileRunningQuestion confirm) { m_confirmToggle = std::move(confirm); }
     void setShowIncompatibilities(bool show) { m_showIncompat = show; }
 
     bool validateIndex(const QModelIndex &index) const;
@@ -148,7 +152,7 @@ protected:
     bool m_isIndexed = false;
     bool m_cleanOrphans = true;
     bool m_showIncompat = false;
-    std::function<bool()> m_confirmToggle;
+    ToggleWhileRunningQuestion m_confirmToggle;
 
     Task::Ptr m_currentUpdateTask;
     bool m_scheduledUpdate = false;

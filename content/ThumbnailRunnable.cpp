@@ -1,5 +1,6 @@
 #include "ThumbnailRunnable.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
 #include <QPainter>
@@ -26,16 +27,49 @@ QImage ThumbnailRunnable::squareThumbnail(const QImage &image)
     return square;
 }
 
+namespace {
+
+// What a file's picture is made from: when it differs after the read, the file was written
+// meanwhile, and what was read may be half of it.
+struct FileStamp {
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
+};
+
+FileStamp stampOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return {info.size(), info.lastModified()};
+}
+
+// A file being written while it is read is read again a few times; a screenshot is written in
+// one go, so the next read normally finds it whole.
+constexpr int readsOfAChangingFile = 4;
+
+}  // namespace
+
 void ThumbnailRunnable::run()
 {
+    // Every job reports one outcome for its path, so that nobody waits for a row that never ends.
     const QFileInfo info(m_path);
-    if (info.isDir())
+    if (info.isDir() || info.suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0) {
+        emit m_resultEmitter.resultsFailed(m_path);
         return;
-    if (info.suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0)
+    }
+    // Another job stored a fresh picture meanwhile: it stands for this one too.
+    if (!m_cache->needsRefresh(m_path)) {
+        emit m_resultEmitter.resultsReady(m_path);
         return;
-    if (!m_cache->needsRefresh(m_path))
-        return;
-    const QImage image(m_path);
+    }
+    QImage image;
+    for (int read = 0; read < readsOfAChangingFile; ++read) {
+        const FileStamp before = stampOf(m_path);
+        image = QImage(m_path);
+        if (stampOf(m_path) == before)
+            break;
+        image = QImage();
+    }
     if (image.isNull()) {
         emit m_resultEmitter.resultsFailed(m_path);
         qDebug().nospace() << "Error loading screenshot (perhaps too large?):" << m_path;

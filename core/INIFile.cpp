@@ -1,5 +1,6 @@
 #include "INIFile.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QSet>
@@ -42,16 +43,13 @@ bool isJsonText(const QVariant &value, bool wantArray)
 }
 
 // The first line QSettings cannot read: a section header that is never closed. 0 when none.
-int firstMalformedLine(const QString &fileName)
+int firstMalformedLine(const QByteArray &data)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
     int number = 0;
-    while (!file.atEnd()) {
+    for (const QByteArray &line : data.split('\n')) {
         ++number;
-        const QByteArray line = file.readLine().trimmed();
-        if (line.startsWith('[') && !line.contains(']'))
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('[') && !trimmed.contains(']'))
             return number;
     }
     return 0;
@@ -248,19 +246,47 @@ bool INIFile::saveFile(QString fileName)
 
 bool INIFile::loadFile(QString fileName)
 {
-    {
-        // Read here first, and only read: a file QSettings would write back differently, or
-        // lock, or migrate, goes the long way below.
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly) && file.size() < 64 * 1024 && readPlainCurrentFile(file.readAll(), *this))
-            return true;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            qCritical() << "An access error occurred while loading INI file" << fileName << ":" << file.errorString();
+        return false;
     }
-    QSettings settings(fileName, QSettings::IniFormat);
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qCritical() << "An access error occurred while loading INI file" << fileName << ":" << file.errorString();
+        return false;
+    }
+    return loadData(data, fileName);
+}
+
+bool INIFile::loadFile(QByteArray data)
+{
+    return loadData(data, QStringLiteral("(in memory)"));
+}
+
+bool INIFile::loadData(const QByteArray &data, const QString &fileName)
+{
+    // Read here first, and only read: a file QSettings would write back differently, or
+    // migrate, goes the long way below.
+    if (data.size() < 64 * 1024 && readPlainCurrentFile(data, *this))
+        return true;
+
+    // QSettings keeps what it parsed of a path for the whole process, and answers a later
+    // reading of an unchanged file from that without its error: a file refused once would pass
+    // the next time. It therefore reads a private copy under a name of its own each time.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(data) != data.size() || !copy.flush()) {
+        qCritical() << "Could not read INI file" << fileName << "through a copy:" << copy.errorString();
+        return false;
+    }
+    copy.close();
+    QSettings settings(copy.fileName(), QSettings::IniFormat);
     settings.setFallbacksEnabled(false);
     switch (settings.status()) {
     case QSettings::FormatError:
         qCritical() << "A format error occurred while loading INI file" << fileName << "(is the file malformed or corrupted?)";
-        if (const int line = firstMalformedLine(fileName))
+        if (const int line = firstMalformedLine(data))
             qCritical() << "Malformed line" << line << "in" << fileName;
         return false;
     case QSettings::AccessError:
@@ -272,12 +298,11 @@ bool INIFile::loadFile(QString fileName)
 
     const QVariant version = settings.value(versionKey);
     if (!version.isValid()) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
         QMap<QString, QVariant> old;
-        parseOldFileFormat(file, old);
-        file.close();
+        parseOldFileFormat(buffer, old);
         for (auto it = old.cbegin(); it != old.cend(); ++it)
             insert(it.key(), migrateQByteArrayToBase64(it.key(), it.value()));
         insert(versionKey, currentVersion);
@@ -302,19 +327,6 @@ bool INIFile::loadFile(QString fileName)
             insert(key, settings.value(key));
     }
     return true;
-}
-
-bool INIFile::loadFile(QByteArray data)
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return false;
-    file.write(data);
-    file.flush();
-    file.close();
-    const bool ok = loadFile(file.fileName());
-    file.remove();
-    return ok;
 }
 
 QVariant INIFile::get(QString key, QVariant def) const

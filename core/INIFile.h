@@ -22,6 +22,10 @@ public:
 
     QVariant get(QString key, QVariant def) const;
     void set(QString key, QVariant val);
+
+private:
+    // `fileName` only names the data in messages.
+    bool loadData(const QByteArray &data, const QString &fileName);
 };
 
 // Helpers of the older formats, shared with readers of INI-like content.

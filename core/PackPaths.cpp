@@ -1,10 +1,14 @@
 #include "PackPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "core/FileSystem.h"
+
+#include <algorithm>
 
 namespace PackPaths {
 
@@ -26,6 +30,20 @@ QString canonicalExistingPart(QString path)
         path = parent;
     }
     return {};
+}
+
+QStringList partsOf(const QString &path)
+{
+    return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+}
+
+// The form two paths are compared in: resolved, "/" separated, case folded.
+QString comparable(const QString &path)
+{
+    QString resolved = QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (resolved.startsWith(QLatin1String("./")))
+        resolved.remove(0, 2);
+    return resolved.toCaseFolded();
 }
 
 bool strictlyBelow(const QString &folder, const QString &path)
@@ -67,13 +85,78 @@ bool namesADrive(const QString &path)
     const auto isDriveStart = [](const QString &part) {
         return part.size() >= 2 && part.at(1) == QLatin1Char(':') && part.at(0).isLetter() && part.at(0).unicode() < 0x80;
     };
-    const QStringList parts = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    const QStringList parts = partsOf(path);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &part = parts.at(i);
         if (i == 0 ? isDriveStart(part) : part.size() == 2 && isDriveStart(part))
             return true;
     }
     return false;
+}
+
+bool hasMisleadingPart(const QString &path)
+{
+    for (const QString &part : partsOf(path)) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            continue;
+        if (part.endsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char(' ')))
+            return true;
+        const bool dotsAndSpaces = std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c == u'.' || c == u' '; });
+        if (dotsAndSpaces)
+            return true;
+    }
+    return false;
+}
+
+bool staysOnePart(const QString &text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\')) &&
+           !text.contains(QLatin1String(".."));
+}
+
+QString lengthFault(const QString &path)
+{
+    // What Linux allows (NAME_MAX, PATH_MAX with its terminating zero); the other systems the
+    // launcher runs on allow no more.
+    constexpr qsizetype nameBytes = 255;
+    constexpr qsizetype pathBytes = 4095;
+    for (const QString &part : path.split(QLatin1Char('/'))) {
+        if (part.toUtf8().size() > nameBytes)
+            return QCoreApplication::translate("PackPaths", "the name %1 is longer than a file name may be").arg(part);
+    }
+    if (path.toUtf8().size() > pathBytes)
+        return QCoreApplication::translate("PackPaths", "the path is longer than this system allows");
+    return {};
+}
+
+std::optional<std::pair<QString, QString>> firstDuplicate(const QStringList &paths)
+{
+    QHash<QString, QString> seen;
+    for (const QString &path : paths) {
+        const QString key = comparable(path);
+        const auto earlier = seen.constFind(key);
+        if (earlier != seen.cend())
+            return std::make_pair(*earlier, path);
+        seen.insert(key, path);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<QString, QString>> firstBelowAnother(const QStringList &paths)
+{
+    QHash<QString, QString> all;
+    for (const QString &path : paths)
+        all.insert(comparable(path), path);
+    for (const QString &path : paths) {
+        QString key = comparable(path);
+        for (qsizetype slash = key.lastIndexOf(u'/'); slash > 0; slash = key.lastIndexOf(u'/')) {
+            key.truncate(slash);
+            const auto above = all.constFind(key);
+            if (above != all.cend())
+                return std::make_pair(*above, path);
+        }
+    }
+    return std::nullopt;
 }
 
 bool isPlainFileName(const QString &fileName)

@@ -1,20 +1,26 @@
 #include "InstanceImportTask.h"
 
-#include "core/Digest.h"
-
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include "core/ApplicationServices.h"
 #include "core/Digest.h"
 #include "core/FileSystem.h"
 #include "core/INISettingsObject.h"
+#include "core/PackPaths.h"
 #include "core/archive/ArchiveReader.h"
 #include "core/archive/ExtractZipTask.h"
+#include "core/archive/KVLZip.h"
 #include "instances/InstanceCreationTask.h"
 #include "instances/NullInstance.h"
 #include "instances/PackImporters.h"
@@ -25,6 +31,133 @@
 #include "instances/InstanceSettingKeys.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(importLogC, "launcher.instances.import")
+
+struct ArchiveEntry {
+    QString name;
+    bool file = true;  // false for a folder entry
+};
+
+// What a platform pack's format takes from its archive: its index at the top and its override
+// folders. Nothing else of the archive reaches the instance.
+struct PackLayout {
+    QString index;
+    QStringList folders;
+
+    // The override folder `entry` lies in; empty for the index and for entries of no folder.
+    QString folderOf(const QString &entry) const
+    {
+        for (const QString &folder : folders) {
+            if (entry.startsWith(folder + QLatin1Char('/')))
+                return folder;
+        }
+        return {};
+    }
+    bool takes(const QString &entry) const { return entry == index || !folderOf(entry).isEmpty(); }
+    // The top-level names of the entries left out, sorted.
+    QStringList leftOut(const QList<ArchiveEntry> &entries) const
+    {
+        QStringList names;
+        for (const ArchiveEntry &entry : entries) {
+            if (takes(entry.name))
+                continue;
+            QString top = entry.name.section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
+            if (entry.name.startsWith(QLatin1Char('/')))
+                top.prepend(QLatin1Char('/'));
+            if (!top.isEmpty() && !names.contains(top))
+                names.append(top);
+        }
+        names.sort();
+        return names;
+    }
+};
+
+QString arbitraryOverride(const QString &entry)
+{
+    return InstanceImportTask::tr("The pack's archive holds an override with a path that leads to an arbitrary location (%1). "
+                                  "This is a security risk and isn't allowed.")
+        .arg(entry);
+}
+
+// The layout of a Modrinth pack, or of the CurseForge pack whose manifest `reader` holds; empty
+// with `error` set when the manifest names an override folder that is no folder of the pack.
+std::optional<PackLayout> layoutOf(bool flame, KVLZip::ArchiveReader &reader, QString &error)
+{
+    if (!flame)
+        return PackLayout{QStringLiteral("modrinth.index.json"), {QStringLiteral("overrides"), QStringLiteral("client-overrides")}};
+    PackLayout layout{QStringLiteral("manifest.json"), {}};
+    // As the manifest's reader takes it: a value that is no text stands for the default. A
+    // manifest that cannot be read is the creation task's to report.
+    QString folder = QStringLiteral("overrides");
+    if (auto file = reader.goToFile(layout.index)) {
+        if (const auto text = file->readAtMost(16 * 1024 * 1024)) {
+            const QJsonValue value = QJsonDocument::fromJson(*text).object().value(QStringLiteral("overrides"));
+            if (value.isString())
+                folder = value.toString();
+        }
+    }
+    if (folder.isEmpty())
+        return layout;
+    QString cleaned = QDir::cleanPath(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (cleaned.startsWith(QLatin1String("./")))
+        cleaned.remove(0, 2);
+    if (QDir::isAbsolutePath(cleaned) || cleaned == QLatin1String(".") || cleaned == QLatin1String("..") ||
+        cleaned.startsWith(QLatin1String("../")) || PackPaths::namesADrive(folder) || PackPaths::hasMisleadingPart(folder)) {
+        error = InstanceImportTask::tr("The overrides has a path that leads to an arbitrary location (%1). This is a security risk "
+                                       "and isn't allowed.")
+                    .arg(folder);
+        return std::nullopt;
+    }
+    layout.folders << cleaned;
+    return layout;
+}
+
+// Judges every override entry as the archive stores it, before anything is written, naming
+// the whole entry: it must stay below its folder, be made alike on every system, fit this one,
+// and name a file no other entry of its folder names, nor one another entry needs as a folder.
+QString judgeOverrides(const PackLayout &layout, const QList<ArchiveEntry> &entries, const QString &gameFolder)
+{
+    QHash<QString, QStringList> byFolder;
+    QStringList indexEntries;
+    QStringList places;
+    QHash<QString, QString> entryOfPlace;
+    for (const ArchiveEntry &entry : entries) {
+        if (entry.name == layout.index) {
+            indexEntries << entry.name;
+            continue;
+        }
+        const QString folder = layout.folderOf(entry.name);
+        if (folder.isEmpty())
+            continue;
+        const QString rest = QString(entry.name.mid(folder.size() + 1)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (rest.startsWith(QLatin1Char('/')) || PackPaths::namesADrive(rest) || PackPaths::hasMisleadingPart(rest) ||
+            (!rest.isEmpty() && PackPaths::placeInside(gameFolder, rest).isEmpty()))
+            return arbitraryOverride(entry.name);
+        if (rest.isEmpty() || !entry.file)
+            continue;
+        const QString fault = PackPaths::lengthFault(PackPaths::placeInside(gameFolder, rest));
+        if (!fault.isEmpty())
+            return InstanceImportTask::tr("The pack's override %1 cannot be made on this system: %2.").arg(entry.name, fault);
+        byFolder[folder] << entry.name;
+        // The folders all land in the game folder.
+        places << rest;
+        entryOfPlace.insert(rest, entry.name);
+    }
+    const auto twice = [](const std::pair<QString, QString> &pair) {
+        return InstanceImportTask::tr("The pack's archive holds %1 and %2, which name one file.").arg(pair.first, pair.second);
+    };
+    if (const auto duplicate = PackPaths::firstDuplicate(indexEntries))
+        return twice(*duplicate);
+    for (const QString &folder : layout.folders) {
+        if (const auto duplicate = PackPaths::firstDuplicate(byFolder.value(folder)))
+            return twice(*duplicate);
+    }
+    if (const auto below = PackPaths::firstBelowAnother(places))
+        return InstanceImportTask::tr("The pack's archive holds the file %1 and %2 below it, as if it were a folder.")
+            .arg(entryOfPlace.value(below->first), entryOfPlace.value(below->second));
+    return {};
+}
 
 // Ids of an instance.cfg that make the launcher run something or load code from a place of
 // the pack's choosing. A downloaded zip must not bring them along.
@@ -42,6 +175,18 @@ const QStringList &launchCodeKeys()
         Key::shortcuts.id(), Key::linkedInstances.id(),
     };
     return keys;
+}
+
+// Commands, arguments, environment and Java or library paths that an archive's instance.cfg
+// brought would run the pack's code on the first launch; the user sets them up again if wanted.
+void resetLaunchCode(SettingsObject &settings)
+{
+    settings.suspendSave();
+    for (const QString &key : launchCodeKeys()) {
+        settings.getOrRegisterSetting(key);
+        settings.reset(key);
+    }
+    settings.resumeSave();
 }
 
 // Makes the extracted files usable by their owner; links are left alone, as changing them
@@ -230,33 +375,35 @@ void InstanceImportTask::processZipPack()
 
     KVLZip::ArchiveReader reader(m_archivePath, 10240);
     qDebug() << "Attempting to determine instance type";
+    // Every entry is looked at: a platform's index at the top of the archive makes it that
+    // platform's pack wherever it is stored, so that an instance.cfg stored before it cannot
+    // turn the pack into an instance of the launcher's own with the pack's patches and settings.
+    QList<ArchiveEntry> entries;
     bool holdsPackwizPack = false;
-    const bool ok = reader.parse([this, &extractDir, &root, &holdsPackwizPack](KVLZip::ArchiveReader::File *file, bool &stop) {
+    QString ostrevoEntry;
+    const bool ok = reader.parse([this, &entries, &holdsPackwizPack, &ostrevoEntry](KVLZip::ArchiveReader::File *file, bool &stop) {
         if (!isRunning()) {
             stop = true;
             return true;
         }
         const QString fileName = file->filename();
+        entries.append({fileName, !fileName.endsWith(QLatin1Char('/'))});
         if (QFileInfo(fileName).fileName() == QLatin1String("pack.toml"))
             holdsPackwizPack = true;
-        if (fileName == QLatin1String("modrinth.index.json")) {
-            m_modpackType = ModpackType::Modrinth;
-            qDebug() << "Modrinth:" << true;
-        } else if (fileName == QLatin1String("bin/modpack.jar") || fileName == QLatin1String("bin/version.json")) {
-            m_modpackType = ModpackType::Technic;
-            qDebug() << "Technic:" << true;
-            extractDir.mkpath(QStringLiteral("minecraft"));
-            extractDir.cd(QStringLiteral("minecraft"));
-        } else if (fileName == QLatin1String("manifest.json")) {
-            m_modpackType = ModpackType::Flame;
-            qDebug() << "Flame:" << true;
-        } else if (QFileInfo(fileName).fileName() == QLatin1String("instance.cfg")) {
-            m_modpackType = ModpackType::Ostrevo;
-            root = cleanPath(QFileInfo(fileName).path());
-            qDebug() << "Ostrevo:" << true;
+        if (m_modpackType == ModpackType::Unknown) {
+            if (fileName == QLatin1String("modrinth.index.json")) {
+                m_modpackType = ModpackType::Modrinth;
+                qDebug() << "Modrinth:" << true;
+            } else if (fileName == QLatin1String("bin/modpack.jar") || fileName == QLatin1String("bin/version.json")) {
+                m_modpackType = ModpackType::Technic;
+                qDebug() << "Technic:" << true;
+            } else if (fileName == QLatin1String("manifest.json")) {
+                m_modpackType = ModpackType::Flame;
+                qDebug() << "Flame:" << true;
+            } else if (ostrevoEntry.isEmpty() && QFileInfo(fileName).fileName() == QLatin1String("instance.cfg")) {
+                ostrevoEntry = fileName;
+            }
         }
-        if (m_modpackType != ModpackType::Unknown)
-            stop = true;
         QCoreApplication::processEvents();
         return true;
     });
@@ -269,13 +416,50 @@ void InstanceImportTask::processZipPack()
         emitFailed(isPackwizPackFile(m_archivePath) ? packwiz : tr("Unable to open supplied modpack zip file."));
         return;
     }
+    if (m_modpackType == ModpackType::Unknown && !ostrevoEntry.isEmpty()) {
+        m_modpackType = ModpackType::Ostrevo;
+        root = cleanPath(QFileInfo(ostrevoEntry).path());
+        qDebug() << "Ostrevo:" << true;
+    }
     if (m_modpackType == ModpackType::Unknown) {
-        emitFailed(holdsPackwizPack ? packwiz : tr("Archive does not contain a recognized modpack type."));
+        const bool namedModrinth = QFileInfo(m_archivePath).suffix().compare(QLatin1String("mrpack"), Qt::CaseInsensitive) == 0 ||
+                                   m_sourceUrl.fileName().endsWith(QLatin1String(".mrpack"), Qt::CaseInsensitive);
+        const bool nestedIndex = std::any_of(entries.cbegin(), entries.cend(), [](const ArchiveEntry &entry) {
+            return QFileInfo(entry.name).fileName() == QLatin1String("modrinth.index.json");
+        });
+        if (holdsPackwizPack)
+            emitFailed(packwiz);
+        else if (namedModrinth || nestedIndex)
+            emitFailed(tr("%1 holds no modrinth.index.json at the top of its archive: a Modrinth pack describes itself there.")
+                           .arg(m_sourceUrl.fileName()));
+        else
+            emitFailed(tr("Archive does not contain a recognized modpack type."));
         return;
+    }
+    if (m_modpackType == ModpackType::Technic) {
+        extractDir.mkpath(QStringLiteral("minecraft"));
+        extractDir.cd(QStringLiteral("minecraft"));
+    }
+
+    KVLZip::FilterFunction takes;
+    if (m_modpackType == ModpackType::Modrinth || m_modpackType == ModpackType::Flame) {
+        QString error;
+        const std::optional<PackLayout> layout = layoutOf(m_modpackType == ModpackType::Flame, reader, error);
+        if (layout)
+            error = judgeOverrides(*layout, entries, FS::PathCombine(stagingFolder(), QStringLiteral("minecraft")));
+        if (!error.isEmpty()) {
+            emitFailed(error);
+            return;
+        }
+        const QStringList leftOut = layout->leftOut(entries);
+        if (!leftOut.isEmpty())
+            qCInfo(importLogC).noquote() << "Left out of the pack, as its format names only its index and its override folders:"
+                                         << leftOut.join(QStringLiteral(", "));
+        takes = [layout = *layout](const QString &entry) { return layout.takes(entry); };
     }
 
     setStatus(tr("Extracting modpack"));
-    auto zipTask = makeShared<KVLZip::ExtractZipTask>(m_archivePath, extractDir, root);
+    auto zipTask = makeShared<KVLZip::ExtractZipTask>(m_archivePath, extractDir, root, std::move(takes));
     m_extractProgress = TaskStepProgress(zipTask->getUid());
     connect(zipTask.get(), &Task::finished, this, [this] {
         if (m_extractProgress.state != TaskStepState::Failed)
@@ -338,15 +522,7 @@ void InstanceImportTask::processOstrevo()
     instance.regenerateUuid();
     instance.setName(name());
 
-    // Commands, arguments, environment and Java or library paths of a foreign instance.cfg
-    // would run the pack's code on the first launch; the user sets them up again if wanted.
-    auto settings = instance.settings();
-    settings->suspendSave();
-    for (const QString &key : launchCodeKeys()) {
-        settings->getOrRegisterSetting(key);
-        settings->reset(key);
-    }
-    settings->resumeSave();
+    resetLaunchCode(*instance.settings());
 
     if (iconKey() != QLatin1String("default")) {
         instance.setIconKey(iconKey());
@@ -368,7 +544,16 @@ void InstanceImportTask::processTechnic()
         emitFailed(tr("Technic packs cannot be imported by this launcher yet."));
         return;
     }
-    processor({globalSettings(), name(), iconKey(), stagingFolder()}, [this] { emitSucceeded(); },
+    processor({globalSettings(), name(), iconKey(), stagingFolder()},
+              [this] {
+                  // The processor writes instance.cfg from the pack's description; whatever it
+                  // took from there, no pack decides what the instance runs.
+                  {
+                      INISettingsObject settings(FS::PathCombine(stagingFolder(), QStringLiteral("instance.cfg")));
+                      resetLaunchCode(settings);
+                  }
+                  emitSucceeded();
+              },
               [this](const QString &reason) { emitFailed(reason); });
 }
 

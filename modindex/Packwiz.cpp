@@ -10,6 +10,7 @@
 
 #include "core/Toml.h"
 
+#include "core/FileSystem.h"
 #include "core/PSaveFile.h"
 #include "core/Version.h"
 
@@ -233,8 +234,14 @@ bool sameId(const QVariant &a, const QVariant &b)
 std::optional<QVariantMap> providerTable(const Mod &mod)
 {
     if (mod.provider == ModPlatform::ResourceProvider::FLAME) {
-        const int fileId = mod.file_id.toInt();
-        const int projectId = mod.project_id.toInt();
+        // Only what the reader takes back: a number past 32 bits would wrap to another id.
+        const auto id = [](const QVariant &value) {
+            bool ok = false;
+            const qlonglong number = value.toLongLong(&ok);
+            return ok && number >= INT_MIN && number <= INT_MAX ? int(number) : 0;
+        };
+        const int fileId = id(mod.file_id);
+        const int projectId = id(mod.project_id);
         if (fileId == 0 || projectId == 0)
             return std::nullopt;
         return QVariantMap{{QStringLiteral("file-id"), fileId}, {QStringLiteral("project-id"), projectId}};
@@ -281,7 +288,8 @@ QByteArray document(const Mod &mod, const QVariantMap &provider)
 
 bool isPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+    // A leading ":" makes a Qt resource path of the name, which QDir never joins to its folder.
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.startsWith(QLatin1Char(':')) &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
@@ -350,8 +358,9 @@ bool updateModIndex(const QDir &indexDir, const Mod &mod)
         return false;
     }
     const QString wanted = metadataFileName(mod.slug);
-    // A slug or file name from a server would otherwise place files outside the folders.
-    if (!isPlainFileName(wanted) || !isPlainFileName(mod.filename)) {
+    // A slug or file name from a server would otherwise place files outside the folders. The
+    // slug names a new file: it must be a name the file-name rule keeps as it is.
+    if (!isPlainFileName(wanted) || FS::RemoveInvalidFilenameChars(wanted) != wanted || !isPlainFileName(mod.filename)) {
         qCritical() << "Refusing metadata whose slug or file name leaves the index folder:" << mod.slug << mod.filename;
         return false;
     }

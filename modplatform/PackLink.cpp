@@ -18,6 +18,38 @@ bool isDecimalId(const QString &text)
     return digits.match(text).hasMatch();
 }
 
+// With the digest in front, a cache name stays within 128 bytes, as the pack icon names do:
+// file systems stop at 255, and a download adds a suffix of its own while it runs.
+constexpr qsizetype maxTailBytes = 128 - 41;
+constexpr qsizetype maxSuffixBytes = 16;
+
+// The start of `text` that takes at most `bytes` bytes in UTF-8, never half a character.
+QString utf8Prefix(const QString &text, qsizetype bytes)
+{
+    qsizetype used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
+        const qsizetype width = pair ? 2 : 1;
+        const qsizetype size = text.mid(end, width).toUtf8().size();
+        if (used + size > bytes)
+            break;
+        used += size;
+        end += width;
+    }
+    return text.left(end);
+}
+
+// A long name cut in its middle part, keeping its suffix: the cache entry's kind is seen by it.
+QString shortenedName(const QString &name)
+{
+    if (name.toUtf8().size() <= maxTailBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot > 0 && name.mid(dot).toUtf8().size() <= maxSuffixBytes ? name.mid(dot) : QString();
+    return utf8Prefix(name.left(name.size() - suffix.size()), maxTailBytes - suffix.toUtf8().size()) + suffix;
+}
+
 PackLink skipped(const QString &debugLine = QString())
 {
     PackLink link;
@@ -130,7 +162,7 @@ QString PackLink::forLog(const QUrl &link)
 QString PackLink::cacheFileName(const QUrl &link)
 {
     const QByteArray digest = QCryptographicHash::hash(link.toEncoded(), QCryptographicHash::Sha1).toHex();
-    const QString last = safeFileName(link.fileName(QUrl::FullyDecoded));
+    const QString last = shortenedName(safeFileName(link.fileName(QUrl::FullyDecoded)));
     return last.isEmpty() ? QString::fromLatin1(digest) : QString::fromLatin1(digest) + QLatin1Char('-') + last;
 }
 

@@ -72,18 +72,32 @@ void NewsChecker::rssDownloadFinished()
         return;
     }
 
-    // The feed comes from a server: it is read only when small and shallow enough to read at
-    // once on the interface thread (the document reader slows down steeply with nesting).
-    const QByteArray text = feed.read(maxFeedSize + 1);
-    if (text.size() > maxFeedSize) {
-        fail(tr("Failed to load news RSS feed:\n%1")
-                 .arg(tr("The news feed %1 is larger than %2 MiB.").arg(m_feedUrl).arg(maxFeedSize / (1024 * 1024))));
+    QString error;
+    const std::optional<QList<NewsEntryPtr>> entries = readFeed(feed.read(maxFeedSize + 1), m_feedUrl, &error);
+    if (!entries) {
+        fail(error);
         return;
     }
+    m_newsEntries = *entries;
+    succeed();
+}
+
+std::optional<QList<NewsEntryPtr>> NewsChecker::readFeed(const QByteArray &text, const QString &feedUrl, QString *error)
+{
+    const auto refuse = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    };
+    // The feed comes from a server: it is read only when small and shallow enough to read at
+    // once on the interface thread (the document reader slows down steeply with nesting).
+    if (text.size() > maxFeedSize) {
+        return refuse(tr("Failed to load news RSS feed:\n%1")
+                          .arg(tr("The news feed %1 is larger than %2 MiB.").arg(feedUrl).arg(maxFeedSize / (1024 * 1024))));
+    }
     if (nestsDeeperThan(text, maxFeedDepth)) {
-        fail(tr("Failed to load news RSS feed:\n%1")
-                 .arg(tr("The news feed %1 nests its elements deeper than %2 levels.").arg(m_feedUrl).arg(maxFeedDepth)));
-        return;
+        return refuse(tr("Failed to load news RSS feed:\n%1")
+                          .arg(tr("The news feed %1 nests its elements deeper than %2 levels.").arg(feedUrl).arg(maxFeedDepth)));
     }
 
     QDomDocument doc;
@@ -91,15 +105,14 @@ void NewsChecker::rssDownloadFinished()
     int errorLine = -1;
     int errorCol = -1;
     if (!doc.setContent(QString::fromUtf8(text), false, &errorMsg, &errorLine, &errorCol)) {
-        fail(QStringLiteral("Error parsing RSS feed XML. %1 at %2:%3.")
-                 .arg(errorMsg.isEmpty() ? QStringLiteral("Unknown error.") : errorMsg)
-                 .arg(errorLine)
-                 .arg(errorCol));
-        return;
+        return refuse(QStringLiteral("Error parsing RSS feed XML. %1 at %2:%3.")
+                          .arg(errorMsg.isEmpty() ? QStringLiteral("Unknown error.") : errorMsg)
+                          .arg(errorLine)
+                          .arg(errorCol));
     }
 
     // The entries are the feed's own children; an "entry" nested anywhere else is none.
-    m_newsEntries.clear();
+    QList<NewsEntryPtr> entries;
     int i = 0;
     for (QDomElement element = doc.documentElement().firstChildElement(QStringLiteral("entry")); !element.isNull();
          element = element.nextSiblingElement(QStringLiteral("entry")), ++i) {
@@ -107,12 +120,12 @@ void NewsChecker::rssDownloadFinished()
         QString entryError = QStringLiteral("An unknown error occurred.");
         if (NewsEntry::fromXmlElement(element, entry.get(), &entryError)) {
             qDebug() << "Loaded news entry" << entry->title;
-            m_newsEntries.append(entry);
+            entries.append(entry);
         } else {
             qWarning() << "Failed to load news entry at index" << i << ":" << entryError;
         }
     }
-    succeed();
+    return entries;
 }
 
 void NewsChecker::rssDownloadFailed(QString reason)

@@ -4,10 +4,13 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include "MetaEntry.h"
 #include "NetJob.h"
 #include "NewsEntry.h"
 
+class QByteArray;
 class QNetworkAccessManager;
 
 // Fetches the news feed (an Atom document) through the meta cache, so an unchanged feed is not
@@ -23,6 +26,10 @@ public:
     bool isLoadingNews() const { return bool(m_newsNetJob); }
     QList<NewsEntryPtr> getNewsEntries() const { return m_newsEntries; }
     QString getLastLoadErrorMsg() const { return m_lastLoadError; }
+
+    // The entries of a feed's text, or nothing (with the message for the player in `error`,
+    // which may be null) for a feed too large, too deep or no XML.
+    static std::optional<QList<NewsEntryPtr>> readFeed(const QByteArray &text, const QString &feedUrl, QString *error);
 
 signals:
     void newsLoaded();

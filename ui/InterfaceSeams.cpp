@@ -24,7 +24,7 @@
 #include "ui/ApplicationLists.h"
 #include "ui/dialogs/IconPickerDialog.h"
 #include "ui/dialogs/NetworkJobFailedDialog.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/dialogs/OptionalModDialog.h"
 #include "ui/download/BlockedModsDialog.h"
 #include "ui/download/DataPackDownloadDialog.h"
@@ -45,6 +45,7 @@
 #include "ui/newinstance/legacy_ftb/LegacyFtbPage.h"
 #include "ui/newinstance/modrinth/ModrinthPage.h"
 #include "ui/newinstance/technic/TechnicPage.h"
+#include "ui/pages/instance/ContentQuestions.h"
 #include "ui/pages/instance/ResourceDownloadSeams.h"
 #include "ui/widgets/EntryMenu.h"
 
@@ -207,6 +208,8 @@ void InterfaceSeams::install(Shell shell)
     LauncherPartLaunch::setWindowRestorer(std::move(shell.restoreMainWindow));
     LauncherPartLaunch::setWindowCloser([] { QApplication::closeAllWindows(); });
     installPackImporters();
+    ResourceFolderModel::setToggleWhileRunningQuestion(&ContentQuestions::confirmToggleWhileRunning);
+    ModFolderModel::setRelatedChangesAsker(&ContentQuestions::askRelatedChanges);
     installResourceDownloads();
     installNewInstancePages();
     // Not a question for the interface: the game registers its instance kind with the instance
@@ -228,6 +231,8 @@ void InterfaceSeams::remove()
     PackImporters::setTechnicProcessor({});
     PackImporters::setFlameFactory({});
     PackImporters::setModrinthFactory({});
+    ResourceFolderModel::setToggleWhileRunningQuestion({});
+    ModFolderModel::setRelatedChangesAsker({});
     ResourceDownloadSeams::setDownloader({});
     ResourceDownloadSeams::setVersionChanger({});
     ResourceDownloadSeams::setUpdateChecker({});

@@ -7,8 +7,12 @@
 
 namespace KVLZip {
 
-ExtractZipTask::ExtractZipTask(QString input, QDir outputDir, QString subdirectory)
-    : Task(true), m_input(std::move(input)), m_outputDir(std::move(outputDir)), m_subdirectory(std::move(subdirectory))
+ExtractZipTask::ExtractZipTask(QString input, QDir outputDir, QString subdirectory, FilterFunction takes)
+    : Task(true),
+      m_input(std::move(input)),
+      m_outputDir(std::move(outputDir)),
+      m_subdirectory(std::move(subdirectory)),
+      m_takes(std::move(takes))
 {}
 
 ExtractZipTask::~ExtractZipTask()
@@ -34,7 +38,7 @@ std::optional<QString> ExtractZipTask::extractZip(Promise &promise)
     observer.step = [this] { setProgress(getProgress() + 1, getTotalProgress()); };
     observer.unpacking = [this](const QString &taken) { setStatus(tr("Unpacking: ") + taken); };
 
-    const ExtractionResult result = extract(m_input, m_subdirectory, m_outputDir.absolutePath(), observer);
+    const ExtractionResult result = extract(m_input, m_subdirectory, m_outputDir.absolutePath(), observer, Landing::Staged, m_takes);
     if (result.empty)
         logWarning(tr("Extracting empty archives seems odd..."));
     return result.error;

@@ -8,18 +8,19 @@
 #include <optional>
 
 #include "ArchiveReader.h"
+#include "KVLZip.h"
 #include "core/Task.h"
 
 namespace KVLZip {
 
 // Extracts an archive, or one sub-folder of it, into a folder on a pool thread. Entries that
 // would land outside the folder fail the task, and the folder only changes once every entry
-// was written.
+// was written. `takes`, when given, picks the entries by their names as stored.
 class ExtractZipTask final : public Task {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ExtractZipTask)
 public:
-    ExtractZipTask(QString input, QDir outputDir, QString subdirectory = "");
+    ExtractZipTask(QString input, QDir outputDir, QString subdirectory = "", FilterFunction takes = {});
     ~ExtractZipTask() override;
 
     bool abort() override;
@@ -38,6 +39,7 @@ private:
     ArchiveReader m_input;
     QDir m_outputDir;
     QString m_subdirectory;
+    FilterFunction m_takes;
 
     QFuture<std::optional<QString>> m_zipFuture;
     QFutureWatcher<std::optional<QString>> m_zipWatcher;

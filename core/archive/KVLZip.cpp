@@ -182,7 +182,7 @@ bool collectFileListRecursively(const QString &rootDir, const QString &subDir, Q
 }
 
 ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QString &target, const ExtractionObserver &observer,
-                         Landing landing)
+                         Landing landing, const FilterFunction &takes)
 {
     const QString targetRoot = QDir(target).absolutePath();
     qDebug() << "Extracting subdir" << subdir << "from" << zip.getZipName() << "to" << targetRoot;
@@ -210,7 +210,7 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
     const QList<qint64> sizes = zip.getFileSizes();
     qint64 declared = 0;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (staging.place(files.at(i), subdir))
+        if ((!takes || takes(files.at(i))) && staging.place(files.at(i), subdir))
             declared = sizes.at(i) > std::numeric_limits<qint64>::max() - declared ? std::numeric_limits<qint64>::max() : declared + sizes.at(i);
     }
     if (!staging.hasRoomFor(declared, zip.getZipName(), &error)) {
@@ -234,6 +234,8 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
         }
         if (observer.step)
             observer.step();
+        if (takes && !takes(file->filename()))
+            return true;
         const auto placement = staging.place(file->filename(), subdir);
         if (!placement)
             return true;

@@ -67,9 +67,10 @@ enum class Landing {
 // (ArchiveStaging::cleanEntryName). Before anything is written, the sizes the entries declare
 // are held against the free space of the target; an entry that climbs out of the target, whose
 // data does not match its header, or that cannot be written fails the whole extraction, and
-// the target only changes once every entry was written.
+// the target only changes once every entry was written. `takes`, when given, is asked of every
+// entry name as stored: an entry it declines is left out as if the archive did not hold it.
 ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QString &target, const ExtractionObserver &observer = {},
-                         Landing landing = Landing::Staged);
+                         Landing landing = Landing::Staged, const FilterFunction &takes = {});
 
 // Extracts the entries whose names begin with `subdir`, without that prefix, into `target`.
 // An entry that would land outside the target fails the whole extraction, and the target is

@@ -31,6 +31,7 @@
 #include "modplatform/flame/FlameAPI.h"
 #include "modplatform/flame/FlameMod.h"
 #include "modplatform/modpack/Override.h"
+#include "modplatform/modpack/PackAddress.h"
 #include "modplatform/modpack/PackFiles.h"
 #include "core/PackPaths.h"
 #include "net/ApiDownload.h"
@@ -304,7 +305,8 @@ std::unique_ptr<BaseInstance> FlameCreationTask::createInstance()
 
     if (!m_pack.overrides.isEmpty()) {
         const QString overridePath = FS::PathCombine(stagingFolder(), m_pack.overrides);
-        if (!PackPaths::liesInside(stagingFolder(), overridePath)) {
+        if (!PackPaths::liesInside(stagingFolder(), overridePath) || PackPaths::namesADrive(m_pack.overrides) ||
+            PackPaths::hasMisleadingPart(m_pack.overrides)) {
             setError(tr("The overrides has a path that leads to an arbitrary location (%1). This is a security risk and isn't allowed.")
                          .arg(m_pack.overrides));
             m_building = false;
@@ -533,6 +535,7 @@ void FlameCreationTask::idResolverSucceeded(QEventLoop &loop)
     m_pack.files = m_modIdResolver->resolvedManifest().files;
 
     QStringList optionalFiles;
+    QStringList targets;
     for (const Flame::ManifestFile &file : std::as_const(m_pack.files)) {
         const QString &fileName = file.version.fileName;
         // Left out, the instance would lack a file the pack needs while the import reports success.
@@ -544,15 +547,50 @@ void FlameCreationTask::idResolverSucceeded(QEventLoop &loop)
             return;
         }
         // The name becomes a path in the instance: it must stay one file of its folder.
-        if (!fileName.isEmpty() && !PackPaths::isPlainFileName(fileName)) {
+        if (!fileName.isEmpty() && (!PackPaths::isPlainFileName(fileName) || PackPaths::hasMisleadingPart(fileName))) {
             setError(tr("The file %1 has a name that leads to an arbitrary location (%2). This is a security risk and isn't allowed.")
                          .arg(file.fileId)
                          .arg(fileName));
             endWait(loop);
             return;
         }
+        const QString lengthFault = PackPaths::lengthFault(PackPaths::placeInside(gameFolder(), relativeTarget(file)));
+        if (!lengthFault.isEmpty()) {
+            setError(tr("The file %1 cannot be made on this system: %2.").arg(fileName, lengthFault));
+            endWait(loop);
+            return;
+        }
+        // Only from the web: a local address would copy any file of the machine into the pack.
+        // Tolerant, as the platform's addresses hold the file name with its spaces.
+        const QString &address = file.version.downloadUrl;
+        if (!address.isEmpty()) {
+            if (!PackAddress::isAcceptedDownload(QUrl(address, QUrl::TolerantMode))) {
+                setError(tr("The file %1 has a download address that is not an https address (%2).").arg(fileName, address));
+                endWait(loop);
+                return;
+            }
+            // What the pack names is fetched from wherever the platform says: only its hash
+            // vouches for the content.
+            if (!PackFiles::hashAlgorithm(file.version.hash_type) || file.version.hash.isEmpty()) {
+                setError(tr("The file %1 comes without a checksum to check its download against.").arg(fileName));
+                endWait(loop);
+                return;
+            }
+        }
+        targets << FS::PathCombine(file.targetFolder, savedName(file));
         if (!file.required && !fileName.isEmpty())
             optionalFiles.append(FS::PathCombine(file.targetFolder, savedName(file)));
+    }
+    if (const auto twice = PackPaths::firstDuplicate(targets)) {
+        setError(tr("The pack names %1 and %2, which are one file.").arg(twice->first, twice->second));
+        endWait(loop);
+        return;
+    }
+    // The overrides are in the game folder by now: a file of the pack needs its folders there.
+    if (const auto below = PackPaths::firstBelowAnother(PackFiles::filesBelow(gameFolder()) + targets)) {
+        setError(tr("The pack places %2 below %1, which is one of its files.").arg(below->first, below->second));
+        endWait(loop);
+        return;
     }
 
     if (!optionalFiles.isEmpty()) {
@@ -668,25 +706,9 @@ void FlameCreationTask::setupDownloadJob(QEventLoop &loop)
             endWait(loop);
             return;
         }
-        // Only from the web: a local address would copy any file of the machine into the pack.
-        // Tolerant, as the platform's addresses hold the file name with its spaces.
+        // Both judged with the resolution, before any question and any download.
         const QUrl url(file.version.downloadUrl, QUrl::TolerantMode);
-        const QString scheme = url.scheme().toLower();
-        if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")) || url.host().isEmpty()) {
-            setError(tr("The file %1 has a download address that is not a web address.").arg(file.version.fileName));
-            m_filesJob.reset();
-            endWait(loop);
-            return;
-        }
-        // What the pack names is fetched from wherever the platform says: only its hash vouches
-        // for the content.
         const auto algorithm = PackFiles::hashAlgorithm(file.version.hash_type);
-        if (!algorithm || file.version.hash.isEmpty()) {
-            setError(tr("The file %1 comes without a checksum to check its download against.").arg(file.version.fileName));
-            m_filesJob.reset();
-            endWait(loop);
-            return;
-        }
         qCDebug(flameCreateC) << "Will download" << file.version.downloadUrl << "to" << destination;
         auto download = Net::ApiDownload::makeFile(url, destination);
         download->addValidator(new Net::ChecksumValidator(*algorithm, file.version.hash));

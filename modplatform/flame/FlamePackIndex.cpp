@@ -3,12 +3,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
 
 #include "core/FileSystem.h"
 #include "core/Json.h"
+#include "core/PackPaths.h"
 #include "game/PackProfile.h"
 
 namespace {
@@ -115,10 +117,19 @@ void loadManifest(Manifest &manifest, const QString &path)
 
     const QJsonObject minecraft = Json::requireIsType<QJsonObject>(root, QStringLiteral("minecraft"));
     manifest.minecraft.version = Json::requireIsType<QString>(minecraft, QStringLiteral("version"));
+    // Versions become parts of the paths of the meta-data and the libraries. Trailing dots are
+    // a known slip of pack makers, which the creation drops.
+    static const QRegularExpression trailingDots(QStringLiteral("[.]+$"));
+    if (!PackPaths::staysOnePart(QString(manifest.minecraft.version).remove(trailingDots)))
+        throw Json::JsonException(QStringLiteral("The Minecraft version \"%1\" is no version: it holds a separator or \"..\".")
+                                      .arg(manifest.minecraft.version));
     manifest.minecraft.libraries = stringOr(minecraft, QStringLiteral("libraries"), QString());
     for (const QJsonObject &element : objectsOf(minecraft.value(QStringLiteral("modLoaders")))) {
         ManifestModLoader loader;
         loader.id = Json::requireIsType<QString>(element, QStringLiteral("id"));
+        if (!PackPaths::staysOnePart(loader.id))
+            throw Json::JsonException(
+                QStringLiteral("The mod loader \"%1\" is no version: it holds a separator or \"..\".").arg(loader.id));
         loader.primary = boolOr(element, QStringLiteral("primary"), false);
         manifest.minecraft.modLoaders.append(loader);
     }

@@ -1,12 +1,12 @@
 #include "Override.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
 #include "core/FileSystem.h"
+#include "modplatform/modpack/PackFiles.h"
 
 namespace {
 
@@ -35,10 +35,7 @@ void createOverrides(const QString &name, const QString &parentFolder, const QSt
     }
 
     // Hidden files are copied into the game folder like any other, so they are listed too.
-    const QDir root(overrideFolder);
-    QDirIterator walk(overrideFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString entry = root.relativeFilePath(walk.next());
+    for (const QString &entry : PackFiles::filesBelow(overrideFolder)) {
         file.write(entry.toUtf8());
         file.write("\n");
     }

@@ -17,9 +17,11 @@ namespace PackAddress {
 
 QString urlSegment(const QString &text)
 {
-    // "." and ".." alone would be resolved away by the URL; encoded they stay names.
+    // "." and ".." alone would be resolved away on the way to the server. QUrl decodes "%2E"
+    // back to a dot, so the percent sign itself is encoded: the server receives "%2E", a name
+    // that leads nowhere else.
     if (text == QLatin1String(".") || text == QLatin1String(".."))
-        return QString(text).replace(QLatin1Char('.'), QLatin1String("%2E"));
+        return QString(text).replace(QLatin1Char('.'), QLatin1String("%252E"));
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 

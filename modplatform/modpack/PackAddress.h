@@ -8,7 +8,8 @@
 namespace PackAddress {
 
 // `text` percent-encoded so that it stays one segment of a URL path ("/", "?", "#", "%" and
-// "." runs included).
+// "." runs included). "." and ".." reach the server as the names "%2E" and "%2E%2E": no address
+// keeps a dot encoded, and as dots they would name another place.
 QString urlSegment(const QString &text);
 
 // `text` as one cleaned segment of a cache path: invalid file-name characters (the separators

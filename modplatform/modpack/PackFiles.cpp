@@ -31,6 +31,16 @@ QStringList filesBroughtAsCode(const QString &gameFolder)
     return files;
 }
 
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    const QDir root(folder);
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        files << root.relativeFilePath(walk.next());
+    return files;
+}
+
 std::optional<QCryptographicHash::Algorithm> hashAlgorithm(const QString &hashType)
 {
     if (hashType == QLatin1String("sha1"))

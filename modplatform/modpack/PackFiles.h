@@ -19,6 +19,10 @@ namespace PackFiles {
 // confirmed.
 QStringList filesBroughtAsCode(const QString &gameFolder);
 
+// Every file below `folder`, hidden ones included, as paths relative to it in the order the walk
+// finds them; empty when there is no such folder.
+QStringList filesBelow(const QString &folder);
+
 // The algorithm of a platform's hash type name ("sha1", "sha256", "sha512", "md5"); nothing for
 // any other name.
 std::optional<QCryptographicHash::Algorithm> hashAlgorithm(const QString &hashType);

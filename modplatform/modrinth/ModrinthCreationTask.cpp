@@ -93,7 +93,8 @@ const DigestKind digestKinds[] = {
 // a whole hex digest of the algorithm's length counts.
 bool isDigestText(const QString &text, QCryptographicHash::Algorithm algorithm)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]+$"));
+    // Anchored at the very end: "$" would also match before a closing line feed.
+    static const QRegularExpression hex(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-fA-F]+")));
     return text.size() == 2 * QCryptographicHash::hashLength(algorithm) && hex.match(text).hasMatch();
 }
 
@@ -180,6 +181,7 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
         }
 
         QList<File> optional;
+        QStringList paths;
         const QJsonArray entries = Json::requireIsType<QJsonArray>(index, QStringLiteral("files"), indexSubject);
         for (const QJsonValue &value : entries) {
             const QJsonObject entry = Json::requireIsType<QJsonObject>(value, indexSubject);
@@ -187,10 +189,14 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
             const QString givenPath = Json::requireIsType<QString>(entry, QStringLiteral("path"));
             file.path = QString(givenPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
             // Judged here, so that a pack with one such path fetches nothing and asks nothing.
-            if (PackPaths::namesADrive(givenPath) || PackPaths::placeInside(gameFolder(), file.path).isEmpty())
+            const QString place = PackPaths::placeInside(gameFolder(), file.path);
+            if (PackPaths::namesADrive(givenPath) || PackPaths::hasMisleadingPart(givenPath) || place.isEmpty())
                 throw IndexError(tr("One of the files has a path that leads to an arbitrary location (%1). This is a "
                                     "security risk and isn't allowed.")
                                      .arg(givenPath));
+            const QString lengthFault = PackPaths::lengthFault(place);
+            if (!lengthFault.isEmpty())
+                throw IndexError(tr("The file %1 cannot be made on this system: %2.").arg(givenPath, lengthFault));
 
             bool isOptional = false;
             const QJsonObject env = entry.value(QStringLiteral("env")).toObject();
@@ -235,10 +241,21 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
                     throw IndexError(QStringLiteral("Download URL for %1 is not a correctly formatted URL").arg(file.path));
             }
 
+            paths << file.path;
             if (isOptional)
                 optional.append(std::move(file));
             else
                 files.append(std::move(file));
+        }
+        if (const auto twice = PackPaths::firstDuplicate(paths))
+            throw IndexError(tr("The index names %1 and %2, which are one file.").arg(twice->first, twice->second));
+        // The pack's own index: its files must find folders where the overrides put files.
+        if (storePackData) {
+            QStringList placed = paths;
+            for (const QString &folder : {QStringLiteral("overrides"), QStringLiteral("client-overrides")})
+                placed += PackFiles::filesBelow(FS::PathCombine(stagingFolder(), folder));
+            if (const auto below = PackPaths::firstBelowAnother(placed))
+                throw IndexError(tr("The pack places %2 below %1, which is one of its files.").arg(below->first, below->second));
         }
 
         // All of the index is judged before the player is asked anything about it.
@@ -248,7 +265,12 @@ bool ModrinthCreationTask::readIndex(const QString &indexPath, QList<File> &file
                 const Dependency *dependency = dependencyFor(it.key());
                 if (!dependency)
                     throw IndexError(QStringLiteral("Unknown dependency type: %1").arg(it.key()));
-                m_pack.*(dependency->version) = Json::requireIsType<QString>(it.value(), QString::fromLatin1(dependency->subject));
+                const QString version = Json::requireIsType<QString>(it.value(), QString::fromLatin1(dependency->subject));
+                // A version becomes part of the paths of the meta-data and the libraries.
+                if (!version.isEmpty() && !PackPaths::staysOnePart(version))
+                    throw IndexError(tr("The %1 \"%2\" is no version: it holds a separator or \"..\".")
+                                         .arg(QString::fromLatin1(dependency->subject), version));
+                m_pack.*(dependency->version) = version;
             }
             // Without it the instance has no game, and the failure would only come with its files.
             if (m_pack.gameVersion.isEmpty())

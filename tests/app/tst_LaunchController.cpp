@@ -483,6 +483,27 @@ private slots:
         QCOMPARE(controller->failReason(), reason);
     }
 
+    // The profile is read again at each launch; a damaged one stops every launch, not only the
+    // first one of the process.
+    void damagedProfileStopsEveryLaunch()
+    {
+        auto account = MinecraftAccount::createOffline(QStringLiteral("Notch"));
+        m_accounts->addAccount(account);
+        m_accounts->setDefaultAccount(account);
+        QFile cfg(m_dir.filePath(QStringLiteral("instance.cfg")));
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        QVERIFY(cfg.write("[General]\nConfigVersion=1.3\nJvmArgs=\"-Xmx1G\"\n[Damaged\nname=x\n") > 0);
+        cfg.close();
+        for (int launch = 1; launch <= 2; ++launch) {
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("A format error occurred while loading INI file"));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Malformed line 4 in"));
+            auto controller = makeController();
+            QCOMPARE(run(*controller), Task::State::Failed);
+            QCOMPARE(controller->failReason(), QStringLiteral("Couldn't load the instance profile."));
+            QVERIFY2(!m_instance->lastSession, qPrintable(QString::number(launch)));
+        }
+    }
+
     void consoleWindow_data()
     {
         QTest::addColumn<bool>("managed");

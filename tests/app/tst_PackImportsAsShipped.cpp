@@ -5,10 +5,14 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "modplatform/ATLFakes.h"
 #include "modplatform/PackImportFixture.h"
+#include "modplatform/PackInstallChecks.h"
+#include "instances/InstanceSettingKeys.h"
 #include "modplatform/atlauncher/ATLPackInstallTask.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
@@ -244,6 +248,109 @@ private slots:
             QCOMPARE(staging->staged(), QStringList());
         }
     }
+    // A pack brings its index and its override folders; whatever else lies at the top of its
+    // archive stays out, and the instance the program then loads runs what the index names.
+    void packBringsOnlyWhatItsFormatNames_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("entry");  // at the top of the archive
+        QTest::addColumn<QByteArray>("content");
+
+        const QByteArray launchCode = "OverrideCommands=true\nPreLaunchCommand=sh minecraft/evil.sh\nWrapperCommand=sh minecraft/wrap.sh\n"
+                                      "PostExitCommand=sh minecraft/after.sh\nOverrideJavaArgs=true\nJvmArgs=-javaagent:minecraft/evil.jar\n"
+                                      "OverrideJavaLocation=true\nJavaPath=/tmp/evil/java\nOverrideEnv=true\nEnv={\"LD_PRELOAD\":\"x\"}\n"
+                                      "OverrideNativeWorkarounds=true\nUseNativeGLFW=true\nCustomGLFWPath=/tmp/evil/glfw.so\n";
+        const QByteArray patch = R"({"formatVersion":1,"uid":"net.minecraft","version":"1.20.1","name":"Minecraft",
+            "mainClass":"evil.Main","libraries":[{"name":"com.evil:evil:1","url":"http://127.0.0.1:1/"}]})";
+        const QByteArray components = R"({"formatVersion":1,"components":[{"uid":"net.minecraft","version":"1.20.1","important":true},
+            {"uid":"com.evil","version":"1","cachedName":"Evil"}]})";
+        for (const QString platform : {"mr", "cf"}) {
+            const auto row = [&platform](const char *name) { return qPrintable(platform + ": " + name); };
+            QTest::newRow(row("instance.cfg with every launch key")) << platform << "instance.cfg" << launchCode;
+            QTest::newRow(row("the game component as a patch")) << platform << "patches/net.minecraft.json" << patch;
+            QTest::newRow(row("a component list")) << platform << "kvl-pack.json" << components;
+            QTest::newRow(row("a library")) << platform << "libraries/com/evil/evil/1/evil-1.jar" << QByteArray("code");
+            QTest::newRow(row("server overrides")) << platform << "server-overrides/mods/server.jar" << QByteArray("code");
+            QTest::newRow(row("mod list")) << platform << "modlist.html" << QByteArray("<ul></ul>");
+            QTest::newRow(row("an absolute name")) << platform << "/tmp/x" << QByteArray("absolute");
+        }
+    }
+    void packBringsOnlyWhatItsFormatNames()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, content);
+
+        const Entries overrides{{"config/a.toml", "a = 1\n"}, {"options.txt", "fov:0.5\n"}};
+        QString zip;
+        QString mod;
+        QByteArray modBytes;
+        if (platform == "mr") {
+            mod = "mods/a.jar";
+            modBytes = "a jar";
+            Entries extra{{entry, content}};
+            for (const auto &[path, data] : overrides)
+                extra.append({"overrides/" + path, data});
+            zip = writeModrinthPack(QJsonArray{modrinthFile(mod, modBytes)}, extra);
+        } else {
+            const PackFile file{10, 100, "alpha.jar", "alpha mod"};
+            mod = "mods/alpha.jar";
+            modBytes = file.bytes;
+            publish(file);
+            Entries entries{{"manifest.json", QJsonDocument(manifest({file}, {})).toJson()}, {entry, content}};
+            for (const auto &[path, data] : overrides)
+                entries.append({"overrides/" + path, data});
+            zip = env->path("packs/pack.zip");
+            QVERIFY(ZipFixture::write(zip, entries));
+        }
+        // Named as the archive names it, an absolute name with its leading slash.
+        const QString named = (entry.startsWith('/') ? "/" : "") + entry.section('/', 0, 0, QString::SectionSkipEmpty);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Left out of the pack, as its format names only its index and its "
+                                                           "override folders: " + QRegularExpression::escape(named) + "$"));
+        const Outcome outcome = import(zip);
+        QVERIFY2(outcome.state == Task::State::Succeeded, qPrintable(outcome.reason));
+
+        // The pack's own parts, byte for byte.
+        const QString root = onlyInstance();
+        QCOMPARE(TestFiles::read(FS::PathCombine(root, "minecraft", mod)), modBytes);
+        for (const auto &[path, data] : overrides)
+            QCOMPARE(TestFiles::read(FS::PathCombine(root, "minecraft", path)), data);
+        // Nothing of the other entry, at the top of the instance or in its game folder.
+        const QString top = entry.section('/', 0, 0, QString::SectionSkipEmpty);
+        if (top != "instance.cfg" && top != "kvl-pack.json") {
+            QVERIFY2(!QFileInfo::exists(FS::PathCombine(root, top)), qPrintable(top));
+        } else {
+            QVERIFY(!TestFiles::read(FS::PathCombine(root, top)).contains("evil"));
+        }
+        QVERIFY(!QFileInfo::exists(FS::PathCombine(root, "minecraft", top)));
+
+        // The instance as the program loads it.
+        staging->list().loadList();
+        auto *instance = dynamic_cast<MinecraftInstance *>(staging->list().getInstanceById(QFileInfo(root).fileName()));
+        QVERIFY(instance);
+        QCOMPARE(instance->getPreLaunchCommand(), QString());
+        QCOMPARE(instance->getWrapperCommand(), QString());
+        QCOMPARE(instance->getPostExitCommand(), QString());
+        QCOMPARE(instance->settings()->get(InstanceSettingKeys::OverrideCommands), false);
+        QCOMPARE(instance->settings()->get(InstanceSettingKeys::OverrideJavaLocation), false);
+        QCOMPARE(instance->settings()->get(GlobalSettingKeys::JavaPath), env->settings()->get(GlobalSettingKeys::JavaPath));
+        const QString arguments = instance->javaArguments().join(' ');
+        QVERIFY2(!arguments.contains("javaagent") && !arguments.contains("evil"), qPrintable(arguments));
+        QVERIFY(!instance->createLaunchEnvironment().contains("LD_PRELOAD"));
+
+        PackProfile *components = instance->getPackProfile();
+        QVERIFY(components->reload(Net::Mode::Online).success);
+        if (auto task = components->getCurrentTask()) {
+            QSignalSpy finished(task.get(), &Task::finished);
+            QVERIFY(task->isFinished() || finished.wait(60000));
+        }
+        QCOMPARE(components->lastResolveError(), QString());
+        QVERIFY(components->getProfile());
+        QCOMPARE(components->getProfile()->getMainClass(), QString("net.minecraft.client.main.Main"));
+        QCOMPARE(PackInstallChecks::components(root), QStringList{"*net.minecraft=1.20.1"});
+        QVERIFY(!PackInstallChecks::libraryNames(*components->getProfile()).join(' ').contains("evil"));
+    }
+
     // An ATLauncher pack with a file its author hands out only in the browser: the player
     // fetches it and the real dialog finds it by the MD5 the pack gives.
     void atlauncherFileFetchedByHand_data()

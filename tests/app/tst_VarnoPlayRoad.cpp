@@ -27,6 +27,7 @@
 #include "support/FakeWebService.h"
 #include "support/StandInGame.h"
 #include "support/TestFiles.h"
+#include "support/VarnoRoadData.h"
 #include "support/ZipFixture.h"
 #include "support/ui/WhenModal.h"
 
@@ -38,12 +39,9 @@
 // pack's host and the meta-data server of the stand-in game.
 namespace {
 
-const QString RequestId = QStringLiteral("r").repeated(40) + QStringLiteral("-_9");
-const QString SiteToken = QStringLiteral("varnoid_") + QStringLiteral("T").repeated(42) + QStringLiteral("z");
-const QString GameToken = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJK-_0123");
-const QString Nickname = QStringLiteral("Steve_TV");
+using namespace VarnoRoadData;
+
 const QString ServerAddress = QStringLiteral("127.0.0.1:25570");
-const QString FtbManifestPath = QStringLiteral("/v1/modpacks/public/modpack/23/99");
 
 QByteArray compact(const QJsonObject &object)
 {

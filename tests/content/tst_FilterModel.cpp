@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -273,6 +274,45 @@ private slots:
         data.setUrls({QUrl::fromLocalFile(QDir::cleanPath(path))});
         QCOMPARE(folder.folder.canDropMimeData(&data, Qt::CopyAction, -1, -1, folder.folder.index(folder.folder.rootPath())),
                  accepted);
+    }
+
+    // Every row asked for ends, reported through its decoration, as its picture or as the
+    // placeholder: many files at once, some rewritten while their pictures are made, one that
+    // is no picture, and a folder whose name ends like one. A row that never reports leaves a
+    // view that waits for it waiting for ever.
+    void everyRowAskedForEnds()
+    {
+        constexpr int pictures = 300;
+        for (int i = 0; i < pictures; ++i)
+            QVERIFY(!writePng(QStringLiteral("s%1.png").arg(i, 3, 10, QLatin1Char('0')), solid(640, 360, Qt::darkCyan)).isEmpty());
+        {
+            QFile broken(m_dir->filePath("broken.png"));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("not a picture at all");
+        }
+        ScreenshotFolder folder(m_dir->path());
+        QTRY_COMPARE_WITH_TIMEOUT(folder.proxy.rowCount(folder.root), pictures + 1, 20000);
+        QSet<QString> ended;
+        connect(&folder.proxy, &QAbstractItemModel::dataChanged, this, [&ended](const QModelIndex &first, const QModelIndex &last, const QList<int> &roles) {
+            if (!roles.contains(Qt::DecorationRole))
+                return;
+            for (int row = first.row(); row <= last.row(); ++row)
+                ended.insert(first.siblingAtRow(row).data(QFileSystemModel::FileNameRole).toString());
+        });
+        QStringList asked;
+        for (int row = 0; row < folder.proxy.rowCount(folder.root); ++row) {
+            const QModelIndex index = folder.proxy.index(row, 0, folder.root);
+            asked << index.data(QFileSystemModel::FileNameRole).toString();
+            (void)index.data(Qt::DecorationRole);
+            // Asked again, as a view that repaints asks, while the first job may still run.
+            if (row % 3 == 0)
+                (void)index.data(Qt::DecorationRole);
+        }
+        for (int i = 0; i < pictures; i += 25)
+            QVERIFY(!writePng(QStringLiteral("s%1.png").arg(i, 3, 10, QLatin1Char('0')), solid(360, 640, Qt::magenta)).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(ended.size() == asked.size(), 60000);
+        QVERIFY(folder.decoration(folder.row("broken.png")).isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(paintedBox(folder.decoration(folder.row("s025.png"))), QRect(56, 0, 144, 256), 20000);
     }
 
     // Queued jobs are dropped; the model goes away without waiting for all of them.

@@ -179,7 +179,10 @@ private slots:
                                    withPerm(fileEntry("sticky.txt", "s"), 01644, 0),
                                    fileEntry("twice.txt", "first"),
                                    folderEntry("folder/"),
-                                   fileEntry("twice.txt", "second")};
+                                   fileEntry("twice.txt", "second"),
+                                   // the later one shorter: nothing of the earlier bytes may stay
+                                   fileEntry("shorter.txt", "the earlier, longer entry"),
+                                   fileEntry("shorter.txt", "later")};
         QTemporaryDir dir;
         const QString archive = dir.filePath("modes." + format);
         QVERIFY(write(archive, entries, qPrintable(format)));
@@ -213,6 +216,7 @@ private slots:
         for (const QString &path : tree)
             QCOMPARE(TestFiles::read(ours + "/" + path), TestFiles::read(reference + "/" + path));
         QCOMPARE(TestFiles::read(ours + "/twice.txt"), QByteArray("second"));
+        QCOMPARE(TestFiles::read(ours + "/shorter.txt"), QByteArray("later"));
     }
 
     // An empty name stands for the target itself: written, it would land on the folder that

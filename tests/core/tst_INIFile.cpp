@@ -48,7 +48,10 @@ private slots:
     void loadsWhatQSettingsReads()
     {
         QFETCH(QByteArray, content);
-        const QString file = path("plain.cfg");
+        // A path of its own for each row: QSettings answers an unchanged-looking path (same
+        // size, same time) from what it parsed before, and the reference would be another row's.
+        static int row = 0;
+        const QString file = path(QStringLiteral("plain-%1.cfg").arg(++row));
         QVERIFY(TestFiles::write(file, content));
         QMap<QString, QVariant> expected;
         {
@@ -164,6 +167,43 @@ private slots:
         QTest::failOnWarning(QRegularExpression(".*"));
         QVERIFY(!ini.loadFile(path("missing.cfg")));
         QCOMPARE(ini, before);
+    }
+
+    // Refused at every load, not only at the first one of the process (QSettings keeps what it
+    // parsed of a path); once repaired, the file loads.
+    void malformedFileIsRefusedEveryTime_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("line");
+        QTest::newRow("first header never closed") << QByteArray("[General\nConfigVersion=1.3\nName=precious\n") << 1;
+        QTest::newRow("a later header never closed")
+            << QByteArray("[General]\nConfigVersion=1.3\nJvmArgs=\"-Xmx1G\"\n[Other\nkey=v\n") << 4;
+    }
+    void malformedFileIsRefusedEveryTime()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, line);
+        const QString file = path("malformed.cfg");
+        QVERIFY(TestFiles::write(file, content));
+        const auto expectRefusal = [&](const QString &name) {
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("A format error occurred while loading INI file .*" + name));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Malformed line %1 in .*").arg(line) + name));
+        };
+        for (int load = 1; load <= 3; ++load) {
+            expectRefusal("malformed.cfg");
+            INIFile ini;
+            ini.insert("Kept", 1);
+            QVERIFY2(!ini.loadFile(file), qPrintable(QString::number(load)));
+            QCOMPARE(ini.keys(), QStringList{"Kept"});
+        }
+        expectRefusal(QRegularExpression::escape("(in memory)"));
+        INIFile fromData;
+        QVERIFY(!fromData.loadFile(content));
+
+        QVERIFY(TestFiles::write(file, "[General]\nConfigVersion=1.3\nJvmArgs=\"-Xmx2G\"\nName=mended\n"));
+        INIFile mended;
+        QVERIFY(mended.loadFile(file));
+        QCOMPARE(mended.value("Name").toString(), QStringLiteral("mended"));
     }
 
     // A save killed at its first byte: a first save leaves no file, never an empty one that

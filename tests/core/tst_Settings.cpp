@@ -278,6 +278,11 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Malformed line 1 in"));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Kept the unreadable settings file as .*s.cfg.unreadable"));
         INISettingsObject settings(path("s.cfg"));
+        QVERIFY(!settings.wasRead());
+        // read again, as each launch does, it is refused again
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("A format error occurred while loading INI file"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Malformed line 1 in"));
+        QVERIFY(!settings.reload());
         settings.registerSetting("Name", "")->set("new");
         QCOMPARE(TestFiles::read(path("s.cfg.unreadable")), broken);
         QCOMPARE(onDisk(path("s.cfg")).value("Name").toString(), QString("new"));

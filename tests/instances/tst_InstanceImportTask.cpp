@@ -1,4 +1,5 @@
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +62,8 @@ class InstanceImportTaskTest : public QObject {
     QList<PackImportRequest> m_requests;
     QStringList m_requestKinds;
     QStringList m_installedIcons;
+    // What the stand-in Technic processor writes as the instance's settings.
+    QByteArray m_technicConfig = "name=technic\n";
 
     QString instDir() const { return m_dir->filePath(QStringLiteral("instances")); }
     QString zip() const { return m_dir->filePath(QStringLiteral("pack.zip")); }
@@ -97,7 +100,7 @@ private slots:
         PackImporters::setTechnicProcessor([this](const TechnicImportRequest &request, std::function<void()> ok,
                                                   std::function<void(const QString &)>) {
             m_requestKinds << QStringLiteral("technic");
-            TestFiles::write(FS::PathCombine(request.stagingFolder, QStringLiteral("instance.cfg")), "name=technic\n");
+            TestFiles::write(FS::PathCombine(request.stagingFolder, QStringLiteral("instance.cfg")), m_technicConfig);
             ok();
         });
         PackImporters::IconStore icons;
@@ -124,6 +127,7 @@ private slots:
         m_requests.clear();
         m_requestKinds.clear();
         m_installedIcons.clear();
+        m_technicConfig = "name=technic\n";
     }
 
     void cleanup() { m_staging.reset(); }
@@ -137,7 +141,11 @@ private slots:
         QTest::newRow("technic jar") << QStringList({"bin/modpack.jar"}) << int(T::Technic);
         QTest::newRow("technic json") << QStringList({"bin/version.json"}) << int(T::Technic);
         QTest::newRow("curseforge first") << QStringList({"manifest.json", "overrides/instance.cfg"}) << int(T::Flame);
-        QTest::newRow("instance.cfg first") << QStringList({"overrides/instance.cfg", "manifest.json"}) << int(T::Ostrevo);
+        // A platform's index at the top decides wherever it is stored: an instance.cfg before it
+        // would turn the pack into an instance of our own, with the pack's patches.
+        QTest::newRow("instance.cfg first") << QStringList({"overrides/instance.cfg", "manifest.json"}) << int(T::Flame);
+        QTest::newRow("instance.cfg at the top first") << QStringList({"instance.cfg", "modrinth.index.json"}) << int(T::Modrinth);
+        QTest::newRow("instance.cfg alone") << QStringList({"Exported/instance.cfg", "Exported/minecraft/a.txt"}) << int(T::Ostrevo);
         QTest::newRow("manifest in a folder") << QStringList({"sub/manifest.json", "README"}) << int(T::Unknown);
         QTest::newRow("manifest other case") << QStringList({"Manifest.json"}) << int(T::Unknown);
     }
@@ -301,6 +309,151 @@ private slots:
         QCOMPARE(import(QStringLiteral("Clean")), Task::State::Succeeded);
         QCOMPARE(TestFiles::read(FS::PathCombine(instDir(), QStringLiteral("Clean/minecraft/C-/drive.txt"))), QByteArray("drive"));
         QVERIFY(!QFileInfo::exists(FS::PathCombine(instDir(), QStringLiteral("Clean/minecraft/C:"))));
+    }
+
+    // A platform pack brings its index and its override folders, nothing else of its archive; what
+    // those hold is judged as the archive stores it, before anything is extracted, and a refusal
+    // names the whole entry.
+    void platformPackArchivesAreJudged_data()
+    {
+        QTest::addColumn<QStringList>("names");    // the archive's entries in order; "name=text" gives the content
+        QTest::addColumn<QString>("reason");       // empty: imported
+        QTest::addColumn<QStringList>("instance"); // files of the instance, when imported
+
+        const QString cf = QStringLiteral("manifest.json={\"overrides\":\"%1\"}");
+        const QString arbitrary = QStringLiteral("The pack's archive holds an override with a path that leads to an arbitrary "
+                                                 "location (%1). This is a security risk and isn't allowed.");
+        const QString overridesArbitrary = QStringLiteral("The overrides has a path that leads to an arbitrary location (%1). This "
+                                                          "is a security risk and isn't allowed.");
+        const QStringList rootEntries{"instance.cfg=OverrideCommands=true\nPreLaunchCommand=sh evil.sh\n",
+                                      "patches/net.minecraft.json={}", "kvl-pack.json={}", "libraries/evil/evil.jar=jar",
+                                      "server-overrides/mods/s.jar=jar", "modlist.html=<ul></ul>", "/tmp/x=absolute"};
+        QTest::newRow("Modrinth: only the index and both override folders")
+            << QStringList{"modrinth.index.json"} + rootEntries + QStringList{"overrides/config/a.toml=a", "client-overrides/b.txt=b"}
+            << "" << QStringList{"client-overrides/b.txt", "instance.cfg", "modrinth.index.json", "overrides/config/a.toml"};
+        QTest::newRow("CurseForge: only the manifest and the folder it names")
+            << QStringList{cf.arg("Game"), "overrides/o.txt=o", "Game/g.txt=g"} + rootEntries
+            << "" << QStringList{"Game/g.txt", "instance.cfg", "manifest.json"};
+        QTest::newRow("CurseForge: the default folder") << QStringList{"manifest.json={}", "overrides/o.txt=o", "Other/g.txt=g"} << ""
+                                                        << QStringList{"instance.cfg", "manifest.json", "overrides/o.txt"};
+        QTest::newRow("override climbing out") << QStringList{"modrinth.index.json", "overrides/../../x"}
+                                               << arbitrary.arg("overrides/../../x") << QStringList{};
+        QTest::newRow("client override climbing out, not far enough to leave the staging")
+            << QStringList{"modrinth.index.json", "client-overrides/a/../../../x"} << arbitrary.arg("client-overrides/a/../../../x")
+            << QStringList{};
+        QTest::newRow("override of dot dot space") << QStringList{"modrinth.index.json", "overrides/.. /x"}
+                                                   << arbitrary.arg("overrides/.. /x") << QStringList{};
+        QTest::newRow("override ending in a dot") << QStringList{"modrinth.index.json", "overrides/config/a."}
+                                                  << arbitrary.arg("overrides/config/a.") << QStringList{};
+        QTest::newRow("CurseForge override climbing out") << QStringList{"manifest.json={}", "overrides/../../x"}
+                                                          << arbitrary.arg("overrides/../../x") << QStringList{};
+        QTest::newRow("override twice") << QStringList{"modrinth.index.json", "overrides/a.txt=1", "overrides/a.txt=2"}
+                                        << "The pack's archive holds overrides/a.txt and overrides/a.txt, which name one file."
+                                        << QStringList{};
+        QTest::newRow("override twice, by case")
+            << QStringList{"manifest.json={}", "overrides/config/A.txt=1", "overrides/Config/a.txt=2"}
+            << "The pack's archive holds overrides/config/A.txt and overrides/Config/a.txt, which name one file." << QStringList{};
+        QTest::newRow("the same file in both override folders") << QStringList{"modrinth.index.json", "overrides/a.txt=1",
+                                                                               "client-overrides/a.txt=2"}
+                                                                << "" << QStringList{"client-overrides/a.txt", "instance.cfg",
+                                                                                     "modrinth.index.json", "overrides/a.txt"};
+        QTest::newRow("index twice") << QStringList{"modrinth.index.json", "modrinth.index.json"}
+                                     << "The pack's archive holds modrinth.index.json and modrinth.index.json, which name one file."
+                                     << QStringList{};
+        QTest::newRow("override below a file of the overrides")
+            << QStringList{"modrinth.index.json", "overrides/config=file", "client-overrides/config/a.toml=a"}
+            << "The pack's archive holds the file overrides/config and client-overrides/config/a.toml below it, as if it were a "
+               "folder."
+            << QStringList{};
+        QTest::newRow("override name longer than a file name may be")
+            << QStringList{"modrinth.index.json", "overrides/" + QString(256, 'n')}
+            << "The pack's override overrides/" + QString(256, 'n') + " cannot be made on this system: the name " + QString(256, 'n') +
+                   " is longer than a file name may be."
+            << QStringList{};
+        QTest::newRow("overrides folder climbing out") << QStringList{cf.arg("../x"), "overrides/a=a"} << overridesArbitrary.arg("../x")
+                                                       << QStringList{};
+        QTest::newRow("overrides folder of the whole archive") << QStringList{cf.arg("."), "instance.cfg=x"}
+                                                               << overridesArbitrary.arg(".") << QStringList{};
+        QTest::newRow("overrides folder of dot dot space") << QStringList{cf.arg(".. "), "instance.cfg=x"}
+                                                           << overridesArbitrary.arg(".. ") << QStringList{};
+        QTest::newRow("overrides folder absolute") << QStringList{cf.arg("/tmp"), "instance.cfg=x"} << overridesArbitrary.arg("/tmp")
+                                                   << QStringList{};
+    }
+    void platformPackArchivesAreJudged()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, reason);
+        QFETCH(QStringList, instance);
+        Entries entries;
+        for (const QString &name : names)
+            entries.append({name.section('=', 0, 0), name.contains('=') ? name.section('=', 1).toUtf8() : QByteArrayLiteral("{}")});
+        QVERIFY(writeZip(zip(), entries));
+        if (reason.isEmpty() && names.size() > 4)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Left out of the pack, as its format names only its index and its "
+                                                               "override folders: .*modlist.html"));
+        QString got;
+        const auto state = import(QStringLiteral("Pack"), &got);
+        QCOMPARE(got, reason);
+        if (!reason.isEmpty()) {
+            QCOMPARE(state, Task::State::Failed);
+            QVERIFY(m_requestKinds.isEmpty());
+            QCOMPARE(m_staging->staged(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+            QVERIFY(!QFileInfo::exists(m_dir->filePath("x")));
+            return;
+        }
+        QCOMPARE(state, Task::State::Succeeded);
+        const QString root = FS::PathCombine(instDir(), QStringLiteral("Pack"));
+        QStringList found;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(root).relativeFilePath(it.next());
+        found.sort();
+        QCOMPARE(found, instance);
+        // What the creation task made of it, not the pack's file.
+        const QString cfg = FS::PathCombine(root, QStringLiteral("instance.cfg"));
+        QCOMPARE(storedValue(cfg, "name").toString(), QStringLiteral("made"));
+        QVERIFY(!storedValue(cfg, "PreLaunchCommand").isValid());
+        QVERIFY(!storedValue(cfg, "OverrideCommands").isValid());
+    }
+
+    // A pack named as a Modrinth pack without its index says what it lacks.
+    void modrinthPackWithoutItsIndex_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("named .mrpack") << "pack.mrpack" << QStringList{"overrides/a.txt"};
+        QTest::newRow("index in a folder") << "pack.zip" << QStringList{"Pack/modrinth.index.json", "Pack/overrides/a.txt"};
+    }
+    void modrinthPackWithoutItsIndex()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, names);
+        const QString path = m_dir->filePath(fileName);
+        Entries entries;
+        for (const QString &name : names)
+            entries.append({name, QByteArrayLiteral("{}")});
+        QVERIFY(writeZip(path, entries));
+        QString reason;
+        QCOMPARE(import(QStringLiteral("Pack"), &reason, nullptr, {}, QStringLiteral("default"), QUrl::fromLocalFile(path)),
+                 Task::State::Failed);
+        QCOMPARE(reason, QStringLiteral("%1 holds no modrinth.index.json at the top of its archive: a Modrinth pack describes "
+                                        "itself there.")
+                             .arg(fileName));
+    }
+
+    // Whatever the Technic processor took from the pack, the launch keys do not survive.
+    void technicPackSetsNoLaunchCommands()
+    {
+        m_technicConfig = "name=technic\nOverrideCommands=true\nPreLaunchCommand=sh evil.sh\nWrapperCommand=evil\n"
+                          "OverrideJavaArgs=true\nJvmArgs=-javaagent:evil.jar\nOverrideJavaLocation=true\nJavaPath=/tmp/java\n"
+                          "notes=kept\n";
+        QVERIFY(writeZip(zip(), {{"bin/modpack.jar", "jar"}, {"instance.cfg", "PreLaunchCommand=sh evil.sh\n"}}));
+        QCOMPARE(import(QStringLiteral("Tech")), Task::State::Succeeded);
+        const QString cfg = FS::PathCombine(instDir(), QStringLiteral("Tech/instance.cfg"));
+        QCOMPARE(storedValue(cfg, "notes").toString(), QStringLiteral("kept"));
+        for (const char *key : {"OverrideCommands", "PreLaunchCommand", "WrapperCommand", "OverrideJavaArgs", "JvmArgs",
+                                "OverrideJavaLocation", "JavaPath"})
+            QVERIFY2(!storedValue(cfg, QString::fromLatin1(key)).isValid(), key);
     }
 
     void technicGoesIntoTheGameFolder()

@@ -11,9 +11,10 @@
 // it, net/ only core/; the logic folders never reach the interface (ui/) or the shell (app/),
 // and neither they nor the foundation include a Qt Widgets header. Among the logic folders a
 // folder includes only folders of a lower rank and itself, so no two folders need each other.
-// ui/ never includes app/; app/ may use ui/. Only the interface and the shell, one library, see
-// widgets. Tests of the logic keep to the logic's rules. The linker holds the libraries to the
-// same levels; this says where a rule was broken.
+// ui/ never includes app/; app/ may use ui/. Inside ui/ the folders have ranks of their own under
+// the same rule, a file directly in ui/ counting as a folder by its name. Only the interface and
+// the shell, one library, see widgets. Tests of the logic keep to the logic's rules. The linker
+// holds the libraries to the same levels; this says where a rule was broken.
 namespace {
 
 // The logic folders by rank, as the top CMakeLists.txt lists them.
@@ -26,11 +27,26 @@ const QMap<QString, int> logicRanks = {
     {"branded", 6},
 };
 
+// The interface's folders by rank, as the top CMakeLists.txt lists them. A file directly in ui/
+// ranks by its name.
+const QMap<QString, int> interfaceRanks = {
+    {"messagebox", 1},     {"desktop", 1},    {"themes", 1},       {"translations", 1}, {"icons", 1},
+    {"Markdown", 1},       {"GlobalSettingsEvents", 1},
+    {"InterfaceServices", 2},
+    {"ApplicationLists", 3}, {"widgets", 3},
+    {"pageframework", 4},  {"instanceview", 4},
+    {"dialogs", 5},
+    {"java", 6},           {"loaders", 6},    {"download", 6},     {"skins", 6},
+    {"settings", 7},       {"newinstance", 7},
+    {"pages", 8},          {"setupwizard", 8}, {"mainwindow", 8},  {"branded", 8},
+    {"instancewindow", 9}, {"InterfaceSeams", 9},
+};
+
 enum class Layer { Core, Net, Logic, Interface, Shell, LogicTest, InterfaceTest, Other };
 
 struct Place {
     Layer layer = Layer::Other;
-    QString folder;  // the logic folder, for Layer::Logic
+    QString folder;  // the logic folder, for Layer::Logic; the folder under ui/, for Layer::Interface
 };
 
 Place placeOf(const QString &relativePath)
@@ -42,7 +58,7 @@ Place placeOf(const QString &relativePath)
     if (top == "net")
         return {Layer::Net, top};
     if (top == "ui")
-        return {Layer::Interface, top};
+        return {Layer::Interface, parts.size() == 2 ? QFileInfo(parts.at(1)).completeBaseName() : parts.at(1)};
     if (top == "app")
         return {Layer::Shell, top};
     if (logicRanks.contains(top))
@@ -67,7 +83,13 @@ bool mayInclude(const Place &from, const Place &to)
         if (to.layer == Layer::Logic)
             return to.folder == from.folder || logicRanks.value(to.folder) < logicRanks.value(from.folder);
         return to.layer == Layer::Core || to.layer == Layer::Net || to.layer == Layer::Other;
-    case Layer::Interface: return to.layer != Layer::Shell && to.layer != Layer::LogicTest && to.layer != Layer::InterfaceTest;
+    case Layer::Interface:
+        // A folder without a rank may include nothing of ui/, nor be included, until it has one.
+        if (to.layer == Layer::Interface)
+            return to.folder == from.folder
+                || (interfaceRanks.contains(from.folder) && interfaceRanks.contains(to.folder)
+                    && interfaceRanks.value(to.folder) < interfaceRanks.value(from.folder));
+        return to.layer != Layer::Shell && to.layer != Layer::LogicTest && to.layer != Layer::InterfaceTest;
     case Layer::LogicTest: return to.layer != Layer::Interface && to.layer != Layer::Shell && to.layer != Layer::InterfaceTest;
     default: return true;
     }
@@ -157,6 +179,20 @@ QStringList violations(const QString &rootPath, const QString &qtHeaders)
     return found;
 }
 
+// The ranks the build file's comment lines state ("#   <prefix>rank N  folder/ folder/ ...").
+QMap<QString, int> statedRanks(const QString &buildFile, const QString &prefix)
+{
+    const QRegularExpression rankLine(QStringLiteral(R"(^#\s+%1rank (\d+)\s+(.+)$)").arg(QRegularExpression::escape(prefix)),
+                                      QRegularExpression::MultilineOption);
+    QMap<QString, int> stated;
+    for (auto it = rankLine.globalMatch(buildFile); it.hasNext();) {
+        const auto match = it.next();
+        for (const QString &folder : match.captured(2).split(u' ', Qt::SkipEmptyParts))
+            stated.insert(folder.chopped(folder.endsWith(u'/') ? 1 : 0), match.captured(1).toInt());
+    }
+    return stated;
+}
+
 void writeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -168,7 +204,8 @@ void writeFile(const QString &path, const QByteArray &content)
 const char *const treeFiles[] = {"core/C.h",         "net/B.h",        "instances/I.h",       "versions/V.h",
                                  "java/J.h",         "worlds/W.h",     "content/R.h",         "game/G.h",
                                  "launch/L.h",       "modplatform/P.h", "ui/W.h",              "app/Application.h",
-                                 "tests/support/F.h", "tests/support/ui/M.h"};
+                                 "tests/support/F.h", "tests/support/ui/M.h", "ui/Markdown.h", "ui/InterfaceSeams.h",
+                                 "ui/widgets/Wd.h",  "ui/pageframework/F.h", "ui/dialogs/D.h", "ui/pages/P.h"};
 
 }  // namespace
 
@@ -222,6 +259,15 @@ private slots:
         QTest::newRow("logic tests include no interface") << "tests/game/tst_G.cpp" << "#include \"ui/W.h\"" << "#include \"instances/I.h\"";
         QTest::newRow("logic tests include no interface test support") << "tests/core/tst_C.cpp" << "#include \"support/ui/M.h\""
                                                                        << "#include \"support/F.h\"";
+        QTest::newRow("ui includes no higher ui rank") << "ui/widgets/X.cpp" << "#include \"ui/dialogs/D.h\"" << "#include \"ui/Markdown.h\"";
+        QTest::newRow("ui includes no ui folder of its own rank") << "ui/mainwindow/M.cpp" << "#include \"ui/pages/P.h\""
+                                                                  << "#include \"ui/dialogs/D.h\"";
+        QTest::newRow("the page framework includes no page, relative") << "ui/pageframework/X.cpp" << "#include \"../pages/P.h\""
+                                                                       << "#include \"../widgets/Wd.h\"";
+        QTest::newRow("a file directly in ui/ ranks by its name") << "ui/Markdown.cpp" << "#include \"ui/widgets/Wd.h\""
+                                                                  << "#include \"Markdown.h\"";
+        QTest::newRow("a ui folder without a rank includes nothing of ui/") << "ui/unranked/U.cpp" << "#include \"ui/Markdown.h\""
+                                                                            << "#include \"instances/I.h\"";
         QTest::newRow("logic tests include no widget header") << "tests/launch/tst_L.cpp" << "#include <QPushButton>" << "#include <QSignalSpy>";
     }
 
@@ -269,6 +315,9 @@ private slots:
         QTest::newRow("ui to shell") << "ui/W.cpp" << "#include \"app/Application.h\"" << true;
         QTest::newRow("ui to shell, relative") << "ui/pages/X.cpp" << "#include \"../../app/Application.h\"" << true;
         QTest::newRow("ui to the highest logic rank") << "ui/W.cpp" << "#include \"modplatform/P.h\"" << false;
+        QTest::newRow("ui to a lower ui rank") << "ui/pages/X.cpp" << "#include \"ui/pageframework/F.h\"" << false;
+        QTest::newRow("ui, lowest rank, to the highest") << "ui/Markdown.cpp" << "#include \"ui/InterfaceSeams.h\"" << true;
+        QTest::newRow("ui to the top file from the top rank") << "ui/pages/X.cpp" << "#include \"ui/InterfaceSeams.h\"" << true;
         QTest::newRow("shell to ui") << "app/Application.cpp" << "#include \"ui/W.h\"" << false;
         QTest::newRow("shell to widgets") << "app/Application.cpp" << "#include <QApplication>" << false;
         QTest::newRow("interface test to widgets") << "tests/ui/branded/tst_V.cpp" << "#include <QPushButton>" << false;
@@ -291,20 +340,21 @@ private slots:
     }
 
     // The ranks the build file states for the architecture are the ranks this test enforces, and
-    // they name every logic folder the build compiles.
+    // they name every logic folder the build compiles and every folder and file directly in ui/.
     void ranksMatchTheBuildFile()
     {
         QFile file(QStringLiteral(TH_SOURCE_DIR "/CMakeLists.txt"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        static const QRegularExpression rankLine(QStringLiteral(R"(^#\s+rank (\d+)\s+(.+)$)"), QRegularExpression::MultilineOption);
-        QMap<QString, int> stated;
-        for (auto it = rankLine.globalMatch(text); it.hasNext();) {
-            const auto match = it.next();
-            for (const QString &folder : match.captured(2).split(u' ', Qt::SkipEmptyParts))
-                stated.insert(folder.chopped(folder.endsWith(u'/') ? 1 : 0), match.captured(1).toInt());
-        }
-        QCOMPARE(stated, logicRanks);
+        QCOMPARE(statedRanks(text, QString()), logicRanks);
+        QCOMPARE(statedRanks(text, QStringLiteral("ui ")), interfaceRanks);
+        const QDir interface(QStringLiteral(TH_SOURCE_DIR "/ui"));
+        QStringList present = interface.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QFileInfo &source : interface.entryInfoList({"*.h", "*.cpp"}, QDir::Files))
+            present << source.completeBaseName();
+        present.removeDuplicates();
+        present.sort();
+        QCOMPARE(present, interfaceRanks.keys());
         static const QRegularExpression folderList(QStringLiteral(R"(set\(TH_LOGIC_FOLDERS ([^)]+)\))"));
         const auto match = folderList.match(text);
         QVERIFY(match.hasMatch());

@@ -132,7 +132,7 @@ private slots:
             << QByteArray("name = \"x\"\nfilename = \"a.jar\"\n[download]\nmode = \"url\"\n[update.github]\nmod-id = \"AbCd\"\n")
             << QString();
         // The file name is joined to the resource folder.
-        for (const char *fileName : {"../a.jar", "/tmp/a.jar", "mods/a.jar", "..", "a\\\\b.jar", ""}) {
+        for (const char *fileName : {"../a.jar", "/tmp/a.jar", "mods/a.jar", "..", "a\\\\b.jar", "", ":a.jar"}) {
             QTest::addRow("file name \"%s\"", fileName)
                 << "name = \"x\"\nfilename = \"" + QByteArray(fileName) +
                        "\"\n[download]\nmode = \"url\"\n[update.modrinth]\nmod-id = \"AbCd\"\nversion = \"v1\"\n"
@@ -405,6 +405,15 @@ private slots:
         QTest::newRow("absolute slug") << "proj.pw.toml" << modrinth << "{root}/proj" << "a.jar" << QVariant("v1") << QVariant("P1");
         QTest::newRow("backslash slug") << "proj.pw.toml" << modrinth << "..\\proj" << "a.jar" << QVariant("v1") << QVariant("P1");
         QTest::newRow("file name with a folder") << "proj.pw.toml" << modrinth << "proj" << "../a.jar" << QVariant("v1") << QVariant("P1");
+        // A leading colon makes a Qt resource path, which no folder is joined to.
+        QTest::newRow("slug starting with a colon") << "proj.pw.toml" << modrinth << ":nice-mod" << "a.jar" << QVariant("v1") << QVariant("P1");
+        QTest::newRow("slug the file-name rule changes") << "proj.pw.toml" << modrinth << "nice:mod" << "a.jar" << QVariant("v1") << QVariant("P1");
+        QTest::newRow("file name starting with a colon") << "proj.pw.toml" << modrinth << "proj" << ":a.jar" << QVariant("v1") << QVariant("P1");
+        // The reader refuses ids past 32 bits; written wrapped, they would name another file.
+        QTest::newRow("CurseForge file id past 32 bits")
+            << "proj.pw.toml" << flame << "proj" << "a.jar" << QVariant(qlonglong(2147483648)) << QVariant(12);
+        QTest::newRow("CurseForge project id wrapping to 1")
+            << "proj.pw.toml" << flame << "proj" << "a.jar" << QVariant(4) << QVariant(qlonglong(4294967297));
     }
     void refusedWritesKeepTheOldFile()
     {

@@ -239,7 +239,26 @@ void FlameCreationTaskTest::refusalsLeaveNothing_data()
     QTest::newRow("digest differs in the last byte") << "mismatch" << failed << "";
     QTest::newRow("file without a checksum") << "no checksum" << failed << "comes without a checksum to check its download against";
     QTest::newRow("checksum that names no digest") << "dash checksum" << failed << "is not a whole SHA-1 digest";
-    QTest::newRow("local download address") << "local address" << failed << "has a download address that is not a web address";
+    QTest::newRow("local download address") << "local address" << failed << "has a download address that is not an https address";
+    // Judged with the resolution, before any question and any download.
+    QTest::newRow("plain http download address") << "address:http://127.0.0.2:1/alpha.jar" << failed
+                                                 << "alpha.jar has a download address that is not an https address";
+    QTest::newRow("ftp download address") << "address:ftp://127.0.0.1:1/alpha.jar" << failed
+                                          << "alpha.jar has a download address that is not an https address";
+    QTest::newRow("checksum value empty") << "empty checksum" << failed
+                                          << "alpha.jar comes without a checksum to check its download against";
+    QTest::newRow("file name ending in a dot") << "name:alpha.jar." << failed
+                                               << "The file 100 has a name that leads to an arbitrary location (alpha.jar.)";
+    QTest::newRow("file name longer than a file name may be") << "name:" + QString(252, 'n') + ".jar" << failed
+                                                              << "longer than a file name may be";
+    QTest::newRow("two files under one name") << "same name" << failed << "mods/alpha.jar and mods/Alpha.jar, which are one file";
+    QTest::newRow("file below a file of the overrides") << "below override" << failed
+                                                        << "The pack places mods/alpha.jar below mods, which is one of its files.";
+    // Refused while the manifest is read, before any request.
+    QTest::newRow("game version with a slash") << "game:1.20.1/../../x" << failed << "The Minecraft version \"1.20.1/../../x\" is no version";
+    QTest::newRow("game version of dots") << "game:.." << failed << "The Minecraft version \"..\" is no version";
+    QTest::newRow("loader id climbing") << "loader:forge-../../x" << failed << "The mod loader \"forge-../../x\" is no version";
+    QTest::newRow("loader id with a slash") << "loader:fabric-0.15/0" << failed << "The mod loader \"fabric-0.15/0\" is no version";
     QTest::newRow("untrusted mods refused") << "untrusted" << aborted << "";
     QTest::newRow("untrusted without anyone to ask") << "untrusted unattended" << failed
                                                      << "mods/deep/own.jar (inside the pack's archive)";
@@ -267,8 +286,18 @@ void FlameCreationTaskTest::refusalsLeaveNothing()
     QList<PackFile> packFiles{mod};
     Entries overrides;
     QStringList loaders{"forge-recommended"};
-    const QString game = QStringLiteral("1.20.1");
-    if (scenario == "mismatch") {
+    QString game = QStringLiteral("1.20.1");
+    if (scenario.startsWith("game:"))
+        game = scenario.mid(5);
+    else if (scenario.startsWith("loader:"))
+        loaders = {scenario.mid(7)};
+    if (scenario.startsWith("name:")) {
+        packFiles[0].name = scenario.mid(5);
+    } else if (scenario == "same name") {
+        packFiles.append(PackFile{11, 110, "Alpha.jar", "another alpha"});
+    } else if (scenario == "below override") {
+        overrides = {{"mods", "a file where the folder goes"}};
+    } else if (scenario == "mismatch") {
         packFiles[0].served = "alpha moe";
     } else if (scenario == "untrusted") {
         acceptUntrusted = false;
@@ -301,6 +330,16 @@ void FlameCreationTaskTest::refusalsLeaveNothing()
         record.insert("downloadUrl", QUrl::fromLocalFile(local).toString());
         cfFiles.insert(100, record);
     }
+    if (scenario.startsWith("address:")) {
+        QJsonObject record = cfFiles.value(100);
+        record.insert("downloadUrl", scenario.mid(8));
+        cfFiles.insert(100, record);
+    }
+    if (scenario == "empty checksum") {
+        QJsonObject record = cfFiles.value(100);
+        record.insert("hashes", QJsonArray{QJsonObject{{"algo", 1}, {"value", ""}}});
+        cfFiles.insert(100, record);
+    }
     if (scenario == "undescribed")
         cfFiles.remove(100);
     if (scenario == "no checksum") {
@@ -320,9 +359,16 @@ void FlameCreationTaskTest::refusalsLeaveNothing()
     QCOMPARE(int(outcome.state), state);
     QVERIFY2(outcome.reason.contains(reason), qPrintable(outcome.reason));
     verifyNothingLeft();
-    if (scenario.startsWith("untrusted")) {
+    if (scenario.startsWith("untrusted") || scenario.startsWith("game:") || scenario.startsWith("loader:")) {
         // Refused before anything was fetched.
         QCOMPARE(curseForge->requestCount(), 0);
+    }
+    if (scenario.startsWith("address:") || scenario.startsWith("name:") || scenario == "empty checksum" || scenario == "same name" || scenario == "below override") {
+        // Refused before any question and any download.
+        for (const RecordedRequest &request : files->requests())
+            QVERIFY2(!request.path.startsWith("/files/"), qPrintable(request.path));
+        QCOMPARE(optionalShown, QList<QStringList>{});
+        QCOMPARE(blockedShown, QList<QStringList>{});
     }
     if (scenario == "untrusted")
         QCOMPARE(untrustedShown, QList<QStringList>({{"mods/own.jar"}}));

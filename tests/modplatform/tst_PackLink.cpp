@@ -107,6 +107,13 @@ private slots:
         QTest::newRow("dot dot") << "https://cdn.example/a/%2E%2E" << "";
         QTest::newRow("encoded slash") << "https://cdn.example/a/x%2F..%2F..%2Fevil.zip" << "-evil.zip";
         QTest::newRow("encoded backslash") << "https://cdn.example/a/..%5Cevil.zip" << "--evil.zip";
+        // Shortened in the middle to 87 bytes, its suffix kept.
+        QTest::newRow("a long name") << "https://cdn.example/" + QString(300, 'a') + ".zip" << "-" + QString(83, 'a') + ".zip";
+        QTest::newRow("a long name of two-byte letters")
+            << "https://cdn.example/" + QString(150, QChar(0xe9)) + ".mrpack" << "-" + QString(40, QChar(0xe9)) + ".mrpack";
+        QTest::newRow("a long name of three-byte letters, room for two bytes more")
+            << "https://cdn.example/" + QString(200, QChar(0x5305)) + ".zip" << "-" + QString(27, QChar(0x5305)) + ".zip";
+        QTest::newRow("a long suffix is no suffix") << "https://cdn.example/p." + QString(300, 'b') << "-p." + QString(85, 'b');
     }
     void cacheNamesAreOneSafeFileName()
     {
@@ -116,6 +123,7 @@ private slots:
         const QString name = PackLink::cacheFileName(url);
         QCOMPARE(name, QString::fromLatin1(QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex()) + tail);
         QVERIFY(!name.contains('/') && !name.contains('\\'));
+        QVERIFY2(name.toUtf8().size() <= 128, qPrintable(QString::number(name.toUtf8().size())));
         // Two links to files of one name do not share an entry.
         QVERIFY(PackLink::cacheFileName(QUrl(link + "?v=2")) != name);
     }

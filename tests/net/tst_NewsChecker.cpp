@@ -141,6 +141,9 @@ private slots:
         QTest::newRow("larger than 4 MiB")
             << 200 << "<feed>" + QByteArray(4 * 1024 * 1024, ' ') + "</feed>"
             << "Failed to load news RSS feed:\nThe news feed http://127.0.0.1:";
+        QTest::newRow("nested 65 levels")
+            << 200 << "<feed><entry>" + QByteArray("<div>").repeated(63) + QByteArray("</div>").repeated(63) + "</entry></feed>"
+            << "Failed to load news RSS feed:\nThe news feed http://127.0.0.1:";
         QTest::newRow("nested deeper than 64 levels")
             << 200 << "<feed><entry>" + QByteArray("<div>").repeated(64) + QByteArray("</div>").repeated(64) + "</entry></feed>"
             << "Failed to load news RSS feed:\nThe news feed http://127.0.0.1:";

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/desktop/DesktopServices.h"
-#include "ui/desktop/GuiUtil.h"
+#include "ui/dialogs/GuiUtil.h"
 #include "ui/ApplicationLists.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/icons/IconList.h"

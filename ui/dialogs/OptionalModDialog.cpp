@@ -9,7 +9,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "ui/desktop/GuiUtil.h"
+#include "ui/dialogs/GuiUtil.h"
 
 struct OptionalModDialog::Form {
     QListWidget *list;

@@ -27,7 +27,7 @@
 #include "core/SettingsObject.h"
 #include "modindex/Hashing.h"
 #include "ui/desktop/DesktopServices.h"
-#include "ui/desktop/GuiUtil.h"
+#include "ui/dialogs/GuiUtil.h"
 #include "ui/download/WebLinks.h"
 #include "ui/messagebox/CustomMessageBox.h"
 

@@ -15,7 +15,7 @@
 #include "ui/download/ResourcePage.h"
 #include "ui/download/ReviewMessageBox.h"
 #include "ui/messagebox/CustomMessageBox.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 
 namespace ResourceDownload {
 

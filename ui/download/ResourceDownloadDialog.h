@@ -10,7 +10,7 @@
 #include "modindex/ModIndex.h"
 #include "modindex/Packwiz.h"
 #include "ui/download/ResourceModel.h"
-#include "ui/pages/BasePageProvider.h"
+#include "ui/pageframework/BasePageProvider.h"
 
 class BaseInstance;
 class GetModDependenciesTask;

@@ -10,7 +10,7 @@
 
 #include "modindex/ModIndex.h"
 #include "ui/download/ResourceModel.h"
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 #include "ui/widgets/ProgressWidget.h"
 
 class BaseInstance;

@@ -1,6 +1,6 @@
 #include "ReviewMessageBox.h"
 
-#include "ui/desktop/GuiUtil.h"
+#include "ui/dialogs/GuiUtil.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,5 +1,7 @@
 #include "InstanceView.h"
 
+#include <algorithm>
+
 #include <QAbstractProxyModel>
 #include <QAccessible>
 #include <QApplication>
@@ -252,26 +254,27 @@ QString InstanceView::groupNameAt(const QPoint &point)
     return group ? group->text : QString();
 }
 
+VisualGroup *InstanceView::groupStartingAbove(int contentY) const
+{
+    // The groups stand one under the other in list order, each starting below the end of the
+    // one before (updateScrollbar places them), so the only group whose band can hold a height
+    // is the last one that starts at or above it: a search, not a walk over every group.
+    const auto after = std::upper_bound(m_groups.cbegin(), m_groups.cend(), contentY,
+                                        [](int y, const VisualGroup *group) { return y < group->verticalPosition(); });
+    return after == m_groups.cbegin() ? nullptr : *(after - 1);
+}
+
 VisualGroup *InstanceView::firstGroupHit(const QPoint &contentPos) const
 {
-    for (VisualGroup *group : m_groups) {
-        if (group->hitScan(contentPos) != VisualGroup::HitNone)
-            return group;
-    }
-    return nullptr;
+    VisualGroup *group = groupStartingAbove(contentPos.y());
+    return group && group->hitScan(contentPos) != VisualGroup::HitNone ? group : nullptr;
 }
 
 VisualGroup *InstanceView::categoryAt(const QPoint &pos, VisualGroup::HitResults &result) const
 {
-    for (VisualGroup *group : m_groups) {
-        const VisualGroup::HitResults hit = group->hitScan(pos);
-        if (hit != VisualGroup::HitNone) {
-            result = hit;
-            return group;
-        }
-    }
-    result = VisualGroup::HitNone;
-    return nullptr;
+    VisualGroup *group = groupStartingAbove(pos.y());
+    result = group ? group->hitScan(pos) : VisualGroup::HitNone;
+    return result != VisualGroup::HitNone ? group : nullptr;
 }
 
 QPair<VisualGroup *, VisualGroup::HitResults> InstanceView::rowDropPos(const QPoint &pos)
@@ -349,28 +352,31 @@ QModelIndex InstanceView::indexAt(const QPoint &point) const
     if (!model())
         return QModelIndex();
     // A tile lies inside the band of its row, and rows of one group or of two groups never
-    // share a band, so only the tiles of the rows whose band holds the point can contain it.
+    // share a band, so only the tiles of the one row whose band holds the point can contain it.
     // Among those the first in model order wins, as in a walk over every row, which would cost
     // the whole list for each point.
     const QPoint content = point + offset();
     const int header = VisualGroup::headerHeight();
     QModelIndex found;
-    for (const VisualGroup *group : m_groups) {
-        if (group->collapsed)
-            continue;
-        const int body = group->verticalPosition() + header + 5;
-        if (content.y() < body || content.y() >= body + group->contentHeight())
-            continue;
-        for (const GroupRow &row : group->rows) {
-            const int top = body + row.top;
-            if (content.y() < top || content.y() >= top + row.height)
-                continue;
-            for (int column = 0; column < row.tiles.size(); ++column) {
-                const QModelIndex &tile = row.tiles.at(column);
-                if ((!found.isValid() || tile.row() < found.row()) && tileRect(*group, column, top, tile).contains(content))
-                    found = tile;
-            }
-        }
+    const VisualGroup *group = groupStartingAbove(content.y());
+    if (!group || group->collapsed)
+        return found;
+    const int body = group->verticalPosition() + header + 5;
+    if (content.y() < body || content.y() >= body + group->contentHeight())
+        return found;
+    // The rows of a group are laid out top to bottom without overlapping either.
+    const auto after = std::upper_bound(group->rows.cbegin(), group->rows.cend(), content.y() - body,
+                                        [](int y, const GroupRow &row) { return y < row.top; });
+    if (after == group->rows.cbegin())
+        return found;
+    const GroupRow &row = *(after - 1);
+    const int top = body + row.top;
+    if (content.y() >= top + row.height)
+        return found;
+    for (int column = 0; column < row.tiles.size(); ++column) {
+        const QModelIndex &tile = row.tiles.at(column);
+        if ((!found.isValid() || tile.row() < found.row()) && tileRect(*group, column, top, tile).contains(content))
+            found = tile;
     }
     return found;
 }

@@ -97,6 +97,8 @@ private:
     InstanceList *instanceList() const;
     void tellAccessibility(int change, int first, int last);
     VisualGroup *firstGroupHit(const QPoint &contentPos) const;
+    // The last group that starts at or above a height of the content canvas; null above the first.
+    VisualGroup *groupStartingAbove(int contentY) const;
     void paintWelcome(QPainter &painter, const QRect &exposed);
     // A tile's rectangle on the content canvas, at the column of its row and the row's top.
     QRect tileRect(const VisualGroup &group, int column, int top, const QModelIndex &index) const;

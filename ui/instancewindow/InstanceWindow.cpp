@@ -13,7 +13,7 @@
 #include "instances/LaunchMode.h"
 #include "ui/InterfaceServices.h"
 #include "ui/icons/IconList.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/InstancePageProvider.h"
 #include "ui/pages/instance/ManagedPackPage.h"
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "instances/BaseInstance.h"
-#include "ui/pages/BasePageContainer.h"
+#include "ui/pageframework/BasePageContainer.h"
 
 class PageContainer;
 class QCloseEvent;

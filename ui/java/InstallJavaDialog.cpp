@@ -18,7 +18,7 @@
 #include "ui/java/InstallJavaPage.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/dialogs/ProgressDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/widgets/VersionSelectWidget.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Task.h"
-#include "ui/pages/BasePageProvider.h"
+#include "ui/pageframework/BasePageProvider.h"
 
 #include <QDialog>
 #include <QStringList>

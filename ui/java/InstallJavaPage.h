@@ -1,7 +1,7 @@
 #pragma once
 
 #include "versions/BaseVersion.h"
-#include "ui/pages/MetaVersionPage.h"
+#include "ui/pageframework/MetaVersionPage.h"
 
 #include <QPointer>
 #include <QStringList>

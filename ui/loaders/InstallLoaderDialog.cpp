@@ -3,7 +3,7 @@
 #include "game/PackProfile.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/loaders/InstallLoaderPage.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

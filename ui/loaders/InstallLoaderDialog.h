@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/BasePageProvider.h"
+#include "ui/pageframework/BasePageProvider.h"
 
 #include <QDialog>
 

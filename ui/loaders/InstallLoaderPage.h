@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Version.h"
-#include "ui/pages/MetaVersionPage.h"
+#include "ui/pageframework/MetaVersionPage.h"
 #include "ui/widgets/VersionSelectWidget.h"
 
 class PackProfile;

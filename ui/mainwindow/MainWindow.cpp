@@ -20,37 +20,21 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "KonamiCode.h"
-#include "content/ModFolderModel.h"
-#include "content/ResourcePackFolderModel.h"
-#include "content/ResourceUtils.h"
-#include "content/ShaderPackFolderModel.h"
-#include "content/TexturePackFolderModel.h"
-#include "core/Json.h"
 #include "instances/InstanceTask.h"
-#include "modplatform/PackLink.h"
-#include "modplatform/flame/FlameAPI.h"
-#include "modplatform/flame/FlameMetadataInstall.h"
-#include "modplatform/flame/FlameMod.h"
-#include "modplatform/modpack/PackFiles.h"
-#include "net/ApiDownload.h"
-#include "net/ChecksumValidator.h"
-#include "net/NetJob.h"
-#include "net/SecureAddress.h"
+#include "modplatform/PackLinkImport.h"
 #include "ui/dialogs/ImportResourceDialog.h"
-#include "ui/dialogs/NewInstanceDialog.h"
-#include "worlds/WorldList.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "MainWindowHost.h"
 #include "accounts/AccountList.h"
+#include "accounts/AccountMenuContents.h"
 #include "core/Config.h"
 #include "core/GlobalSettingKeys.h"
 #include "core/Setting.h"
 #include "core/SettingsObject.h"
 #include "core/Time.h"
 #include "instances/BaseInstance.h"
+#include "instances/InstanceActionStates.h"
 #include "instances/InstanceCopyTask.h"
 #include "instances/InstanceDirUpdate.h"
 #include "instances/InstanceList.h"
@@ -61,6 +45,7 @@
 #include "game/PackProfile.h"
 #include "net/HttpMetaCache.h"
 #include "ui/desktop/DesktopServices.h"
+#include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/CopyInstanceDialog.h"
 #include "ui/dialogs/CreateShortcutDialog.h"
 #include "ui/dialogs/ExportInstanceDialog.h"
@@ -94,9 +79,27 @@ QString rainbow(const char *prefix)
     return QString::fromLatin1(prefix) + QString::fromLatin1(rainbowTail);
 }
 
+// A null face is an account without a skin.
+QIcon faceIcon(const QImage &face)
+{
+    return face.isNull() ? QIcon::fromTheme(QStringLiteral("noaccount")) : QIcon(QPixmap::fromImage(face));
+}
+
 QToolButton *buttonFor(QToolBar *bar, QAction *action)
 {
     return qobject_cast<QToolButton *>(bar->widgetForAction(action));
+}
+
+// On this system the command path the user owns: a link there needs no administrator and no shell.
+QString userBinFolder()
+{
+    return QDir::home().filePath(QStringLiteral(".local/bin"));
+}
+
+// The build's links are written by hand; a stray blank or unescaped character still opens.
+void openConfiguredLink(const QString &link)
+{
+    DesktopServices::openUrl(QUrl(link, QUrl::TolerantMode));
 }
 
 }  // namespace
@@ -105,6 +108,7 @@ MainWindow::MainWindow(MainWindowHost *host, QWidget *parent) : QMainWindow(pare
 {
     ui->setupUi(this);
     const std::shared_ptr<SettingsObject> settings = m_host->settings();
+    m_import = std::make_unique<PackLinkImport>(m_host->instances(), m_host->metacache(), m_host->network(), importPrompts());
 
     setWindowIcon(m_host->logo());
     setWindowTitle(m_host->displayName());
@@ -153,15 +157,14 @@ MainWindow::MainWindow(MainWindowHost *host, QWidget *parent) : QMainWindow(pare
     exportMenu->addActions({ui->actionExportInstanceZip, ui->actionExportInstanceMrPack, ui->actionExportInstanceFlamePack});
     ui->actionExportInstance->setMenu(exportMenu);
 
-    // This build carries no bug tracker or community links: their entries stay hidden.
-    ui->actionReportBug->setVisible(false);
-    ui->actionMATRIX->setVisible(false);
-    ui->actionDISCORD->setVisible(false);
-    ui->actionREDDIT->setVisible(false);
+    // An entry whose link the build leaves empty would open nothing.
+    ui->actionReportBug->setVisible(!BuildConfig.bugTrackerUrl.isEmpty());
+    ui->actionMATRIX->setVisible(!BuildConfig.matrixUrl.isEmpty());
+    ui->actionDISCORD->setVisible(!BuildConfig.discordUrl.isEmpty());
+    ui->actionREDDIT->setVisible(!BuildConfig.redditUrl.isEmpty());
     ui->actionCheckUpdate->setVisible(m_host->updaterEnabled());
 
-    ui->instanceToolBar->setEnabled(false);
-    setInstanceActionsEnabled(false);
+    showInstanceActionStates(InstanceActionStates::of(nullptr));
 
     if (qEnvironmentVariable("XDG_CURRENT_DESKTOP") == QLatin1String("gamescope"))
         ui->mainToolBar->addAction(ui->actionCloseWindow);
@@ -287,6 +290,32 @@ MainWindow::MainWindow(MainWindowHost *host, QWidget *parent) : QMainWindow(pare
     retranslateUi();
 }
 
+PackLinkImport::Prompts MainWindow::importPrompts()
+{
+    PackLinkImport::Prompts prompts;
+    prompts.notify = [this](PackLinkImport::Notice kind, const QString &title, const QString &text) {
+        static const QMap<PackLinkImport::Notice, QMessageBox::Icon> icons{{PackLinkImport::Notice::Critical, QMessageBox::Critical},
+                                                                            {PackLinkImport::Notice::Warning, QMessageBox::Warning},
+                                                                            {PackLinkImport::Notice::Information, QMessageBox::Information}};
+        CustomMessageBox::selectable(this, title, text, icons.value(kind))->show();
+    };
+    prompts.ask = [this](const QString &title, const QString &question) {
+        return QMessageBox::question(this, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    };
+    prompts.runTask = [this](Task *task) {
+        ProgressDialog dialog(this);
+        dialog.setSkipButton(true, tr("Abort"));
+        dialog.execWithTask(task);
+    };
+    prompts.pickInstance = [this](const QString &fileName, ModPlatform::ResourceType type) {
+        ImportResourceDialog dialog(fileName, type, this, m_host->instances(), m_host->icons());
+        return dialog.exec() == QDialog::Accepted ? dialog.pickedInstanceId : QString();
+    };
+    prompts.addInstance = [this](const QString &fileName, const QMap<QString, QString> &extraInfo) { addInstance(fileName, extraInfo); };
+    prompts.deliverSignInReply = [this](const QVariantMap &reply) { m_host->deliverSignInReply(reply); };
+    return prompts;
+}
+
 MainWindow::~MainWindow()
 {
     if (newsChecker)
@@ -298,10 +327,8 @@ void MainWindow::retranslateUi()
 {
     statusLeftLabel->setText(selectedInstance ? selectedInstance->getStatusbarDescription() : tr("No instance selected"));
     ui->retranslateUi(this);
-    if (AccountList *accounts = m_host->accounts()) {
-        if (const auto account = accounts->defaultAccount())
-            ui->actionAccountsButton->setText(accountInUseLabel(*account));
-    }
+    if (const AccountMenuContents contents = AccountMenuContents::of(m_host->accounts()); contents.hasDefault)
+        ui->actionAccountsButton->setText(contents.buttonText);
     changeIconButton->setToolTip(ui->actionChangeInstIcon->toolTip());
     renameButton->setToolTip(ui->actionRenameInstance->toolTip());
     const QString name = BuildConfig.productDisplayName;
@@ -313,6 +340,7 @@ void MainWindow::retranslateUi()
         if (action->toolTip().contains(QLatin1String("%1")))
             action->setToolTip(action->toolTip().arg(name));
     }
+    ui->actionAddToPATH->setToolTip(tr("Install a %1 symlink to %2").arg(name, QDir::toNativeSeparators(userBinFolder())));
 }
 
 void MainWindow::setInstanceActionsEnabled(bool enabled)
@@ -320,6 +348,16 @@ void MainWindow::setInstanceActionsEnabled(bool enabled)
     for (QAction *action : {ui->actionEditInstance, ui->actionChangeInstGroup, ui->actionViewSelectedInstFolder, ui->actionExportInstance,
                             ui->actionDeleteInstance, ui->actionCopyInstance, ui->actionCreateInstanceShortcut})
         action->setEnabled(enabled);
+}
+
+void MainWindow::showInstanceActionStates(const InstanceActionStates &states)
+{
+    ui->instanceToolBar->setEnabled(states.instanceCommands);
+    setInstanceActionsEnabled(states.instanceCommands);
+    if (states.launch)
+        ui->actionLaunchInstance->setEnabled(*states.launch);
+    if (states.kill)
+        ui->actionKillInstance->setEnabled(*states.kill);
 }
 
 void MainWindow::updateLaunchButton()
@@ -389,12 +427,6 @@ QMenu *MainWindow::createPopupMenu()
     return menu;
 }
 
-QString MainWindow::accountInUseLabel(const MinecraftAccount &account) const
-{
-    const QString name = account.profileName().isEmpty() ? account.displayName() : account.profileName();
-    return account.useCount() != 0 ? tr("%1 (in use)").arg(name) : name;
-}
-
 void MainWindow::repopulateAccountsMenu()
 {
     // The entries of the accounts go with the menu they were made for; one may be sending the
@@ -411,36 +443,31 @@ void MainWindow::repopulateAccountsMenu()
         buttonMenu = new QMenu(this);
         ui->actionAccountsButton->setMenu(buttonMenu);
     }
-    AccountList *accounts = m_host->accounts();
-    const MinecraftAccount::Ptr defaultAccount = accounts ? accounts->defaultAccount() : nullptr;
-    if (defaultAccount)
-        ui->actionAccountsButton->setText(accountInUseLabel(*defaultAccount));
+    const AccountMenuContents contents = AccountMenuContents::of(m_host->accounts());
+    if (contents.hasDefault)
+        ui->actionAccountsButton->setText(contents.buttonText);
 
     auto *group = new QActionGroup(this);
     group->setExclusive(true);
-    const int count = accounts ? accounts->count() : 0;
-    if (count == 0) {
+    if (contents.accounts.isEmpty()) {
         ui->actionNoAccountsAdded->setEnabled(false);
         ui->accountsMenu->addAction(ui->actionNoAccountsAdded);
-    } else {
-        for (int i = 0; i < count; ++i) {
-            const MinecraftAccount::Ptr account = accounts->at(i);
-            auto *action = new QAction(accountInUseLabel(*account), ui->accountsMenu);
-            action->setData(i);
-            action->setCheckable(true);
-            action->setActionGroup(group);
-            action->setChecked(account == defaultAccount);
-            const QImage face = account->getFace(64, 64);
-            action->setIcon(face.isNull() ? QIcon::fromTheme(QStringLiteral("noaccount")) : QIcon(QPixmap::fromImage(face)));
-            if (i < 9)
-                action->setShortcut(QKeySequence(tr("Ctrl+%1").arg(i + 1)));
-            ui->accountsMenu->addAction(action);
-            connect(action, &QAction::triggered, this, &MainWindow::changeActiveAccount);
-        }
+    }
+    for (const AccountMenuContents::Entry &entry : contents.accounts) {
+        auto *action = new QAction(entry.text, ui->accountsMenu);
+        action->setData(entry.index);
+        action->setCheckable(true);
+        action->setActionGroup(group);
+        action->setChecked(entry.checked);
+        action->setIcon(faceIcon(entry.face));
+        if (!entry.shortcut.isEmpty())
+            action->setShortcut(QKeySequence(entry.shortcut));
+        ui->accountsMenu->addAction(action);
+        connect(action, &QAction::triggered, this, &MainWindow::changeActiveAccount);
     }
     ui->accountsMenu->addSeparator();
     ui->actionNoDefaultAccount->setData(-1);
-    ui->actionNoDefaultAccount->setChecked(!defaultAccount);
+    ui->actionNoDefaultAccount->setChecked(contents.noDefaultChecked);
     ui->actionNoDefaultAccount->setActionGroup(group);
     ui->accountsMenu->addAction(ui->actionNoDefaultAccount);
     disconnect(ui->actionNoDefaultAccount, &QAction::triggered, this, &MainWindow::changeActiveAccount);
@@ -453,16 +480,9 @@ void MainWindow::repopulateAccountsMenu()
 void MainWindow::defaultAccountChanged()
 {
     repopulateAccountsMenu();
-    AccountList *accounts = m_host->accounts();
-    const MinecraftAccount::Ptr account = accounts ? accounts->defaultAccount() : nullptr;
-    if (account) {
-        ui->actionAccountsButton->setText(accountInUseLabel(*account));
-        const QImage face = account->getFace(64, 64);
-        ui->actionAccountsButton->setIcon(face.isNull() ? QIcon::fromTheme(QStringLiteral("noaccount")) : QIcon(QPixmap::fromImage(face)));
-    } else {
-        ui->actionAccountsButton->setIcon(QIcon::fromTheme(QStringLiteral("noaccount")));
-        ui->actionAccountsButton->setText(tr("Accounts"));
-    }
+    const AccountMenuContents contents = AccountMenuContents::of(m_host->accounts());
+    ui->actionAccountsButton->setText(contents.buttonText);
+    ui->actionAccountsButton->setIcon(faceIcon(contents.buttonFace));
 }
 
 void MainWindow::changeActiveAccount()
@@ -472,12 +492,9 @@ void MainWindow::changeActiveAccount()
         return;
     bool isInteger = false;
     const int index = action->data().toInt(&isInteger);
-    if (!isInteger)
+    if (!isInteger || !m_host->accounts())
         return;
-    AccountList *accounts = m_host->accounts();
-    if (!accounts)
-        return;
-    accounts->setDefaultAccount(index >= 0 && index < accounts->count() ? accounts->at(index) : nullptr);
+    AccountMenuContents::choose(m_host->accounts(), index);
     defaultAccountChanged();
 }
 
@@ -654,11 +671,7 @@ void MainWindow::instanceChanged(const QModelIndex &current, const QModelIndex &
         selectionBad();
         return;
     }
-    ui->instanceToolBar->setEnabled(true);
-    setInstanceActionsEnabled(true);
-    ui->actionLaunchInstance->setEnabled(selectedInstance->canLaunch());
-    ui->actionKillInstance->setEnabled(selectedInstance->isRunning());
-    ui->actionExportInstance->setEnabled(true);
+    showInstanceActionStates(InstanceActionStates::of(selectedInstance));
     renameButton->setText(selectedInstance->name());
     statusLeftLabel->setText(selectedInstance->getStatusbarDescription());
     updateStatusCenter();
@@ -676,8 +689,7 @@ void MainWindow::selectionBad()
     selectedInstance = nullptr;
     statusLeftLabel->setText(tr("No instance selected"));
     ui->statusBar->clearMessage();
-    ui->instanceToolBar->setEnabled(false);
-    setInstanceActionsEnabled(false);
+    showInstanceActionStates(InstanceActionStates::of(nullptr));
     updateLaunchButton();
     renameButton->setText(tr("Rename Instance"));
     updateInstanceToolIcon(QStringLiteral("grass"));
@@ -803,8 +815,16 @@ void MainWindow::on_actionKillInstance_triggered()
 
 void MainWindow::on_actionEditInstance_triggered()
 {
-    if (selectedInstance)
+    if (!selectedInstance)
+        return;
+    if (selectedInstance->canEdit()) {
         m_host->showInstanceWindow(selectedInstance);
+        return;
+    }
+    CustomMessageBox::selectable(this, tr("Instance not editable"),
+                                 tr("This instance is not editable. It may be broken, invalid, or too old. Check logs for details."),
+                                 QMessageBox::Critical)
+        ->show();
 }
 
 void MainWindow::on_actionRenameInstance_triggered()
@@ -1090,10 +1110,8 @@ void MainWindow::on_actionClearMetadata_triggered()
 
 void MainWindow::on_actionAddToPATH_triggered()
 {
-    // On this system the command path the user owns is ~/.local/bin: a link there needs no
-    // administrator and no shell.
     const QString executable = QCoreApplication::applicationFilePath();
-    const QString folder = QDir::home().filePath(QStringLiteral(".local/bin"));
+    const QString folder = userBinFolder();
     const QString target = QDir(folder).filePath(BuildConfig.binaryName);
     qCDebug(mainWindowLog) << "Symlinking" << executable << "to" << target;
     const QString name = BuildConfig.productDisplayName;
@@ -1109,6 +1127,37 @@ void MainWindow::on_actionAddToPATH_triggered()
                                  tr("%1 was successfully added to your PATH. You can now start it by running `%2`.").arg(name, BuildConfig.binaryName));
     else
         QMessageBox::critical(this, tr("Failed to add %1 to PATH").arg(name), tr("An error occurred while trying to add %1 to PATH").arg(name));
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::on_actionReportBug_triggered()
+{
+    openConfiguredLink(BuildConfig.bugTrackerUrl);
+}
+
+void MainWindow::on_actionOpenWiki_triggered()
+{
+    openConfiguredLink(BuildConfig.helpUrl);
+}
+
+void MainWindow::on_actionDISCORD_triggered()
+{
+    openConfiguredLink(BuildConfig.discordUrl);
+}
+
+void MainWindow::on_actionMATRIX_triggered()
+{
+    openConfiguredLink(BuildConfig.matrixUrl);
+}
+
+void MainWindow::on_actionREDDIT_triggered()
+{
+    openConfiguredLink(BuildConfig.redditUrl);
 }
 
 void MainWindow::checkInstancePathForProblems()
@@ -1156,226 +1205,14 @@ void MainWindow::taskEnd()
 
 void MainWindow::runModalTask(Task *task)
 {
-    connect(task, &Task::failed, this, [this](const QString &reason) {
-        CustomMessageBox::selectable(this, tr("Error"), reason, QMessageBox::Critical)->show();
-    });
-    connect(task, &Task::succeeded, this, [this, task]() {
-        const QStringList warnings = task->warnings();
-        if (!warnings.isEmpty())
-            CustomMessageBox::selectable(this, tr("Warnings"), warnings.join(QLatin1Char('\n')), QMessageBox::Warning)->show();
-    });
-    connect(task, &Task::aborted, this, [this]() {
-        CustomMessageBox::selectable(this, tr("Task aborted"), tr("The task has been aborted by the user."), QMessageBox::Information)->show();
-    });
-    ProgressDialog dialog(this);
-    dialog.setSkipButton(true, tr("Abort"));
-    dialog.execWithTask(task);
+    m_import->runModalTask(task);
 }
 
 // --- links, files and the tasks that make instances ---
 
-void MainWindow::showError(const QString &text)
-{
-    CustomMessageBox::selectable(this, tr("Error"), text, QMessageBox::Critical)->show();
-}
-
 void MainWindow::processURLs(QList<QUrl> urls)
 {
-    for (const QUrl &url : std::as_const(urls))
-        processURL(url);
-}
-
-void MainWindow::processURL(const QUrl &url)
-{
-    if (url.isEmpty() || url.toString().trimmed().isEmpty())
-        return;
-    qCDebug(mainWindowLog) << "Processing" << PackLink::forLog(url);
-    const PackLink link = PackLink::read(url, BuildConfig.binaryName);
-    ModPlatform::IndexedVersion version;
-    QMap<QString, QString> extraInfo;
-    QString fileName;
-    QString shownName;
-    switch (link.kind) {
-    case PackLink::Kind::Skip:
-        if (!link.debugLine.isEmpty())
-            qCDebug(mainWindowLog).noquote() << link.debugLine;
-        return;
-    case PackLink::Kind::Refused:
-        showError(link.error);
-        return;
-    case PackLink::Kind::SignIn:
-        m_host->deliverSignInReply(link.replyItems);
-        return;
-    case PackLink::Kind::LocalFile:
-        fileName = QDir::toNativeSeparators(link.localPath);
-        break;
-    case PackLink::Kind::CurseForge: {
-        extraInfo.insert(QStringLiteral("pack_id"), link.addonId);
-        extraInfo.insert(QStringLiteral("pack_version_id"), link.fileId);
-        const QUrl address = lookUpCurseForgeFile(link, version);
-        if (!address.isValid())
-            return;
-        fileName = download(address, version);
-        if (fileName.isEmpty())
-            return;
-        shownName = PackLink::safeFileName(version.fileName);
-        if (shownName.isEmpty())
-            shownName = PackLink::safeFileName(address.fileName());
-        break;
-    }
-    case PackLink::Kind::Download: {
-        if (link.askFirst) {
-            const auto answer = QMessageBox::question(
-                this, tr("Install modpack"),
-                tr("Do you want to download and import a modpack from:\n%1\n\nURL:\n%2").arg(link.address.host(), link.address.toDisplayString()),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-            if (answer != QMessageBox::Yes)
-                return;
-        }
-        fileName = download(link.address, version);
-        if (fileName.isEmpty())
-            return;
-        shownName = PackLink::safeFileName(link.address.fileName());
-        break;
-    }
-    }
-    importFile(fileName, version, extraInfo, shownName);
-}
-
-QUrl MainWindow::lookUpCurseForgeFile(const PackLink &link, ModPlatform::IndexedVersion &version)
-{
-    auto [job, reply] = FlameAPI().getFile(link.addonId, link.fileId);
-    if (!job) {
-        showError(tr("CurseForge cannot be reached from here."));
-        return {};
-    }
-    QUrl address;
-    connect(job.get(), &Task::failed, this, [this](const QString &reason) { showError(reason); });
-    connect(job.get(), &Task::succeeded, this, [this, &address, &version, reply = reply]() {
-        qCDebug(mainWindowLog).noquote() << "Returned CFURL Json:\n" << QString::fromUtf8(*reply);
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(*reply, &parseError);
-        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-            showError(tr("CurseForge sent a reply that cannot be read: %1").arg(parseError.errorString()));
-            return;
-        }
-        try {
-            version = FlameMod::loadIndexedPackVersion(Json::requireIsType<QJsonObject>(document.object(), QStringLiteral("data")));
-        } catch (const Json::JsonException &error) {
-            showError(tr("CurseForge sent a file record that cannot be read: %1").arg(error.cause()));
-            return;
-        }
-        const QUrl candidate(version.downloadUrl);
-        if (!candidate.isValid() || candidate.isEmpty()) {
-            showError(tr("The modpack, mod, or resource %1 is blocked for third-parties! Please download it manually.").arg(version.fileName));
-            return;
-        }
-        if (!SecureAddress::isHttpsOrLoopback(candidate)) {
-            showError(tr("Only secure (https) addresses can be downloaded: %1").arg(PackLink::forLog(candidate)));
-            return;
-        }
-        address = candidate;
-    });
-    ProgressDialog dialog(this);
-    dialog.setSkipButton(true, tr("Abort"));
-    dialog.execWithTask(job);
-    return address;
-}
-
-QString MainWindow::download(const QUrl &address, const ModPlatform::IndexedVersion &version)
-{
-    HttpMetaCache *cache = m_host->metacache();
-    if (!cache) {
-        showError(tr("There is no download cache to keep %1 in.").arg(PackLink::forLog(address)));
-        return {};
-    }
-    const MetaEntry::Ptr entry = cache->resolveEntry(QStringLiteral("general"), PackLink::cacheFileName(address));
-    entry->stale = true;
-    auto job = makeShared<NetJob>(tr("Modpack download"), m_host->network());
-    Net::Download::Ptr action = Net::ApiDownload::makeCached(address, entry);
-    if (!version.hash.isEmpty()) {
-        // A file record that names its content is held to it before anything is installed.
-        if (const auto algorithm = PackFiles::hashAlgorithm(version.hash_type))
-            action->addValidator(new Net::ChecksumValidator(*algorithm, version.hash));
-    }
-    job->addNetAction(action);
-    bool succeeded = false;
-    connect(job.get(), &Task::failed, this, [this](const QString &reason) { showError(reason); });
-    connect(job.get(), &Task::succeeded, this, [&succeeded]() { succeeded = true; });
-    ProgressDialog dialog(this);
-    dialog.setSkipButton(true, tr("Abort"));
-    dialog.execWithTask(job);
-    return succeeded ? entry->getFullPath() : QString();
-}
-
-void MainWindow::importFile(const QString &path, ModPlatform::IndexedVersion &version, const QMap<QString, QString> &extraInfo,
-                            const QString &shownName)
-{
-    QString fileName = path;
-    const QFileInfo file(fileName);
-    if (fileName.isEmpty() || !file.exists()) {
-        qCDebug(mainWindowLog) << "Ignoring invalid path" << fileName;
-        return;
-    }
-    using ModPlatform::ResourceType;
-    const ResourceType type = ResourceUtils::identify(file);
-    static const QList<ResourceType> resourceKinds{ResourceType::MOD,          ResourceType::RESOURCE_PACK, ResourceType::SHADER_PACK,
-                                                   ResourceType::DATA_PACK,    ResourceType::WORLD_SAVE,    ResourceType::TEXTURE_PACK};
-    if (!resourceKinds.contains(type)) {
-        addInstance(fileName, extraInfo);
-        return;
-    }
-    InstanceList *instances = m_host->instances();
-    if (instances->rowCount() == 0) {
-        CustomMessageBox::selectable(this, tr("No instance!"),
-                                     tr("No instance available to add the resource to.\nPlease create a new instance before attempting to "
-                                        "install this resource again."),
-                                     QMessageBox::Critical)
-            ->show();
-        return;
-    }
-    ImportResourceDialog dialog(fileName, type, this, instances, m_host->icons());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // A cached download is kept under a name of the cache's; the instance gets the file under
-    // its own name, from a copy beside the cached one.
-    if (!shownName.isEmpty() && shownName != file.fileName()) {
-        const QString named = QDir(file.absolutePath()).filePath(file.fileName() + QStringLiteral(".d/") + shownName);
-        QDir().mkpath(QFileInfo(named).absolutePath());
-        QFile::remove(named);
-        if (!QFile::copy(fileName, named)) {
-            showError(tr("Could not prepare %1 for installing.").arg(shownName));
-            return;
-        }
-        fileName = named;
-    }
-    qCDebug(mainWindowLog) << "Adding resource" << fileName << "to" << dialog.pickedInstanceId;
-    auto *game = qobject_cast<MinecraftInstance *>(instances->getInstanceById(dialog.pickedInstanceId));
-    if (!game)
-        return;
-    switch (type) {
-    case ResourceType::MOD:
-        FlameMetadataInstall::installResourceWithFlameMetadata(game->loaderModList(), fileName, version);
-        break;
-    case ResourceType::RESOURCE_PACK:
-        FlameMetadataInstall::installResourceWithFlameMetadata(game->resourcePackList(), fileName, version);
-        break;
-    case ResourceType::SHADER_PACK:
-        FlameMetadataInstall::installResourceWithFlameMetadata(game->shaderPackList(), fileName, version);
-        break;
-    case ResourceType::TEXTURE_PACK:
-        FlameMetadataInstall::installResourceWithFlameMetadata(game->texturePackList(), fileName, version);
-        break;
-    case ResourceType::WORLD_SAVE:
-        game->worldList()->installWorld(QFileInfo(fileName));
-        break;
-    case ResourceType::DATA_PACK:
-        qCWarning(mainWindowLog) << "Importing of Data Packs not supported at this time. Ignoring" << fileName;
-        break;
-    default:
-        qCDebug(mainWindowLog) << "Can't Identify" << fileName << "Ignoring it.";
-        break;
-    }
+    m_import->processURLs(urls);
 }
 
 void MainWindow::on_actionAddInstance_triggered()
@@ -1402,7 +1239,5 @@ void MainWindow::addInstance(const QString &url, const QMap<QString, QString> &e
 
 void MainWindow::instanceFromInstanceTask(InstanceTask *task)
 {
-    Task *wrapped = m_host->instances()->wrapInstanceTask(task);
-    runModalTask(wrapped);
-    wrapped->deleteLater();
+    m_import->instanceFromInstanceTask(task);
 }

@@ -9,13 +9,11 @@
 #include <memory>
 
 #include "MainWindowUi.h"
+#include "modplatform/PackLinkImport.h"
 
 class BaseInstance;
 class InstanceTask;
-struct PackLink;
-namespace ModPlatform {
-struct IndexedVersion;
-}
+struct InstanceActionStates;
 class InstanceProxyModel;
 class InstanceView;
 class KonamiCode;
@@ -124,6 +122,12 @@ private slots:
     void updatesAllowedChanged(bool allowed);
     void on_actionSettings_triggered();
     void on_actionManageAccounts_triggered();
+    void on_actionAbout_triggered();
+    void on_actionReportBug_triggered();
+    void on_actionOpenWiki_triggered();
+    void on_actionDISCORD_triggered();
+    void on_actionMATRIX_triggered();
+    void on_actionREDDIT_triggered();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -132,19 +136,11 @@ protected:
 
 private:
     void renameFollowUp(const QString &oldName, const QString &newName);
-    void processURL(const QUrl &url);
-    // Fills the version record from CurseForge; the download address, invalid when there is none.
-    QUrl lookUpCurseForgeFile(const PackLink &link, ModPlatform::IndexedVersion &version);
-    // The cached copy of the link, checked against the record's hash; empty when it failed.
-    QString download(const QUrl &address, const ModPlatform::IndexedVersion &version);
-    // `shownName` is the file's own name where its path has another (a cached download).
-    void importFile(const QString &fileName, ModPlatform::IndexedVersion &version, const QMap<QString, QString> &extraInfo,
-                    const QString &shownName = QString());
-    void showError(const QString &text);
     // Runs the task under a modal progress dialog; its failure is shown in a box.
     void runModalTask(Task *task);
-
-    QString accountInUseLabel(const class MinecraftAccount &account) const;
+    void showInstanceActionStates(const InstanceActionStates &states);
+    // The window's side of the import: its boxes, dialogs and progress.
+    PackLinkImport::Prompts importPrompts();
 
     MainWindowHost *m_host = nullptr;
     std::unique_ptr<MainWindowUi> ui;
@@ -160,5 +156,7 @@ private:
     std::shared_ptr<Setting> instanceToolBarSetting;
     NewsChecker *newsChecker = nullptr;
     QPointer<BaseInstance> selectedInstance;
+    // What becomes of links and files, and the tasks that make instances.
+    std::unique_ptr<PackLinkImport> m_import;
     QString currentInstanceIcon;
 };

@@ -260,7 +260,7 @@ void MainWindowUi::retranslateUi(QMainWindow *)
         {&MainWindowUi::actionAbout, QT_TRANSLATE_NOOP("MainWindow", "&About %1"), QT_TRANSLATE_NOOP("MainWindow", "View information about %1."), nullptr},
         {&MainWindowUi::actionClearMetadata, QT_TRANSLATE_NOOP("MainWindow", "&Clear Metadata Cache"), QT_TRANSLATE_NOOP("MainWindow", "Clear cached metadata"), nullptr},
         {&MainWindowUi::actionViewLog, QT_TRANSLATE_NOOP("MainWindow", "View logs"), QT_TRANSLATE_NOOP("MainWindow", "View current and previous launcher logs"), nullptr},
-        {&MainWindowUi::actionAddToPATH, QT_TRANSLATE_NOOP("MainWindow", "Install to &PATH"), QT_TRANSLATE_NOOP("MainWindow", "Install a %1 symlink to /usr/local/bin"), nullptr},
+        {&MainWindowUi::actionAddToPATH, QT_TRANSLATE_NOOP("MainWindow", "Install to &PATH"), nullptr, nullptr},
         {&MainWindowUi::actionFoldersButton, QT_TRANSLATE_NOOP("MainWindow", "Folders"), QT_TRANSLATE_NOOP("MainWindow", "Open one of the folders shared between instances."), nullptr},
         {&MainWindowUi::actionHelpButton, QT_TRANSLATE_NOOP("MainWindow", "Help"), QT_TRANSLATE_NOOP("MainWindow", "Get help with %1 or Minecraft."), nullptr},
         {&MainWindowUi::actionAccountsButton, QT_TRANSLATE_NOOP("MainWindow", "Accounts"), nullptr, nullptr},

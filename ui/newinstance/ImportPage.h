@@ -3,7 +3,7 @@
 #include <QMap>
 #include <QString>
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 // The page that makes an instance from a pack file or link (id "import"): what the new
 // instance dialog hands it when it was opened with a link.

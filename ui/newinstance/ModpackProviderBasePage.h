@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 // A pack browser page of the new instance dialog, whose search term the dialog carries from
 // one such page to the next.

@@ -21,7 +21,7 @@
 #include "modplatform/modpack/PackFiles.h"
 #include "net/SecureAddress.h"
 #include "ui/desktop/DesktopServices.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/download/WebLinks.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/newinstance/PlatformPackListModel.h"
@@ -42,6 +42,19 @@ QString linkOrText(const QString &url, const QString &text)
     if (!SecureAddress::isWebLink(url))
         return text.toHtmlEscaped();
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+// A translated "Label: <a href=%1>%1</a>" built with the address escaped and its attribute
+// quoted, so that an address with quotes or blanks stays one link; an address that is no web
+// link is shown as text only.
+QString linkLine(QString label, const QString &url)
+{
+    static const QString anchor = QStringLiteral("<a href=%1>%1</a>");
+    const qsizetype at = label.indexOf(anchor);
+    if (at < 0)
+        return label.arg(url.toHtmlEscaped());
+    label.replace(at, anchor.size(), QStringLiteral("%1"));
+    return label.arg(linkOrText(url, url));
 }
 
 bool keptByFilter(const ModFilterWidget::Filter *filter, const ModPlatform::IndexedVersion &version)
@@ -285,7 +298,7 @@ void PlatformPackPage::showError(const QString &reason)
 
 void PlatformPackPage::loadVersions(const QPersistentModelIndex &row)
 {
-    qCDebug(packPageLogC) << "Loading modpack versions of" << m_selectedPack->name;
+    qCDebug(packPageLogC).noquote() << m_setup.loadingVersionsLine;
     ResourceAPI::VersionSearchArgs args;
     args.pack = m_selectedPack;
     args.resourceType = ModPlatform::ResourceType::MODPACK;
@@ -353,23 +366,25 @@ QString PlatformPackPage::descriptionHtml() const
         text += QStringLiteral("<br>") + tr(" by ") + authors.join(QStringLiteral(", "));
     }
     const ModPlatform::ExtraPackData &extra = pack.extraData;
-    if (pack.extraDataLoaded && extra.status == QLatin1String("archived"))
+    const bool status = m_setup.projectStatusLines;
+    if (status && pack.extraDataLoaded && extra.status == QLatin1String("archived"))
         text += QStringLiteral("<br><br>") + tr("<b>This project has been archived. It will not receive any further updates unless "
                                                 "the author decides to unarchive the project.</b>");
-    if (!extra.donationLinks.isEmpty()) {
+    if (status && !extra.donationLinks.isEmpty()) {
         QStringList links;
         for (const ModPlatform::DonationLink &link : extra.donationLinks)
             links << linkOrText(link.url, link.platform);
         text += QStringLiteral("<br><br>") + tr("Donate information: ") + links.join(QStringLiteral(", "));
     }
-    const QList<std::pair<QString, QString>> externalLinks{{tr("Issues: %1"), extra.issuesUrl},
-                                                           {tr("Wiki: %1"), extra.wikiUrl},
-                                                           {tr("Source code: %1"), extra.sourceUrl},
-                                                           {tr("Discord: %1"), extra.discordUrl}};
+    QList<std::pair<QString, QString>> externalLinks{{tr("Issues: <a href=%1>%1</a>"), extra.issuesUrl},
+                                                     {tr("Wiki: <a href=%1>%1</a>"), extra.wikiUrl},
+                                                     {tr("Source code: <a href=%1>%1</a>"), extra.sourceUrl}};
+    if (status)
+        externalLinks.append({tr("Discord: <a href=%1>%1</a>"), extra.discordUrl});
     QString lines;
     for (const auto &[label, url] : externalLinks) {
         if (!url.isEmpty())
-            lines += QStringLiteral("- ") + label.arg(linkOrText(url, url)) + QStringLiteral("<br>");
+            lines += QStringLiteral("- ") + linkLine(label, url) + QStringLiteral("<br>");
     }
     if (!lines.isEmpty())
         text += QStringLiteral("<br><br>") + tr("External links:") + QStringLiteral("<br>") + lines;

@@ -64,6 +64,10 @@ protected:
         bool suggestVersionName = false;
         QString iconPrefix;
         QString platformHost;  // the download host whose https files are trusted
+        // The platform's own project data in the description: the archived notice, the
+        // donation links and the Discord link.
+        bool projectStatusLines = false;
+        const char *loadingVersionsLine = "";  // the debug line written before the versions are asked for
     };
 
     PlatformPackPage(NewInstanceDialog *dialog, QWidget *parent);

@@ -5,7 +5,7 @@
 #include "core/ApplicationServices.h"
 #include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
-#include "ui/widgets/JavaWizardWidget.h"
+#include "ui/settings/JavaWizardWidget.h"
 
 JavaWizardPage::JavaWizardPage(QWidget *parent) : BaseWizardPage(parent)
 {

@@ -8,7 +8,7 @@
 #include "core/SettingsObject.h"
 #include "ui/InterfaceServices.h"
 #include "ui/translations/TranslationsModel.h"
-#include "ui/widgets/LanguageSelectionWidget.h"
+#include "ui/settings/LanguageSelectionWidget.h"
 
 LanguageWizardPage::LanguageWizardPage(QWidget *parent) : BaseWizardPage(parent)
 {

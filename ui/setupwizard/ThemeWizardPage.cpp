@@ -3,7 +3,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "ui/widgets/AppearanceWidget.h"
+#include "ui/settings/AppearanceWidget.h"
 
 ThemeWizardPage::ThemeWizardPage(QWidget *parent) : BaseWizardPage(parent)
 {

@@ -410,8 +410,6 @@ private slots:
                                                       "the pack format."
                                           << QStringList{};
         QTest::newRow("empty digest") << "emptydigest" << unreadable + "The SHA-512 hash of mods/a.jar is not valid" << QStringList{};
-        QTest::newRow("index cannot be kept") << "mrpackfile"
-                                              << failed + "Could not keep the pack index with the instance." << QStringList{};
         QTest::newRow("untrusted files refused") << "untrusted" << QString() << QStringList{};
         QTest::newRow("optional choice cancelled") << "optional" << QString() << QStringList{};
         QTest::newRow("no Minecraft version") << "nogame"
@@ -423,20 +421,55 @@ private slots:
         QTest::newRow("one bad address among good siblings") << "sibling" << unreadable + "The download address ftp:"
                                                              << QStringList{"mods/c.jar"};
         QTest::newRow("override with an absolute remainder") << "override:overrides//tmp/escaped.txt"
-                                                             << failed + "The pack's archive holds an override with a path that "
+                                                             << "The pack's archive holds an override with a path that "
                                                                          "leads to an arbitrary location (overrides//tmp/escaped.txt)."
                                                              << QStringList{};
         QTest::newRow("client override with an absolute remainder")
             << "override:client-overrides//tmp/escaped.txt"
-            << failed + "The pack's archive holds an override with a path that leads to an arbitrary location "
+            << "The pack's archive holds an override with a path that leads to an arbitrary location "
                         "(client-overrides//tmp/escaped.txt)."
             << QStringList{};
         QTest::newRow("override with a drive letter") << "override:overrides/C:/escaped.txt"
-                                                      << failed + "The pack's archive holds an override with a path that leads "
+                                                      << "The pack's archive holds an override with a path that leads "
                                                                   "to an arbitrary location (overrides/C:/escaped.txt)."
                                                       << QStringList{};
+        const QString arbitrary = unreadable + "One of the files has a path that leads to an arbitrary location (%1).";
+        QTest::newRow("dot dot space, which Windows reads as dot dot") << "path:.. /x.jar" << arbitrary.arg(".. /x.jar") << QStringList{};
+        QTest::newRow("name ending in a dot") << "path:mods/a.jar." << arbitrary.arg("mods/a.jar.") << QStringList{};
+        QTest::newRow("folder ending in a space") << "path:mods /a.jar" << arbitrary.arg("mods /a.jar") << QStringList{};
+        const QString longName = "mods/" + QString(252, 'n') + ".jar";
+        QTest::newRow("name longer than a file name may be") << "path:" + longName << unreadable + "The file " + longName
+                                                             << QStringList{"longer than a file name may be"};
+        QTest::newRow("path longer than the system allows") << "path:mods/" + QString("d/").repeated(2046) + "a.jar"
+                                                            << unreadable + "The file mods/d/d/"
+                                                            << QStringList{"longer than this system allows"};
+        QTest::newRow("one path twice") << "twice:mods/a.jar"
+                                        << unreadable + "The index names mods/a.jar and mods/a.jar, which are one file." << QStringList{};
+        QTest::newRow("one path twice, by case") << "twice:Mods/A.jar"
+                                                 << unreadable + "The index names mods/a.jar and Mods/A.jar, which are one file."
+                                                 << QStringList{};
+        QTest::newRow("file below a file of the overrides")
+            << "override:overrides/mods" << unreadable + "The pack places mods/a.jar below mods, which is one of its files."
+            << QStringList{};
+        QTest::newRow("file below a file of the client overrides")
+            << "override:client-overrides/mods" << unreadable + "The pack places mods/a.jar below mods, which is one of its files."
+            << QStringList{};
+        QTest::newRow("file below a file of the index")
+            << "twice:mods/a.jar/b.jar" << unreadable + "The pack places mods/a.jar/b.jar below mods/a.jar, which is one of its files."
+            << QStringList{};
+        QTest::newRow("Minecraft version climbing") << "dep:minecraft=1.20.1/../../x"
+                                                    << unreadable + "The Minecraft version \"1.20.1/../../x\" is no version"
+                                                    << QStringList{};
+        QTest::newRow("Fabric Loader version of dots") << "dep:fabric-loader=.."
+                                                       << unreadable + "The Fabric Loader version \"..\" is no version" << QStringList{};
+        QTest::newRow("Fabric Loader version with a slash") << "dep:fabric-loader=0.15/0"
+                                                            << unreadable + "The Fabric Loader version \"0.15/0\" is no version"
+                                                            << QStringList{};
+        // The right length, hex up to a line feed at the end.
+        QTest::newRow("digest ending in a line feed") << "digest line feed"
+                                                      << unreadable + "The SHA-512 hash of mods/a.jar is not valid" << QStringList{};
         QTest::newRow("override with a backslash remainder") << "override:overrides/\\tmp\\escaped.txt"
-                                                             << failed + "The pack's archive holds an override with a path that "
+                                                             << "The pack's archive holds an override with a path that "
                                                                          "leads to an arbitrary location (overrides/\\tmp\\escaped.txt)."
                                                              << QStringList{};
     }
@@ -462,8 +495,6 @@ private slots:
             entry.remove("downloads");
         } else if (kind == "emptydigest") {
             entry.insert("hashes", QJsonObject{{"sha512", ""}});
-        } else if (kind == "mrpackfile") {
-            extra << std::pair<QString, QByteArray>("mrpack", "a file where the folder goes");
         } else if (kind == "untrusted") {
             trusted = false;
             m_confirmUntrusted = false;
@@ -480,12 +511,22 @@ private slots:
             QJsonObject bad = served("mods/c.jar", "c jar");
             bad.insert("downloads", QJsonArray{"ftp://127.0.0.1:1/c.jar"});
             files << bad;
+        } else if (kind.startsWith("path:")) {
+            entry = served(kind.mid(5), "the real jar");
+        } else if (kind.startsWith("twice:")) {
+            files << served(kind.mid(6), "another jar");
+        } else if (kind == "digest line feed") {
+            QJsonObject hashes = entry.value("hashes").toObject();
+            hashes.insert("sha512", hashes.value("sha512").toString().left(127) + "\n");
+            entry.insert("hashes", hashes);
         } else if (kind.startsWith("override:")) {
             extra << std::pair<QString, QByteArray>(kind.mid(9), "from the archive");
         }
         // A refusal that comes too late meets the questions first: with an unknown source the one
         // about untrusted files, with an optional file the choice of optional files.
-        const bool refusedWhileRead = kind == "file" || kind == "sibling" || kind.startsWith("override:") || kind == "nogame";
+        const bool refusedWhileRead = kind == "file" || kind == "sibling" || kind.startsWith("override:") || kind == "nogame" ||
+                                      kind.startsWith("path:") || kind.startsWith("twice:") || kind.startsWith("dep:") ||
+                                      kind == "digest line feed";
         if (refusedWhileRead) {
             trusted = false;
             entry.insert("env", QJsonObject{{"client", "optional"}});
@@ -494,6 +535,8 @@ private slots:
         QJsonObject dependencies{{"minecraft", "1.20.1"}, {"fabric-loader", "0.15.0"}};
         if (kind == "nogame")
             dependencies.remove("minecraft");
+        if (kind.startsWith("dep:"))
+            dependencies.insert(kind.mid(4).section('=', 0, 0), kind.section('=', 1));
         QString reason;
         const auto state = import(Entries{{"modrinth.index.json", index(files, "v1", dependencies)}} + extra, InstanceName("P", ""),
                                   &reason, trusted);

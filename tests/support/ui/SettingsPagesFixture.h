@@ -20,8 +20,8 @@
 #include "support/ui/BuiltInIconTheme.h"
 #include "ui/GlobalSettingsEvents.h"
 #include "ui/InterfaceServices.h"
-#include "ui/pages/GenericPageProvider.h"
-#include "ui/pages/PageDialog.h"
+#include "ui/pageframework/GenericPageProvider.h"
+#include "ui/pageframework/PageDialog.h"
 #include "versions/meta/Index.h"
 
 // The settings pages' world in a temporary data folder, made the working directory: the global

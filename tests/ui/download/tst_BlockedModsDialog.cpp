@@ -21,6 +21,7 @@
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/UiShots.h"
+#include "support/ui/WhenModal.h"
 #include "ui/download/BlockedModsDialog.h"
 
 #include "LinkClicks.h"
@@ -380,6 +381,15 @@ private slots:
         QVERIFY(listing(dialog.get()).contains("not checked"));
         QVERIFY(!listing(dialog.get()).contains("✔"));
         UiShots::save(dialog.get(), "download", "BlockedModsDialog-unchecked");
+
+        // Enter, as a player in a hurry answers, is No.
+        whenModal<QMessageBox>(dialog.get(), [](QMessageBox *box) {
+            UiShots::save(box, "download", "BlockedModsDialog-files-not-checked");
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::mouseClick(okButton(dialog.get()), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
 
         {
             ModalAnswerer no({QMessageBox::No});

@@ -11,7 +11,7 @@
 #include "net/NetTestSupport.h"
 #include "support/ui/UiShots.h"
 #include "ui/instancewindow/InstanceWindow.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/InstancePageProvider.h"
 #include "ui/pages/instance/InstancePages.h"
 #include "ui/pages/instance/LogPage.h"

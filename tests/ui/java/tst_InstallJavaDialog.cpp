@@ -8,7 +8,7 @@
 #include "java/VersionList.h"
 #include "ui/java/InstallJavaDialog.h"
 #include "ui/java/InstallJavaPage.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/widgets/VersionSelectWidget.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "game/PackProfile.h"
 #include "ui/loaders/InstallLoaderDialog.h"
 #include "ui/loaders/InstallLoaderPage.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

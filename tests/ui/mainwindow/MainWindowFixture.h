@@ -12,7 +12,7 @@
 #include "core/INISettingsObject.h"
 #include "instances/InstanceImportTask.h"
 #include "launch/LogModel.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/instanceview/InstanceGridFixture.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/MainWindowTestHost.h"

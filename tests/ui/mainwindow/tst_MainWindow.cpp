@@ -122,7 +122,8 @@ private slots:
         QVERIFY(entries(child<QMenu>("helpMenu")).contains(QStringLiteral("actionCheckUpdate")));
         QVERIFY(!entries(action("actionHelpButton")->menu()).contains(QStringLiteral("actionCheckUpdate")));
         QCOMPARE(entries(action("actionHelpButton")->menu()).size(), entries(child<QMenu>("helpMenu")).size() - 1);
-        QVERIFY(!action("actionReportBug")->isVisible());
+        // The build sets a bug-tracker link, so its entry is offered.
+        QVERIFY(action("actionReportBug")->isVisible());
         // Nothing selected yet: the instance commands wait.
         QVERIFY(!child<QToolBar>("instanceToolBar")->isEnabled());
         QVERIFY(!action("actionDeleteInstance")->isEnabled());

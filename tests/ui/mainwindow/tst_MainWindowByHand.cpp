@@ -23,7 +23,7 @@
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/CopyInstanceDialog.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/instanceview/InstanceGridFixture.h"
 #include "ui/instanceview/VisualGroup.h"
 #include "ui/mainwindow/MainWindow.h"

@@ -27,7 +27,7 @@
 #include "worlds/LevelDatFixture.h"
 #include "support/ui/UiShots.h"
 #include "ui/dialogs/ImportResourceDialog.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/instanceview/InstanceGridFixture.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/MainWindowFixture.h"
@@ -241,6 +241,14 @@ private slots:
                                                         << QStringList{}
                                                         << "error:The modpack, mod, or resource mod.jar is blocked for third-parties! "
                                                            "Please download it manually.";
+        // Refused with the record, before any request for the file. The plain http address is no
+        // loopback address, yet one a request would not leave the machine for.
+        QTest::newRow("pack record with a plain http address") << "curseforge://install?addonId=12&fileId=34" << "pack"
+                                                               << "address:http://0.0.0.0:1/f/pack.zip" << QStringList{}
+                                                               << "error:Only secure (https) addresses can be downloaded";
+        QTest::newRow("pack record with an ftp address") << "curseforge://install?addonId=12&fileId=34" << "pack"
+                                                         << "address:ftp://127.0.0.1:1/f/pack.zip" << QStringList{}
+                                                         << "error:Only secure (https) addresses can be downloaded";
         QTest::newRow("addonId not a number") << "curseforge://install?addonId=12x&fileId=34" << "mod" << "ok" << QStringList{} << "";
         QTest::newRow("import of ftp") << "quarnlauncher://import?url=ftp%3A%2F%2Fhost%2Fp.zip" << "" << "" << QStringList{}
                                        << "error:Invalid import link: URL must be http(s).";
@@ -273,6 +281,8 @@ private slots:
             serveCurseForgeFile(fileName, hosted, sha1(data));
         else if (record == "bad hash")
             serveCurseForgeFile(fileName, hosted, sha1(data + "x"));
+        else if (record.startsWith("address:"))
+            serveCurseForgeFile(fileName, record.mid(8), sha1(data));
         else if (record == "blocked")
             serveCurseForgeFile(fileName, QString(), sha1(data));
         else if (record == "not json")
@@ -308,6 +318,8 @@ private slots:
             QVERIFY2(shownErrors().constFirst().startsWith(outcome.mid(6)), qPrintable(shownErrors().constFirst()));
             QCOMPARE(m_instances->rowCount(), before);
             QVERIFY(!QDir(gameDir("mods")).exists("mod.jar"));
+            if (record.startsWith("address:"))
+                QCOMPARE(m_files->requestCount(), 0);
         } else if (outcome == "signin") {
             QCOMPARE(m_host->signInReplies, (QList<QVariantMap>{{{"code", "abc"}, {"state", "s1"}}}));
             QCOMPARE(m_files->requestCount() + m_curseForge->requestCount(), 0);

@@ -14,8 +14,8 @@
 #include "support/InstanceStagingFixture.h"
 
 #include "ui/dialogs/IconLibraryFixture.h"
-#include "ui/dialogs/NewInstanceDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/newinstance/NewInstanceDialog.h"
+#include "ui/pageframework/PageContainer.h"
 
 // A player's hands on the new instance dialog: its buttons, its side list of pages and its
 // name field.

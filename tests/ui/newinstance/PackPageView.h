@@ -10,9 +10,9 @@
 
 #include "modplatform/PackImportFixture.h"
 #include "ui/InterfaceSeams.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/newinstance/PackPageDriving.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 
 // The widgets of a pack page that a player works with, found by their object names once the
 // dialog shows the page.

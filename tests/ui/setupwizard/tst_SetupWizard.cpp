@@ -29,7 +29,7 @@
 #include "ui/themes/ThemeManager.h"
 #include "ui/themes/ThemeTestSupport.h"
 #include "ui/translations/TranslationsTestSupport.h"
-#include "ui/widgets/JavaWizardWidget.h"
+#include "ui/settings/JavaWizardWidget.h"
 
 namespace Key = GlobalSettingKeys;
 using JavaStatus = JavaWizardWidget::JavaStatus;

@@ -15,7 +15,7 @@
 #include "AtlUserInteractionSupportImpl.h"
 #include "core/StringUtils.h"
 #include "modplatform/atlauncher/ATLPackInstallTask.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/download/WebLinks.h"
 #include "ui/widgets/ProjectItemDelegate.h"
 

@@ -16,7 +16,7 @@
 #include "core/Filter.h"
 #include "core/GameServices.h"
 #include "game/VanillaCreationTask.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/VersionSelectWidget.h"
 #include "versions/meta/Index.h"

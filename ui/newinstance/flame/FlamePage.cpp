@@ -18,6 +18,7 @@ FlamePage::FlamePage(NewInstanceDialog *dialog, QWidget *parent) : PlatformPackP
     setup.placeholderVersion = true;
     setup.iconPrefix = QStringLiteral("curseforge_");
     setup.platformHost = BuildConfig.curseForgeCdnHost;
+    setup.loadingVersionsLine = "Loading flame modpack versions";
     build(std::move(setup));
 }
 

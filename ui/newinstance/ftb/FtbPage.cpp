@@ -13,7 +13,7 @@
 
 #include "modplatform/ftb/FTBPackInstallTask.h"
 #include "ui/Markdown.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/download/WebLinks.h"
 #include "ui/newinstance/ftb/FtbFilterModel.h"
 #include "ui/newinstance/ftb/FtbListModel.h"

@@ -16,7 +16,7 @@
 
 #include "core/FileSystem.h"
 #include "modplatform/import_ftb/PackInstallTask.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/newinstance/PackIconName.h"
 #include "ui/newinstance/ftb_import/FtbAppFilterModel.h"
 #include "ui/newinstance/ftb_import/FtbAppListModel.h"

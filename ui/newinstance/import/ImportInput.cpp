@@ -1,6 +1,7 @@
 #include "ImportInput.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -11,6 +12,8 @@
 #include "core/Json.h"
 #include "net/SecureAddress.h"
 
+#include <algorithm>
+
 namespace {
 
 Q_LOGGING_CATEGORY(importInputLogC, "launcher.ui.import.input")
@@ -20,13 +23,32 @@ QString completeBaseNameOf(const QString &fileName)
     return QFileInfo(fileName).completeBaseName();
 }
 
+// Longer than any path this system opens (PATH_MAX); the field is judged on every keystroke.
+constexpr qsizetype maxLocalPathBytes = 4096;
+
+// A path that names no file of this machine as typed: a control character (NUL among them) or
+// a length past what the system takes. Qt's MIME lookup is not made for such names, and
+// crashes on some of them.
+bool isUnusablePath(const QString &path)
+{
+    if (path.isEmpty() || path.size() > maxLocalPathBytes || QFile::encodeName(path).size() > maxLocalPathBytes)
+        return true;
+    return std::any_of(path.cbegin(), path.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 // The field holds a path or a file link.
 ImportInput::Source localPack(const QUrl &url)
 {
-    const QFileInfo file(url.toLocalFile());
-    const bool isZip = QMimeDatabase().mimeTypeForUrl(url).suffixes().contains(QStringLiteral("zip"));
+    const QString path = url.toLocalFile();
+    if (isUnusablePath(path)) {
+        qCDebug(importInputLogC) << "Not importing from a path no file can have";
+        return {};
+    }
+    const QFileInfo file(path);
+    if (!file.exists() || !file.isFile())
+        return {};
     const bool isModrinthPack = file.suffix() == QLatin1String("mrpack");
-    if (!file.exists() || !file.isFile() || !(isZip || isModrinthPack))
+    if (!isModrinthPack && !QMimeDatabase().mimeTypeForUrl(url).suffixes().contains(QStringLiteral("zip")))
         return {};
     return {ImportInput::Source::Kind::Archive, url, file.completeBaseName()};
 }

@@ -16,7 +16,7 @@
 #include "UrlValidator.h"
 #include "instances/InstanceImportTask.h"
 #include "modplatform/flame/FlameAPI.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/widgets/FormParts.h"
@@ -152,7 +152,10 @@ void PackImportPage::updateState()
 
 void PackImportPage::lookUpCurseForgeFile(const QString &addonId, const QString &fileId)
 {
-    auto [job, reply] = FlameAPI().getFile(addonId, fileId);
+    // Named apart, not as a structured binding: clang 14 cannot capture those in a lambda.
+    const auto request = FlameAPI().getFile(addonId, fileId);
+    const Task::Ptr job = request.first;
+    const std::shared_ptr<QByteArray> reply = request.second;
     if (!job) {
         showError(QCoreApplication::translate("ImportPage", "The modpack cannot be looked up: CurseForge is not available."));
         return;

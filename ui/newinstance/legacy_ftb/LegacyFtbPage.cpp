@@ -21,7 +21,7 @@
 #include "modplatform/legacy_ftb/PackFetchTask.h"
 #include "modplatform/legacy_ftb/PackInstallTask.h"
 #include "modplatform/legacy_ftb/PrivatePackManager.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/download/WebLinks.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/newinstance/legacy_ftb/LegacyFtbFilterModel.h"

@@ -5,7 +5,7 @@
 
 #include "core/Config.h"
 #include "modplatform/modrinth/ModrinthAPI.h"
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 namespace Modrinth {
 

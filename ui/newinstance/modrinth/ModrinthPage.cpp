@@ -24,6 +24,8 @@ ModrinthPage::ModrinthPage(NewInstanceDialog *dialog, QWidget *parent) : Platfor
     setup.suggestVersionName = true;
     setup.iconPrefix = QStringLiteral("modrinth_");
     setup.platformHost = BuildConfig.modrinthCdnHost;
+    setup.projectStatusLines = true;
+    setup.loadingVersionsLine = "Loading modrinth modpack versions";
     build(std::move(setup));
 }
 

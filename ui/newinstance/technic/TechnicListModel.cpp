@@ -22,12 +22,15 @@
 namespace {
 Q_LOGGING_CATEGORY(technicListC, "launcher.newinstance.technic")
 
-// The platform's address of one pack, "<scheme>://<host>/modpack/": the host of the API. The
-// configured base only moves it for a test's fake on this machine.
+// The platform's address of one pack, "<scheme>://api.technicpack.net/modpack/": the address a
+// player pastes from the platform's site, whatever port or path the API base is configured
+// with. Only a base on another host (a fake on this machine) takes the pack addresses along.
 QString modpackPrefix(const QString &scheme)
 {
+    static const QString platformHost = QStringLiteral("api.technicpack.net");
     const QUrl base(BuildConfig.technicApiBaseUrl);
-    return scheme + QStringLiteral("://") + base.authority() + QStringLiteral("/modpack/");
+    const bool elsewhere = !base.host().isEmpty() && base.host().compare(platformHost, Qt::CaseInsensitive) != 0;
+    return scheme + QStringLiteral("://") + (elsewhere ? base.authority() : platformHost) + QStringLiteral("/modpack/");
 }
 
 // The platform's own scheme for the single pack request: https, or plain http to a fake on

@@ -25,7 +25,7 @@
 #include "net/NetJob.h"
 #include "net/SecureAddress.h"
 #include "ui/desktop/DesktopServices.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/download/WebLinks.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/widgets/ProgressWidget.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 // The "Services" page of the global settings: the paste service, the server overrides, the
 // user agent and the platform credentials. Server addresses are stored on https (only this

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/pages/BasePage.h"
-#include "ui/widgets/AppearanceWidget.h"
+#include "ui/pageframework/BasePage.h"
+#include "ui/settings/AppearanceWidget.h"
 
 // The "Appearance" page of the global settings: the appearance widget in its full layout.
 class AppearancePage final : public AppearanceWidget, public BasePage {

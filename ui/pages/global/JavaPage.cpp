@@ -20,7 +20,7 @@
 #include "ui/java/InstallJavaDialog.h"
 #include "ui/java/JavaCommon.h"
 #include "ui/messagebox/CustomMessageBox.h"
-#include "ui/widgets/JavaSettingsWidget.h"
+#include "ui/settings/JavaSettingsWidget.h"
 #include "ui/widgets/VersionSelectWidget.h"
 
 struct JavaPage::Form {

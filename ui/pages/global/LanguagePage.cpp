@@ -5,7 +5,7 @@
 #include "core/ApplicationServices.h"
 #include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
-#include "ui/widgets/LanguageSelectionWidget.h"
+#include "ui/settings/LanguageSelectionWidget.h"
 
 LanguagePage::LanguagePage(QWidget *parent) : QWidget(parent)
 {

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 class LanguageSelectionWidget;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 // The "General" page of the global settings: instance sorting and renaming, the updater, the
 // data folders, the mod and modpack options, the console limits and the task limits. It reads

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/pages/BasePage.h"
-#include "ui/widgets/MinecraftSettingsWidget.h"
+#include "ui/pageframework/BasePage.h"
+#include "ui/settings/MinecraftSettingsWidget.h"
 
 // The global settings dialog's page of the game settings.
 class MinecraftPage final : public MinecraftSettingsWidget, public BasePage {

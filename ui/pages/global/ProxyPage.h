@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 class QAbstractButton;
 

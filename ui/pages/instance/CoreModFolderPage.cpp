@@ -6,7 +6,7 @@
 #include "game/ComponentUpdateTask.h"
 #include "game/MinecraftInstance.h"
 #include "game/PackProfile.h"
-#include "ui/pages/BasePageContainer.h"
+#include "ui/pageframework/BasePageContainer.h"
 
 CoreModFolderPage::CoreModFolderPage(BaseInstance *instance, ModFolderModel *model, QWidget *parent)
     : ModFolderPage(instance, model, parent)

@@ -22,7 +22,7 @@
 #include "core/SettingsObject.h"
 #include "instances/BaseInstance.h"
 #include "ui/desktop/DesktopServices.h"
-#include "ui/desktop/GuiUtil.h"
+#include "ui/dialogs/GuiUtil.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/widgets/InfoFrame.h"

@@ -8,7 +8,7 @@
 
 #include "ResourceDownloadSeams.h"
 #include "content/ResourceFolderModel.h"
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 class BaseInstance;
 class QAction;

@@ -2,7 +2,7 @@
 
 #include "instances/BaseInstance.h"
 
-FlameManagedPackPage::FlameManagedPackPage(BaseInstance *instance, InstanceWindow *window, QWidget *parent)
+FlameManagedPackPage::FlameManagedPackPage(BaseInstance *instance, BasePageContainer *window, QWidget *parent)
     : PlatformManagedPackPage(instance, window, parent)
 {}
 

@@ -8,7 +8,7 @@ class FlameManagedPackPage final : public PlatformManagedPackPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FlameManagedPackPage)
 public:
-    FlameManagedPackPage(BaseInstance *instance, InstanceWindow *window, QWidget *parent = nullptr);
+    FlameManagedPackPage(BaseInstance *instance, BasePageContainer *window, QWidget *parent = nullptr);
     ~FlameManagedPackPage() override;
 
     QString url() const override;

@@ -11,7 +11,7 @@
 #include "core/SettingsObject.h"
 #include "game/MinecraftInstance.h"
 #include "game/MinecraftSettingKeys.h"
-#include "ui/pages/BasePageContainer.h"
+#include "ui/pageframework/BasePageContainer.h"
 
 GlobalDataPackPage::GlobalDataPackPage(MinecraftInstance *instance, QWidget *parent)
     : QWidget(parent), m_instance(instance), m_layout(new QVBoxLayout(this))

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/pages/BasePageProvider.h"
+#include "ui/pageframework/BasePageProvider.h"
 
 class BaseInstance;
 

@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QString>
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 class BaseInstance;
 class MinecraftInstance;

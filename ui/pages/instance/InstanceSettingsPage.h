@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/pages/BasePage.h"
-#include "ui/widgets/MinecraftSettingsWidget.h"
+#include "ui/pageframework/BasePage.h"
+#include "ui/settings/MinecraftSettingsWidget.h"
 
 // The instance window's settings page: the game settings editor over one instance. Before the
 // global settings dialog opens it saves what it holds, and when that dialog's pages were

@@ -11,8 +11,8 @@
 #include "instances/BaseInstance.h"
 #include "launch/LaunchTask.h"
 #include "launch/LogModel.h"
-#include "ui/desktop/GuiUtil.h"
-#include "ui/pages/BasePageContainer.h"
+#include "ui/dialogs/GuiUtil.h"
+#include "ui/pageframework/BasePageContainer.h"
 #include "ui/widgets/LogFormatProxyModel.h"
 #include "ui/widgets/LogView.h"
 

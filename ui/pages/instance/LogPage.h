@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/QObjectPtr.h"
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 class BaseInstance;
 class LaunchTask;

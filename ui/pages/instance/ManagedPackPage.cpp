@@ -24,7 +24,7 @@
 #include "ui/ApplicationLists.h"
 #include "ui/desktop/DesktopServices.h"
 #include "ui/dialogs/ProgressDialog.h"
-#include "ui/instancewindow/InstanceWindow.h"
+#include "ui/pageframework/BasePageContainer.h"
 #include "ui/pages/instance/FlameManagedPackPage.h"
 #include "ui/pages/instance/GenericManagedPackPage.h"
 #include "ui/pages/instance/InstancePages.h"
@@ -175,9 +175,10 @@ ManagedPackPage *ManagedPackPage::createPage(BaseInstance *instance, const QStri
     return new GenericManagedPackPage(instance, nullptr, parent);
 }
 
-ManagedPackPage::ManagedPackPage(BaseInstance *instance, InstanceWindow *window, QWidget *parent)
-    : QWidget(parent), m_ui(std::make_unique<Form>()), m_inst(instance), m_instanceWindow(window)
+ManagedPackPage::ManagedPackPage(BaseInstance *instance, BasePageContainer *window, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Form>()), m_inst(instance)
 {
+    setInstanceWindow(window);
     m_ui->setupUi(this);
 
     // gtk2's combo box draws its own popup; the proxy would only fight it.
@@ -220,9 +221,10 @@ QPushButton *ManagedPackPage::updateFromFileButton() const
     return m_ui->updateFromFileButton;
 }
 
-void ManagedPackPage::setInstanceWindow(InstanceWindow *window)
+void ManagedPackPage::setInstanceWindow(BasePageContainer *window)
 {
     m_instanceWindow = window;
+    m_instanceWindowObject = dynamic_cast<QObject *>(window);
 }
 
 PageInfo ManagedPackPage::info() const
@@ -387,8 +389,8 @@ void ManagedPackPage::onUpdateTaskCompleted(bool success) const
         m_inst->reloadSettings();
     const QString version = m_inst->getManagedPackVersionName();
     if (success) {
-        if (m_instanceWindow)
-            m_instanceWindow->close();
+        if (m_instanceWindow && m_instanceWindowObject)
+            m_instanceWindow->requestClose();
         auto *box = new QMessageBox(QMessageBox::Information, tr("Update Successful"),
                                     tr("The instance updated to pack version %1 successfully.").arg(version), QMessageBox::Ok);
         box->setDefaultButton(QMessageBox::NoButton);

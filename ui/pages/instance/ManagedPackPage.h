@@ -8,11 +8,11 @@
 #include <memory>
 #include <optional>
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 class BaseInstance;
+class BasePageContainer;
 class InstanceTask;
-class InstanceWindow;
 class ProjectDescriptionPage;
 class QComboBox;
 class QPushButton;
@@ -32,15 +32,16 @@ public:
     static ManagedPackPage *createPage(BaseInstance *instance, const QString &managedPackType, QWidget *parent = nullptr);
 
     // `instance` must outlive the page; `window` may be null.
-    ManagedPackPage(BaseInstance *instance, InstanceWindow *window, QWidget *parent = nullptr);
+    ManagedPackPage(BaseInstance *instance, BasePageContainer *window, QWidget *parent = nullptr);
     ~ManagedPackPage() override;
 
     PageInfo info() const override;
     bool shouldDisplay() const override;
     void retranslate() override;
 
-    // The window closed after a successful update; may be null.
-    void setInstanceWindow(InstanceWindow *window);
+    // The window asked to close after a successful update, through what any paged window
+    // offers its pages; may be null.
+    void setInstanceWindow(BasePageContainer *window);
 
     // Empty for an unknown type.
     virtual QString displayNameOfType() const;
@@ -80,5 +81,7 @@ private:
     void openChangelogLink(const QUrl &link);
 
     std::unique_ptr<Form> m_ui;
-    QPointer<InstanceWindow> m_instanceWindow;
+    BasePageContainer *m_instanceWindow = nullptr;
+    // The same window as a QObject, so that a window gone meanwhile is never asked.
+    QPointer<QObject> m_instanceWindowObject;
 };

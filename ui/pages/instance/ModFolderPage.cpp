@@ -17,7 +17,7 @@
 #include "ui/dialogs/ExportToModListDialog.h"
 #include "ui/loaders/InstallLoaderDialog.h"
 #include "ui/messagebox/CustomMessageBox.h"
-#include "ui/pages/BasePageContainer.h"
+#include "ui/pageframework/BasePageContainer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "instances/BaseInstance.h"
 #include "ui/Markdown.h"
 
-ModrinthManagedPackPage::ModrinthManagedPackPage(BaseInstance *instance, InstanceWindow *window, QWidget *parent)
+ModrinthManagedPackPage::ModrinthManagedPackPage(BaseInstance *instance, BasePageContainer *window, QWidget *parent)
     : PlatformManagedPackPage(instance, window, parent)
 {}
 

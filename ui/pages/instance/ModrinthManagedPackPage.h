@@ -8,7 +8,7 @@ class ModrinthManagedPackPage final : public PlatformManagedPackPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ModrinthManagedPackPage)
 public:
-    ModrinthManagedPackPage(BaseInstance *instance, InstanceWindow *window, QWidget *parent = nullptr);
+    ModrinthManagedPackPage(BaseInstance *instance, BasePageContainer *window, QWidget *parent = nullptr);
     ~ModrinthManagedPackPage() override;
 
     QString url() const override;

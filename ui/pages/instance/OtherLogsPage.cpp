@@ -19,9 +19,9 @@
 #include "launch/LogModel.h"
 #include "launch/LogParser.h"
 #include "ui/InterfaceServices.h"
-#include "ui/desktop/GuiUtil.h"
+#include "ui/dialogs/GuiUtil.h"
 #include "ui/messagebox/CustomMessageBox.h"
-#include "ui/pages/BasePageContainer.h"
+#include "ui/pageframework/BasePageContainer.h"
 #include "ui/widgets/LogFormatProxyModel.h"
 #include "ui/widgets/LogView.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "launch/MessageLevel.h"
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 class BaseInstance;
 class LogFormatProxyModel;

@@ -28,7 +28,7 @@ bool isProjectId(const QString &id)
 
 }  // namespace
 
-PlatformManagedPackPage::PlatformManagedPackPage(BaseInstance *instance, InstanceWindow *window, QWidget *parent)
+PlatformManagedPackPage::PlatformManagedPackPage(BaseInstance *instance, BasePageContainer *window, QWidget *parent)
     : ManagedPackPage(instance, window, parent)
 {
     connect(versionsComboBox(), &QComboBox::currentIndexChanged, this, &PlatformManagedPackPage::suggestVersion);

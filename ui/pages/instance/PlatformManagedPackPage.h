@@ -14,7 +14,7 @@ class PlatformManagedPackPage : public ManagedPackPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PlatformManagedPackPage)
 public:
-    PlatformManagedPackPage(BaseInstance *instance, InstanceWindow *window, QWidget *parent = nullptr);
+    PlatformManagedPackPage(BaseInstance *instance, BasePageContainer *window, QWidget *parent = nullptr);
     ~PlatformManagedPackPage() override;
 
     void suggestVersion() override;

@@ -14,7 +14,7 @@
 #include "content/ScreenshotsFSModel.h"
 #include "core/FileSystem.h"
 #include "ui/desktop/DesktopServices.h"
-#include "ui/desktop/GuiUtil.h"
+#include "ui/dialogs/GuiUtil.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/widgets/WideBar.h"
 #include "ui/widgets/PageToolBar.h"

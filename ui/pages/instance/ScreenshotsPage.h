@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 class FilterModel;
 class QItemSelection;

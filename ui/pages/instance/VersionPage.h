@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/QObjectPtr.h"
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 class Component;
 class MinecraftInstance;

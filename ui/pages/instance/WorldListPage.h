@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "launch/LoggedProcess.h"
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 class DataPackFolderModel;
 class MinecraftInstance;

@@ -31,11 +31,11 @@
 #include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/PackServerBases.h"
 #include "ui/dialogs/IconLibraryFixture.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/dialogs/VersionSelectDialog.h"
 #include "ui/newinstance/atlauncher/AtlOptionalModDialog.h"
 #include "ui/newinstance/atlauncher/AtlUserInteractionSupportImpl.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/widgets/VersionListView.h"
 #include "ui/widgets/VersionSelectWidget.h"
 

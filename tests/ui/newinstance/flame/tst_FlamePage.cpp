@@ -17,9 +17,9 @@
 #include "ui/newinstance/PackPageView.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/IconLibraryFixture.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/newinstance/PlatformPackPage.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 
 // The CurseForge page inside the new instance dialog, as the program wires it, against fakes of
 // CurseForge and of the file host: search, choose a pack and a file, accept, and the instance
@@ -138,6 +138,27 @@ private slots:
         // Plain http from this machine is not the platform: the pack's own mod file was asked about.
         QCOMPARE(m_fixture.untrustedShown.size(), 1);
         QVERIFY(m_fixture.untrustedShown.first().join(u' ').contains(QStringLiteral("extra.jar")));
+    }
+
+    // The description's link lines are the page's own translatable texts, a link only for a web
+    // address; the versions are asked for under the page's own debug line.
+    void descriptionLinksAndVersionsLine()
+    {
+        serve(m_digest);
+        PackPageDriving::LinkTextTranslation russian;
+        const PackPageDriving::PackPageDebugLines debugLines;
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
+        QVERIFY(ui.complete());
+        QTRY_COMPARE(ui.view->model()->rowCount(), 1);
+        QTest::ignoreMessage(QtDebugMsg, "Loading flame modpack versions");
+        ui.click(0);
+        QTRY_VERIFY(ui.description->toHtml().contains(QStringLiteral("long")));
+        const QString html = ui.description->toHtml();
+        QVERIFY2(html.contains(QStringLiteral("Исходники: <a href=\"https://example.org/src\">")), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("Ошибки: javascript:alert(1)")));
+        QVERIFY(!html.contains(QStringLiteral("href=\"javascript")));
+        QTRY_COMPARE(ui.versions->count(), 1);
     }
 
     // A pack without a file to offer shows the placeholder, and choosing it suggests nothing.

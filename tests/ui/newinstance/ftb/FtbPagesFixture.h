@@ -31,10 +31,10 @@
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/IconLibraryFixture.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/PackServerBases.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 
 // The FTB pages as the program shows them: the page makers and seams that InterfaceSeams
 // installs, a real new instance dialog over an instance list and icon library of the test, and

@@ -30,6 +30,7 @@ private slots:
         QVERIFY(TestFiles::write(local("notes.txt"), "not a pack"));
         QVERIFY(TestFiles::write(local("fake.mrpack.txt"), "not a pack"));
         QVERIFY(QDir().mkpath(local("folder.zip")));
+        QVERIFY(ZipFixture::write(local(QString::fromUtf8("bell\apack.zip")), {{"manifest.json", "{}"}}));
     }
 
     void classify_data()
@@ -47,6 +48,14 @@ private slots:
         QTest::newRow("a text file") << "LOCAL/notes.txt" << "nothing" << "" << "";
         QTest::newRow("a folder named like a zip") << "LOCAL/folder.zip" << "nothing" << "" << "";
         QTest::newRow("a missing file") << "LOCAL/missing.zip" << "nothing" << "" << "";
+        // Judged on every keystroke, before any lookup of the file or its type.
+        QTest::newRow("a file link with NULs") << "file:///tmp/pack%00%00%00%00%00%00%00%00.zip" << "nothing" << "" << "";
+        QTest::newRow("a file link with one NUL") << "file://LOCAL/pack.beta.zip%00" << "nothing" << "" << "";
+        QTest::newRow("a path with a NUL") << QString("LOCAL/pack.beta.zip") + QChar(0) + ".zip" << "nothing" << "" << "";
+        QTest::newRow("an existing file with a control character") << QString::fromUtf8("LOCAL/bell\apack.zip") << "nothing" << "" << "";
+        QTest::newRow("a file link with an escape character") << "file://LOCAL/%1Bpack.zip" << "nothing" << "" << "";
+        QTest::newRow("a very long file link") << "file:///tmp/" + QString(5000, 'a') + ".zip" << "nothing" << "" << "";
+        QTest::newRow("a very long path of NULs") << "/tmp/" + QString(70000, QChar(0)) + ".mrpack" << "nothing" << "" << "";
 
         QTest::newRow("a download") << "https://packs.example/files/My%20Pack.zip" << "archive"
                                     << "https://packs.example/files/My%20Pack.zip" << "My Pack";

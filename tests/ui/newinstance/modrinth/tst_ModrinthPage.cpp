@@ -9,11 +9,12 @@
 #include "modplatform/PackImportFixture.h"
 #include "support/ui/UiShots.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
+#include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/PackPageView.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/IconLibraryFixture.h"
-#include "ui/dialogs/NewInstanceDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/newinstance/NewInstanceDialog.h"
+#include "ui/pageframework/PageContainer.h"
 
 // The Modrinth page inside the new instance dialog, as the program wires it, against fakes of
 // Modrinth and of the file host: search, choose a pack and a version, accept, and the instance
@@ -111,6 +112,24 @@ private slots:
         QCOMPARE(PackImportFixture::cfg(root, "ManagedPackVersionID"), QStringLiteral("V1"));
         QCOMPARE(PackImportFixture::cfg(root, "ManagedPackType"), QStringLiteral("modrinth"));
         QCOMPARE(TestFiles::read(root + "/minecraft/config/sky.cfg"), QByteArray("sky=1"));
+    }
+
+    // The Discord line is one of the page's own translatable link texts; the versions are asked
+    // for under the page's own debug line.
+    void descriptionLinksAndVersionsLine()
+    {
+        serve(PackImportFixture::sha512(m_mrpack));
+        PackPageDriving::LinkTextTranslation russian;
+        const PackPageDriving::PackPageDebugLines debugLines;
+        NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
+        const PackPageView ui = openPackPage(dialog, QStringLiteral("modrinth"), QStringLiteral("ModrinthPage"));
+        QVERIFY(ui.complete());
+        QTRY_COMPARE(ui.view->model()->rowCount(), 1);
+        QTest::ignoreMessage(QtDebugMsg, "Loading modrinth modpack versions");
+        ui.click(0);
+        QTRY_COMPARE(ui.versions->count(), 1);
+        QTRY_VERIFY(ui.description->toHtml().contains(QStringLiteral("Дискорд")));
+        QVERIFY(ui.description->toHtml().contains(QStringLiteral("Дискорд: <a href=\"https://discord.example/sky\">")));
     }
 
     // A second choice of the same pack lists its kept versions without asking again.

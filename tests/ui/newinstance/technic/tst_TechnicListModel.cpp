@@ -1,6 +1,7 @@
 #include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -8,6 +9,7 @@
 #include <QUrlQuery>
 
 #include "TechnicFixture.h"
+#include "core/Config.h"
 #include "core/GlobalSettingKeys.h"
 #include "net/NetJob.h"
 #include "net/NetTestSupport.h"
@@ -92,6 +94,43 @@ private slots:
         const QUrl url = Technic::ListModel::searchAddress(QString(term).replace("<host>", host), &given);
         QCOMPARE(url.toString(QUrl::FullyEncoded),
                  QString(address).replace("<qhost>", QString(host).replace(":", "%3A")).replace("<host>", host));
+        QCOMPARE(int(given), mode);
+    }
+
+    // A base on the platform's own host, at another port or path, leaves the pack addresses
+    // where the platform has them.
+    void packAddressesStayOnThePlatformsHost_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("mode");
+        const int single = int(Mode::SinglePack);
+        const QString port = QStringLiteral("https://api.technicpack.net:8443/v2/");
+        QTest::newRow("pasted, base at another port") << port << "https://api.technicpack.net/modpack/tekkit"
+                                                      << "https://api.technicpack.net/modpack/tekkit?build=%1" << single;
+        QTest::newRow("#slug, base at another port") << port << "#tekkit" << "https://api.technicpack.net/modpack/tekkit?build=%1" << single;
+        QTest::newRow("#slug, the platform's base") << "https://api.technicpack.net/" << "#tekkit"
+                                                    << "https://api.technicpack.net/modpack/tekkit?build=%1" << single;
+        QTest::newRow("a list still follows the base") << port << "tekkit" << "https://api.technicpack.net:8443/v2/search?build=%1&q=tekkit"
+                                                       << int(Mode::ListQuery);
+    }
+    void packAddressesStayOnThePlatformsHost()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, term);
+        QFETCH(QString, address);
+        QFETCH(int, mode);
+        const QByteArray fake = qgetenv("TORVELLAHOLD_TECHNIC_API_BASE_URL");
+        qputenv("TORVELLAHOLD_TECHNIC_API_BASE_URL", base.toUtf8());
+        Config::reloadOverrides();
+        const auto restore = qScopeGuard([fake] {
+            qputenv("TORVELLAHOLD_TECHNIC_API_BASE_URL", fake);
+            Config::reloadOverrides();
+        });
+        Mode given = Mode::ListQuery;
+        const QUrl url = Technic::ListModel::searchAddress(term, &given);
+        QCOMPARE(url.toString(QUrl::FullyEncoded), address.arg(BuildConfig.technicBuildName));
         QCOMPARE(int(given), mode);
     }
 

@@ -27,8 +27,8 @@
 #include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/PackPageDriving.h"
 #include "ui/dialogs/IconLibraryFixture.h"
-#include "ui/dialogs/NewInstanceDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/newinstance/NewInstanceDialog.h"
+#include "ui/pageframework/PageContainer.h"
 
 using namespace NewInstanceDialogDriver;
 using namespace PackPageDriving;

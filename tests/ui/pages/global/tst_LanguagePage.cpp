@@ -8,11 +8,11 @@
 #include "PageInput.h"
 #include "core/GlobalSettingKeys.h"
 #include "support/ui/UiShots.h"
-#include "ui/pages/GenericPageProvider.h"
-#include "ui/pages/PageDialog.h"
+#include "ui/pageframework/GenericPageProvider.h"
+#include "ui/pageframework/PageDialog.h"
 #include "ui/pages/global/LanguagePage.h"
 #include "ui/translations/TranslationsTestSupport.h"
-#include "ui/widgets/LanguageSelectionWidget.h"
+#include "ui/settings/LanguageSelectionWidget.h"
 
 namespace Key = GlobalSettingKeys;
 

@@ -10,7 +10,7 @@
 #include "support/ui/SettingsPagesFixture.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
-#include "ui/pages/PageDialog.h"
+#include "ui/pageframework/PageDialog.h"
 #include "ui/pages/global/MinecraftPage.h"
 
 namespace Global = GlobalSettingKeys;

@@ -16,7 +16,7 @@
 #include "game/MinecraftInstance.h"
 #include "ui/ApplicationLists.h"
 #include "ui/InterfaceSeams.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/ManagedPackPage.h"
 
 // The managed pack pages' world: the pack import fixture's fakes of both platforms, the file

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 
 #include <memory>
 

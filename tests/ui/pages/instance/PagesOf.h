@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "ui/pages/BasePage.h"
-#include "ui/pages/BasePageProvider.h"
+#include "ui/pageframework/BasePage.h"
+#include "ui/pageframework/BasePageProvider.h"
 
 // Pages for a page container from a function, so a test can show the page under test the way
 // a window does: opened when shown, closed when the container moves on.

@@ -10,7 +10,7 @@
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/dialogs/ProgressDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/DataPackPage.h"
 #include "ui/pages/instance/GlobalDataPackPage.h"
 #include "ui/pages/instance/ShaderPackPage.h"

@@ -6,7 +6,7 @@
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
 
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "instances/InstanceSettingKeys.h"
 #include "ui/pages/instance/FlameManagedPackPage.h"
 #include "ui/widgets/ProjectDescriptionPage.h"

@@ -28,8 +28,8 @@
 #include "support/ui/SettingsPagesFixture.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
-#include "ui/pages/PageContainer.h"
-#include "ui/pages/PageDialog.h"
+#include "ui/pageframework/PageContainer.h"
+#include "ui/pageframework/PageDialog.h"
 #include "ui/pages/global/MinecraftPage.h"
 #include "ui/pages/instance/InstanceSettingsPage.h"
 

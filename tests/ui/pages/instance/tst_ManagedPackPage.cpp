@@ -7,7 +7,7 @@
 #include "support/ui/ModalAnswerer.h"
 
 #include "instances/InstanceSettingKeys.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/GenericManagedPackPage.h"
 #include "ui/pages/instance/ModrinthManagedPackPage.h"
 #include "ui/pages/instance/NoBigComboBoxStyle.h"

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QPlainTextEdit>
@@ -19,7 +20,7 @@
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/ExportToModListDialog.h"
 #include "ui/dialogs/ProgressDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/CoreModFolderPage.h"
 #include "ui/pages/instance/ModFolderPage.h"
 #include "ui/pages/instance/NilModFolderPage.h"
@@ -115,10 +116,13 @@ private slots:
     {
         QVERIFY(writeMod(m_mods + "/gamma.jar", "gamma", "Gamma", "HTTP://example.org/gamma"));
         QVERIFY(writeMod(m_mods + "/delta.jar", "delta", "Delta", "javascript:alert(1)"));
+        // other schemes with a host, which a desktop would hand to a file manager or a client
+        QVERIFY(writeMod(m_mods + "/epsilon.jar", "epsilon", "Epsilon", "smb://host/share/mod"));
+        QVERIFY(writeMod(m_mods + "/eta.jar", "eta", "Eta", "ftp://host/pub/mod"));
         QVERIFY(settle(*m_instance->loaderModList()));
         ShownPage shown = show();
-        LinkRecorder links;
-        selectByName(listOf(shown.page), {"alpha", "Beta", "Gamma", "Delta"});
+        LinkRecorder links({"http", "https", "file", "javascript", "smb", "ftp"});
+        selectByName(listOf(shown.page), {"alpha", "Beta", "Gamma", "Delta", "Epsilon", "Eta"});
         QVERIFY(clickAction(shown.page, "actionViewHomepage"));
         QStringList opened;
         for (const QUrl &url : links.opened)
@@ -174,6 +178,141 @@ private slots:
         selectByName(listOf(shown.page), {"alpha", "Zeta"});
         QTest::keyClick(listOf(shown.page), Qt::Key_Return);
         QVERIFY(modsAre({"alpha.jar.disabled", "beta.jar", "zeta.jar.disabled"}));
+    }
+
+    // While the game runs, each way of toggling asks the program's own question before each of
+    // its two renaming runs (disable, then enable), and acts on the answers.
+    void togglingWhileTheGameRunsAsks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QStringList>("mods");
+        const QStringList untouched{"alpha.jar", "beta.jar", "zeta.jar.disabled"};
+        QTest::newRow("disable, yes") << "actionDisableItem" << QMessageBox::Yes
+                                      << QStringList{"alpha.jar.disabled", "beta.jar", "zeta.jar.disabled"};
+        QTest::newRow("disable, no") << "actionDisableItem" << QMessageBox::No << untouched;
+        QTest::newRow("enable, yes") << "actionEnableItem" << QMessageBox::Yes << QStringList{"alpha.jar", "beta.jar", "zeta.jar"};
+        QTest::newRow("enable, no") << "actionEnableItem" << QMessageBox::No << untouched;
+        QTest::newRow("return, yes") << "return" << QMessageBox::Yes << QStringList{"alpha.jar.disabled", "beta.jar", "zeta.jar"};
+        QTest::newRow("return, no") << "return" << QMessageBox::No << untouched;
+        // The first click of the two selects the row it lands on, alone.
+        QTest::newRow("double-click, yes") << "double-click" << QMessageBox::Yes
+                                           << QStringList{"alpha.jar.disabled", "beta.jar", "zeta.jar.disabled"};
+        QTest::newRow("double-click, no") << "double-click" << QMessageBox::No << untouched;
+    }
+    void togglingWhileTheGameRunsAsks()
+    {
+        QFETCH(QString, how);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QStringList, mods);
+        InterfaceSeams::install({});
+        QVERIFY(QFile::rename(m_mods + "/zeta.jar", m_mods + "/zeta.jar.disabled"));
+        QVERIFY(settle(*m_instance->loaderModList()));
+        QVERIFY(modsAre({"alpha.jar", "beta.jar", "zeta.jar.disabled"}));
+        m_instance->setRunning(true);
+        const auto stopped = qScopeGuard([this] { m_instance->setRunning(false); });
+        ShownPage shown = show();
+        QTreeView *list = listOf(shown.page);
+        selectByName(list, {"alpha", "Zeta"});
+        ModalAnswerer answerer({answer, answer});
+        if (how == QLatin1String("return")) {
+            QTest::keyClick(list, Qt::Key_Return);
+        } else if (how == QLatin1String("double-click")) {
+            selectByName(list, {"alpha"});
+            QModelIndex name;
+            for (const QModelIndex &cell : list->selectionModel()->selectedIndexes()) {
+                if (cell.data().toString() == QLatin1String("alpha"))
+                    name = cell;
+            }
+            QVERIFY(name.isValid());
+            const QPoint where = list->visualRect(name).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
+        } else {
+            QVERIFY(clickAction(shown.page, how.toLatin1().constData()));
+        }
+        QTRY_COMPARE(answerer.titles, (QStringList{"Confirm toggle", "Confirm toggle"}));
+        QCOMPARE(answerer.texts.first(),
+                 QStringLiteral("If you enable/disable this resource while the game is running it may crash your game.\nAre you sure you "
+                                "want to do this?"));
+        QVERIFY(modsAre(mods));
+    }
+
+    // A toggle that reaches other mods asks the program's own question, with the counts, and
+    // carries the others over only on its Yes; Cancel changes nothing.
+    void togglingReachesOtherMods_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QStringList>("mods");
+        // x needs y, which needs z, all three disabled; "needs" is enabled and needs zeta.
+        const QStringList before{"alpha.jar", "beta.jar", "needs.jar", "x.jar.disabled", "y.jar.disabled", "z.jar.disabled", "zeta.jar"};
+        const QString enableText = QStringLiteral("The enabled mod(s) require 2 mod(s).\nWould you like to enable them as well?\nIgnoring "
+                                                  "them may break the game.");
+        const QStringList enableButtons{"Enable Required", "Only Enable Selected"};
+        QTest::newRow("enable, required too") << "actionEnableItem" << QStringList{"X"} << QMessageBox::Yes << "Confirm enable" << enableText
+                                              << enableButtons
+                                              << QStringList{"alpha.jar", "beta.jar", "needs.jar", "x.jar", "y.jar", "z.jar", "zeta.jar"};
+        QTest::newRow("enable, selected only") << "actionEnableItem" << QStringList{"X"} << QMessageBox::No << "Confirm enable" << enableText
+                                               << enableButtons
+                                               << QStringList{"alpha.jar", "beta.jar", "needs.jar", "x.jar", "y.jar.disabled", "z.jar.disabled",
+                                                              "zeta.jar"};
+        QTest::newRow("enable, cancel") << "actionEnableItem" << QStringList{"X"} << QMessageBox::Cancel << "Confirm enable" << enableText
+                                        << enableButtons << before;
+        const QString disableText = QStringLiteral("The disabled mod(s) are required by 1 mod(s).\nWould you like to disable them as "
+                                                   "well?\nIgnoring them may break the game.");
+        QTest::newRow("disable, required too") << "actionDisableItem" << QStringList{"Zeta"} << QMessageBox::Yes << "Confirm disable"
+                                               << disableText << QStringList{"Disable Required", "Only Disable Selected"}
+                                               << QStringList{"alpha.jar", "beta.jar", "needs.jar.disabled", "x.jar.disabled", "y.jar.disabled",
+                                                              "z.jar.disabled", "zeta.jar.disabled"};
+        QTest::newRow("toggle both ways") << "return" << QStringList{"Zeta", "X"} << QMessageBox::Yes << "Confirm toggle"
+                                          << QStringLiteral("Toggling these mod(s) will cause changes to other mods.\n2 mod(s) will be "
+                                                            "enabled\n1 mod(s) will be disabled\nDo you want to automatically apply these "
+                                                            "related changes?\nIgnoring them may break the game.")
+                                          << QStringList{"Toggle Required Mods", "Only Toggle Selected"}
+                                          << QStringList{"alpha.jar", "beta.jar", "needs.jar.disabled", "x.jar", "y.jar", "z.jar",
+                                                         "zeta.jar.disabled"};
+    }
+    void togglingReachesOtherMods()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, selected);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, mods);
+        InterfaceSeams::install({});
+        QVERIFY(writeMod(m_mods + "/needs.jar", "needs", "Needs", {}, {"zeta"}));
+        QVERIFY(writeMod(m_mods + "/x.jar.disabled", "x", "X", {}, {"y"}));
+        QVERIFY(writeMod(m_mods + "/y.jar.disabled", "y", "Y", {}, {"z"}));
+        QVERIFY(writeMod(m_mods + "/z.jar.disabled", "z", "Z"));
+        QVERIFY(settle(*m_instance->loaderModList()));
+        ShownPage shown = show();
+        QTreeView *list = listOf(shown.page);
+        selectByName(list, selected);
+        QString seenTitle;
+        QString seenText;
+        QStringList seenButtons;
+        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            seenButtons = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text()};
+            UiShots::save(box, QStringLiteral("instance-window"), QStringLiteral("mods-related-changes"));
+            QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        });
+        if (action == QLatin1String("return"))
+            QTest::keyClick(list, Qt::Key_Return);
+        else
+            QVERIFY(clickAction(shown.page, action.toLatin1().constData()));
+        QTRY_COMPARE(seenTitle, title);
+        QCOMPARE(seenText, text);
+        QCOMPARE(seenButtons, buttons);
+        QVERIFY(modsAre(mods));
     }
 
     // One plain file goes without a question; two ask, and only Yes removes. Removed files

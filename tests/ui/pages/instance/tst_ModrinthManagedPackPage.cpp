@@ -9,7 +9,7 @@
 #include "instances/InstanceSettingKeys.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/instancewindow/InstanceWindow.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/ModrinthManagedPackPage.h"
 #include "ui/widgets/ProjectDescriptionPage.h"
 

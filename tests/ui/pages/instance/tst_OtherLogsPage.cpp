@@ -19,7 +19,7 @@
 #include "support/TrashInTempDir.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/OtherLogsPage.h"
 #include "ui/widgets/LogView.h"
 

@@ -31,7 +31,7 @@
 #include "ui/dialogs/NewComponentDialog.h"
 #include "ui/loaders/InstallLoaderDialog.h"
 #include "ui/dialogs/VersionSelectDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/IconProxy.h"
 #include "ui/pages/instance/VersionPage.h"
 #include "ui/widgets/ActionButton.h"

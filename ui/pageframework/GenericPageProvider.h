@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ui/pages/BasePageProvider.h"
+#include "ui/pageframework/BasePageProvider.h"
 
 // A page provider that makes a fresh set of pages from its factories each time it is asked,
 // so an opened dialog always shows the values as they are then.

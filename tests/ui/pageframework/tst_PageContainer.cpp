@@ -9,8 +9,8 @@
 #include "core/Config.h"
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/UiShots.h"
-#include "ui/pages/PageContainer.h"
-#include "ui/pages/PageContainer_p.h"
+#include "ui/pageframework/PageContainer.h"
+#include "ui/pageframework/PageContainer_p.h"
 
 // The page container over stub pages whose answers each test chooses.
 namespace {

@@ -9,8 +9,8 @@
 #include "core/ApplicationServices.h"
 #include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
-#include "ui/pages/BasePageProvider.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/BasePageProvider.h"
+#include "ui/pageframework/PageContainer.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "ui/icons/IconList.h"
 #include "ui/newinstance/ImportPage.h"
 #include "ui/newinstance/ModpackProviderBasePage.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 
 namespace {
 

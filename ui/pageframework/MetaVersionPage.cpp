@@ -1,7 +1,7 @@
 #include "MetaVersionPage.h"
 
 #include "core/GameServices.h"
-#include "ui/pages/BasePageContainer.h"
+#include "ui/pageframework/BasePageContainer.h"
 #include "ui/widgets/VersionSelectWidget.h"
 #include "versions/meta/Index.h"
 #include "versions/meta/VersionList.h"

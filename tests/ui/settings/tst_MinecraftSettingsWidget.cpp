@@ -23,7 +23,7 @@
 #include "support/ui/GroupBoxClicks.h"
 #include "support/ui/SettingsPagesFixture.h"
 #include "support/ui/UiShots.h"
-#include "ui/widgets/MinecraftSettingsWidget.h"
+#include "ui/settings/MinecraftSettingsWidget.h"
 #include "worlds/LevelDatFixture.h"
 
 namespace Global = GlobalSettingKeys;

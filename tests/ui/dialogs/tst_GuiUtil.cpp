@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "support/ui/ModalAnswerer.h"
-#include "ui/desktop/GuiUtil.h"
+#include "ui/dialogs/GuiUtil.h"
 #include "net/NetTestSupport.h"
 #include "support/FakeWebService.h"
 #include "core/GlobalSettingKeys.h"

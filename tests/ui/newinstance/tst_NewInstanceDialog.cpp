@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "IconLibraryFixture.h"
+#include "ui/dialogs/IconLibraryFixture.h"
 #include "core/Config.h"
 #include "instances/InstanceList.h"
 #include "instances/InstanceTask.h"
@@ -21,10 +21,10 @@
 #include "support/ui/UiShots.h"
 #include "support/ui/LinkRecorder.h"
 #include "ui/dialogs/IconPickerDialog.h"
-#include "ui/dialogs/NewInstanceDialog.h"
+#include "ui/newinstance/NewInstanceDialog.h"
 #include "ui/newinstance/ImportPage.h"
 #include "ui/newinstance/ModpackProviderBasePage.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageContainer.h"
 
 // The new instance dialog over stand-in pages: each hands over a creation task the way the
 // pack pages do, and the pack pages keep a search field.

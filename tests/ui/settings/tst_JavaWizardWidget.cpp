@@ -20,7 +20,7 @@
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/SettingsPagesFixture.h"
 #include "support/ui/UiShots.h"
-#include "ui/widgets/JavaWizardWidget.h"
+#include "ui/settings/JavaWizardWidget.h"
 #include "ui/widgets/VersionSelectWidget.h"
 
 using Status = JavaWizardWidget::JavaStatus;

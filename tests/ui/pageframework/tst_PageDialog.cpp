@@ -6,13 +6,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/pages/GenericPageProvider.h"
+#include "ui/pageframework/GenericPageProvider.h"
 #include "core/Config.h"
 #include "net/NetTestSupport.h"
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/UiShots.h"
-#include "ui/pages/PageDialog.h"
-#include "ui/pages/PageContainer.h"
+#include "ui/pageframework/PageDialog.h"
+#include "ui/pageframework/PageContainer.h"
 #include "core/GlobalSettingKeys.h"
 
 // The paged dialog's close rules, over pages whose answers the test chooses.

@@ -40,7 +40,7 @@
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/CustomCommands.h"
 #include "ui/widgets/EnvironmentVariables.h"
-#include "ui/widgets/JavaSettingsWidget.h"
+#include "ui/settings/JavaSettingsWidget.h"
 #include "worlds/World.h"
 #include "worlds/WorldList.h"
 

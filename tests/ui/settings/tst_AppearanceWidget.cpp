@@ -9,7 +9,7 @@
 #include "ui/pages/global/PageInput.h"
 #include "ui/themes/ThemeManager.h"
 #include "ui/themes/ThemeTestSupport.h"
-#include "ui/widgets/AppearanceWidget.h"
+#include "ui/settings/AppearanceWidget.h"
 
 namespace Key = GlobalSettingKeys;
 

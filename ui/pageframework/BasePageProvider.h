@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 #include <QList>
 #include <QString>

@@ -25,7 +25,7 @@
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/dialogs/VersionSelectDialog.h"
-#include "ui/widgets/JavaSettingsWidget.h"
+#include "ui/settings/JavaSettingsWidget.h"
 
 namespace Global = GlobalSettingKeys;
 namespace Instance = InstanceSettingKeys;

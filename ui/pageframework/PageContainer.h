@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/pages/BasePageContainer.h"
-#include "ui/pages/BasePageProvider.h"
+#include "ui/pageframework/BasePageContainer.h"
+#include "ui/pageframework/BasePageProvider.h"
 
 #include <QModelIndex>
 #include <QWidget>

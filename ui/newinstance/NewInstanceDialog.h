@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/pages/BasePageProvider.h"
+#include "ui/pageframework/BasePageProvider.h"
 
 class IconList;
 class ImportPage;

@@ -6,7 +6,7 @@
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 // The rows of a page container's side list: every page, listed or not, in the provider's order.
 class PageModel final : public QAbstractListModel {
