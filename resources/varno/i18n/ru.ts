@@ -2835,10 +2835,6 @@ Are you sure you want to do this?</source>
         <translation>Загрузка модов с CurseForge</translation>
     </message>
     <message>
-        <source>The file %1 has a download address that is not a web address.</source>
-        <translation>Адрес загрузки файла %1 не является веб-адресом.</translation>
-    </message>
-    <message>
         <source>The file %1 comes without a checksum to check its download against.</source>
         <translation>У файла %1 нет контрольной суммы для проверки загрузки.</translation>
     </message>
@@ -2849,6 +2845,22 @@ Are you sure you want to do this?</source>
     <message>
         <source>Downloading mods...</source>
         <translation>Загрузка модов...</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be made on this system: %2.</source>
+        <translation>Файл %1 нельзя создать в этой системе: %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 has a download address that is not an https address (%2).</source>
+        <translation>Адрес загрузки файла %1 — не адрес https (%2).</translation>
+    </message>
+    <message>
+        <source>The pack names %1 and %2, which are one file.</source>
+        <translation>Модпак называет %1 и %2, а это один и тот же файл.</translation>
+    </message>
+    <message>
+        <source>The pack places %2 below %1, which is one of its files.</source>
+        <translation>Модпак кладёт %2 внутрь %1, а это один из его файлов.</translation>
     </message>
 </context>
 <context>
@@ -3458,6 +3470,30 @@ Delete it permanently?</source>
     <message>
         <source>%1 is a packwiz pack: packwiz packs are not a supported pack format. Export it as a Modrinth or CurseForge pack with packwiz, and import that instead.</source>
         <translation>%1 — модпак packwiz, а этот формат не поддерживается. Экспортируйте его в packwiz как модпак Modrinth или CurseForge и импортируйте его.</translation>
+    </message>
+    <message>
+        <source>The pack&apos;s archive holds an override with a path that leads to an arbitrary location (%1). This is a security risk and isn&apos;t allowed.</source>
+        <translation>В архиве модпака есть файл overrides, путь которого ведёт в произвольное место (%1). Это угроза безопасности, так нельзя.</translation>
+    </message>
+    <message>
+        <source>The overrides has a path that leads to an arbitrary location (%1). This is a security risk and isn&apos;t allowed.</source>
+        <translation>Путь в overrides ведёт в произвольное место (%1). Это угроза безопасности, так нельзя.</translation>
+    </message>
+    <message>
+        <source>The pack&apos;s override %1 cannot be made on this system: %2.</source>
+        <translation>Файл overrides %1 модпака нельзя создать в этой системе: %2.</translation>
+    </message>
+    <message>
+        <source>The pack&apos;s archive holds %1 and %2, which name one file.</source>
+        <translation>В архиве модпака есть %1 и %2, а это один и тот же файл.</translation>
+    </message>
+    <message>
+        <source>The pack&apos;s archive holds the file %1 and %2 below it, as if it were a folder.</source>
+        <translation>В архиве модпака есть файл %1 и внутри него %2, как будто это папка.</translation>
+    </message>
+    <message>
+        <source>%1 holds no modrinth.index.json at the top of its archive: a Modrinth pack describes itself there.</source>
+        <translation>В архиве %1 нет modrinth.index.json в корне: модпак Modrinth описывает себя там.</translation>
     </message>
 </context>
 <context>
@@ -5846,10 +5882,6 @@ Please create a new instance before attempting to install this resource again.</
         <translation>Установить в &amp;PATH</translation>
     </message>
     <message>
-        <source>Install a %1 symlink to /usr/local/bin</source>
-        <translation>Создать символьную ссылку %1 в /usr/local/bin</translation>
-    </message>
-    <message>
         <source>Folders</source>
         <translation>Папки</translation>
     </message>
@@ -5940,6 +5972,18 @@ Please create a new instance before attempting to install this resource again.</
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>Install a %1 symlink to %2</source>
+        <translation>Создать символьную ссылку %1 в %2</translation>
+    </message>
+    <message>
+        <source>Instance not editable</source>
+        <translation>Сборку нельзя изменить</translation>
+    </message>
+    <message>
+        <source>This instance is not editable. It may be broken, invalid, or too old. Check logs for details.</source>
+        <translation>Эту сборку нельзя изменить. Возможно, она повреждена, неверна или слишком старая. Подробности — в журналах.</translation>
     </message>
 </context>
 <context>
@@ -6894,6 +6938,22 @@ Please update %1!</source>
         <source>%1 out of %2 complete</source>
         <translation>Готово %1 из %2</translation>
     </message>
+    <message>
+        <source>The file %1 cannot be made on this system: %2.</source>
+        <translation>Файл %1 нельзя создать в этой системе: %2.</translation>
+    </message>
+    <message>
+        <source>The index names %1 and %2, which are one file.</source>
+        <translation>Индекс называет %1 и %2, а это один и тот же файл.</translation>
+    </message>
+    <message>
+        <source>The pack places %2 below %1, which is one of its files.</source>
+        <translation>Модпак кладёт %2 внутрь %1, а это один из его файлов.</translation>
+    </message>
+    <message>
+        <source>The %1 &quot;%2&quot; is no version: it holds a separator or &quot;..&quot;.</source>
+        <translation>%1 «%2» — не версия: в нём есть разделитель или «..».</translation>
+    </message>
 </context>
 <context>
     <name>ModrinthManagedPackPage</name>
@@ -7526,6 +7586,17 @@ Are you sure?</source>
     </message>
 </context>
 <context>
+    <name>PackPaths</name>
+    <message>
+        <source>the name %1 is longer than a file name may be</source>
+        <translation>имя %1 длиннее, чем может быть имя файла</translation>
+    </message>
+    <message>
+        <source>the path is longer than this system allows</source>
+        <translation>путь длиннее, чем разрешает эта система</translation>
+    </message>
+</context>
+<context>
     <name>PackProfile</name>
     <message>
         <source>Components file %1 doesn&apos;t exist. This should never happen.</source>
@@ -7658,24 +7729,24 @@ Are you sure?</source>
         <translation>Поддержать автора: </translation>
     </message>
     <message>
-        <source>Issues: %1</source>
-        <translation>Проблемы: %1</translation>
-    </message>
-    <message>
-        <source>Wiki: %1</source>
-        <translation>Вики: %1</translation>
-    </message>
-    <message>
-        <source>Source code: %1</source>
-        <translation>Исходный код: %1</translation>
-    </message>
-    <message>
-        <source>Discord: %1</source>
-        <translation>Discord: %1</translation>
-    </message>
-    <message>
         <source>External links:</source>
         <translation>Внешние ссылки:</translation>
+    </message>
+    <message>
+        <source>Issues: &lt;a href=%1&gt;%1&lt;/a&gt;</source>
+        <translation>Проблемы: &lt;a href=%1&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Wiki: &lt;a href=%1&gt;%1&lt;/a&gt;</source>
+        <translation>Вики: &lt;a href=%1&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Source code: &lt;a href=%1&gt;%1&lt;/a&gt;</source>
+        <translation>Исходный код: &lt;a href=%1&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Discord: &lt;a href=%1&gt;%1&lt;/a&gt;</source>
+        <translation>Discord: &lt;a href=%1&gt;%1&lt;/a&gt;</translation>
     </message>
 </context>
 <context>
