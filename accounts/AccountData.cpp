@@ -18,11 +18,6 @@ namespace {
 // 10000-01-01T00:00:00Z in seconds.
 constexpr double latestTime = 253402300800.0;
 
-QString tr(const char *text, const char *disambiguation = nullptr)
-{
-    return QCoreApplication::translate("AccountData", text, disambiguation);
-}
-
 void tokenToJson(QJsonObject &parent, const QString &key, const Token &token)
 {
     if (!token.saveToFile)
@@ -262,14 +257,14 @@ QString AccountData::lastError() const
 QString getAccountStatus(AccountState state)
 {
     switch (state) {
-    case AccountState::Unchecked: return tr("Unchecked", "Account status");
-    case AccountState::Offline: return tr("Offline", "Account status");
-    case AccountState::Working: return tr("Working", "Account status");
-    case AccountState::Ready: return tr("Ready", "Account status");
-    case AccountState::Disabled: return tr("Disabled", "Account status");
-    case AccountState::Errored: return tr("Errored", "Account status");
-    case AccountState::Expired: return tr("Expired", "Account status");
-    case AccountState::Gone: return tr("Gone", "Account status");
+    case AccountState::Unchecked: return AccountData::tr("Unchecked", "Account status");
+    case AccountState::Offline: return AccountData::tr("Offline", "Account status");
+    case AccountState::Working: return AccountData::tr("Working", "Account status");
+    case AccountState::Ready: return AccountData::tr("Ready", "Account status");
+    case AccountState::Disabled: return AccountData::tr("Disabled", "Account status");
+    case AccountState::Errored: return AccountData::tr("Errored", "Account status");
+    case AccountState::Expired: return AccountData::tr("Expired", "Account status");
+    case AccountState::Gone: return AccountData::tr("Gone", "Account status");
     }
-    return tr("Unknown", "Account status");
+    return AccountData::tr("Unknown", "Account status");
 }

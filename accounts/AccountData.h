@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -88,6 +89,9 @@ struct AccountData {
     // The player name, or the translated "No Minecraft profile" when there is none.
     QString profileName() const;
     QString lastError() const;
+
+    // Last: the macro leaves the access at private.
+    Q_DECLARE_TR_FUNCTIONS(AccountData)
 };
 
 QString getAccountStatus(AccountState state);

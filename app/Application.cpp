@@ -457,6 +457,8 @@ void Application::ShowGlobalSettings(QWidget *parent, const QString &pageId)
     m_settings->suspendSave();
     {
         PageDialog dialog(m_globalSettingsProvider.get(), pageId, parent);
+        // The provider is made before the interface language is chosen; the title is read now.
+        dialog.setWindowTitle(tr("Settings"));
         connect(&dialog, &PageDialog::applied, this, &Application::globalSettingsApplied);
         dialog.exec();
     }

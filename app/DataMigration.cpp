@@ -18,10 +18,10 @@ namespace DataMigration {
 namespace {
 
 // The texts are found under the namespace's name, where lupdate files the tr() calls made in it.
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("DataMigration", text);
-}
+// The texts of these functions, under the name lupdate files them.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(DataMigration)
+};
 
 void setDoNotMigrate(const QString &markerPath)
 {
@@ -45,15 +45,15 @@ bool offer(const QString &currentData, const QString &oldData, const QString &na
     const bool currentExists = QFileInfo::exists(FS::PathCombine(currentData, BuildConfig.configFileName));
     QString message;
     if (currentExists) {
-        message = tr("Old data from %1 was found, but you already have existing data for %2. Sadly you will need to migrate yourself. Do "
+        message = Texts::tr("Old data from %1 was found, but you already have existing data for %2. Sadly you will need to migrate yourself. Do "
                      "you want to be reminded of the pending data migration next time you start %2?")
                       .arg(name, BuildConfig.productDisplayName);
     } else {
-        message = tr("It looks like you used %1 before. Do you want to migrate your data to the new location of %2?")
+        message = Texts::tr("It looks like you used %1 before. Do you want to migrate your data to the new location of %2?")
                       .arg(name, BuildConfig.productDisplayName);
         const QFileInfo oldLog(FS::PathCombine(oldData, name + QStringLiteral("-0.log")));
         if (oldLog.exists())
-            message = tr("It looks like you used %1 on %2 before. Do you want to migrate your data to the new location of %3?")
+            message = Texts::tr("It looks like you used %1 on %2 before. Do you want to migrate your data to the new location of %3?")
                           .arg(name, QLocale().toString(oldLog.lastModified().date(), QLocale::LongFormat), BuildConfig.productDisplayName);
     }
 
@@ -75,7 +75,7 @@ bool offer(const QString &currentData, const QString &oldData, const QString &na
         qDebug() << "<> Migration succeeded";
         setDoNotMigrate(nomigratePath);
     } else {
-        QMessageBox::critical(nullptr, BuildConfig.productDisplayName, tr("Migration failed! Reason: %1").arg(task.failReason()));
+        QMessageBox::critical(nullptr, BuildConfig.productDisplayName, Texts::tr("Migration failed! Reason: %1").arg(task.failReason()));
     }
     return true;
 }

@@ -20,11 +20,6 @@ namespace {
 
 namespace Key = GlobalSettingKeys;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Application", text);
-}
-
 QString detectedConsoleFont()
 {
     QFont consoleFont(QStringLiteral("Menlo"));
@@ -46,7 +41,7 @@ void applyConsoleLimits(SettingsObject &s, LogModel &launcherLog)
     }
     launcherLog.setMaxLines(maxLines);
     launcherLog.setStopOnOverflow(s.get(Key::ConsoleOverflowStop));
-    launcherLog.setOverflowMessage(tr("Cannot display this log since the log length surpassed %1 lines.").arg(launcherLog.getMaxLines()));
+    launcherLog.setOverflowMessage(QCoreApplication::translate("Application", "Cannot display this log since the log length surpassed %1 lines.").arg(launcherLog.getMaxLines()));
 }
 
 // A custom paste address of an older version becomes the custom paste service.

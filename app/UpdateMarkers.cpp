@@ -11,17 +11,17 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Application", text);
-}
+// The application object asks these questions at start; their texts are its own.
+struct ApplicationText {
+    Q_DECLARE_TR_FUNCTIONS(Application)
+};
 
 QString updateLogText(const QString &logPath)
 {
     try {
         return QString::fromUtf8(FS::read(logPath));
     } catch (const FS::FileSystemException &) {
-        return tr("The updater log could not be read: %1").arg(logPath);
+        return ApplicationText::tr("The updater log could not be read: %1").arg(logPath);
     }
 }
 
@@ -59,13 +59,13 @@ bool handleUpdateMarkers(const QString &dataPath)
             // An unreadable marker is reported like an empty one: the question matters more.
         }
         const QString text =
-            tr("This installation has a update lock file present at: %1\n\nTimestamp: %2\nUpdating from version %3 to %4\nTarget install "
+            ApplicationText::tr("This installation has a update lock file present at: %1\n\nTimestamp: %2\nUpdating from version %3 to %4\nTarget install "
                "path: %5\nData Path: %6\nThis likely means that a update attempt failed. Please ensure your installation is in working "
                "order before proceeding.\nCheck the Quarn Launcher updater log at: \n%7\nfor details on the last update attempt.\n\nTo "
                "delete this lock and proceed select \"Ignore\" below.")
                 .arg(absoluteLock, info.timestamp.isValid() ? info.timestamp.toString(Qt::ISODate) : QString(), info.from, info.to,
                      info.target, info.data_path, logPath);
-        if (!askIgnore(tr("Update In Progress"), text, logPath)) {
+        if (!askIgnore(ApplicationText::tr("Update In Progress"), text, logPath)) {
             qDebug() << "Exiting because update lockfile is present";
             return false;
         }
@@ -73,10 +73,10 @@ bool handleUpdateMarkers(const QString &dataPath)
     }
 
     if (QFileInfo::exists(failPath)) {
-        const QString text = tr("An update attempt failed\n\nPlease ensure your installation is in working order before proceeding.\nCheck "
+        const QString text = ApplicationText::tr("An update attempt failed\n\nPlease ensure your installation is in working order before proceeding.\nCheck "
                                 "the Quarn Launcher updater log at: \n%1\nfor details on the last update attempt.")
                                  .arg(logPath);
-        if (!askIgnore(tr("Update Failed"), text, logPath)) {
+        if (!askIgnore(ApplicationText::tr("Update Failed"), text, logPath)) {
             qDebug() << "Exiting because update lockfile is present";
             return false;
         }
@@ -84,9 +84,9 @@ bool handleUpdateMarkers(const QString &dataPath)
     }
 
     if (QFileInfo::exists(successPath)) {
-        const QString text = tr("Update succeeded\n\nYou are now running %1 .\nCheck the Quarn Launcher updater log at: \n%2\nfor details.")
+        const QString text = ApplicationText::tr("Update succeeded\n\nYou are now running %1 .\nCheck the Quarn Launcher updater log at: \n%2\nfor details.")
                                  .arg(BuildConfig.printableVersionString(), logPath);
-        auto *box = new QMessageBox(QMessageBox::Information, tr("Update Succeeded"), text, QMessageBox::Ok);
+        auto *box = new QMessageBox(QMessageBox::Information, ApplicationText::tr("Update Succeeded"), text, QMessageBox::Ok);
         box->setDefaultButton(QMessageBox::Ok);
         box->setAttribute(Qt::WA_DeleteOnClose);
         prepare(*box, logPath);

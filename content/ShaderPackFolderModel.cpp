@@ -1,5 +1,7 @@
 #include "ShaderPackFolderModel.h"
 
+#include <QCoreApplication>
+
 #include "LocalShaderPackParseTask.h"
 #include "core/FileSystem.h"
 
@@ -7,6 +9,8 @@ namespace {
 
 // Moves the metadata files of the older ".index" layout next to the packs.
 class ShaderPackIndexMigrateTask : public Task {
+    Q_DECLARE_TR_FUNCTIONS(ShaderPackIndexMigrateTask)
+
 public:
     ShaderPackIndexMigrateTask(QDir newIndex, QDir oldIndex)
         : Task(true), m_newIndex(std::move(newIndex)), m_oldIndex(std::move(oldIndex))

@@ -1,8 +1,10 @@
 #include "FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDirIterator>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -18,6 +20,47 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+Q_LOGGING_CATEGORY(fileSystemLog, "launcher.filesystem")
+
+// Why a file operation failed, in the player's language: the system's own text is often in
+// another language or names no cause a player knows ("Unknown error"); it goes to the log.
+// `error` is errno right after the failed call.
+QString reasonOf(const QString &path, const QString &systemText, int error)
+{
+    qCInfo(fileSystemLog).noquote() << path << "failed:" << systemText << "(errno" << error << ")";
+    switch (error) {
+    case EACCES:
+    case EPERM: return QCoreApplication::translate("FS", "permission denied");
+    case ENOENT: return QCoreApplication::translate("FS", "the file or its folder does not exist");
+    case ENOSPC:
+    case EDQUOT: return QCoreApplication::translate("FS", "there is no space left on the disk");
+    case EROFS: return QCoreApplication::translate("FS", "the disk is read-only");
+    case EISDIR: return QCoreApplication::translate("FS", "it is a folder");
+    case ENOTDIR: return QCoreApplication::translate("FS", "a part of the path is not a folder");
+    case ENAMETOOLONG: return QCoreApplication::translate("FS", "the name is too long");
+    case EMFILE:
+    case ENFILE: return QCoreApplication::translate("FS", "too many files are open");
+    case EIO: return QCoreApplication::translate("FS", "the disk reported a read or write error");
+    case EFBIG: return QCoreApplication::translate("FS", "the file would be larger than the system allows");
+    default: return systemText;
+    }
+}
+
+QString reasonOf(const QFileDevice &file, int error)
+{
+    return reasonOf(file.fileName(), file.errorString(), error);
+}
+
+QString cannotWrite(const QString &path, const QFileDevice &file, int error)
+{
+    return QCoreApplication::translate("FS", "Couldn't open %1 for writing: %2").arg(path, reasonOf(file, error));
+}
+
+QString writeFailed(const QString &path, const QFileDevice &file, int error)
+{
+    return QCoreApplication::translate("FS", "Error writing data to %1: %2").arg(path, reasonOf(file, error));
+}
 
 QString fromStdMessage(const std::error_code &error)
 {
@@ -44,12 +87,16 @@ QString replaceInvalid(QString string, const QString &extra, QChar replaceWith)
 void writeAtomically(const QString &path, const QByteArray &data)
 {
     PSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        throw FS::FileSystemException("Couldn't open " + path + " for writing: " + file.errorString());
+        throw FS::FileSystemException(cannotWrite(path, file, errno));
     if (file.write(data) != data.size())
-        throw FS::FileSystemException("Error writing data to " + path + ": " + file.errorString());
-    if (!file.commit())
-        throw FS::FileSystemException("Error while committing data to " + path + ": " + file.errorString());
+        throw FS::FileSystemException(writeFailed(path, file, errno));
+    if (!file.commit()) {
+        const int error = errno;
+        throw FS::FileSystemException(
+            QCoreApplication::translate("FS", "Error while committing data to %1: %2").arg(path, reasonOf(file, error)));
+    }
 }
 
 // What FS::copy leaves out of a tree: folders (empty ones matter), links to folders and
@@ -102,13 +149,14 @@ namespace FS {
 QByteArray read(const QString &path)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw FileSystemException("Unable to open " + path + " for reading: " + file.errorString());
+        throw FileSystemException(QCoreApplication::translate("FS", "Unable to open %1 for reading: %2").arg(path, reasonOf(file, errno)));
     const qint64 size = file.size();
     QByteArray data(size, Qt::Uninitialized);
     const qint64 got = file.read(data.data(), size);
     if (got != size)
-        throw FileSystemException("Error reading data from " + path + ": " + file.errorString());
+        throw FileSystemException(QCoreApplication::translate("FS", "Error reading data from %1: %2").arg(path, reasonOf(file, errno)));
     return data;
 }
 
@@ -135,16 +183,22 @@ void append(const QString &path, const QByteArray &data)
 {
     ensureExists(QFileInfo(path).dir());
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::Append))
-        throw FileSystemException("Couldn't open " + path + " for writing: " + file.errorString());
+        throw FileSystemException(cannotWrite(path, file, errno));
     if (file.write(data) != data.size())
-        throw FileSystemException("Error writing data to " + path + ": " + file.errorString());
+        throw FileSystemException(writeFailed(path, file, errno));
 }
 
 void ensureExists(const QDir &dir)
 {
-    if (!QDir().mkpath(dir.absolutePath()))
-        throw FileSystemException("Unable to create folder " + dir.dirName() + " (" + dir.absolutePath() + ")");
+    errno = 0;
+    if (!QDir().mkpath(dir.absolutePath())) {
+        const int error = errno;
+        throw FileSystemException(QCoreApplication::translate("FS", "Unable to create folder %1 (%2): %3")
+                                      .arg(dir.dirName(), dir.absolutePath(),
+                                           reasonOf(dir.absolutePath(), QString::fromLocal8Bit(std::strerror(error)), error)));
+    }
 }
 
 bool ensureFilePathExists(QString filenamepath)

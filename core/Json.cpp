@@ -3,17 +3,45 @@
 #include <cmath>
 #include <limits>
 
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
 #include "FileSystem.h"
 
 namespace {
 
-// Where a parse error is, as a person editing the file counts: line and column from 1.
-QString placeOf(const QByteArray &data, int offset)
+Q_LOGGING_CATEGORY(jsonLog, "launcher.json")
+
+// What is wrong with the text, in the player's language; Qt's own wording goes to the log.
+QString reasonOf(const QJsonParseError &error)
+{
+    switch (error.error) {
+    case QJsonParseError::UnterminatedObject: return QCoreApplication::translate("Json", "an object is not closed with }");
+    case QJsonParseError::MissingNameSeparator: return QCoreApplication::translate("Json", "a colon is missing after a name");
+    case QJsonParseError::UnterminatedArray: return QCoreApplication::translate("Json", "a list is not closed with ]");
+    case QJsonParseError::MissingValueSeparator: return QCoreApplication::translate("Json", "a comma is missing between two values");
+    case QJsonParseError::IllegalValue: return QCoreApplication::translate("Json", "a value is not valid");
+    case QJsonParseError::TerminationByNumber: return QCoreApplication::translate("Json", "the text ends in the middle of a number");
+    case QJsonParseError::IllegalNumber: return QCoreApplication::translate("Json", "a number is not valid");
+    case QJsonParseError::IllegalEscapeSequence: return QCoreApplication::translate("Json", "a text holds an invalid escape sequence");
+    case QJsonParseError::IllegalUTF8String: return QCoreApplication::translate("Json", "a text is not valid UTF-8");
+    case QJsonParseError::UnterminatedString: return QCoreApplication::translate("Json", "a text is not closed with a quotation mark");
+    case QJsonParseError::MissingObject: return QCoreApplication::translate("Json", "an object was expected");
+    case QJsonParseError::DeepNesting: return QCoreApplication::translate("Json", "it is nested too deeply");
+    case QJsonParseError::DocumentTooLarge: return QCoreApplication::translate("Json", "it is too large");
+    case QJsonParseError::GarbageAtEnd: return QCoreApplication::translate("Json", "more text follows the end of the data");
+    case QJsonParseError::NoError: break;
+    }
+    return error.errorString();
+}
+
+// The line and the column of a parse error, as a person editing the file counts them: from 1.
+std::pair<qsizetype, qsizetype> placeOf(const QByteArray &data, int offset)
 {
     const QByteArray before = data.left(offset);
     const qsizetype line = before.count('\n') + 1;
     const qsizetype column = offset - (before.lastIndexOf('\n') + 1) + 1;
-    return QStringLiteral(" at line %1, column %2").arg(line).arg(column);
+    return {line, column};
 }
 
 }  // namespace
@@ -22,12 +50,20 @@ namespace Json {
 
 QJsonDocument requireDocument(const QByteArray &data, const QString &what)
 {
+    // The default names no file; the sentence still has to read as one.
+    const QString subject = what == QLatin1String("Document") ? QCoreApplication::translate("Json", "The document") : what;
     if (data.startsWith("qbjs"))
-        throw JsonException(what + ": Invalid JSON. Binary JSON unsupported");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is in the binary form of JSON, which is no longer read.").arg(subject));
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw JsonException(what + ": Error parsing JSON: " + error.errorString() + placeOf(data, error.offset));
+    if (error.error != QJsonParseError::NoError) {
+        const auto [line, column] = placeOf(data, error.offset);
+        qCInfo(jsonLog).noquote() << what << "does not parse:" << error.errorString() << "at offset" << error.offset;
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not valid JSON: %2 (line %3, column %4).")
+                                .arg(subject, reasonOf(error))
+                                .arg(line)
+                                .arg(column));
+    }
     return document;
 }
 
@@ -39,14 +75,14 @@ QJsonDocument requireDocument(const QString &filename, const QString &what)
 QJsonObject requireObject(const QJsonDocument &document, const QString &what)
 {
     if (!document.isObject())
-        throw JsonException(what + " is not an object");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not an object").arg(what));
     return document.object();
 }
 
 QJsonArray requireArray(const QJsonDocument &document, const QString &what)
 {
     if (!document.isArray())
-        throw JsonException(what + " is not an array");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not an array").arg(what));
     return document.array();
 }
 
@@ -91,7 +127,7 @@ template <>
 QString requireIsType<QString>(const QJsonValue &value, const QString &what)
 {
     if (!value.isString())
-        throw JsonException(what + " is not a string");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not a string").arg(what));
     return value.toString();
 }
 
@@ -99,7 +135,7 @@ template <>
 bool requireIsType<bool>(const QJsonValue &value, const QString &what)
 {
     if (!value.isBool())
-        throw JsonException(what + " is not a bool");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not a bool").arg(what));
     return value.toBool();
 }
 
@@ -107,7 +143,7 @@ template <>
 double requireIsType<double>(const QJsonValue &value, const QString &what)
 {
     if (!value.isDouble())
-        throw JsonException(what + " is not a double");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not a double").arg(what));
     return value.toDouble();
 }
 
@@ -116,7 +152,7 @@ int requireIsType<int>(const QJsonValue &value, const QString &what)
 {
     const double number = requireIsType<double>(value, what);
     if (std::trunc(number) != number)
-        throw JsonException(what + " is not an integer");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not an integer").arg(what));
     // Beyond the range of int the value saturates instead of wrapping.
     if (number >= double(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
@@ -129,7 +165,7 @@ template <>
 QJsonObject requireIsType<QJsonObject>(const QJsonValue &value, const QString &what)
 {
     if (!value.isObject())
-        throw JsonException(what + " is not an object");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not an object").arg(what));
     return value.toObject();
 }
 
@@ -137,7 +173,7 @@ template <>
 QJsonArray requireIsType<QJsonArray>(const QJsonValue &value, const QString &what)
 {
     if (!value.isArray())
-        throw JsonException(what + " is not an array");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not an array").arg(what));
     return value.toArray();
 }
 
@@ -145,7 +181,7 @@ template <>
 QVariant requireIsType<QVariant>(const QJsonValue &value, const QString &what)
 {
     if (value.isNull() || value.isUndefined())
-        throw JsonException(what + " is null or undefined");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is null or undefined").arg(what));
     return value.toVariant();
 }
 
@@ -153,7 +189,7 @@ template <>
 QJsonValue requireIsType<QJsonValue>(const QJsonValue &value, const QString &what)
 {
     if (value.isNull() || value.isUndefined())
-        throw JsonException(what + " is null or undefined");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is null or undefined").arg(what));
     return value;
 }
 
@@ -163,7 +199,7 @@ QDateTime requireIsType<QDateTime>(const QJsonValue &value, const QString &what)
     const QString text = requireIsType<QString>(value, what);
     const QDateTime result = QDateTime::fromString(text, Qt::ISODate);
     if (!result.isValid())
-        throw JsonException(what + " is not a ISO formatted date/time value");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not a ISO formatted date/time value").arg(what));
     return result;
 }
 
@@ -180,7 +216,7 @@ QUuid requireIsType<QUuid>(const QJsonValue &value, const QString &what)
     const QString text = requireIsType<QString>(value, what);
     const QUuid uuid(text);
     if (uuid.toString() != text)
-        throw JsonException(what + " is not a valid UUID");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not a valid UUID").arg(what));
     return uuid;
 }
 
@@ -192,7 +228,7 @@ QUrl requireIsType<QUrl>(const QJsonValue &value, const QString &what)
         return QUrl();
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
-        throw JsonException(what + " is not a correctly formatted URL");
+        throw JsonException(QCoreApplication::translate("Json", "%1 is not a correctly formatted URL").arg(what));
     return url;
 }
 
@@ -202,7 +238,7 @@ QByteArray requireIsType<QByteArray>(const QJsonValue &value, const QString &wha
     const QString text = requireIsType<QString>(value, what);
     for (const QChar c : text) {
         if (c.unicode() > 0xff)
-            throw JsonException(what + " is not encodable as Latin1");
+            throw JsonException(QCoreApplication::translate("Json", "%1 is not encodable as Latin1").arg(what));
     }
     return QByteArray::fromHex(text.toLatin1());
 }
@@ -217,7 +253,7 @@ QString memberWhat(const QString &key, const QString &what)
 QJsonValue requireMember(const QJsonObject &parent, const QString &key, const QString &what)
 {
     if (!parent.contains(key))
-        throw JsonException(what + "s parent does not contain " + what);
+        throw JsonException(QCoreApplication::translate("Json", "%1s parent does not contain %1").arg(what));
     return parent.value(key);
 }
 

@@ -1,5 +1,6 @@
 #include "StringUtils.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QUuid>
 
@@ -104,8 +105,11 @@ QString truncateUrlHumanFriendly(QUrl &url, int max_len, bool hard_limit)
 
 QString humanReadableFileSize(double bytes, bool use_si, int decimal_points)
 {
-    static const QStringList siUnits = {QStringLiteral("KB"), QStringLiteral("MB"), QStringLiteral("GB"), QStringLiteral("TB")};
-    static const QStringList binaryUnits = {QStringLiteral("KiB"), QStringLiteral("MiB"), QStringLiteral("GiB"), QStringLiteral("TiB")};
+    // The unit names are read at each call, in the interface language of the moment.
+    const QStringList siUnits = {QCoreApplication::translate("StringUtils", "KB"), QCoreApplication::translate("StringUtils", "MB"),
+                                 QCoreApplication::translate("StringUtils", "GB"), QCoreApplication::translate("StringUtils", "TB")};
+    const QStringList binaryUnits = {QCoreApplication::translate("StringUtils", "KiB"), QCoreApplication::translate("StringUtils", "MiB"),
+                                     QCoreApplication::translate("StringUtils", "GiB"), QCoreApplication::translate("StringUtils", "TiB")};
     const double base = use_si ? 1000.0 : 1024.0;
     const QStringList &units = use_si ? siUnits : binaryUnits;
 

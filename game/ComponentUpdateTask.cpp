@@ -33,11 +33,6 @@ Meta::Index *metadataIndex()
     return services ? services->metadataIndex() : nullptr;
 }
 
-QString trObject(const char *text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 // Fails when both sides demand different exact versions; a suggestion takes the higher one.
 bool mergeRequirement(MergedRequirement &old, const MergedRequirement &incoming)
 {
@@ -125,7 +120,7 @@ void ComponentUpdateTask::loadComponents()
             component->m_loaded = true;
         } else if (!index || !Component::isValidUid(component->m_uid)) {
             // No meta-data path is ever built from a uid that fails its pattern.
-            component->addComponentProblem(ProblemSeverity::Error, trObject("The component's uid is not valid."));
+            component->addComponentProblem(ProblemSeverity::Error, QCoreApplication::translate("QObject", "The component's uid is not valid."));
             outcome = LoadOutcome::Failed;
         } else {
             auto meta = index->get(component->m_uid, component->m_version);
@@ -311,7 +306,7 @@ void ComponentUpdateTask::performUpdateActions()
                 }
                 if (!chosen) {
                     component->addComponentProblem(ProblemSeverity::Error,
-                                                   trObject("No compatible version of %1 found for %2 %3")
+                                                   QCoreApplication::translate("QObject", "No compatible version of %1 found for %2 %3")
                                                        .arg(component->getName(), latest->parentName, latest->parentVersion));
                 } else {
                     component->setVersion(chosen->descriptor());
@@ -496,7 +491,7 @@ void ComponentUpdateTask::finalizeComponents()
             if (!dependency) {
                 dependent->addComponentProblem(
                     ProblemSeverity::Error,
-                    trObject("%1 is missing requirement %2 %3")
+                    QCoreApplication::translate("QObject", "%1 is missing requirement %2 %3")
                         .arg(dependent->getName(), requirement.uid,
                              requirement.equals.isEmpty() ? requirement.suggests : requirement.equals));
                 continue;
@@ -504,15 +499,15 @@ void ComponentUpdateTask::finalizeComponents()
             if (!dependency->getProblems().isEmpty()) {
                 dependent->addComponentProblem(
                     dependency->getProblemSeverity(),
-                    trObject("%1, a dependency of this component, has reported issues").arg(dependency->getName()));
+                    QCoreApplication::translate("QObject", "%1, a dependency of this component, has reported issues").arg(dependency->getName()));
             }
             if (!requirement.equals.isEmpty() && dependency->getVersion() != requirement.equals) {
                 dependent->addComponentProblem(ProblemSeverity::Error,
-                                               trObject("%1, a dependency of this component, is not the required version %2")
+                                               QCoreApplication::translate("QObject", "%1, a dependency of this component, is not the required version %2")
                                                    .arg(dependency->getName(), requirement.equals));
             } else if (!requirement.suggests.isEmpty() && dependency->getVersion() != requirement.suggests) {
                 dependent->addComponentProblem(ProblemSeverity::Warning,
-                                               trObject("%1, a dependency of this component, is not the suggested version %2")
+                                               QCoreApplication::translate("QObject", "%1, a dependency of this component, is not the suggested version %2")
                                                    .arg(dependency->getName(), requirement.suggests));
             }
         }
@@ -521,7 +516,7 @@ void ComponentUpdateTask::finalizeComponents()
             if (other && !other->isCustom()) {
                 dependent->addComponentProblem(
                     ProblemSeverity::Warning,
-                    trObject("%1 and %2 are known to not work together. It is recommended to remove one of them.")
+                    QCoreApplication::translate("QObject", "%1 and %2 are known to not work together. It is recommended to remove one of them.")
                         .arg(dependent->getName(), other->getName()));
             }
         }

@@ -16,10 +16,10 @@ namespace ProfileUtils {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ProfileUtils", text);
-}
+// The texts of these functions, under the name lupdate files them.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(ProfileUtils)
+};
 
 VersionFilePtr errorVersionFile(const QFileInfo &fileInfo, const QString &reason)
 {
@@ -36,7 +36,7 @@ VersionFilePtr parseJsonFile(const QFileInfo &fileInfo, bool requireOrder)
     QFile file(fileInfo.absoluteFilePath());
     if (!file.open(QFile::ReadOnly)) {
         return errorVersionFile(fileInfo,
-                                tr("Unable to open the version file %1: %2.").arg(fileInfo.fileName(), file.errorString()));
+                                Texts::tr("Unable to open the version file %1: %2.").arg(fileInfo.fileName(), file.errorString()));
     }
     const QByteArray data = file.readAll();
     file.close();
@@ -48,7 +48,7 @@ VersionFilePtr parseJsonFile(const QFileInfo &fileInfo, bool requireOrder)
         const int line = 1 + before.count('\n');
         const int lastNewline = before.lastIndexOf('\n');
         const int column = lastNewline < 0 ? offset : offset - lastNewline - 1;
-        return errorVersionFile(fileInfo, tr("Unable to process the version file %1: %2 at line %3 column %4.")
+        return errorVersionFile(fileInfo, Texts::tr("Unable to process the version file %1: %2 at line %3 column %4.")
                                               .arg(fileInfo.fileName(), error.errorString())
                                               .arg(line)
                                               .arg(column));
@@ -97,7 +97,7 @@ bool readOverrideOrders(const QString &path, QStringList &order)
     try {
         const QJsonObject root = Json::requireObject(doc, QStringLiteral("Document"));
         if (Json::requireIsType<int>(root, QStringLiteral("version")) != 1)
-            throw Json::JsonException(tr("Invalid order file version, expected %1").arg(1));
+            throw Json::JsonException(Texts::tr("Invalid order file version, expected %1").arg(1));
         const auto array = Json::requireIsType<QJsonArray>(root, QStringLiteral("order"));
         for (const auto &item : array)
             order.append(Json::requireIsType<QString>(item, QStringLiteral("Value")));

@@ -13,10 +13,10 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("OneSixVersionFormat", text);
-}
+// The texts of these functions, under the name lupdate files them.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(OneSixVersionFormat)
+};
 
 QList<QJsonObject> readObjectArray(const QJsonValue &value)
 {
@@ -81,7 +81,7 @@ VersionFilePtr OneSixVersionFormat::versionFileFromJson(const QJsonDocument &doc
     if (!uidPattern.match(out->uid).hasMatch()) {
         qCritical() << "The component's 'uid' contains illegal characters! UID:" << out->uid;
         out->addProblem(ProblemSeverity::Error,
-                        tr("The component's 'uid' contains illegal characters! This can cause security issues."));
+                        Texts::tr("The component's 'uid' contains illegal characters! This can cause security issues."));
     }
 
     out->version = root.value(QStringLiteral("version")).toString();
@@ -113,7 +113,7 @@ VersionFilePtr OneSixVersionFormat::versionFileFromJson(const QJsonDocument &doc
     const bool hasPlusLibraries = root.contains(QStringLiteral("+libraries"));
     if (hasLibraries && hasPlusLibraries) {
         out->addProblem(ProblemSeverity::Warning,
-                        tr("Version file has both '+libraries' and 'libraries'. This is no longer supported."));
+                        Texts::tr("Version file has both '+libraries' and 'libraries'. This is no longer supported."));
     }
     if (hasLibraries)
         readLibraries(*out, root.value(QStringLiteral("libraries")), filename, out->libraries);
@@ -144,7 +144,7 @@ VersionFilePtr OneSixVersionFormat::versionFileFromJson(const QJsonDocument &doc
             mainJar->setMojangDownloadInfo(info);
         } else {
             out->addProblem(ProblemSeverity::Error,
-                            tr("URL for the main jar could not be determined - Mojang removed the server that we used "
+                            Texts::tr("URL for the main jar could not be determined - Mojang removed the server that we used "
                                "as fallback."));
         }
         out->mainJar = mainJar;
@@ -182,7 +182,7 @@ VersionFilePtr OneSixVersionFormat::versionFileFromJson(const QJsonDocument &doc
     for (const char *key : rejected) {
         if (root.contains(QLatin1String(key))) {
             out->addProblem(ProblemSeverity::Error,
-                            tr("Version file contains unsupported element '%1'").arg(QLatin1String(key)));
+                            Texts::tr("Version file contains unsupported element '%1'").arg(QLatin1String(key)));
         }
     }
     return out;

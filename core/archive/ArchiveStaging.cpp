@@ -17,11 +17,6 @@
 
 namespace {
 
-QString translate(const char *text)
-{
-    return QCoreApplication::translate("KVLZip", text);
-}
-
 QMutex probeMutex;
 KVLZip::ArchiveStaging::FreeSpaceProbe freeSpaceProbe;
 
@@ -76,14 +71,14 @@ QString findConflict(const QString &staged, const QString &target)
         const QFileInfo to(target + u'/' + name);
         if (isRealFolder(from)) {
             if (to.isSymLink())
-                return translate("Extracting into %1 would write through a symbolic link").arg(to.filePath());
+                return QCoreApplication::translate("KVLZip", "Extracting into %1 would write through a symbolic link").arg(to.filePath());
             if (to.isDir()) {
                 const QString inner = findConflict(from.filePath(), to.filePath());
                 if (!inner.isEmpty())
                     return inner;
             }
         } else if (isRealFolder(to)) {
-            return translate("Extracting %1 would replace the folder of that name").arg(to.filePath());
+            return QCoreApplication::translate("KVLZip", "Extracting %1 would replace the folder of that name").arg(to.filePath());
         }
     }
     return {};
@@ -93,7 +88,7 @@ bool renameOver(const QString &from, const QString &to, QString *error)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
-    *error = translate("Could not move %1 into place").arg(to);
+    *error = QCoreApplication::translate("KVLZip", "Could not move %1 into place").arg(to);
     return false;
 }
 
@@ -109,7 +104,7 @@ bool mergeInto(const QString &staged, const QString &target, QString *error)
         }
         // a file where a folder goes is replaced, as the disk writer would replace it
         if (isRealFolder(from) && (to.exists() || to.isSymLink()) && !QFile::remove(to.filePath())) {
-            *error = translate("Could not replace %1").arg(to.filePath());
+            *error = QCoreApplication::translate("KVLZip", "Could not replace %1").arg(to.filePath());
             return false;
         }
         if (!renameOver(from.filePath(), to.filePath(), error))
@@ -147,7 +142,7 @@ bool ArchiveStaging::prepare(QString *error)
             return true;
         }
     }
-    *error = translate("Could not create a folder to extract into beside %1").arg(m_target);
+    *error = QCoreApplication::translate("KVLZip", "Could not create a folder to extract into beside %1").arg(m_target);
     return false;
 }
 
@@ -201,7 +196,7 @@ bool ArchiveStaging::hasRoomFor(qint64 bytes, const QString &archiveName, QStrin
     const qint64 available = freeSpaceAt(FS::nearestExistentAncestor(where));
     if (available < 0 || bytes <= available)
         return true;
-    *error = translate("Not enough free disk space to extract %1: its entries declare %2 (%3 bytes), but only %4 (%5 bytes) "
+    *error = QCoreApplication::translate("KVLZip", "Not enough free disk space to extract %1: its entries declare %2 (%3 bytes), but only %4 (%5 bytes) "
                        "are free at %6.")
                  .arg(archiveName, dataSize(bytes), QString::number(bytes), dataSize(available), QString::number(available), m_target);
     return false;
@@ -220,12 +215,12 @@ QString ArchiveStaging::stagedPath(const QString &targetPath) const
 bool ArchiveStaging::commit(QString *error)
 {
     if (!m_staging) {
-        *error = translate("Nothing was extracted");
+        *error = QCoreApplication::translate("KVLZip", "Nothing was extracted");
         return false;
     }
     // the target itself is the caller's choice and may be a link to a folder
     if (!FS::ensureFolderPathExists(m_target) || !QFileInfo(m_target).isDir()) {
-        *error = translate("Could not create the folder %1").arg(m_target);
+        *error = QCoreApplication::translate("KVLZip", "Could not create the folder %1").arg(m_target);
         return false;
     }
     const QString conflict = findConflict(m_staging->path(), m_target);

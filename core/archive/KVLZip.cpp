@@ -28,11 +28,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(archiveLog, "launcher.archive")
 
-QString translate(const char *text)
-{
-    return QCoreApplication::translate("KVLZip", text);
-}
-
 // The end-of-central-directory record alone: a zip without entries.
 constexpr qint64 emptyZipSize = 22;
 
@@ -193,7 +188,7 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
     qDebug() << "Extracting subdir" << subdir << "from" << zip.getZipName() << "to" << targetRoot;
     ExtractionResult result;
     if (!zip.collectFiles(true)) {
-        result.error = translate("Failed to enumerate files in archive");
+        result.error = QCoreApplication::translate("KVLZip", "Failed to enumerate files in archive");
         return result;
     }
     const QStringList files = zip.getFiles();
@@ -208,7 +203,7 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
     const bool direct = landing == Landing::Direct;
     QString error;
     if (direct ? !FS::ensureFolderPathExists(targetRoot) : !staging.prepare(&error)) {
-        result.error = direct ? translate("Could not create the folder %1").arg(targetRoot) : error;
+        result.error = direct ? QCoreApplication::translate("KVLZip", "Could not create the folder %1").arg(targetRoot) : error;
         return result;
     }
     // What the headers declare is what the disk writer makes room for, whatever the data holds.
@@ -247,14 +242,14 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
         if (observer.unpacking)
             observer.unpacking(placement->taken);
         if (!placement->inside) {
-            result.error = translate("Extracting %1 was cancelled, because it was effectively outside of the target path %2")
+            result.error = QCoreApplication::translate("KVLZip", "Extracting %1 was cancelled, because it was effectively outside of the target path %2")
                                .arg(placement->name, targetRoot);
             return false;
         }
         // a folder entry naming the target itself: the target is made anyway
         if (placement->targetPath == targetRoot + u'/')
             return true;
-        const auto failed = [&] { return translate("Failed to extract file %1 to %2").arg(placement->taken, placement->targetPath); };
+        const auto failed = [&] { return QCoreApplication::translate("KVLZip", "Failed to extract file %1 to %2").arg(placement->taken, placement->targetPath); };
         // entries of one folder follow each other: each folder is made (and looked at) once
         if (!placement->subPath.isEmpty() && !madeFolders.contains(placement->subPath)) {
             if (!FS::ensureFolderPathExists(FS::PathCombine(stagingRoot, placement->subPath))) {
@@ -283,7 +278,7 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
     if (!walked || result.canceled) {
         staging.discard();
         if (!result.canceled && !result.error)
-            result.error = translate("Failed to parse file %1").arg(zip.getZipName());
+            result.error = QCoreApplication::translate("KVLZip", "Failed to parse file %1").arg(zip.getZipName());
         result.extracted.clear();
         return result;
     }

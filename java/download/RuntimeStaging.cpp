@@ -12,10 +12,10 @@ namespace Java {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Java::RuntimeStaging", text);
-}
+// The texts of these functions, under the name lupdate files them.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(Java::RuntimeStaging)
+};
 
 // A hidden sibling, so the detection of managed runtimes never lists it.
 QString siblingTemplate(const QString &finalPath, const QString &what)
@@ -49,16 +49,16 @@ bool RuntimeStaging::create(QString *error)
 {
     const QFileInfo info(m_finalPath);
     if (!isPlainFolderName(info.fileName())) {
-        *error = tr("The Java runtime name \"%1\" is not a plain folder name.").arg(info.fileName());
+        *error = Texts::tr("The Java runtime name \"%1\" is not a plain folder name.").arg(info.fileName());
         return false;
     }
     if (!FS::ensureFolderPathExists(info.absolutePath())) {
-        *error = tr("Could not create the Java folder %1.").arg(info.absolutePath());
+        *error = Texts::tr("Could not create the Java folder %1.").arg(info.absolutePath());
         return false;
     }
     QTemporaryDir staging(siblingTemplate(m_finalPath, QStringLiteral("partial")));
     if (!staging.isValid()) {
-        *error = tr("Could not create a staging folder for %1: %2").arg(m_finalPath, staging.errorString());
+        *error = Texts::tr("Could not create a staging folder for %1: %2").arg(m_finalPath, staging.errorString());
         return false;
     }
     staging.setAutoRemove(false);
@@ -70,7 +70,7 @@ bool RuntimeStaging::create(QString *error)
 bool RuntimeStaging::commit(QString *error)
 {
     if (m_path.isEmpty()) {
-        *error = tr("Nothing was staged for %1.").arg(m_finalPath);
+        *error = Texts::tr("Nothing was staged for %1.").arg(m_finalPath);
         return false;
     }
     QString backup;
@@ -78,7 +78,7 @@ bool RuntimeStaging::commit(QString *error)
     if (existing.exists() || existing.isSymLink()) {
         QTemporaryDir reserve(siblingTemplate(m_finalPath, QStringLiteral("old")));
         if (!reserve.isValid()) {
-            *error = tr("Could not make room for %1: %2").arg(m_finalPath, reserve.errorString());
+            *error = Texts::tr("Could not make room for %1: %2").arg(m_finalPath, reserve.errorString());
             return false;
         }
         backup = reserve.path();
@@ -86,12 +86,12 @@ bool RuntimeStaging::commit(QString *error)
         // rename() refuses to replace a folder, and the reserved name exists; free it.
         QDir().rmdir(backup);
         if (!QDir().rename(m_finalPath, backup)) {
-            *error = tr("Could not move the previous runtime %1 aside.").arg(m_finalPath);
+            *error = Texts::tr("Could not move the previous runtime %1 aside.").arg(m_finalPath);
             return false;
         }
     }
     if (!QDir().rename(m_path, m_finalPath)) {
-        *error = tr("Could not move the new runtime into %1.").arg(m_finalPath);
+        *error = Texts::tr("Could not move the new runtime into %1.").arg(m_finalPath);
         if (!backup.isEmpty() && !QDir().rename(backup, m_finalPath))
             qCWarning(javaDownloadLogC) << "Could not put the previous runtime back from" << backup;
         return false;

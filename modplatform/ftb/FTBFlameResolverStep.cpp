@@ -1,5 +1,6 @@
 #include "FTBFlameResolverStep.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -17,6 +18,8 @@ namespace {
 // Resolves the version's CurseForge files, then asks the player for what CurseForge withholds.
 class ResolveTask final : public Task {
     Q_DISABLE_COPY_MOVE(ResolveTask)
+    Q_DECLARE_TR_FUNCTIONS(FTB::ResolveTask)
+
 public:
     ResolveTask(Version version, QObject *parent, std::shared_ptr<FlameResolverStep::Findings> findings)
         : m_version(std::move(version)), m_parent(parent), m_findings(std::move(findings))

@@ -131,7 +131,7 @@ private slots:
         QTest::keySequence(editor, QKeySequence::SelectAll);
         QTest::keyClicks(editor, QStringLiteral("Renamed"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(asked, QStringLiteral("Rename instance folder"));
+        QTRY_COMPARE(asked, QCoreApplication::translate("QObject", "Rename instance folder"));
         QTRY_VERIFY(instances->getInstanceById(QStringLiteral("Renamed")));
         QVERIFY(QDir(QStringLiteral("instances")).exists(QStringLiteral("Renamed")));
         UiShots::save(m_window.get(), QStringLiteral("mainwindow"), QStringLiteral("in-application"));
@@ -170,7 +170,7 @@ private slots:
         m_window->retranslateUi();
         const QString folder = QDir(home.path()).filePath(QStringLiteral(".local/bin"));
         const QString tip = m_window->findChild<QAction *>(QStringLiteral("actionAddToPATH"))->toolTip();
-        QVERIFY2(tip.endsWith(QStringLiteral(" symlink to ") + folder), qPrintable(tip));
+        QCOMPARE(tip, QCoreApplication::translate("MainWindow", "Install a %1 symlink to %2").arg(BuildConfig.productDisplayName, folder));
         QString answered;
         QTimer poll;
         whenBox(poll, [&](QMessageBox *box) {
@@ -178,7 +178,7 @@ private slots:
             QTest::keyClick(box, Qt::Key_Return);
         });
         clickHelpEntry(QStringLiteral("actionAddToPATH"));
-        QTRY_COMPARE(answered, QStringLiteral("Successfully added %1 to PATH").arg(BuildConfig.productDisplayName));
+        QTRY_COMPARE(answered, QCoreApplication::translate("MainWindow", "Successfully added %1 to PATH").arg(BuildConfig.productDisplayName));
         const QFileInfo link(QDir(folder).filePath(BuildConfig.binaryName));
         QVERIFY(link.isSymLink());
         QCOMPARE(link.symLinkTarget(), QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath());
@@ -224,8 +224,9 @@ private slots:
             }
             return box != nullptr;
         }());
-        QCOMPARE(box->windowTitle(), QStringLiteral("Instance not editable"));
-        QCOMPARE(box->text(), QStringLiteral("This instance is not editable. It may be broken, invalid, or too old. Check logs for details."));
+        QCOMPARE(box->windowTitle(), QCoreApplication::translate("MainWindow", "Instance not editable"));
+        QCOMPARE(box->text(),
+                 QCoreApplication::translate("MainWindow", "This instance is not editable. It may be broken, invalid, or too old. Check logs for details."));
         QCOMPARE(box->icon(), QMessageBox::Critical);
         UiShots::save(box, QStringLiteral("mainwindow"), QStringLiteral("instance-not-editable"));
         for (QWidget *widget : QApplication::topLevelWidgets())

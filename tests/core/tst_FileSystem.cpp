@@ -55,7 +55,8 @@ private slots:
 
     void readMissingThrows()
     {
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"Unable to open .*missing for reading: "));
+        // The reason is the program's own sentence; the system's text goes to the log.
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"Unable to open .*missing for reading: the file or its folder does not exist\"$"));
         QVERIFY_THROWS_EXCEPTION(FS::FileSystemException, FS::read(path("missing")));
     }
 
@@ -84,7 +85,8 @@ private slots:
         const QString target = path("settings.cfg");
         QVERIFY(TestFiles::write(target, "old content"));
         bool threw = false;
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"" + error + " .*settings.cfg: "));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression("Exception: \"" + error + " .*settings.cfg: the file would be larger than the system allows\"$"));
         {
             const FileSizeLimit small(100);
             QVERIFY(small.active());

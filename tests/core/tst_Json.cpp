@@ -25,14 +25,44 @@ private slots:
 
     void documents()
     {
-        QTest::ignoreMessage(QtCriticalMsg, "Exception: \"Cfg: Invalid JSON. Binary JSON unsupported\"");
+        QTest::ignoreMessage(QtCriticalMsg, "Exception: \"Cfg is in the binary form of JSON, which is no longer read.\"");
         QVERIFY_THROWS_EXCEPTION(Json::JsonException, Json::requireDocument(QByteArray("qbjs{}"), "Cfg"));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"Cfg: Error parsing JSON: "));
+        QTest::ignoreMessage(QtCriticalMsg, "Exception: \"Cfg is not valid JSON: an object is not closed with } (line 1, column 6).\"");
         QVERIFY_THROWS_EXCEPTION(Json::JsonException, Json::requireDocument(QByteArray("{\"a\":"), "Cfg"));
         const auto doc = Json::requireDocument(QByteArray("[1]"), "Cfg");
         QCOMPARE(Json::requireArray(doc).size(), 1);
         QTest::ignoreMessage(QtCriticalMsg, "Exception: \"Cfg is not an object\"");
         QVERIFY_THROWS_EXCEPTION(Json::JsonException, Json::requireObject(doc, "Cfg"));
+    }
+
+    // A text that is not JSON is told as what is wrong and where, with the name it was read as;
+    // the parser's own words go to the log only.
+    void parseErrorsNameCauseAndPlace_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("value") << QByteArray("{\"a\": nope}") << "pack.json"
+                               << "pack.json is not valid JSON: a value is not valid (line 1, column 9).";
+        QTest::newRow("missing comma, second line") << QByteArray("[1,\n 2 3]") << "list.json"
+                                                    << "list.json is not valid JSON: a comma is missing between two values (line 2, column 5).";
+        QTest::newRow("open string") << QByteArray("{\"a\": \"b") << "x" << "x is not valid JSON: a text is not closed with a quotation mark (line 1, column 10).";
+        QTest::newRow("text after the end") << QByteArray("{} {}") << "x" << "x is not valid JSON: more text follows the end of the data (line 1, column 4).";
+        QTest::newRow("no name given") << QByteArray("[") << "Document" << "The document is not valid JSON: a list is not closed with ] (line 1, column 2).";
+    }
+    void parseErrorsNameCauseAndPlace()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, what);
+        QFETCH(QString, cause);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QRegularExpression::escape(what) + " does not parse: "));
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable("Exception: \"" + cause + "\""));
+        try {
+            Json::requireDocument(json, what);
+            QFAIL("parsed");
+        } catch (const Json::JsonException &e) {
+            QCOMPARE(e.cause(), cause);
+        }
     }
 
     void fileRoundTripAndNamedErrors()
@@ -42,11 +72,11 @@ private slots:
         Json::write(QJsonObject{{"k", 1}}, file);
         QCOMPARE(Json::requireObject(Json::requireDocument(file, "x.json")).value("k").toInt(), 1);
         FS::write(file, "{\n  \"a\": 1,\n  \"b\" 2\n}");
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \"x.json: Error parsing JSON: .* at line 3, column \\d+\""));
+        QTest::ignoreMessage(QtCriticalMsg, "Exception: \"x.json is not valid JSON: a colon is missing after a name (line 3, column 8).\"");
         QVERIFY_THROWS_EXCEPTION(Json::JsonException, Json::requireDocument(file, "x.json"));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \".*/deep/x.json: Error parsing JSON: "));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Exception: \".*/deep/x.json is not valid JSON: "));
         QVERIFY_THROWS_EXCEPTION(Json::JsonException, Json::requireDocument(file));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Unable to open"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Unable to open .*none.json for reading: the file or its folder does not exist\"$"));
         QVERIFY_THROWS_EXCEPTION(FS::FileSystemException, Json::requireDocument(dir.filePath("none.json"), "none"));
     }
 

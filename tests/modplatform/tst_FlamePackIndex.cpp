@@ -195,9 +195,9 @@ void FlamePackIndexTest::refusesMalformedManifests_data()
     QTest::newRow("file id beyond int") << fileEntry(1, 4294967297.0) << notPositive.arg("1", "4294967297");
     QTest::newRow("project id beyond int") << fileEntry(2147483648.0, 5) << notPositive.arg("2147483648", "5");
     QTest::newRow("an array") << QByteArray("[]") << "Document is not an object";
-    QTest::newRow("binary JSON") << QByteArray("qbjs\x01\x00\x00\x00", 8) << "Document: Invalid JSON. Binary JSON unsupported";
-    QTest::newRow("truncated") << text(minimalManifest()).chopped(3) << "Document: Error parsing JSON: ";
-    QTest::newRow("empty file") << QByteArray() << "Document: Error parsing JSON: ";
+    QTest::newRow("binary JSON") << QByteArray("qbjs\x01\x00\x00\x00", 8) << "The document is in the binary form of JSON, which is no longer read.";
+    QTest::newRow("truncated") << text(minimalManifest()).chopped(3) << "The document is not valid JSON: ";
+    QTest::newRow("empty file") << QByteArray() << "The document is not valid JSON: ";
 }
 
 // The parser's own words follow a parse error, so only its beginning is compared there.

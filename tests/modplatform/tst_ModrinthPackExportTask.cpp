@@ -252,7 +252,7 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("failure");
         QTest::newRow("request fails") << 404 << QByteArray() << QString();
-        QTest::newRow("reply not JSON") << 200 << notJson << "Failed to parse versions response: Document: Error parsing JSON: " + parserError();
+        QTest::newRow("reply not JSON") << 200 << notJson << "Failed to parse versions response: The document is not valid JSON: a value is not valid (line 1, column 2).";
     }
 
     void failedLookupFailsTheExport()

@@ -61,10 +61,10 @@ QPixmap shortcutPixmap(const Shortcut &shortcut)
     return grass;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ShortcutUtils", text);
-}
+// The texts of these functions, under the name lupdate files them.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(ShortcutUtils)
+};
 
 }  // namespace
 
@@ -74,21 +74,21 @@ bool createInstanceShortcut(const Shortcut &shortcut, const QString &filePath)
         return false;
     const QString appPath = QCoreApplication::applicationFilePath();
     if (appPath.startsWith(QLatin1String("/private/var/"))) {
-        showError(shortcut, tr("The launcher is in the folder it was extracted from, therefore it cannot create shortcuts."));
+        showError(shortcut, Texts::tr("The launcher is in the folder it was extracted from, therefore it cannot create shortcuts."));
         return false;
     }
 
     const QString iconPath = FS::PathCombine(shortcut.instance->instanceRoot(), QString::fromLatin1(kIconFile));
     QFile iconFile(iconPath);
     if (!iconFile.open(QFile::WriteOnly)) {
-        showError(shortcut, tr("Failed to create icon for application: %1").arg(iconFile.errorString()));
+        showError(shortcut, Texts::tr("Failed to create icon for application: %1").arg(iconFile.errorString()));
         return false;
     }
     const bool saved = shortcutPixmap(shortcut).save(&iconFile, kIconFormat);
     iconFile.close();
     if (!saved) {
         iconFile.remove();
-        showError(shortcut, tr("Failed to create icon for application."));
+        showError(shortcut, Texts::tr("Failed to create icon for application."));
         return false;
     }
 
@@ -96,7 +96,7 @@ bool createInstanceShortcut(const Shortcut &shortcut, const QString &filePath)
     args.append(shortcut.extraArguments);
     const QString made = FS::createShortcut(filePath, appPath, args, shortcut.name, iconPath);
     if (made.isEmpty()) {
-        showError(shortcut, tr("Failed to create %1 shortcut!").arg(shortcut.targetLabel));
+        showError(shortcut, Texts::tr("Failed to create %1 shortcut!").arg(shortcut.targetLabel));
         return false;
     }
     shortcut.instance->registerShortcut({ shortcut.name, made, shortcut.target });
@@ -109,13 +109,13 @@ bool createInstanceShortcutOnDesktop(const Shortcut &shortcut)
         return false;
     const QString desktop = FS::getDesktopDir();
     if (desktop.isEmpty()) {
-        showError(shortcut, tr("Couldn't find desktop?!"));
+        showError(shortcut, Texts::tr("Couldn't find desktop?!"));
         return false;
     }
     const QString path = FS::PathCombine(desktop, FS::RemoveInvalidFilenameChars(shortcut.name, QLatin1Char('-')));
     if (!createInstanceShortcut(shortcut, path))
         return false;
-    showInfo(shortcut, tr("Created a shortcut to this %1 on your desktop!").arg(shortcut.targetLabel));
+    showInfo(shortcut, Texts::tr("Created a shortcut to this %1 on your desktop!").arg(shortcut.targetLabel));
     return true;
 }
 
@@ -125,18 +125,18 @@ bool createInstanceShortcutInApplications(const Shortcut &shortcut)
         return false;
     const QString applications = FS::getApplicationsDir();
     if (applications.isEmpty()) {
-        showError(shortcut, tr("Couldn't find applications folder?!"));
+        showError(shortcut, Texts::tr("Couldn't find applications folder?!"));
         return false;
     }
     const QString folder = FS::PathCombine(applications, BuildConfig.productDisplayName + QStringLiteral(" Instances"));
     if (!QDir().mkpath(folder)) {
-        showError(shortcut, tr("Failed to create instances folder in applications folder!"));
+        showError(shortcut, Texts::tr("Failed to create instances folder in applications folder!"));
         return false;
     }
     const QString path = FS::PathCombine(folder, FS::RemoveInvalidFilenameChars(shortcut.name, QLatin1Char('-')));
     if (!createInstanceShortcut(shortcut, path))
         return false;
-    showInfo(shortcut, tr("Created a shortcut to this %1 in your applications folder!").arg(shortcut.targetLabel));
+    showInfo(shortcut, Texts::tr("Created a shortcut to this %1 in your applications folder!").arg(shortcut.targetLabel));
     return true;
 }
 
@@ -148,14 +148,14 @@ bool createInstanceShortcutInOther(const Shortcut &shortcut)
         FS::PathCombine(FS::getDesktopDir(), FS::RemoveInvalidFilenameChars(shortcut.name, QLatin1Char('-'))) +
         kShortcutExtension;
     QString path = QFileDialog::getSaveFileName(shortcut.parentWidget, title(), proposed,
-                                                tr("Desktop Entries") + QStringLiteral(" (*") + kShortcutExtension + u')');
+                                                Texts::tr("Desktop Entries") + QStringLiteral(" (*") + kShortcutExtension + u')');
     if (path.isEmpty())
         return false;
     if (!kShortcutExtension.isEmpty() && path.endsWith(kShortcutExtension))
         path.chop(kShortcutExtension.size());
     if (!createInstanceShortcut(shortcut, path))
         return false;
-    showInfo(shortcut, tr("Created a shortcut to this %1!").arg(shortcut.targetLabel));
+    showInfo(shortcut, Texts::tr("Created a shortcut to this %1!").arg(shortcut.targetLabel));
     return true;
 }
 

@@ -31,10 +31,10 @@ QString logServiceName()
     return PasteUpload::PasteTypes[PasteUpload::LogFormPaste].serviceName;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("GuiUtil", text);
-}
+// The texts of these functions, under the name lupdate files them.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(GuiUtil)
+};
 
 QHash<QString, QString> &rememberedFolders()
 {
@@ -125,8 +125,8 @@ std::optional<QString> uploadPaste(const QString &name, const QString &text, QWi
     bool shouldTruncate = false;
     if (const QUrl url(baseUrl); url.isValid()) {
         const auto answer = QMessageBox::warning(
-            parentWidget, tr("Confirm Upload"),
-            tr("You are about to upload \"%1\" to %2.\nYou should double-check for personal information.\n\nAre you sure?").arg(name, url.host()),
+            parentWidget, Texts::tr("Confirm Upload"),
+            Texts::tr("You are about to upload \"%1\" to %2.\nYou should double-check for personal information.\n\nAre you sure?").arg(name, url.host()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return std::nullopt;
@@ -134,14 +134,14 @@ std::optional<QString> uploadPaste(const QString &name, const QString &text, QWi
         const qsizetype lineBreaks = text.count(QLatin1Char('\n'));
         if (baseUrl == PasteUpload::PasteTypes[PasteUpload::LogFormPaste].defaultBaseUrl && lineBreaks > logServiceLineLimit) {
             const auto truncate = QMessageBox::warning(
-                parentWidget, tr("Confirm Truncation"),
-                tr("The log has %1 lines, exceeding ").arg(lineBreaks) + logServiceName() +
-                    tr("' limit of %2.\nThe launcher can keep the first %3 and last %4 lines, trimming the middle.\n\nIf you choose 'No', ")
+                parentWidget, Texts::tr("Confirm Truncation"),
+                Texts::tr("The log has %1 lines, exceeding ").arg(lineBreaks) + logServiceName() +
+                    Texts::tr("' limit of %2.\nThe launcher can keep the first %3 and last %4 lines, trimming the middle.\n\nIf you choose 'No', ")
                         .arg(logServiceLineLimit)
                         .arg(logServiceKeptHead)
                         .arg(logServiceKeptTail) +
                     logServiceName() +
-                    tr(" will only keep the first %2 lines, cutting off potentially useful info like crashes at the end.\n\nProceed with "
+                    Texts::tr(" will only keep the first %2 lines, cutting off potentially useful info like crashes at the end.\n\nProceed with "
                        "truncation?")
                         .arg(logServiceLineLimit),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
@@ -157,10 +157,10 @@ std::optional<QString> uploadPaste(const QString &name, const QString &text, QWi
     job->addNetAction(paste);
 
     QObject::connect(job.get(), &Task::failed, [parentWidget](const QString &reason) {
-        CustomMessageBox::selectable(parentWidget, tr("Failed to upload logs!"), reason, QMessageBox::Critical)->show();
+        CustomMessageBox::selectable(parentWidget, Texts::tr("Failed to upload logs!"), reason, QMessageBox::Critical)->show();
     });
     QObject::connect(job.get(), &Task::aborted, [parentWidget] {
-        CustomMessageBox::selectable(parentWidget, tr("Logs upload aborted"), tr("The task has been aborted by the user."),
+        CustomMessageBox::selectable(parentWidget, Texts::tr("Logs upload aborted"), Texts::tr("The task has been aborted by the user."),
                                      QMessageBox::Information)
             ->show();
     });
@@ -171,15 +171,15 @@ std::optional<QString> uploadPaste(const QString &name, const QString &text, QWi
     // The upload only succeeds with an http or https link; the box below shows it as rich text.
     const QString link = paste->uploadLink();
     if (link.isEmpty()) {
-        CustomMessageBox::selectable(parentWidget, tr("Failed to upload logs!"), QStringLiteral("The upload link is empty"),
+        CustomMessageBox::selectable(parentWidget, Texts::tr("Failed to upload logs!"), QStringLiteral("The upload link is empty"),
                                      QMessageBox::Critical)
             ->show();
         return std::nullopt;
     }
     setClipboardText(link);
     std::unique_ptr<QMessageBox> done(CustomMessageBox::selectable(
-        parentWidget, tr("Upload finished"),
-        tr("The <a href=\"%1\">link to the uploaded log</a> has been placed in your clipboard.").arg(link.toHtmlEscaped()),
+        parentWidget, Texts::tr("Upload finished"),
+        Texts::tr("The <a href=\"%1\">link to the uploaded log</a> has been placed in your clipboard.").arg(link.toHtmlEscaped()),
         QMessageBox::Information));
     done->exec();
     return link;
@@ -215,9 +215,9 @@ std::optional<QString> uploadScreenshots(const QList<QFileInfo> &files, QWidget 
     const QString host = ScreenshotUpload::host();
     const QString question =
         files.size() == 1
-            ? tr("You are about to upload the selected screenshot to %1.\nYou should double-check for personal information.\n\nAre you sure?")
+            ? Texts::tr("You are about to upload the selected screenshot to %1.\nYou should double-check for personal information.\n\nAre you sure?")
                   .arg(host)
-            : tr("You are about to upload %1 screenshots to %2.\nYou should double-check for personal information.\n\nAre you sure?")
+            : Texts::tr("You are about to upload %1 screenshots to %2.\nYou should double-check for personal information.\n\nAre you sure?")
                   .arg(files.size())
                   .arg(host);
     std::unique_ptr<QMessageBox> ask(CustomMessageBox::selectable(parentWidget, QStringLiteral("Confirm Upload"), question,
@@ -228,12 +228,12 @@ std::optional<QString> uploadScreenshots(const QList<QFileInfo> &files, QWidget 
 
     ScreenshotUpload upload(files, application->network());
     ProgressDialog dialog(parentWidget);
-    dialog.setSkipButton(true, tr("Abort"));
+    dialog.setSkipButton(true, Texts::tr("Abort"));
     QObject::connect(upload.task().get(), &Task::failed, [parentWidget](const QString &reason) {
-        CustomMessageBox::selectable(parentWidget, tr("Failed to upload screenshots!"), reason, QMessageBox::Critical)->show();
+        CustomMessageBox::selectable(parentWidget, Texts::tr("Failed to upload screenshots!"), reason, QMessageBox::Critical)->show();
     });
     QObject::connect(upload.task().get(), &Task::aborted, [parentWidget] {
-        CustomMessageBox::selectable(parentWidget, tr("Screenshots upload aborted"), tr("The task has been aborted by the user."),
+        CustomMessageBox::selectable(parentWidget, Texts::tr("Screenshots upload aborted"), Texts::tr("The task has been aborted by the user."),
                                      QMessageBox::Information)
             ->show();
     });
@@ -247,18 +247,18 @@ std::optional<QString> uploadScreenshots(const QList<QFileInfo> &files, QWidget 
 
     const QString link = upload.link();
     if (link.isEmpty()) {
-        std::unique_ptr<QMessageBox> failed(CustomMessageBox::selectable(parentWidget, tr("Failed to upload screenshots!"),
-                                                                         tr("Unknown error"), QMessageBox::Warning));
+        std::unique_ptr<QMessageBox> failed(CustomMessageBox::selectable(parentWidget, Texts::tr("Failed to upload screenshots!"),
+                                                                         Texts::tr("Unknown error"), QMessageBox::Warning));
         failed->exec();
         return std::nullopt;
     }
     qDebug() << "ImgurUpload link" << link;
     setClipboardText(link);
     const QString text = upload.isAlbum()
-                             ? tr("The <a href=\"%1\">link  to the uploaded album</a> has been placed in your clipboard.")
-                             : tr("The <a href=\"%1\">link  to the uploaded screenshot</a> has been placed in your clipboard.");
+                             ? Texts::tr("The <a href=\"%1\">link  to the uploaded album</a> has been placed in your clipboard.")
+                             : Texts::tr("The <a href=\"%1\">link  to the uploaded screenshot</a> has been placed in your clipboard.");
     std::unique_ptr<QMessageBox> done(
-        CustomMessageBox::selectable(parentWidget, tr("Upload finished"), text.arg(link.toHtmlEscaped()), QMessageBox::Information));
+        CustomMessageBox::selectable(parentWidget, Texts::tr("Upload finished"), text.arg(link.toHtmlEscaped()), QMessageBox::Information));
     done->exec();
     return link;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 class QAction;
 class QHBoxLayout;
 class QMainWindow;
@@ -79,4 +81,7 @@ struct MainWindowUi {
 
     void setupUi(QMainWindow *window);
     void retranslateUi(QMainWindow *window);
+
+    // The texts belong to the window that shows them. Last: the macro leaves the access at private.
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
 };

@@ -370,70 +370,70 @@ struct MinecraftSettingsWidget::Form {
 
     void retranslateUi(MinecraftSettingsWidget *)
     {
-        openGlobalSettingsButton->setText(formText("Open &Global Settings"));
-        openGlobalSettingsButton->setDescription(formText("The settings here are overrides for global settings."));
-        settingsTabs->setTabText(settingsTabs->indexOf(generalPage), formText("General"));
-        settingsTabs->setTabText(settingsTabs->indexOf(javaPage), formText("Java"));
-        settingsTabs->setTabText(settingsTabs->indexOf(tweaksPage), formText("Tweaks"));
-        settingsTabs->setTabText(settingsTabs->indexOf(customCommandsPage), formText("Custom Commands"));
-        settingsTabs->setTabText(settingsTabs->indexOf(environmentVariablesPage), formText("Environment Variables"));
+        openGlobalSettingsButton->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Open &Global Settings"));
+        openGlobalSettingsButton->setDescription(QCoreApplication::translate("MinecraftSettingsWidget", "The settings here are overrides for global settings."));
+        settingsTabs->setTabText(settingsTabs->indexOf(generalPage), QCoreApplication::translate("MinecraftSettingsWidget", "General"));
+        settingsTabs->setTabText(settingsTabs->indexOf(javaPage), QCoreApplication::translate("MinecraftSettingsWidget", "Java"));
+        settingsTabs->setTabText(settingsTabs->indexOf(tweaksPage), QCoreApplication::translate("MinecraftSettingsWidget", "Tweaks"));
+        settingsTabs->setTabText(settingsTabs->indexOf(customCommandsPage), QCoreApplication::translate("MinecraftSettingsWidget", "Custom Commands"));
+        settingsTabs->setTabText(settingsTabs->indexOf(environmentVariablesPage), QCoreApplication::translate("MinecraftSettingsWidget", "Environment Variables"));
 
-        windowSizeGroupBox->setTitle(formText("Game &Window"));
-        maximizedWarning->setToolTip(formText("The base game only supports resolution. In order to simulate the maximized behavior the current "
+        windowSizeGroupBox->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "Game &Window"));
+        maximizedWarning->setToolTip(QCoreApplication::translate("MinecraftSettingsWidget", "The base game only supports resolution. In order to simulate the maximized behavior the current "
                                               "implementation approximates the maximum display size."));
-        maximizedWarning->setText(formText("<html><head/><body><p><span style=\" font-weight:600; color:#f5c211;\">Warning</span>"
+        maximizedWarning->setText(QCoreApplication::translate("MinecraftSettingsWidget", "<html><head/><body><p><span style=\" font-weight:600; color:#f5c211;\">Warning</span>"
                                            "<span style=\" color:#f5c211;\">: The maximized option may not be fully supported on all "
                                            "Minecraft versions.</span></p></body></html>"));
-        maximizedCheckBox->setText(formText("Start Minecraft maximized"));
-        labelWindowWidth->setText(formText("&Window Size:"));
-        label->setText(formText("×"));
-        label_2->setText(formText("pixels"));
-        closeAfterLaunchCheck->setText(formText("When the game window opens, hide the launcher"));
-        quitAfterGameStopCheck->setText(formText("When the game window closes, quit the launcher"));
-        consoleSettingsBox->setTitle(formText("&Console Window"));
-        showConsoleCheck->setText(formText("When the game is launched, show the console window"));
-        showConsoleErrorCheck->setText(formText("When the game crashes, show the console window"));
-        autoCloseConsoleCheck->setText(formText("When the game quits, hide the console window"));
-        globalDataPacksGroupBox->setTitle(formText("&Global Data Packs"));
-        label_3->setText(formText("Allows installing data packs across all worlds if an applicable mod is installed.\nIt is most likely you "
+        maximizedCheckBox->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Start Minecraft maximized"));
+        labelWindowWidth->setText(QCoreApplication::translate("MinecraftSettingsWidget", "&Window Size:"));
+        label->setText(QCoreApplication::translate("MinecraftSettingsWidget", "×"));
+        label_2->setText(QCoreApplication::translate("MinecraftSettingsWidget", "pixels"));
+        closeAfterLaunchCheck->setText(QCoreApplication::translate("MinecraftSettingsWidget", "When the game window opens, hide the launcher"));
+        quitAfterGameStopCheck->setText(QCoreApplication::translate("MinecraftSettingsWidget", "When the game window closes, quit the launcher"));
+        consoleSettingsBox->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "&Console Window"));
+        showConsoleCheck->setText(QCoreApplication::translate("MinecraftSettingsWidget", "When the game is launched, show the console window"));
+        showConsoleErrorCheck->setText(QCoreApplication::translate("MinecraftSettingsWidget", "When the game crashes, show the console window"));
+        autoCloseConsoleCheck->setText(QCoreApplication::translate("MinecraftSettingsWidget", "When the game quits, hide the console window"));
+        globalDataPacksGroupBox->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "&Global Data Packs"));
+        label_3->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Allows installing data packs across all worlds if an applicable mod is installed.\nIt is most likely you "
                                   "will need to change the path - please refer to the mod's website."));
-        label_4->setText(formText("Folder Path"));
-        dataPacksPathEdit->setPlaceholderText(formText("datapacks"));
-        dataPacksPathBrowse->setText(formText("Browse"));
-        gameTimeGroupBox->setTitle(formText("Game &Time"));
-        showGameTime->setText(formText("Show time spent &playing instances"));
-        recordGameTime->setText(formText("&Record time spent playing instances"));
-        showGlobalGameTime->setText(formText("Show the &total time played across instances"));
-        showGameTimeWithoutDays->setText(formText("Always show durations in &hours"));
-        instanceAccountGroupBox->setTitle(formText("Override &Default Account"));
-        instanceAccountNameLabel->setText(formText("Account:"));
-        serverJoinGroupBox->setTitle(formText("Enable Auto-&join"));
-        worldJoinButton->setText(formText("Singleplayer world:"));
-        serverJoinAddressButton->setText(formText("Server address:"));
-        loaderGroup->setTitle(formText("Override Mod Download &Loaders"));
+        label_4->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Folder Path"));
+        dataPacksPathEdit->setPlaceholderText(QCoreApplication::translate("MinecraftSettingsWidget", "datapacks"));
+        dataPacksPathBrowse->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Browse"));
+        gameTimeGroupBox->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "Game &Time"));
+        showGameTime->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Show time spent &playing instances"));
+        recordGameTime->setText(QCoreApplication::translate("MinecraftSettingsWidget", "&Record time spent playing instances"));
+        showGlobalGameTime->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Show the &total time played across instances"));
+        showGameTimeWithoutDays->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Always show durations in &hours"));
+        instanceAccountGroupBox->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "Override &Default Account"));
+        instanceAccountNameLabel->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Account:"));
+        serverJoinGroupBox->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "Enable Auto-&join"));
+        worldJoinButton->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Singleplayer world:"));
+        serverJoinAddressButton->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Server address:"));
+        loaderGroup->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "Override Mod Download &Loaders"));
         for (int i = 0; i < loaders.size(); ++i)
             loaders.at(i)->setText(formText(loaderBoxes[i].text));
 
-        legacySettingsGroupBox->setTitle(formText("&Legacy Tweaks"));
-        onlineFixes->setToolTip(formText("<html><head/><body><p>Emulates usages of old online services which are no longer operating.</p>"
+        legacySettingsGroupBox->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "&Legacy Tweaks"));
+        onlineFixes->setToolTip(QCoreApplication::translate("MinecraftSettingsWidget", "<html><head/><body><p>Emulates usages of old online services which are no longer operating.</p>"
                                          "<p>Current fixes include: skin and online mode support.</p></body></html>"));
-        onlineFixes->setText(formText("Enable online fixes (experimental)"));
-        nativeWorkaroundsGroupBox->setTitle(formText("&Native Libraries"));
-        labelGLFWPath->setText(formText("&GLFW library path:"));
-        labelOpenALPath->setText(formText("&OpenAL library path:"));
-        useNativeGLFWCheck->setText(formText("Use system installation of GLFW"));
-        useNativeOpenALCheck->setText(formText("Use system installation of OpenAL"));
-        perfomanceGroupBox->setTitle(formText("&Performance"));
-        enableFeralGamemodeCheck->setToolTip(formText(
+        onlineFixes->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Enable online fixes (experimental)"));
+        nativeWorkaroundsGroupBox->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "&Native Libraries"));
+        labelGLFWPath->setText(QCoreApplication::translate("MinecraftSettingsWidget", "&GLFW library path:"));
+        labelOpenALPath->setText(QCoreApplication::translate("MinecraftSettingsWidget", "&OpenAL library path:"));
+        useNativeGLFWCheck->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Use system installation of GLFW"));
+        useNativeOpenALCheck->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Use system installation of OpenAL"));
+        perfomanceGroupBox->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "&Performance"));
+        enableFeralGamemodeCheck->setToolTip(QCoreApplication::translate("MinecraftSettingsWidget",
             "<html><head/><body><p>Enable Feral Interactive's GameMode, to potentially improve gaming performance.</p></body></html>"));
-        enableFeralGamemodeCheck->setText(formText("Enable Feral GameMode"));
-        enableMangoHud->setToolTip(formText("<html><head/><body><p>Enable MangoHud's advanced performance overlay.</p></body></html>"));
-        enableMangoHud->setText(formText("Enable MangoHud"));
-        useDiscreteGpuCheck->setToolTip(formText("<html><head/><body><p>Use the discrete GPU instead of the primary GPU.</p></body></html>"));
-        useDiscreteGpuCheck->setText(formText("Use discrete GPU"));
-        useZink->setToolTip(formText("Use Zink, a Mesa OpenGL driver that implements OpenGL on top of Vulkan. Performance may vary depending "
+        enableFeralGamemodeCheck->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Enable Feral GameMode"));
+        enableMangoHud->setToolTip(QCoreApplication::translate("MinecraftSettingsWidget", "<html><head/><body><p>Enable MangoHud's advanced performance overlay.</p></body></html>"));
+        enableMangoHud->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Enable MangoHud"));
+        useDiscreteGpuCheck->setToolTip(QCoreApplication::translate("MinecraftSettingsWidget", "<html><head/><body><p>Use the discrete GPU instead of the primary GPU.</p></body></html>"));
+        useDiscreteGpuCheck->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Use discrete GPU"));
+        useZink->setToolTip(QCoreApplication::translate("MinecraftSettingsWidget", "Use Zink, a Mesa OpenGL driver that implements OpenGL on top of Vulkan. Performance may vary depending "
                                      "on the situation. Note: If no suitable Vulkan driver is found, software rendering will be used."));
-        useZink->setText(formText("Use Zink"));
+        useZink->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Use Zink"));
     }
 };
 

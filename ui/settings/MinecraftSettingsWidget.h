@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QVariant>
 #include <QWidget>
@@ -18,6 +19,7 @@ class SettingsObject;
 // packs and loaders groups, which write the moment they are edited.
 class MinecraftSettingsWidget : public QWidget {
     Q_DISABLE_COPY_MOVE(MinecraftSettingsWidget)
+    Q_DECLARE_TR_FUNCTIONS(MinecraftSettingsWidget)
 
 public:
     // A null instance edits the global settings.

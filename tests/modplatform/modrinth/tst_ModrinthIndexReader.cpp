@@ -215,7 +215,7 @@ private slots:
     {
         QList<File> files;
         QVERIFY(!read("{\"formatVersion\": 1,", files));
-        QVERIFY2(m_task->errorMessage().startsWith(prefix + "Document: Error parsing JSON: "), qPrintable(m_task->errorMessage()));
+        QVERIFY2(m_task->errorMessage().startsWith(prefix + "The document is not valid JSON: "), qPrintable(m_task->errorMessage()));
     }
 
     void downloadUrls_data()

@@ -75,7 +75,7 @@ public:
     }
 
     // The global dialog's pages, made fresh on every opening.
-    GenericPageProvider pages{QStringLiteral("Settings")};
+    GenericPageProvider pages{QCoreApplication::translate("Application", "Settings")};
     GlobalSettingsEvents events;
     int dialogsOpened = 0;
 

@@ -206,7 +206,7 @@ private slots:
             if (expected.isValid())
                 QCOMPARE(block.begin().fragment().charFormat().foreground().color(), expected);
         }
-        QVERIFY(blockHolding(view, QStringLiteral("Process exited with code 0.")).isValid());
+        QVERIFY(blockHolding(view, QCoreApplication::translate("LoggedProcess", "Process exited with code %1.").arg(0)).isValid());
         QVERIFY(UiShots::save(window, QStringLiteral("instance-window"), QStringLiteral("InstanceWindow-game-log")));
 
         // The next launch's log starts without line wrap, as the console now asks.

@@ -133,7 +133,7 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QStringList>("expected");
         const QString notRead = QStringLiteral("D [Theme] Did not read theme json file correctly, not changing theme, keeping previous.");
-        QTest::newRow("not json") << QByteArray("{ nope") << QStringList{QStringLiteral("W [Theme] Couldn't load theme json: \"Theme JSON file: Error parsing JSON:"), notRead};
+        QTest::newRow("not json") << QByteArray("{ nope") << QStringList{QStringLiteral("W [Theme] Couldn't load theme json: \"Theme JSON file is not valid JSON:"), notRead};
         QTest::newRow("no widgets") << QByteArray(R"({"name": "Ocean"})")
                                     << QStringList{QStringLiteral("W [Theme] Couldn't load theme json: \"Qt widget themes parent does not contain Qt widget theme\""), notRead};
         QTest::newRow("name not a string") << QByteArray(R"({"name": 3, "widgets": "Fusion"})")

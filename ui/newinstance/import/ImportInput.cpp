@@ -18,11 +18,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(importInputLogC, "launcher.ui.import.input")
 
-QString text(const char *source)
-{
-    return QCoreApplication::translate("ImportPage", source);
-}
-
 QString completeBaseNameOf(const QString &fileName)
 {
     return QFileInfo(fileName).completeBaseName();
@@ -113,12 +108,12 @@ CurseForgeFile readCurseForgeFile(const QByteArray &reply)
     }
     const QString fileName = data.value(QStringLiteral("fileName")).toString();
     if (!fileName.endsWith(QLatin1String(".zip")))
-        return {{}, {}, text("This url isn't a valid modpack !")};
+        return {{}, {}, QCoreApplication::translate("ImportPage", "This url isn't a valid modpack !")};
     const QUrl downloadUrl(data.value(QStringLiteral("downloadUrl")).toString(), QUrl::TolerantMode);
     if (!downloadUrl.isValid() || downloadUrl.isEmpty())
-        return {{}, {}, text("The modpack %1 is blocked for third-parties! Please download it manually.").arg(fileName)};
+        return {{}, {}, QCoreApplication::translate("ImportPage", "The modpack %1 is blocked for third-parties! Please download it manually.").arg(fileName)};
     if (!isFetchable(downloadUrl))
-        return {{}, {}, text("The modpack %1 is offered at an address that is not secure; it is not downloaded.").arg(fileName)};
+        return {{}, {}, QCoreApplication::translate("ImportPage", "The modpack %1 is offered at an address that is not secure; it is not downloaded.").arg(fileName)};
     const QJsonValue displayName = data.value(QStringLiteral("displayName"));
     const QString name = displayName.isString() && !displayName.toString().trimmed().isEmpty() ? displayName.toString() : completeBaseNameOf(downloadUrl.fileName(QUrl::FullyDecoded));
     return {downloadUrl, name, {}};

@@ -25,12 +25,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(importPageLogC, "launcher.ui.import")
 
-// The page's texts keep the translation context of the page they were written for.
-QString text(const char *source)
-{
-    return QCoreApplication::translate("ImportPage", source);
-}
-
 }  // namespace
 
 struct PackImportPage::Form {
@@ -79,14 +73,14 @@ struct PackImportPage::Form {
 
     void retranslateUi()
     {
-        modpackLabel->setText(text("Local file or link to a direct download:"));
-        modpackEdit->setPlaceholderText(text("http://"));
-        modpackBtn->setText(text("Browse"));
-        label->setText(text("The following file types are implemented (both for local files and URLs):"));
-        label_5->setText(text("- CurseForge modpacks (ZIP / curseforge:// URL)"));
-        label_3->setText(text("- Modrinth modpacks (ZIP and mrpack)"));
-        label_2->setText(text("- Quarn Launcher, Dravix or Ostrevo exported instances (ZIP)"));
-        label_4->setText(text("- Technic modpacks (ZIP)"));
+        modpackLabel->setText(QCoreApplication::translate("ImportPage", "Local file or link to a direct download:"));
+        modpackEdit->setPlaceholderText(QCoreApplication::translate("ImportPage", "http://"));
+        modpackBtn->setText(QCoreApplication::translate("ImportPage", "Browse"));
+        label->setText(QCoreApplication::translate("ImportPage", "The following file types are implemented (both for local files and URLs):"));
+        label_5->setText(QCoreApplication::translate("ImportPage", "- CurseForge modpacks (ZIP / curseforge:// URL)"));
+        label_3->setText(QCoreApplication::translate("ImportPage", "- Modrinth modpacks (ZIP and mrpack)"));
+        label_2->setText(QCoreApplication::translate("ImportPage", "- Quarn Launcher, Dravix or Ostrevo exported instances (ZIP)"));
+        label_4->setText(QCoreApplication::translate("ImportPage", "- Technic modpacks (ZIP)"));
     }
 };
 
@@ -102,7 +96,7 @@ PackImportPage::~PackImportPage() = default;
 
 PageInfo PackImportPage::info() const
 {
-    return {QStringLiteral("import"), text("Import"), QIcon::fromTheme(QStringLiteral("viewfolder")), QStringLiteral("Zip-import")};
+    return {QStringLiteral("import"), QCoreApplication::translate("ImportPage", "Import"), QIcon::fromTheme(QStringLiteral("viewfolder")), QStringLiteral("Zip-import")};
 }
 
 void PackImportPage::retranslate()
@@ -163,7 +157,7 @@ void PackImportPage::lookUpCurseForgeFile(const QString &addonId, const QString 
     const Task::Ptr job = request.first;
     const std::shared_ptr<QByteArray> reply = request.second;
     if (!job) {
-        showError(text("The modpack cannot be looked up: CurseForge is not available."));
+        showError(QCoreApplication::translate("ImportPage", "The modpack cannot be looked up: CurseForge is not available."));
         return;
     }
     connect(job.get(), &Task::failed, this, &PackImportPage::showError);
@@ -178,7 +172,7 @@ void PackImportPage::lookUpCurseForgeFile(const QString &addonId, const QString 
         suggestCurseForgeFile(m_lastLookup);
     });
     ProgressDialog progress(this);
-    progress.setSkipButton(true, text("Abort"));
+    progress.setSkipButton(true, QCoreApplication::translate("ImportPage", "Abort"));
     progress.execWithTask(job.get());
 }
 
@@ -191,7 +185,7 @@ void PackImportPage::suggestCurseForgeFile(const CurseForgeLookup &lookup)
 
 void PackImportPage::showError(const QString &message)
 {
-    QMessageBox *box = CustomMessageBox::selectable(this, text("Error"), message, QMessageBox::Critical, QMessageBox::Ok);
+    QMessageBox *box = CustomMessageBox::selectable(this, QCoreApplication::translate("ImportPage", "Error"), message, QMessageBox::Critical, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
@@ -209,10 +203,10 @@ QUrl PackImportPage::modpackUrl() const
 void PackImportPage::on_modpackBtn_clicked()
 {
     const QMimeType zip = QMimeDatabase().mimeTypeForName(QStringLiteral("application/zip"));
-    const QString filter = text("Supported files") + QStringLiteral(" (%1 *.mrpack)").arg(zip.globPatterns().join(u' ')) +
-                           QStringLiteral(";;") + zip.filterString() + QStringLiteral(";;") + text("Modrinth pack") +
+    const QString filter = QCoreApplication::translate("ImportPage", "Supported files") + QStringLiteral(" (%1 *.mrpack)").arg(zip.globPatterns().join(u' ')) +
+                           QStringLiteral(";;") + zip.filterString() + QStringLiteral(";;") + QCoreApplication::translate("ImportPage", "Modrinth pack") +
                            QStringLiteral(" (*.mrpack)");
-    const QUrl chosen = QFileDialog::getOpenFileUrl(this, text("Choose modpack"), modpackUrl(), filter);
+    const QUrl chosen = QFileDialog::getOpenFileUrl(this, QCoreApplication::translate("ImportPage", "Choose modpack"), modpackUrl(), filter);
     if (!chosen.isValid())
         return;
     m_ui->modpackEdit->setText(chosen.isLocalFile() ? chosen.toLocalFile() : chosen.toString());

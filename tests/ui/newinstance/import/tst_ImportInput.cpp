@@ -122,8 +122,8 @@ private slots:
                                       << "The modpack Pack.zip is offered at an address that is not secure; it is not downloaded.";
         QTest::newRow("a local file") << data({{"fileName", "Pack.zip"}, {"downloadUrl", "file:///etc/Pack.zip"}}) << "" << ""
                                       << "The modpack Pack.zip is offered at an address that is not secure; it is not downloaded.";
-        QTest::newRow("no JSON") << QByteArray("<html>busy</html>") << "" << "" << "Document";
-        QTest::newRow("cut off") << QByteArray(R"({"data":{"fileName":"P.zip")") << "" << "" << "Document";
+        QTest::newRow("no JSON") << QByteArray("<html>busy</html>") << "" << "" << "The document is not valid JSON: ";
+        QTest::newRow("cut off") << QByteArray(R"({"data":{"fileName":"P.zip")") << "" << "" << "The document is not valid JSON: ";
     }
     void curseForgeFile()
     {

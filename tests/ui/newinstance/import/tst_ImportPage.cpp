@@ -178,7 +178,7 @@ private slots:
         QTest::newRow("a single mod") << "mod" << "This url isn't a valid modpack !";
         QTest::newRow("a download in the clear")
             << "clear" << "The modpack cfpack.zip is offered at an address that is not secure; it is not downloaded.";
-        QTest::newRow("a reply that is no JSON") << "not json" << "Document";
+        QTest::newRow("a reply that is no JSON") << "not json" << "The document is not valid JSON: ";
         QTest::newRow("a failed lookup") << "server error" << "";
     }
     void curseForgeLookups()
