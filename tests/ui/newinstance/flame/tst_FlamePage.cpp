@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "modplatform/PackImportFixture.h"
+#include "support/ui/LinkTextTranslation.h"
 #include "support/ui/UiShots.h"
 #include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
@@ -145,7 +146,7 @@ private slots:
     void descriptionLinksAndVersionsLine()
     {
         serve(m_digest);
-        PackPageDriving::LinkTextTranslation russian;
+        LinkTextTranslation russian("PlatformPackPage");
         const PackPageDriving::PackPageDebugLines debugLines;
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
