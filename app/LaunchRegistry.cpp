@@ -31,13 +31,16 @@ bool LaunchRegistry::launch(BaseInstance *instance, LaunchMode mode, std::shared
     if (!instance)
         return false;
     if (!instance->canLaunch()) {
-        if (instance->isRunning()) {
+        if (instance->isRunning())
             showInstanceWindow(instance, QStringLiteral("console"));
-            return true;
-        }
-        if (!instance->canEdit())
+        else if (instance->canEdit())
+            showInstanceWindow(instance);
+        else
             return false;
-        showInstanceWindow(instance);
+        // Whoever started a managed launch waits for its end; the window shown in its place is
+        // that end, or the branded window would wait for a game that never comes.
+        if (managed)
+            QMetaObject::invokeMethod(this, [this] { emit managedLaunchFinished(QString()); }, Qt::QueuedConnection);
         return true;
     }
 

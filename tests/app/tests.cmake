@@ -16,3 +16,8 @@ list(APPEND TH_CUSTOM_TESTS tst_GlobalSettingsDialog)
 th_add_qtest("${CMAKE_CURRENT_SOURCE_DIR}/app/tst_MainWindowInApplication.cpp" LABEL app NEEDS_JARS)
 set_target_properties(tst_MainWindowInApplication PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/e2e")
 list(APPEND TH_CUSTOM_TESTS tst_MainWindowInApplication)
+
+# The branded launch of a pack that cannot launch now, inside the program's application object.
+th_add_qtest("${CMAKE_CURRENT_SOURCE_DIR}/app/tst_BrandedLaunchWindows.cpp" LABEL app NEEDS_JARS)
+set_target_properties(tst_BrandedLaunchWindows PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/e2e")
+list(APPEND TH_CUSTOM_TESTS tst_BrandedLaunchWindows)

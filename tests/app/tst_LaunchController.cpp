@@ -14,6 +14,7 @@
 #include "launch/TextPrint.h"
 #include "launch/tools/BaseProfilerFactory.h"
 #include "LaunchFakes.h"
+#include "ui/instancewindow/InstanceWindow.h"
 
 // The controller's decisions, driven with a stand-in instance whose launch records what the
 // controller put in front of it (LaunchFakes.h), real account objects in the states under test,
@@ -506,20 +507,27 @@ private slots:
 
     void consoleWindow_data()
     {
+        QTest::addColumn<bool>("fromItsWindow");
         QTest::addColumn<bool>("managed");
         QTest::addColumn<bool>("showConsole");
         QTest::addColumn<bool>("showOnError");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QStringList>("opened");
         const int ok = int(LaunchOutcome::Succeed), crash = int(LaunchOutcome::Fail);
-        QTest::newRow("defaults, game ends well") << false << false << true << ok << QStringList();
-        QTest::newRow("defaults, game fails: the console page") << false << false << true << crash << QStringList{QStringLiteral("console")};
-        QTest::newRow("show console at start") << false << true << false << ok << QStringList{QString()};
-        QTest::newRow("both, game fails") << false << true << true << crash << QStringList{QString(), QStringLiteral("console")};
-        QTest::newRow("managed launch never opens it") << true << true << true << crash << QStringList();
+        QTest::newRow("defaults, game ends well") << false << false << false << true << ok << QStringList();
+        QTest::newRow("defaults, game fails: the console page") << false << false << false << true << crash
+                                                                << QStringList{QStringLiteral("console")};
+        QTest::newRow("show console at start") << false << false << true << false << ok << QStringList{QString()};
+        QTest::newRow("both, game fails") << false << false << true << true << crash << QStringList{QString(), QStringLiteral("console")};
+        QTest::newRow("managed launch never opens it") << false << true << true << true << crash << QStringList();
+        // Launched from its own window, which shows its console when the game starts.
+        QTest::newRow("from its window, show console at start") << true << false << true << false << ok << QStringList();
+        QTest::newRow("from its window, game fails: raised at the console") << true << false << true << true << crash
+                                                                            << QStringList{QStringLiteral("console")};
     }
     void consoleWindow()
     {
+        QFETCH(bool, fromItsWindow);
         QFETCH(bool, managed);
         QFETCH(bool, showConsole);
         QFETCH(bool, showOnError);
@@ -538,6 +546,11 @@ private slots:
         };
         auto controller = makeController();
         controller->setManaged(managed);
+        std::unique_ptr<InstanceWindow> window;
+        if (fromItsWindow) {
+            window = std::make_unique<InstanceWindow>(m_instance.get());
+            controller->setParentWidget(window.get());
+        }
         run(*controller);
         QCOMPARE(pages, opened);
     }

@@ -175,6 +175,7 @@ private slots:
         QTimer poll;
         whenBox(poll, [&](QMessageBox *box) {
             answered = box->windowTitle();
+            UiShots::save(box, QStringLiteral("mainwindow"), QStringLiteral("added-to-path"));
             QTest::keyClick(box, Qt::Key_Return);
         });
         clickHelpEntry(QStringLiteral("actionAddToPATH"));

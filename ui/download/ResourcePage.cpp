@@ -27,6 +27,7 @@
 #include "ui/Markdown.h"
 #include "ui/desktop/DesktopServices.h"
 #include "ui/download/ResourceDownloadDialog.h"
+#include "ui/download/WebLinks.h"
 #include "ui/widgets/ProjectDescriptionPage.h"
 #include "ui/widgets/ProjectItemDelegate.h"
 
@@ -258,16 +259,16 @@ void ResourcePage::updateUi(const QModelIndex &index)
         if (!extra.issuesUrl.isEmpty() || !extra.sourceUrl.isEmpty() || !extra.wikiUrl.isEmpty() || !extra.discordUrl.isEmpty())
             text += QStringLiteral("<br><br>") + tr("External links:") + QStringLiteral("<br>");
         const auto link = [](const QString &format, const QString &url) {
-            return QStringLiteral("- ") + format.arg(anchor(url, url)) + QStringLiteral("<br>");
+            return QStringLiteral("- ") + WebLinks::line(format, url) + QStringLiteral("<br>");
         };
         if (!extra.issuesUrl.isEmpty())
-            text += link(tr("Issues: %1"), extra.issuesUrl);
+            text += link(tr("Issues: <a href=%1>%1</a>"), extra.issuesUrl);
         if (!extra.wikiUrl.isEmpty())
-            text += link(tr("Wiki: %1"), extra.wikiUrl);
+            text += link(tr("Wiki: <a href=%1>%1</a>"), extra.wikiUrl);
         if (!extra.sourceUrl.isEmpty())
-            text += link(tr("Source code: %1"), extra.sourceUrl);
+            text += link(tr("Source code: <a href=%1>%1</a>"), extra.sourceUrl);
         if (!extra.discordUrl.isEmpty())
-            text += link(tr("Discord: %1"), extra.discordUrl);
+            text += link(tr("Discord: <a href=%1>%1</a>"), extra.discordUrl);
     }
 
     text += QStringLiteral("<hr>");

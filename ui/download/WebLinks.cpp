@@ -29,6 +29,17 @@ QString WebLinks::anchor(const QString &address)
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text);
 }
 
+QString WebLinks::line(QString format, const QString &address)
+{
+    static const QString unquoted = QStringLiteral("<a href=%1>%1</a>");
+    const qsizetype at = format.indexOf(unquoted);
+    // A translation that writes its anchor otherwise gets the escaped address in each place.
+    if (at < 0)
+        return format.arg(address.toHtmlEscaped());
+    format.replace(at, unquoted.size(), QStringLiteral("%1"));
+    return format.arg(anchor(address));
+}
+
 void WebLinks::followWebLinksOnly(QTextBrowser *browser)
 {
     browser->setOpenLinks(false);

@@ -44,19 +44,6 @@ QString linkOrText(const QString &url, const QString &text)
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped());
 }
 
-// A translated "Label: <a href=%1>%1</a>" built with the address escaped and its attribute
-// quoted, so that an address with quotes or blanks stays one link; an address that is no web
-// link is shown as text only.
-QString linkLine(QString label, const QString &url)
-{
-    static const QString anchor = QStringLiteral("<a href=%1>%1</a>");
-    const qsizetype at = label.indexOf(anchor);
-    if (at < 0)
-        return label.arg(url.toHtmlEscaped());
-    label.replace(at, anchor.size(), QStringLiteral("%1"));
-    return label.arg(linkOrText(url, url));
-}
-
 bool keptByFilter(const ModFilterWidget::Filter *filter, const ModPlatform::IndexedVersion &version)
 {
     if (!filter)
@@ -384,7 +371,7 @@ QString PlatformPackPage::descriptionHtml() const
     QString lines;
     for (const auto &[label, url] : externalLinks) {
         if (!url.isEmpty())
-            lines += QStringLiteral("- ") + linkLine(label, url) + QStringLiteral("<br>");
+            lines += QStringLiteral("- ") + WebLinks::line(label, url) + QStringLiteral("<br>");
     }
     if (!lines.isEmpty())
         text += QStringLiteral("<br><br>") + tr("External links:") + QStringLiteral("<br>") + lines;

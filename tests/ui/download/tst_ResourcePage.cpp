@@ -18,6 +18,7 @@
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/BuiltInIconTheme.h"
+#include "support/ui/LinkTextTranslation.h"
 #include "support/ui/UiShots.h"
 #include "ui/download/ModDownloadDialog.h"
 #include "ui/download/ResourcePage.h"
@@ -282,6 +283,8 @@ private slots:
     void descriptionEscapesThePlatformsTexts()
     {
         serve();
+        // The link lines are the page's own translatable texts.
+        LinkTextTranslation russian("ResourceDownload::ResourcePage");
         auto dialog = openDialog();
         QVERIFY(showAndLoad(*dialog, 3));
         ResourcePage *page = dialog->selectedPage();
@@ -291,7 +294,7 @@ private slots:
         const QString text = description->toPlainText();
         QVERIFY2(text.startsWith("<b>Bold</b> & co"), qPrintable(text));
         QVERIFY(text.contains("<img src=x>, Fund"));
-        QVERIFY(text.contains("Issues: javascript:alert(2)"));
+        QVERIFY(text.contains("Ошибки: javascript:alert(2)"));
         QVERIFY(text.contains("Body text"));
         const QString html = description->toHtml();
         QVERIFY(!html.contains("href=\"javascript"));

@@ -9,7 +9,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTest>
-#include <QTranslator>
 
 #include "support/ZipFixture.h"
 #include "ui/newinstance/NewInstanceDialog.h"
@@ -23,26 +22,6 @@ struct PackPageDebugLines {
     PackPageDebugLines() { QLoggingCategory::setFilterRules(QStringLiteral("launcher.newinstance.packpage.debug=true")); }
     ~PackPageDebugLines() { QLoggingCategory::setFilterRules(QString()); }
     Q_DISABLE_COPY_MOVE(PackPageDebugLines)
-};
-
-// Puts the pack pages' link texts into another language while it is installed, as a
-// translation made for those texts would; every other text stays as it is.
-class LinkTextTranslation final : public QTranslator {
-public:
-    LinkTextTranslation() { QCoreApplication::installTranslator(this); }
-    ~LinkTextTranslation() override { QCoreApplication::removeTranslator(this); }
-
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *source, const char *, int) const override
-    {
-        if (qstrcmp(context, "PlatformPackPage") != 0)
-            return {};
-        static const QHash<QByteArray, QString> texts{{"Issues: <a href=%1>%1</a>", QStringLiteral("Ошибки: <a href=%1>%1</a>")},
-                                                      {"Wiki: <a href=%1>%1</a>", QStringLiteral("Вики: <a href=%1>%1</a>")},
-                                                      {"Source code: <a href=%1>%1</a>", QStringLiteral("Исходники: <a href=%1>%1</a>")},
-                                                      {"Discord: <a href=%1>%1</a>", QStringLiteral("Дискорд: <a href=%1>%1</a>")}};
-        return texts.value(QByteArray(source));
-    }
 };
 
 template <typename T> T *child(QWidget &parent, const char *name)

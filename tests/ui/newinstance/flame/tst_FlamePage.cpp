@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "modplatform/PackImportFixture.h"
+#include "support/ui/LinkTextTranslation.h"
 #include "support/ui/UiShots.h"
 #include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
@@ -140,21 +141,30 @@ private slots:
         QVERIFY(m_fixture.untrustedShown.first().join(u' ').contains(QStringLiteral("extra.jar")));
     }
 
-    // The description's link lines are the page's own translatable texts, a link only for a web
-    // address; the versions are asked for under the page's own debug line.
+    // The description's link lines are CurseForge's three, in the page's own translatable texts,
+    // a link only for a web address; the versions are asked for under the page's own debug line.
     void descriptionLinksAndVersionsLine()
     {
         serve(m_digest);
-        PackPageDriving::LinkTextTranslation russian;
+        LinkTextTranslation russian("PlatformPackPage");
         const PackPageDriving::PackPageDebugLines debugLines;
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
         QVERIFY(ui.complete());
         QTRY_COMPARE(ui.view->model()->rowCount(), 1);
+        // Whatever else the record carries, the CurseForge page shows only its three links.
+        const auto pack = ui.view->model()->index(0, 0).data(Qt::UserRole).value<ModPlatform::IndexedPack::Ptr>();
+        QVERIFY(pack);
+        pack->extraDataLoaded = true;
+        pack->extraData.status = QStringLiteral("archived");
+        pack->extraData.discordUrl = QStringLiteral("https://discord.example/big");
+        pack->extraData.donationLinks = {{QStringLiteral("kofi"), QStringLiteral("Ko-fi"), QStringLiteral("https://ko-fi.example/big")}};
         QTest::ignoreMessage(QtDebugMsg, "Loading flame modpack versions");
         ui.click(0);
         QTRY_VERIFY(ui.description->toHtml().contains(QStringLiteral("long")));
         const QString html = ui.description->toHtml();
+        for (const char *modrinthOnly : {"archived", "Donate", "Ko-fi", "Дискорд", "discord.example"})
+            QVERIFY2(!html.contains(QLatin1String(modrinthOnly)), modrinthOnly);
         QVERIFY2(html.contains(QStringLiteral("Исходники: <a href=\"https://example.org/src\">")), qPrintable(html));
         QVERIFY(html.contains(QStringLiteral("Ошибки: javascript:alert(1)")));
         QVERIFY(!html.contains(QStringLiteral("href=\"javascript")));

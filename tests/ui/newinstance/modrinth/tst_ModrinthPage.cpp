@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 
 #include "modplatform/PackImportFixture.h"
+#include "support/ui/LinkTextTranslation.h"
 #include "support/ui/UiShots.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/PackPageDriving.h"
@@ -119,7 +120,7 @@ private slots:
     void descriptionLinksAndVersionsLine()
     {
         serve(PackImportFixture::sha512(m_mrpack));
-        PackPageDriving::LinkTextTranslation russian;
+        LinkTextTranslation russian("PlatformPackPage");
         const PackPageDriving::PackPageDebugLines debugLines;
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_fixture.staging->list(), m_icons.icons.get());
         const PackPageView ui = openPackPage(dialog, QStringLiteral("modrinth"), QStringLiteral("ModrinthPage"));
