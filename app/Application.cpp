@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QAccessible>
+#include <QTranslator>
 #include <QCommandLineParser>
 #include <QDebug>
 #include <QDesktopServices>
@@ -74,6 +75,29 @@
 #include <QMainWindow>
 
 namespace {
+
+// The Russian interface before the translations registry exists: for the few boxes that start-up
+// shows before it can read the settings; it goes again with the box.
+class StartupTranslator final {
+public:
+    StartupTranslator()
+    {
+        if (m_translator.load(QStringLiteral(":/varno/i18n/ru.qm")))
+            m_installed = QCoreApplication::installTranslator(&m_translator);
+    }
+    ~StartupTranslator()
+    {
+        if (m_installed)
+            QCoreApplication::removeTranslator(&m_translator);
+    }
+    StartupTranslator(const StartupTranslator &) = delete;
+    StartupTranslator &operator=(const StartupTranslator &) = delete;
+
+private:
+    QTranslator m_translator;
+    bool m_installed = false;
+};
+
 
 // ---- the launcher's message handler ----
 
@@ -529,19 +553,33 @@ bool Application::chooseDataFolder(const CommandLineOptions &cli)
     dataPath = QDir::cleanPath(QDir(workingDirAtStart).absoluteFilePath(dataPath));
     m_startPaths.dataDirFromUser = !cli.dataDir.isEmpty() || adjustedBy == QLatin1String("System environment");
 
+    // These boxes come before the settings, and with them the chosen language, can be read:
+    // they speak the interface's own language.
+    const StartupTranslator russian;
     if (!FS::ensureFolderPathExists(dataPath)) {
-        showFatalErrorMessage(QStringLiteral("The launcher data folder could not be created."),
-                              QStringLiteral("The launcher data folder could not be created.\n\nMake sure you have the right permissions to "
-                                             "the launcher data folder and any folder needed to access it.\n(%1)\n\nThe launcher cannot "
-                                             "continue until you fix this problem.")
+        showFatalErrorMessage(tr("The launcher data folder could not be created."),
+                              tr("The launcher data folder could not be created.\n\nMake sure you have the right permissions to "
+                                 "the launcher data folder and any folder needed to access it.\n(%1)\n\nThe launcher cannot "
+                                 "continue until you fix this problem.")
                                   .arg(dataPath));
         return false;
     }
     if (!QDir::setCurrent(dataPath)) {
-        showFatalErrorMessage(QStringLiteral("The launcher data folder could not be opened."),
-                              QStringLiteral("The launcher data folder could not be opened.\n\nMake sure you have the right permissions to "
-                                             "the launcher data folder.\n(%1)\n\nThe launcher cannot continue until you fix this problem.")
+        showFatalErrorMessage(tr("The launcher data folder could not be opened."),
+                              tr("The launcher data folder could not be opened.\n\nMake sure you have the right permissions to "
+                                 "the launcher data folder.\n(%1)\n\nThe launcher cannot continue until you fix this problem.")
                                   .arg(dataPath));
+        return false;
+    }
+    // A folder that opens may still take no file (no permission, a full or read-only disk); told
+    // here with its real reason, not by the first file that later fails to appear in it.
+    const QString unwritable = FS::whyNotWritable(dataPath);
+    if (!unwritable.isEmpty()) {
+        qWarning() << "The data folder" << dataPath << "cannot be written:" << unwritable;
+        showFatalErrorMessage(tr("The launcher data folder is not writable!"),
+                              tr("The launcher cannot write into its data folder: %1.\n\nMake sure you have write permissions to the "
+                                 "data folder and free space on its disk.\n(%2)\n\nThe launcher cannot continue until you fix this problem.")
+                                  .arg(unwritable, dataPath));
         return false;
     }
     m_dataPath = dataPath;
@@ -564,9 +602,10 @@ bool Application::initLogging()
     m_logFile = std::make_unique<QFile>(FS::PathCombine(logsFolder, LogFiles::fileName(0)));
     // Created owner-only, so no one else can open it while it is new.
     if (!m_logFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        showFatalErrorMessage(QStringLiteral("The launcher data folder is not writable!"),
-                              QStringLiteral("The launcher couldn't create a log file - %1.\n\nMake sure you have write permissions to the "
-                                             "data folder.\n(%2)\n\nThe launcher cannot continue until you fix this problem.")
+        const StartupTranslator russian;
+        showFatalErrorMessage(tr("The launcher data folder is not writable!"),
+                              tr("The launcher couldn't create a log file - %1.\n\nMake sure you have write permissions to the "
+                                 "data folder.\n(%2)\n\nThe launcher cannot continue until you fix this problem.")
                                   .arg(m_logFile->errorString(), m_dataPath));
         return false;
     }

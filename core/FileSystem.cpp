@@ -3,15 +3,18 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDirIterator>
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 #include <utime.h>
 
 #include "ApplicationServices.h"
@@ -488,3 +491,21 @@ bool removeFiles(QStringList listFile)
 }
 
 }  // namespace FS
+
+QString FS::whyNotWritable(const QString &folder)
+{
+    QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        const int error = errno;
+        return reasonOf(folder, QString::fromLocal8Bit(std::strerror(error)), error);
+    }
+    // The file system reserves room for a byte when it is written, so a full disk and a size
+    // limit show here too; no sync, which would cost every start a wait for the disk.
+    int error = 0;
+    if (::write(fd, "x", 1) != 1)
+        error = errno ? errno : ENOSPC;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return error ? reasonOf(folder, QString::fromLocal8Bit(std::strerror(error)), error) : QString();
+}

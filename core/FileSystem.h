@@ -59,6 +59,11 @@ QString getDesktopDir();
 QString getApplicationsDir();
 QString quoteArgs(const QStringList &args, const QString &quote, const QString &escapedQuote, bool quoteOnlyIfNeeded = false);
 
+// Why nothing can be written into `folder` (missing, no permission, no space, read-only, ...),
+// in the player's language, found by writing and removing a small file there; empty when it can
+// be written. A folder's permission bits alone do not tell: the disk may be full or read-only.
+QString whyNotWritable(const QString &folder);
+
 // --- moving, deleting, trash ---
 bool move(const QString &source, const QString &dest);
 bool moveByCopy(const QString &source, const QString &dest);

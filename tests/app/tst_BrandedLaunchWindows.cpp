@@ -12,7 +12,7 @@
 #include "support/TestFiles.h"
 #include "support/ui/UiShots.h"
 #include "ui/instancewindow/InstanceWindow.h"
-#include "ui/pages/BasePage.h"
+#include "ui/pageframework/BasePage.h"
 
 // The branded window's launch as the program runs it, for a pack that cannot be launched now:
 // a game that runs already brings its console forward, a pack that is broken but can be edited

@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include "AppTestFiles.h"
@@ -302,6 +303,26 @@ private slots:
                                      .contains(QLatin1String("The launcher data folder could not be opened.")),
                                  startCeiling);
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("plainfile/logs"))));
+    }
+
+    // A folder that opens but takes no file, for every user (root among them): the box names the
+    // real reason in the interface language, not the first file that then failed to appear.
+    void dataFolderCannotBeWritten()
+    {
+        const QString refusing = QStringLiteral("/sys/kernel");
+        QTemporaryFile probe(refusing + QStringLiteral("/probe-XXXXXX"));
+        if (!QFileInfo(refusing).isDir() || probe.open())
+            QSKIP("no folder on this machine refuses every user");
+        QTemporaryDir home;
+        Launcher launcher(home.path());
+        launcher.start({QStringLiteral("--dir"), refusing});
+        QString errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromLocal8Bit(launcher.process().readAllStandardError()))
+                                     .contains(QStringLiteral("(%1)").arg(refusing)),
+                                 startCeiling);
+        QVERIFY2(errors.contains(QStringLiteral("нет прав доступа")), qPrintable(errors));
+        QVERIFY2(!errors.contains(QStringLiteral("No such file or directory")), qPrintable(errors));
+        QVERIFY2(!errors.contains(QStringLiteral("The launcher")), qPrintable(errors));
     }
 
     void storedSettingsRepaired()

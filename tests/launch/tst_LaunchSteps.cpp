@@ -2,12 +2,16 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <optional>
+#include <unistd.h>
+
 #include "LaunchTestInstance.h"
 #include "accounts/AccountList.h"
 #include "accounts/MinecraftAccount.h"
 #include "launch/ClaimAccount.h"
 #include "launch/CheckJava.h"
 #include "launch/CreateGameFolders.h"
+#include "support/FileSizeLimit.h"
 #include "launch/EnsureAvailableMemory.h"
 #include "launch/LaunchTask.h"
 #include "launch/PostLaunchCommand.h"
@@ -234,11 +238,51 @@ private slots:
             QCOMPARE(task->failReason(), QStringLiteral("The system is under high memory pressure"));
     }
 
+    // A game folder that takes no file stops the launch naming the folder and why, before the
+    // game could lose its saves there; the probe leaves nothing behind.
+    void gameFolders_data()
+    {
+        QTest::addColumn<QString>("refusal");  // how the folder refuses writes; empty: it takes them
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("writable") << QString() << QString();
+        QTest::newRow("a size limit lets no byte in") << "size limit" << "the file would be larger than the system allows";
+        QTest::newRow("no permission") << "permissions" << "permission denied";
+    }
     void gameFolders()
     {
+        QFETCH(QString, refusal);
+        QFETCH(QString, reason);
+        const QString gameRoot = m_setup->instance->gameRoot();
+        QVERIFY(FS::ensureFolderPathExists(gameRoot));
+        if (refusal == QLatin1String("permissions")) {
+            QVERIFY(QFile::setPermissions(gameRoot, QFile::ReadOwner | QFile::ExeOwner));
+            if (QFileInfo(gameRoot).isWritable() && ::geteuid() == 0) {
+                QFile::setPermissions(gameRoot, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("permissions do not stop this user");
+            }
+        }
         auto task = taskWith<CreateGameFolders>();
-        QVERIFY(run(*task));
-        QVERIFY(QFileInfo(FS::PathCombine(m_setup->instance->gameRoot(), QStringLiteral("server-resource-packs"))).isDir());
+        bool succeeded = false;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (refusal == QLatin1String("size limit")) {
+                limit.emplace(0);
+                QVERIFY(limit->active());
+            }
+            succeeded = run(*task);
+        }
+        QFile::setPermissions(gameRoot, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(succeeded, refusal.isEmpty());
+        QCOMPARE(QDir(gameRoot).entryList(QDir::Files | QDir::Hidden), QStringList());
+        if (refusal.isEmpty()) {
+            QVERIFY(QFileInfo(FS::PathCombine(gameRoot, QStringLiteral("server-resource-packs"))).isDir());
+            return;
+        }
+        const QString expected = QStringLiteral("The game folder %1 cannot be written: %2. Check the folder's permissions and the free space on its disk.")
+                                     .arg(QDir::toNativeSeparators(gameRoot), reason);
+        QCOMPARE(task->failReason(), expected);
+        QVERIFY(logRows(*task->getLogModel()).contains(expected));
+        QVERIFY(!QFileInfo::exists(FS::PathCombine(gameRoot, QStringLiteral("server-resource-packs"))));
     }
 
     // The first check runs Java and keeps what it learnt; the next launch of the same binary
