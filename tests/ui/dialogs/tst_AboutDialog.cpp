@@ -155,6 +155,10 @@ private slots:
                 authors << line.trimmed();
         }
         QVERIFY(!authors.isEmpty());
+        // A commit identity (a hash, a generated account) credits nobody a player could name.
+        const QRegularExpression identity(QStringLiteral("\\b[0-9a-f]{7,40}\\b"));
+        for (const QString &author : std::as_const(authors))
+            QVERIFY2(!identity.match(author).hasMatch(), qPrintable(author));
         // What ships is what the tree holds.
         QCOMPARE(resourceText(QStringLiteral(":/documents/authors.txt")), listed);
 
@@ -235,7 +239,9 @@ private slots:
         QVERIFY(!markdown.isEmpty());
         // The renderer turns raw HTML into a comment saying so; the document needs none.
         QVERIFY(!markdownToHTML(markdown).contains("raw HTML omitted"));
-        QCOMPARE(licenceHeadings().first(), QString("Torvella Hold"));
+        // The program's name is spelt one way, the way the program calls itself.
+        QCOMPARE(licenceHeadings().first(), BuildConfig.applicationName);
+        QVERIFY(!markdown.contains(QLatin1String("Torvella Hold")));
 
         AboutDialog dialog;
         dialog.show();
