@@ -19,6 +19,7 @@
 #include "instances/InstanceList.h"
 #include "ui/ApplicationLists.h"
 #include "ui/themes/CatPainter.h"
+#include "ui/widgets/PlaceholderText.h"
 
 namespace {
 
@@ -448,29 +449,9 @@ void InstanceView::paintTile(QPainter &painter, const QStyleOptionViewItem &opti
 
 void InstanceView::paintWelcome(QPainter &painter, const QRect &exposed)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     const QString text = tr("Welcome!") + QLatin1Char('\n') + tr("Click \"Add Instance\" to get started.");
-    QFont font(QStringLiteral("sans"), 20);
-    font.setWeight(QFont::Bold);
     const QRect bounds(viewport()->geometry().left() + 10, 10, viewport()->width() - 20, viewport()->height() - 20);
-    const QPalette palette = QApplication::palette();
-    const QColor foreground = palette.color(QPalette::WindowText);
-    QColor background = palette.color(QPalette::Base);
-    background.setAlpha(190);
-    const QFontMetrics metrics(font);
-    QRect textRect = metrics.boundingRect(bounds, Qt::AlignHCenter | Qt::TextWordWrap, text);
-    textRect.moveCenter(bounds.center());
-    const QRect bubble = textRect.adjusted(-10, -10, 10, 10);
-    if (exposed.intersects(bubble)) {
-        painter.setBrush(foreground);
-        painter.setPen(background);
-        painter.drawRoundedRect(bubble, 5, 5, Qt::AbsoluteSize);
-        painter.setPen(background);
-        painter.setFont(font);
-        painter.drawText(textRect, Qt::AlignHCenter | Qt::TextWordWrap, text);
-    }
-    painter.restore();
+    PlaceholderText::paint(painter, *this, bounds, text, exposed);
 }
 
 int InstanceView::horizontalOffset() const
