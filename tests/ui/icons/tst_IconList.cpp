@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <QHBoxLayout>
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 
 #include "support/TrashInTempDir.h"
 #include "support/ui/IconThemeInTempDir.h"
+#include "support/ui/UiShots.h"
 #include "ui/icons/IconList.h"
 
 // The instance icon library over a built-in folder, a theme that draws it and a watched icons
@@ -244,6 +247,40 @@ private slots:
 
         QVERIFY(QFile::remove(iconFile(file)));
         QTRY_COMPARE_WITH_TIMEOUT(icons->getIconIndex(key), -1, 10000);
+    }
+
+    // Instance icons and icon themes may be drawings: an SVG file is a row like any picture, an
+    // SVG picture of the theme is drawn sharp at every size.
+    void svgPictures()
+    {
+        const QByteArray drawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                                   "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>";
+        QDir().mkpath(m_icons);
+        QFile file(iconFile(QStringLiteral("vector.svg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(drawing);
+        file.close();
+        QFile themed(m_theme->path() + QStringLiteral("/test/16x16/apps/drawn.svg"));
+        QVERIFY(themed.open(QIODevice::WriteOnly));
+        themed.write(QByteArray(drawing).replace("#ff0000", "#00ff00"));
+        themed.close();
+
+        auto icons = makeList();
+        QVERIFY(icons->getIconIndex(QStringLiteral("vector")) >= 0);
+        const QIcon instanceIcon = icons->getIcon(QStringLiteral("vector"));
+        const QIcon themeIcon = QIcon::fromTheme(QStringLiteral("drawn"));
+        for (const int size : {16, 64}) {
+            QCOMPARE(instanceIcon.pixmap(size, size).toImage().pixelColor(size / 2, size / 2), QColor(Qt::red));
+            QCOMPARE(themeIcon.pixmap(size, size).toImage().pixelColor(size / 2, size / 2), QColor(Qt::green));
+        }
+        QWidget shown;
+        auto *layout = new QHBoxLayout(&shown);
+        for (const QIcon &icon : {instanceIcon, themeIcon}) {
+            auto *label = new QLabel(&shown);
+            label->setPixmap(icon.pixmap(48, 48));
+            layout->addWidget(label);
+        }
+        QVERIFY(UiShots::save(&shown, QStringLiteral("icons"), QStringLiteral("svg-instance-and-theme-icons")));
     }
 
     // Of two files with one key, the later in the walk shows, and stays shown after rescans.
