@@ -17,6 +17,7 @@
 #include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "instances/InstanceList.h"
+#include "core/StringUtils.h"
 #include "ui/ApplicationLists.h"
 #include "ui/themes/CatPainter.h"
 #include "ui/widgets/PlaceholderText.h"
@@ -34,9 +35,13 @@ QPoint rounded(const QPointF &point)
     return QPoint(int(std::lround(point.x())), int(std::lround(point.y())));
 }
 
-// Orders group names the way the grid shows them: the locale's order, the nameless one first.
-struct LocaleAwareLess {
-    bool operator()(const QString &left, const QString &right) const { return QString::localeAwareCompare(left, right) < 0; }
+// Orders group names the way the sort proxy does, as a person reads them; the nameless one
+// (empty) comes first.
+struct ReadingOrderLess {
+    bool operator()(const QString &left, const QString &right) const
+    {
+        return StringUtils::naturalCompare(left, right, Qt::CaseInsensitive) < 0;
+    }
 };
 
 }  // namespace
@@ -166,7 +171,7 @@ void InstanceView::currentChanged(const QModelIndex &current, const QModelIndex 
 void InstanceView::updateGeometries()
 {
     geometryCache.clear();
-    std::map<QString, VisualGroup *, LocaleAwareLess> next;
+    std::map<QString, VisualGroup *, ReadingOrderLess> next;
     // Each group's tiles in one pass over the model, by exact name as a group lists its items;
     // a pass per group would make a layout cost the rows times the groups.
     QHash<QString, QList<QModelIndex>> tilesByName;

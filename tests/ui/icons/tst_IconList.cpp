@@ -472,7 +472,7 @@ private slots:
         QVERIFY(!changed.isEmpty());
     }
 
-    // After a scan the keys ascend in the locale's order, and each key has been announced.
+    // After a scan the keys ascend as a person reads them, and each key has been announced.
     void sortedAndAnnounced()
     {
         for (const char *name : {"Zeta.png", "alpha.png", "Beta.png", "sub/gamma.png"})
@@ -482,10 +482,8 @@ private slots:
         QVERIFY(writeImage(iconFile(QStringLiteral("delta.png")), Qt::red));
         QTRY_VERIFY_WITH_TIMEOUT(icons->getIconIndex(QStringLiteral("delta")) >= 0, 10000);
         const QStringList keys = keysOf(*icons);
-        QStringList sorted = keys;
-        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
-        QCOMPARE(keys, sorted);
-        QCOMPARE(keys.size(), 7);
+        // As a person reads them, whatever the case of the first letter.
+        QCOMPARE(keys, (QStringList{"alpha", "Beta", "delta", "gamma", "grass", "stone", "Zeta"}));
         for (const QString &key : keys)
             QVERIFY2(updated.contains(QVariantList{key}), qPrintable(key));
     }
