@@ -149,9 +149,8 @@ QStringList listedOnce(const QStringList &candidates)
         const bool bareName = !candidate.isEmpty() && !candidate.contains(u'/');
         const QString located = bareName ? QStandardPaths::findExecutable(candidate) : candidate;
         const QString resolved = located.isEmpty() ? QString() : QFileInfo(located).canonicalFilePath();
-        // A name the search path resolves is the user's "whatever the system runs" choice and
-        // keeps its name; a candidate that is not there keeps its text, to fail its probe.
-        const QString listed = resolved.isEmpty() || bareName ? candidate : resolved;
+        // A candidate that is not there keeps its text, to fail its probe.
+        const QString listed = resolved.isEmpty() ? candidate : resolved;
         const QString key = resolved.isEmpty() ? candidate : resolved;
         if (seen.contains(key))
             continue;

@@ -44,7 +44,7 @@ QStringList getQuarnJavaBundle();
 QStringList getQuarnJavaBundle(const QString &javaDir);
 
 // Each installation once, at its first place: an existing file by the path it resolves to (a
-// bare name through the search path, but listed by that name), anything else by its text.
+// bare name through the search path), anything else by its text.
 QStringList listedOnce(const QStringList &candidates);
 
 // Appends the entries of the "<PREFIX>_JAVA_PATHS" variable.

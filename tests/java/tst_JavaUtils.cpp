@@ -210,8 +210,7 @@ private slots:
         QVERIFY(!found.contains(home.path() + "/.sdkman/candidates/java/ignored/bin/java"));
 
         // The distribution's runtimes, where this machine has them: each one listed once, by
-        // the file it resolves to, or by the search path's name when that leads to it.
-        const QString systemJava = QFileInfo(QStandardPaths::findExecutable("java")).canonicalFilePath();
+        // the file it resolves to.
         const QDir jvm("/usr/lib/jvm");
         for (const QFileInfo &entry : jvm.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString javaPath = jvm.absolutePath() + "/" + entry.fileName() + "/bin/java";
@@ -220,8 +219,7 @@ private slots:
                 QVERIFY2(found.indexOf(javaPath) > 2, qPrintable(javaPath));
                 continue;
             }
-            if (resolved != systemJava)
-                QVERIFY2(found.count(resolved) == 1, qPrintable(javaPath));
+            QVERIFY2(found.count(resolved) == 1, qPrintable(javaPath));
         }
         QSet<QString> installations;
         for (const QString &candidate : found) {
@@ -243,7 +241,7 @@ private slots:
         // folder, usrbin/java a link to the file (and usrbin the search path).
         QTest::newRow("folder link") << QStringList{"@/jdk/bin/java", "@/link/bin/java"} << QStringList{"@/jdk/bin/java"};
         QTest::newRow("file link first") << QStringList{"@/usrbin/java", "@/jdk/bin/java"} << QStringList{"@/jdk/bin/java"};
-        QTest::newRow("search path name") << QStringList{"java", "@/usrbin/java", "@/link/bin/java"} << QStringList{"java"};
+        QTest::newRow("search path name") << QStringList{"java", "@/usrbin/java", "@/link/bin/java"} << QStringList{"@/jdk/bin/java"};
         QTest::newRow("missing stays, once") << QStringList{"@/none/java", "", "@/jdk/jre/bin/java", "@/none/java", ""}
                                              << QStringList{"@/none/java", "", "@/jdk/jre/bin/java"};
         QTest::newRow("order kept") << QStringList{"@/none/java", "@/link/bin/java", "java"}
