@@ -292,6 +292,14 @@ private slots:
             }
         }
 
+        // The interface's warnings (yellow, red in rich text) read on the theme's windows.
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        for (const char *colour : {"#f5c211", "red"}) {
+            const QString made = ITheme::withReadableColours(QStringLiteral("<span style='color:%1'>!</span>").arg(QLatin1String(colour)), window);
+            const QColor shown = QColor::fromString(made.section(QLatin1String("color:"), 1).section(QLatin1Char('\''), 0, 0));
+            QVERIFY2(Rainbow::contrastRatio(shown, window) >= 4.5, qPrintable(made + " on " + window.name()));
+        }
+
         Gallery gallery(manager.getLogColors());
         gallery.show();
         QVERIFY(QTest::qWaitForWindowExposed(&gallery));
