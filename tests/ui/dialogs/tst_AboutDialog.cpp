@@ -134,6 +134,27 @@ private slots:
         QVERIFY(url->text().contains("href=\"" + BuildConfig.sourceRepositoryUrl + "\""));
     }
 
+    // The about tab's few lines sit in the middle of the room the licence tab needs, not above
+    // an empty band.
+    void aboutTabIsCentred()
+    {
+        AboutDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QWidget *tab = dialog.findChild<QWidget *>(QStringLiteral("aboutTab"));
+        int top = tab->height();
+        int bottom = 0;
+        for (QLabel *shown : tab->findChildren<QLabel *>()) {
+            if (!shown->isVisible())
+                continue;
+            top = std::min(top, shown->geometry().top());
+            bottom = std::max(bottom, shown->geometry().bottom());
+        }
+        const int above = top;
+        const int below = tab->height() - bottom;
+        QVERIFY2(std::abs(above - below) <= 24, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+    }
+
     // The credits name the authors from the list the project keeps in its tree, in its order,
     // under the project's own heading; identities of the commit history (their e-mail
     // addresses) are not the credits.
