@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 
 QString JavaUtils::javaExecutable = QStringLiteral("java");
 
@@ -135,8 +136,28 @@ QStringList JavaUtils::FindJavaPaths()
     javas.append(getMinecraftJavaBundle());
     javas.append(getQuarnJavaBundle());
     javas = addJavasFromEnv(javas);
-    javas.removeDuplicates();
-    return javas;
+    return listedOnce(javas);
+}
+
+QStringList listedOnce(const QStringList &candidates)
+{
+    QStringList result;
+    // Resolved files already listed: /usr/bin/java, the distribution's default-java link and
+    // the runtime's own folder all lead to one installation.
+    QSet<QString> seen;
+    for (const QString &candidate : candidates) {
+        const bool bareName = !candidate.isEmpty() && !candidate.contains(u'/');
+        const QString located = bareName ? QStandardPaths::findExecutable(candidate) : candidate;
+        const QString resolved = located.isEmpty() ? QString() : QFileInfo(located).canonicalFilePath();
+        // A candidate that is not there keeps its text, to fail its probe.
+        const QString listed = resolved.isEmpty() ? candidate : resolved;
+        const QString key = resolved.isEmpty() ? candidate : resolved;
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        result.append(listed);
+    }
+    return result;
 }
 
 QStringList findJavaBinaries(const QString &root)

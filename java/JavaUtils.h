@@ -15,7 +15,8 @@ class JavaUtils final : public QObject {
 public:
     JavaUtils() = default;
 
-    // Ordered candidate java executables, duplicates removed; none of them is tested here.
+    // Ordered candidate java executables, each installation once (listedOnce); none of them is
+    // tested here.
     QStringList FindJavaPaths();
 
     static JavaInstall::Ptr MakeJavaPtr(QString path, QString id = QStringLiteral("unknown"),
@@ -41,6 +42,10 @@ QStringList findJavaBinaries(const QString &root);
 // Candidates inside the launcher's managed runtimes folder (the JavaDir setting).
 QStringList getQuarnJavaBundle();
 QStringList getQuarnJavaBundle(const QString &javaDir);
+
+// Each installation once, at its first place: an existing file by the path it resolves to (a
+// bare name through the search path), anything else by its text.
+QStringList listedOnce(const QStringList &candidates);
 
 // Appends the entries of the "<PREFIX>_JAVA_PATHS" variable.
 QStringList addJavasFromEnv(QList<QString> javas);

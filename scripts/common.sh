@@ -8,6 +8,7 @@ TH_PACKAGES=(
     cmake ninja-build ccache g++ pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-networkauth-dev
     qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev qt6-l10n-tools
+    libqt6svg6
     libarchive-dev libarchive-tools zlib1g-dev libcmark-dev libqrencode-dev libtomlplusplus-dev
     libsecret-1-dev libssl-dev libgl-dev libxkbcommon-dev
     default-jdk-headless

@@ -148,7 +148,13 @@ QVariant ServersModel::data(const QModelIndex &index, int role) const
         switch (column) {
         case NameColumn: return entry.name;
         case AddressColumn: return entry.address;
-        case OnlineColumn: return entry.statusKnown ? QVariant(entry.onlinePlayers) : QVariant(QStringLiteral("..."));
+        case OnlineColumn:
+            if (!entry.statusKnown)
+                return QStringLiteral("...");
+            // A failed ping leaves -1, which is no player count a person can read.
+            if (entry.onlinePlayers < 0)
+                return tr("No answer");
+            return entry.onlinePlayers;
         }
         return {};
     case Qt::DecorationRole:

@@ -5,6 +5,7 @@
 // The few letters on the icons are outlines of DejaVu Sans Bold (Debian's fonts-dejavu-core,
 // Bitstream Vera licence, which allows any use of pictures made with the font); everything else
 // is drawn here.
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -16,6 +17,9 @@
 #include <QRadialGradient>
 #include <QTextStream>
 #include <QtMath>
+
+#include <algorithm>
+#include <cmath>
 
 #include <functional>
 #include <map>
@@ -599,6 +603,31 @@ QImage drawCatPicture(const CatStyle &style, const QString &season)
     return out;
 }
 
+double relativeLuminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The average colour of a picture's visible pixels, weighted by their cover: premultiplied
+// pixels averaged down to one.
+QColor meanInk(const QImage &picture)
+{
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .pixelColor(0, 0);
+}
+
+// The window of the dark widget themes the light looks are drawn for.
+const QColor darkWindow(0x31, 0x36, 0x3b);
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -673,13 +702,14 @@ int main(int argc, char **argv)
     };
     Q_UNUSED(plainAccent)
 
+    const Look baseLook = look(Look::None, false, true, {}, "Legacy", "Default Icons");
     QStringList qrcLines;
     const QString iconRoot = resources + QStringLiteral("/iconthemes");
     QDir(iconRoot).removeRecursively();
 
     // The base theme: shaded colour glyphs at fixed sizes and a large picture for every other size.
     {
-        Look base = look(Look::None, false, true, {}, "Legacy", "Default Icons");
+        const Look &base = baseLook;
         const QString folder = iconRoot + QStringLiteral("/ostrevo");
         const QStringList dirs = {"8x8", "16x16", "22x22", "24x24", "32x32", "32x32/instances", "48x48", "50x50/instances", "64x64",
                                   "128x128", "128x128/instances", "256x256", "scalable", "scalable/instances"};
@@ -706,7 +736,16 @@ int main(int argc, char **argv)
         QDir().mkpath(folder + QStringLiteral("/scalable"));
         writeIndex(folder, l, {"scalable"}, QStringLiteral("ostrevo"));
         qrcLines << theme.id + QStringLiteral("/index.theme");
-        for (const QString &name : commonNames) {
+        // A light look is meant for dark windows, where a base picture in a dark colour would not
+        // be seen: it draws those names itself.
+        QStringList names = commonNames;
+        if (!l.useAccent && l.ink.lightness() > 128) {
+            for (const QString &name : inheritedOnly) {
+                if (contrastRatio(meanInk(drawGlyph(glyphs.at(name), name, baseLook, 48)), darkWindow) < 3.0)
+                    names << name;
+            }
+        }
+        for (const QString &name : std::as_const(names)) {
             const QString relative = QStringLiteral("%1/scalable/%2.png").arg(theme.id, name);
             QImage image = drawGlyph(glyphs.at(name), name, l, 128);
             if (theme.id == QLatin1String("rv_colored")) {

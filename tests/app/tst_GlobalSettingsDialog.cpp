@@ -41,6 +41,7 @@
 #include "support/TestFiles.h"
 #include "support/ui/GroupBoxClicks.h"
 #include "support/ui/InstanceSettingsInput.h"
+#include "support/ui/PageIcons.h"
 #include "support/ui/UiShots.h"
 #include "ui/dialogs/ChooseOfflineNameDialog.h"
 #include "support/ui/WhenModal.h"
@@ -169,9 +170,11 @@ private slots:
         int listed = 0;
         QString shown;
         QList<bool> hiddenBoxes;
+        QStringList withoutIcon;
         whenModal<PageDialog>(this, [&](PageDialog *dialog) {
             ids = pageIds(dialog);
             listed = dialog->findChild<QListView *>()->model()->rowCount();
+            withoutIcon = pagesWithoutIcon(dialog);
             shown = dialog->container()->selectedPage()->id();
             QVERIFY(UiShots::save(dialog, QStringLiteral("settings"), QStringLiteral("GlobalSettingsDialog")));
             // As shipped on this system: the updater checks nothing and the launch reads no
@@ -188,6 +191,7 @@ private slots:
         QCOMPARE(ids, (QStringList{"launcher-settings", "language-settings", "appearance-settings", "minecraft-settings", "java-settings",
                                    "accounts", "apis", "external-tools", "proxy-settings"}));
         QCOMPARE(listed, ids.size());
+        QCOMPARE(withoutIcon, QStringList());
         QCOMPARE(shown, QStringLiteral("accounts"));
         QCOMPARE(hiddenBoxes, (QList<bool>{true, true}));
     }

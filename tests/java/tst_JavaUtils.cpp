@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,14 +209,63 @@ private slots:
         // SDKMAN_DIR replaces the folder under the home folder entirely.
         QVERIFY(!found.contains(home.path() + "/.sdkman/candidates/java/ignored/bin/java"));
 
-        // The distribution's runtimes, where this machine has them.
+        // The distribution's runtimes, where this machine has them: each one listed once, by
+        // the file it resolves to.
         const QDir jvm("/usr/lib/jvm");
         for (const QFileInfo &entry : jvm.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString javaPath = jvm.absolutePath() + "/" + entry.fileName() + "/bin/java";
-            const int at = found.indexOf(javaPath);
-            QVERIFY2(at > 2, qPrintable(javaPath));
-            QCOMPARE(found.value(at + 1), jvm.absolutePath() + "/" + entry.fileName() + "/jre/bin/java");
+            const QString resolved = QFileInfo(javaPath).canonicalFilePath();
+            if (resolved.isEmpty()) {
+                QVERIFY2(found.indexOf(javaPath) > 2, qPrintable(javaPath));
+                continue;
+            }
+            QVERIFY2(found.count(resolved) == 1, qPrintable(javaPath));
         }
+        QSet<QString> installations;
+        for (const QString &candidate : found) {
+            const QString file = candidate == "java" ? QStandardPaths::findExecutable(candidate) : candidate;
+            const QString resolved = file.isEmpty() ? QString() : QFileInfo(file).canonicalFilePath();
+            if (resolved.isEmpty())
+                continue;
+            QVERIFY2(!installations.contains(resolved), qPrintable(candidate));
+            installations.insert(resolved);
+        }
+    }
+
+    // Links and the search path lead to one installation in many ways; it is listed once.
+    void listedOnce_data()
+    {
+        QTest::addColumn<QStringList>("candidates");
+        QTest::addColumn<QStringList>("expected");
+        // "@" is the fixture's folder: jdk/bin/java is the file, link is a link to the jdk
+        // folder, usrbin/java a link to the file (and usrbin the search path).
+        QTest::newRow("folder link") << QStringList{"@/jdk/bin/java", "@/link/bin/java"} << QStringList{"@/jdk/bin/java"};
+        QTest::newRow("file link first") << QStringList{"@/usrbin/java", "@/jdk/bin/java"} << QStringList{"@/jdk/bin/java"};
+        QTest::newRow("search path name") << QStringList{"java", "@/usrbin/java", "@/link/bin/java"} << QStringList{"@/jdk/bin/java"};
+        QTest::newRow("missing stays, once") << QStringList{"@/none/java", "", "@/jdk/jre/bin/java", "@/none/java", ""}
+                                             << QStringList{"@/none/java", "", "@/jdk/jre/bin/java"};
+        QTest::newRow("order kept") << QStringList{"@/none/java", "@/link/bin/java", "java"}
+                                    << QStringList{"@/none/java", "@/jdk/bin/java"};
+    }
+    void listedOnce()
+    {
+        QFETCH(QStringList, candidates);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString root = QDir(dir.path()).canonicalPath();
+        makeDirs(root, {"jdk/bin", "usrbin"});
+        QFile java(root + "/jdk/bin/java");
+        QVERIFY(java.open(QIODevice::WriteOnly));
+        java.close();
+        QVERIFY(java.setPermissions(java.permissions() | QFileDevice::ExeOwner));
+        QVERIFY(QFile::link(root + "/jdk", root + "/link"));
+        QVERIFY(QFile::link(root + "/jdk/bin/java", root + "/usrbin/java"));
+        qputenv("PATH", (root + "/usrbin").toLocal8Bit());
+        for (QString &c : candidates)
+            c.replace(u'@', root);
+        for (QString &e : expected)
+            e.replace(u'@', root);
+        QCOMPARE(::listedOnce(candidates), expected);
     }
 
     void defaultJava()

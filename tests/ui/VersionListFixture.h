@@ -101,10 +101,11 @@ public:
         return out;
     }
 
-    // How many pixels of a picture have the colour the empty label is drawn on.
+    // How many pixels of a picture have the colour the empty label's panel is drawn in: the
+    // window's, inside a list drawn in the base colour.
     static int labelPixels(const QImage &image)
     {
-        const QColor label = QApplication::palette().color(QPalette::WindowText);
+        const QColor label = QApplication::palette().color(QPalette::Window);
         int count = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x)
@@ -121,7 +122,7 @@ public:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
     }
 
-    // The label is one solid box; the text of a few rows has far fewer pixels of that colour.
+    // The label is one solid panel; a few rows have far fewer pixels of that colour.
     static bool showsLabel(const QImage &image) { return labelPixels(image) > 2000; }
 
     static QMessageBox *shownMessageBox()

@@ -272,7 +272,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(model.entry(0)->statusKnown && model.entry(1)->statusKnown && model.entry(2)->statusKnown, 20000);
         QCOMPARE(model.data(model.index(0, 2)).toInt(), 7);
         QCOMPARE(model.data(model.index(1, 2)).toInt(), 5);
-        QCOMPARE(model.data(model.index(2, 2)).toInt(), -1);
+        QCOMPARE(model.entry(2)->onlinePlayers, -1);
+        QCOMPARE(display(model, 2, 2), QString("No answer"));
     }
 
     void pingsStopWithTheModel()

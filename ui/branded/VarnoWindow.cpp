@@ -337,7 +337,9 @@ void VarnoWindow::build()
     picture->addWidget(text);
 
     auto *panel = new QVBoxLayout(gamePanel);
-    panel->setContentsMargins(29, 28, 29, 22);
+    // Slimmer at the top and bottom than at the sides: the smallest window needs the height for
+    // the gaps between the card, the heading, the message and the bar.
+    panel->setContentsMargins(29, 22, 29, 18);
     panel->setSpacing(10);
 
     auto *account = new QFrame(gamePanel);
@@ -364,7 +366,8 @@ void VarnoWindow::build()
     m_accountButton->setMinimumWidth(accountButtonWidth);
     accountRow->addWidget(m_accountButton, 0, Qt::AlignVCenter);
     panel->addWidget(account);
-
+    // The card and the server's heading stay apart when the window leaves no room to stretch.
+    panel->addSpacing(6);
     panel->addStretch(2);
     auto *serverHeading = makeLabel(tr("Игровой сервер"), 25, 700, gamePanel);
     serverHeading->setObjectName(QStringLiteral("serverHeading"));
@@ -388,6 +391,8 @@ void VarnoWindow::build()
     m_message->setMinimumHeight(3 * QFontMetrics(m_message->font()).lineSpacing());
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     panel->addWidget(m_message);
+    // The message's last line keeps clear of the bar under it.
+    panel->addSpacing(4);
     m_progress = new QProgressBar(gamePanel);
     m_progress->setTextVisible(false);
     m_progress->setObjectName(QStringLiteral("progress"));

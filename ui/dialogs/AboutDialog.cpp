@@ -92,6 +92,9 @@ struct AboutDialog::Form {
         aboutTab->setObjectName(QStringLiteral("aboutTab"));
         auto *verticalLayout_5 = new QVBoxLayout(aboutTab);
         verticalLayout_5->setObjectName(QStringLiteral("verticalLayout_5"));
+        // The dialog is as tall as the licence needs; the few lines of this tab sit in the
+        // middle of that room instead of above one empty band.
+        verticalLayout_5->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
         aboutLabel = new QLabel(aboutTab);
         aboutLabel->setObjectName(QStringLiteral("aboutLabel"));
         aboutLabel->setAlignment(Qt::AlignCenter);

@@ -85,7 +85,11 @@ OptionalModDialog::OptionalModDialog(QWidget *parent, const QStringList &fileNam
 {
     m_ui->setupUi(this);
 
-    for (const QString &name : fileNames) {
+    // A pack that lists a path twice gets one row for it: the installer keeps or disables a
+    // file by its path, so two rows would only offer a choice that cannot differ.
+    QStringList names = fileNames;
+    names.removeDuplicates();
+    for (const QString &name : std::as_const(names)) {
         auto *item = new QListWidgetItem(name, m_ui->list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

@@ -264,5 +264,8 @@ void ProfileSetupDialog::setupProfileFinished(QByteArray *reply)
     m_errorLabel->setText(reason.isEmpty() ? tr("The server did not create the profile. Try again later.")
                                            : tr("The server did not create the profile: %1").arg(reason));
     m_errorLabel->setVisible(true);
+    // The tick said the name was free; beside a refusal it would contradict the error. OK stays
+    // enabled, so that the same name can be sent again.
+    m_validityAction->setIcon(m_badIcon);
     m_buttonBox->button(QDialogButtonBox::Cancel)->setEnabled(true);
 }

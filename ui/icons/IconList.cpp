@@ -1,5 +1,7 @@
 #include "IconList.h"
 
+#include "core/StringUtils.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -542,7 +544,10 @@ void IconList::sortIconList(qsizetype sortedRows)
     QStringList keysBefore;
     for (const QModelIndex &index : before)
         keysBefore.append(m_icons.at(index.row()).key);
-    const auto byKey = [](const KVLIcon &a, const KVLIcon &b) { return QString::localeAwareCompare(a.key, b.key) < 0; };
+    // As a person reads the names: "alpha" before "Zeta", "icon2" before "icon10".
+    const auto byKey = [](const KVLIcon &a, const KVLIcon &b) {
+        return StringUtils::naturalCompare(a.key, b.key, Qt::CaseInsensitive) < 0;
+    };
     // The same order as a stable sort of all rows, for a fraction of the comparisons.
     const auto firstNew = m_icons.begin() + sortedRows;
     std::stable_sort(firstNew, m_icons.end(), byKey);

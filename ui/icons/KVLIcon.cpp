@@ -39,6 +39,11 @@ QIcon IconVariant::readFile(const QString &path)
 {
     QIcon icon;
     QImageReader reader(path);
+    // A drawing goes to Qt's SVG icon engine, which draws it sharp at every size; read as a
+    // picture it would be one bitmap of the drawing's nominal size.
+    const QByteArray format = reader.format();
+    if (format == "svg" || format == "svgz")
+        return QIcon(path);
     QImage picture;
     while (reader.read(&picture)) {
         icon.addPixmap(QPixmap::fromImage(picture), QIcon::Normal, QIcon::Off);

@@ -1,5 +1,7 @@
 #include "InstanceProxyModel.h"
 
+#include "core/StringUtils.h"
+
 #include "core/ApplicationServices.h"
 #include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
@@ -62,7 +64,8 @@ bool InstanceProxyModel::lessThan(const QModelIndex &left, const QModelIndex &ri
     const QString rightGroup = right.model() ? right.data(InstanceList::GroupRole).toString() : QString();
     if (leftGroup == rightGroup)
         return subSortLessThan(left, right);
-    const int order = QString::localeAwareCompare(leftGroup, rightGroup);
+    // As a person reads them: "alpha" before "Zeta", "Group 2" before "Group 10".
+    const int order = StringUtils::naturalCompare(leftGroup, rightGroup, Qt::CaseInsensitive);
     if (order == 0)
         return subSortLessThan(left, right);
     return order < 0;

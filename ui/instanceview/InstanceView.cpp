@@ -19,8 +19,10 @@
 #include "core/GlobalSettingKeys.h"
 #include "core/SettingsObject.h"
 #include "instances/InstanceList.h"
+#include "core/StringUtils.h"
 #include "ui/ApplicationLists.h"
 #include "ui/themes/CatPainter.h"
+#include "ui/widgets/PlaceholderText.h"
 
 namespace {
 
@@ -35,9 +37,13 @@ QPoint rounded(const QPointF &point)
     return QPoint(int(std::lround(point.x())), int(std::lround(point.y())));
 }
 
-// Orders group names the way the grid shows them: the locale's order, the nameless one first.
-struct LocaleAwareLess {
-    bool operator()(const QString &left, const QString &right) const { return QString::localeAwareCompare(left, right) < 0; }
+// Orders group names the way the sort proxy does, as a person reads them; the nameless one
+// (empty) comes first.
+struct ReadingOrderLess {
+    bool operator()(const QString &left, const QString &right) const
+    {
+        return StringUtils::naturalCompare(left, right, Qt::CaseInsensitive) < 0;
+    }
 };
 
 }  // namespace
@@ -167,7 +173,7 @@ void InstanceView::currentChanged(const QModelIndex &current, const QModelIndex 
 void InstanceView::updateGeometries()
 {
     geometryCache.clear();
-    std::map<QString, VisualGroup *, LocaleAwareLess> next;
+    std::map<QString, VisualGroup *, ReadingOrderLess> next;
     // Each group's tiles in one pass over the model, by exact name as a group lists its items;
     // a pass per group would make a layout cost the rows times the groups.
     QHash<QString, QList<QModelIndex>> tilesByName;
@@ -454,29 +460,9 @@ void InstanceView::paintTile(QPainter &painter, const QStyleOptionViewItem &opti
 
 void InstanceView::paintWelcome(QPainter &painter, const QRect &exposed)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     const QString text = tr("Welcome!") + QLatin1Char('\n') + tr("Click \"Add Instance\" to get started.");
-    QFont font(QStringLiteral("sans"), 20);
-    font.setWeight(QFont::Bold);
     const QRect bounds(viewport()->geometry().left() + 10, 10, viewport()->width() - 20, viewport()->height() - 20);
-    const QPalette palette = QApplication::palette();
-    const QColor foreground = palette.color(QPalette::WindowText);
-    QColor background = palette.color(QPalette::Base);
-    background.setAlpha(190);
-    const QFontMetrics metrics(font);
-    QRect textRect = metrics.boundingRect(bounds, Qt::AlignHCenter | Qt::TextWordWrap, text);
-    textRect.moveCenter(bounds.center());
-    const QRect bubble = textRect.adjusted(-10, -10, 10, 10);
-    if (exposed.intersects(bubble)) {
-        painter.setBrush(foreground);
-        painter.setPen(background);
-        painter.drawRoundedRect(bubble, 5, 5, Qt::AbsoluteSize);
-        painter.setPen(background);
-        painter.setFont(font);
-        painter.drawText(textRect, Qt::AlignHCenter | Qt::TextWordWrap, text);
-    }
-    painter.restore();
+    PlaceholderText::paint(painter, *this, bounds, text, exposed);
 }
 
 int InstanceView::horizontalOffset() const

@@ -70,13 +70,15 @@ Q_LOGGING_CATEGORY(mainWindowLog, "launcher.mainwindow")
 
 namespace Key = GlobalSettingKeys;
 
+// Dark enough at every stop for white text at 4.5:1: the toolbars' and the tiles' texts stay
+// readable over the colours.
 const char *const rainbowTail =
-    " stop:0 rgba(125, 0, 0, 255), stop:0.166 rgba(125, 125, 0, 255), stop:0.333 rgba(0, 125, 0, 255), stop:0.5 rgba(0, 125, "
-    "125, 255), stop:0.666 rgba(0, 0, 125, 255), stop:0.833 rgba(125, 0, 125, 255), stop:1 rgba(125, 0, 0, 255));";
+    " stop:0 rgba(110, 0, 0, 255), stop:0.166 rgba(110, 110, 0, 255), stop:0.333 rgba(0, 110, 0, 255), stop:0.5 rgba(0, 110, "
+    "110, 255), stop:0.666 rgba(0, 0, 110, 255), stop:0.833 rgba(110, 0, 110, 255), stop:1 rgba(110, 0, 0, 255));";
 
 QString rainbow(const char *prefix)
 {
-    return QString::fromLatin1(prefix) + QString::fromLatin1(rainbowTail);
+    return QStringLiteral("color: white; ") + QString::fromLatin1(prefix) + QString::fromLatin1(rainbowTail);
 }
 
 // A null face is an account without a skin.

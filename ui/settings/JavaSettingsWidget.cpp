@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/themes/ITheme.h"
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
 #include "core/FileSystem.h"
@@ -468,6 +469,7 @@ void JavaSettingsWidget::updateThresholds()
     case Notice::None:
         break;
     }
-    m_ui->labelMaxMemNotice->setText(text);
+    m_ui->labelMaxMemNotice->setText(
+        ITheme::withReadableColours(text, m_ui->labelMaxMemNotice->palette().color(m_ui->labelMaxMemNotice->backgroundRole())));
     m_ui->labelMaxMemNotice->setVisible(!text.isEmpty());
 }

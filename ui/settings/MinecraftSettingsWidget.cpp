@@ -35,6 +35,7 @@
 #include "game/MinecraftSettingKeys.h"
 #include "game/PackProfile.h"
 #include "instances/InstanceSettingKeys.h"
+#include "ui/themes/ITheme.h"
 #include "modindex/ModIndex.h"
 #include "ui/InterfaceServices.h"
 #include "ui/widgets/FormParts.h"
@@ -381,9 +382,11 @@ struct MinecraftSettingsWidget::Form {
         windowSizeGroupBox->setTitle(QCoreApplication::translate("MinecraftSettingsWidget", "Game &Window"));
         maximizedWarning->setToolTip(QCoreApplication::translate("MinecraftSettingsWidget", "The base game only supports resolution. In order to simulate the maximized behavior the current "
                                               "implementation approximates the maximum display size."));
-        maximizedWarning->setText(QCoreApplication::translate("MinecraftSettingsWidget", "<html><head/><body><p><span style=\" font-weight:600; color:#f5c211;\">Warning</span>"
-                                           "<span style=\" color:#f5c211;\">: The maximized option may not be fully supported on all "
-                                           "Minecraft versions.</span></p></body></html>"));
+        maximizedWarning->setText(ITheme::withReadableColours(
+            QCoreApplication::translate("MinecraftSettingsWidget", "<html><head/><body><p><span style=\" font-weight:600; color:#f5c211;\">Warning</span>"
+                                        "<span style=\" color:#f5c211;\">: The maximized option may not be fully supported on all "
+                                        "Minecraft versions.</span></p></body></html>"),
+            maximizedWarning->palette().color(maximizedWarning->backgroundRole())));
         maximizedCheckBox->setText(QCoreApplication::translate("MinecraftSettingsWidget", "Start Minecraft maximized"));
         labelWindowWidth->setText(QCoreApplication::translate("MinecraftSettingsWidget", "&Window Size:"));
         label->setText(QCoreApplication::translate("MinecraftSettingsWidget", "×"));
@@ -448,8 +451,10 @@ MinecraftSettingsWidget::MinecraftSettingsWidget(MinecraftInstance *instance, QW
 
         ui.showGameTime->setText(tr("Show time &playing this instance"));
         ui.recordGameTime->setText(tr("&Record time playing this instance"));
-        ui.maximizedWarning->setText(tr("<span style=\" font-weight:600; color:#f5c211;\">Warning</span><span style=\" color:#f5c211;\">: "
-                                        "The maximized option is not fully supported on this Minecraft version.</span>"));
+        ui.maximizedWarning->setText(ITheme::withReadableColours(
+            tr("<span style=\" font-weight:600; color:#f5c211;\">Warning</span><span style=\" color:#f5c211;\">: "
+               "The maximized option is not fully supported on this Minecraft version.</span>"),
+            ui.maximizedWarning->palette().color(ui.maximizedWarning->backgroundRole())));
         ui.showGlobalGameTime->hide();
         ui.showGameTimeWithoutDays->hide();
         for (QGroupBox *group : {ui.consoleSettingsBox, ui.windowSizeGroupBox, ui.nativeWorkaroundsGroupBox, ui.perfomanceGroupBox,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStyleFactory>
 
 #include "HintOverrideProxyStyle.h"
@@ -38,21 +39,35 @@ namespace {
 // The contrast that normal-sized text needs to be read comfortably (WCAG AA).
 constexpr double readableContrast = 4.5;
 
-// The colour, made just dark or light enough to read on the background: mixed, in small steps,
-// towards black on a light background and towards white on a dark one. Mixing with black or
-// white keeps the hue, so a warning still looks like a warning.
-QColor readableOn(const QColor &colour, const QColor &background)
+}  // namespace
+
+// Mixed in small steps, towards black on a light background and towards white on a dark one.
+QColor ITheme::readableOn(const QColor &colour, const QColor &background)
 {
     const QColor away = Rainbow::contrastRatio(Qt::black, background) >= Rainbow::contrastRatio(Qt::white, background)
                             ? QColor(Qt::black)
                             : QColor(Qt::white);
     QColor result = colour;
     for (int step = 1; step <= 100 && Rainbow::contrastRatio(result, background) < readableContrast; ++step)
-        result = Rainbow::mix(colour, away, step / 100.0);
+        // Judged as it will be drawn and written: in whole 8-bit channels.
+        result = QColor(Rainbow::mix(colour, away, step / 100.0).rgb());
     return result;
 }
 
-}  // namespace
+QString ITheme::withReadableColours(const QString &html, const QColor &background)
+{
+    static const QRegularExpression inlineColour(QStringLiteral("(color:\\s*)(#[0-9a-fA-F]{3,8}|[a-zA-Z]+)"));
+    QString result;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &match : inlineColour.globalMatch(html)) {
+        const QColor colour = QColor::fromString(match.captured(2));
+        if (!colour.isValid())
+            continue;
+        result += html.mid(from, match.capturedStart(2) - from) + readableOn(colour, background).name();
+        from = match.capturedEnd(2);
+    }
+    return result + html.mid(from);
+}
 
 LogColors ITheme::defaultLogColors(const QPalette &palette)
 {

@@ -33,4 +33,10 @@ public:
     static QPalette fadeInactive(QPalette palette, double amount, QColor color);
     // Log colours that stand out on the palette's Base colour and read on it (4.5:1 at least).
     static LogColors defaultLogColors(const QPalette &palette);
+    // The colour, mixed towards black or white just enough to read on the background (4.5:1);
+    // the hue stays, so a warning still looks like a warning.
+    static QColor readableOn(const QColor &colour, const QColor &background);
+    // The rich text with each inline "color:" made readable on the background: the warnings'
+    // yellow and red were picked for dark windows.
+    static QString withReadableColours(const QString &html, const QColor &background);
 };

@@ -294,9 +294,18 @@ void ThemeManager::setApplicationTheme(const QString &id, bool initial)
     m_currentLogColors = theme->logColorScheme();
 }
 
+QString ThemeManager::defaultIconTheme(const QPalette &palette)
+{
+    // The platform's icon theme is empty or foreign on most systems, which leaves every toolbar
+    // and page without its picture; the launcher's own simple set reads on the widget theme.
+    return palette.color(QPalette::Window).lightness() < 128 ? QStringLiteral("rv_light") : QStringLiteral("rv_colored");
+}
+
 void ThemeManager::applyCurrentlySelectedTheme(bool initial)
 {
-    setIconTheme(stringSetting(GlobalSettingKeys::IconTheme));
+    const QString iconTheme = stringSetting(GlobalSettingKeys::IconTheme);
+    if (!iconTheme.isEmpty())
+        setIconTheme(iconTheme);
     ThemeLog::debug() << "<> Icon theme set.";
     // No choice yet means the platform's look: the "system" theme carries it. The platform
     // style's object name is no theme id (Fusion's is "fusion"), so it cannot stand in.
@@ -305,6 +314,9 @@ void ThemeManager::applyCurrentlySelectedTheme(bool initial)
         id = QStringLiteral("system");
     setApplicationTheme(id, initial);
     ThemeLog::debug() << "<> Application theme set.";
+    // Without a choice the icons follow the widget theme just applied, light or dark.
+    if (iconTheme.isEmpty())
+        setIconTheme(defaultIconTheme(QGuiApplication::palette()));
 }
 
 QString ThemeManager::getCatPack(const QString &id)

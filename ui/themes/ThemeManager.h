@@ -43,8 +43,11 @@ public:
 
     void setApplicationTheme(const QString &id, bool initial = false);
     void setIconTheme(const QString &id);
-    // The icon theme of "IconTheme", then the widget theme of "ApplicationTheme".
+    // The icon theme of "IconTheme", then the widget theme of "ApplicationTheme"; with no icon
+    // theme chosen, defaultIconTheme for the palette the widget theme put in force.
     void applyCurrentlySelectedTheme(bool initial = false);
+    // A built-in icon theme whose pictures read on the palette's window colour.
+    static QString defaultIconTheme(const QPalette &palette);
 
     // The picture of the pack `id`, or of "BackgroundCat" when `id` is empty; an unknown id gives
     // the picture of the first pack.

@@ -224,6 +224,8 @@ InfoFrame::InfoFrame(QWidget *parent) : QFrame(parent)
     contents->installEventFilter(this);
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &InfoFrame::keepLinesWhole);
 
+    // No picture yet: a shown empty label would leave a blank column before the texts.
+    m_iconLabel->setHidden(true);
     m_descriptionLabel->setHidden(true);
     m_nameLabel->setHidden(true);
     m_licenseLabel->setHidden(true);

@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "ui/widgets/PlaceholderText.h"
+
 VersionListView::VersionListView(QWidget *parent) : QTreeView(parent), m_emptyText(tr("No versions are currently available."))
 {
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -95,35 +97,8 @@ void VersionListView::paintEvent(QPaintEvent *event)
 
 void VersionListView::paintInfoLabel(QPaintEvent *event) const
 {
-    const QString text = currentEmptyString();
     QPainter painter(viewport());
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    QFont font(QStringLiteral("sans"));
-    font.setPointSize(20);
-    font.setWeight(QFont::Bold);
-    painter.setFont(font);
-
     QRect bounds = viewport()->geometry();
     bounds.moveTop(0);
-    const QRect inner = bounds.adjusted(10, 10, -10, -10);
-
-    const QPalette palette = QApplication::palette();
-    const QColor background = palette.color(QPalette::WindowText);
-    QColor foreground = palette.color(QPalette::Base);
-    foreground.setAlpha(190);
-
-    const QFontMetrics metrics(font);
-    QRect textRect = metrics.boundingRect(inner, Qt::AlignHCenter | Qt::TextWordWrap, text);
-    textRect.moveCenter(bounds.center());
-    const QRect frame = textRect.adjusted(-10, -10, 10, 10);
-    if (!event->rect().intersects(frame))
-        return;
-
-    painter.setBrush(QBrush(background));
-    painter.setPen(foreground);
-    painter.drawRoundedRect(frame, 5.0, 5.0);
-    painter.setPen(foreground);
-    painter.setFont(font);
-    painter.drawText(textRect, Qt::AlignHCenter | Qt::TextWordWrap, text);
+    PlaceholderText::paint(painter, *this, bounds, currentEmptyString(), event->rect());
 }

@@ -166,8 +166,11 @@ void VersionSelectWidget::loadList(bool forceReload)
     if (!loadTask->isRunning())
         loadTask->start();
     // A task that ended while it started has told us already.
-    if (loadTask)
+    if (loadTask) {
+        // Busy until the load has done a part of a known whole: a bar at "0%" looks stuck.
+        sneakyProgressBar->setRange(0, 0);
         sneakyProgressBar->show();
+    }
 }
 
 void VersionSelectWidget::onTaskSucceeded()
@@ -196,7 +199,11 @@ void VersionSelectWidget::onTaskFailed(const QString &reason)
 
 void VersionSelectWidget::changeProgress(qint64 current, qint64 total)
 {
-    sneakyProgressBar->setMaximum(int(total));
+    if (total <= 0 || current <= 0) {
+        sneakyProgressBar->setRange(0, 0);
+        return;
+    }
+    sneakyProgressBar->setRange(0, int(total));
     sneakyProgressBar->setValue(int(current));
 }
 

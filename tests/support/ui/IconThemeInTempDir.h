@@ -38,6 +38,9 @@ public:
     IconThemeInTempDir(const IconThemeInTempDir &) = delete;
     IconThemeInTempDir &operator=(const IconThemeInTempDir &) = delete;
 
+    // The folder the theme's own folder is in.
+    QString path() const { return m_dir.path(); }
+
     // A solid picture named `icon` in one of the theme's directories (for example "16x16/apps").
     bool addIcon(const QString &directory, const QString &icon, const QColor &colour) const
     {

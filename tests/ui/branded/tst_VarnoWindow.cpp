@@ -498,6 +498,15 @@ private slots:
             showState(state, size, pack ? QStringLiteral("smallest") : QStringLiteral("smallest-first-launch"));
             for (const QString &text : clippedTexts(m_window))
                 statesOf[text] << QString::number(state);
+            // Nothing touches its neighbour: the card and the server's heading, the message and
+            // the bar under it.
+            const QRect card = child<QWidget>(m_window, "account")->geometry();
+            const QRect heading = child<QWidget>(m_window, "serverHeading")->geometry();
+            if (heading.top() - card.bottom() < 16)
+                statesOf[QStringLiteral("(the card touches the server's heading)")] << QString::number(state);
+            auto *bar = child<QWidget>(m_window, "progress");
+            if (bar->isVisible() && bar->geometry().top() - child<QWidget>(m_window, "message")->geometry().bottom() < 14)
+                statesOf[QStringLiteral("(the message sits on the bar)")] << QString::number(state);
         }
         QStringList clipped;
         for (auto text = statesOf.cbegin(); text != statesOf.cend(); ++text)
@@ -602,6 +611,39 @@ private slots:
             QVERIFY2(last.contains(QLatin1Char(' ')) || last.contains(QChar::Nbsp), qPrintable(wrappedLines(&alone).join(" / ")));
         }
         QVERIFY(m_window->grab().save(QDir(shots()).filePath(pack ? "lines-smallest.png" : "lines-smallest-first-launch.png")));
+    }
+
+    // In the busy states nothing can be pressed, and still the player sees where the keyboard
+    // is: the panel that holds the focus wears the ring the controls wear.
+    void busyStatesShowTheFocus_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("checking updates") << int(VarnoWindow::CheckingUpdates);
+        QTest::newRow("updating") << int(VarnoWindow::UpdatingPack);
+        QTest::newRow("installing") << int(VarnoWindow::InstallingPack);
+        QTest::newRow("preparing") << int(VarnoWindow::PreparingGame);
+        QTest::newRow("running") << int(VarnoWindow::GameRunning);
+    }
+    void busyStatesShowTheFocus()
+    {
+        QFETCH(int, state);
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+        activate();
+        m_window->setState(VarnoWindow::State(state));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus, "nothing has the keyboard focus");
+        QTRY_VERIFY(focus->isVisible());
+        const QImage picture = focus->grab().toImage();
+        // The ring: the colour of a focused control's border, on the focus holder's left edge.
+        const QColor ring(0xc9, 0xe5, 0xa8);
+        bool ringed = false;
+        for (int x = 0; x < 4 && !ringed; ++x) {
+            const QColor seen = picture.pixelColor(x, picture.height() / 2);
+            ringed = qAbs(seen.red() - ring.red()) < 24 && qAbs(seen.green() - ring.green()) < 24 && qAbs(seen.blue() - ring.blue()) < 24;
+        }
+        QVERIFY2(ringed, qPrintable(focused()));
+        QVERIFY(m_window->grab().save(QDir(shots()).filePath(QStringLiteral("focus-busy-%1.png").arg(state))));
     }
 
     // The player's way through the window by keyboard alone: after every change of state, and

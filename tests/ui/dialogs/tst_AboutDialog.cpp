@@ -134,6 +134,27 @@ private slots:
         QVERIFY(url->text().contains("href=\"" + BuildConfig.sourceRepositoryUrl + "\""));
     }
 
+    // The about tab's few lines sit in the middle of the room the licence tab needs, not above
+    // an empty band.
+    void aboutTabIsCentred()
+    {
+        AboutDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QWidget *tab = dialog.findChild<QWidget *>(QStringLiteral("aboutTab"));
+        int top = tab->height();
+        int bottom = 0;
+        for (QLabel *shown : tab->findChildren<QLabel *>()) {
+            if (!shown->isVisible())
+                continue;
+            top = std::min(top, shown->geometry().top());
+            bottom = std::max(bottom, shown->geometry().bottom());
+        }
+        const int above = top;
+        const int below = tab->height() - bottom;
+        QVERIFY2(std::abs(above - below) <= 24, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+    }
+
     // The credits name the authors from the list the project keeps in its tree, in its order,
     // under the project's own heading; identities of the commit history (their e-mail
     // addresses) are not the credits.
@@ -155,6 +176,10 @@ private slots:
                 authors << line.trimmed();
         }
         QVERIFY(!authors.isEmpty());
+        // A commit identity (a hash, a generated account) credits nobody a player could name.
+        const QRegularExpression identity(QStringLiteral("\\b[0-9a-f]{7,40}\\b"));
+        for (const QString &author : std::as_const(authors))
+            QVERIFY2(!identity.match(author).hasMatch(), qPrintable(author));
         // What ships is what the tree holds.
         QCOMPARE(resourceText(QStringLiteral(":/documents/authors.txt")), listed);
 
@@ -235,7 +260,9 @@ private slots:
         QVERIFY(!markdown.isEmpty());
         // The renderer turns raw HTML into a comment saying so; the document needs none.
         QVERIFY(!markdownToHTML(markdown).contains("raw HTML omitted"));
-        QCOMPARE(licenceHeadings().first(), QString("Torvella Hold"));
+        // The program's name is spelt one way, the way the program calls itself.
+        QCOMPARE(licenceHeadings().first(), BuildConfig.applicationName);
+        QVERIFY(!markdown.contains(QLatin1String("Torvella Hold")));
 
         AboutDialog dialog;
         dialog.show();

@@ -110,7 +110,9 @@ Q_DECLARE_METATYPE(Answer)
 class OptionalModDialogTest : public QObject {
     Q_OBJECT
 
+    // A pack may list one path twice; the player sees it, and answers for it, once.
     const QStringList m_files{"mods/journeymap.jar", "mods/minimap.jar", "mods/minimap.jar", "resourcepacks/hd.zip"};
+    const QStringList m_rows{"mods/journeymap.jar", "mods/minimap.jar", "resourcepacks/hd.zip"};
 
 private slots:
     void initTestCase()
@@ -127,16 +129,15 @@ private slots:
         QTest::addColumn<Answer>("answer");
         using S = Step;
         QTest::newRow("nothing chosen: all installed disabled") << QList<Step>{} << Ending::Ok << Answer(QStringList{});
-        QTest::newRow("select all keeps the order and both equal names")
-            << QList<Step>{S::SelectAll} << Ending::Ok
-            << Answer(QStringList{"mods/journeymap.jar", "mods/minimap.jar", "mods/minimap.jar", "resourcepacks/hd.zip"});
+        QTest::newRow("select all keeps the order, equal names in one row")
+            << QList<Step>{S::SelectAll} << Ending::Ok << Answer(m_rows);
         QTest::newRow("deselect all") << QList<Step>{S::SelectAll, S::DeselectAll} << Ending::Ok << Answer(QStringList{});
         QTest::newRow("activating checks") << QList<Step>{S::ActivateLast} << Ending::Ok
                                            << Answer(QStringList{"resourcepacks/hd.zip"});
         QTest::newRow("activating a checked item twice leaves it checked")
-            << QList<Step>{S::SelectAll, S::ActivateFirst, S::ActivateFirst} << Ending::Ok << Answer(m_files);
+            << QList<Step>{S::SelectAll, S::ActivateFirst, S::ActivateFirst} << Ending::Ok << Answer(m_rows);
         QTest::newRow("activating a checked item unchecks it")
-            << QList<Step>{S::SelectAll, S::ActivateFirst} << Ending::Ok << Answer(m_files.mid(1));
+            << QList<Step>{S::SelectAll, S::ActivateFirst} << Ending::Ok << Answer(m_rows.mid(1));
         QTest::newRow("the check box and the space key")
             << QList<Step>{S::ClickFirstBox, S::SpaceOnLast} << Ending::Ok
             << Answer(QStringList{"mods/journeymap.jar", "resourcepacks/hd.zip"});
@@ -178,9 +179,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QString("Select Optional Mods"));
         auto *list = dialog.findChild<QListWidget *>(QStringLiteral("list"));
-        QCOMPARE(list->count(), m_files.size());
+        QCOMPARE(list->count(), m_rows.size());
         for (int row = 0; row < list->count(); ++row) {
-            QCOMPARE(list->item(row)->text(), m_files[row]);
+            QCOMPARE(list->item(row)->text(), m_rows[row]);
             QCOMPARE(list->item(row)->checkState(), Qt::Unchecked);
             QVERIFY(list->item(row)->flags() & Qt::ItemIsUserCheckable);
         }

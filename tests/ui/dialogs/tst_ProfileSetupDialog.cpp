@@ -301,7 +301,8 @@ private slots:
         QVERIFY(label->isVisible());
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->text(), shown);
-        // The name stays good: OK sends the same name again.
+        // No tick beside a refusal; OK still sends the same name again.
+        QCOMPARE(statusIcon(dialog), QStringLiteral("status-bad"));
         QVERIFY(button(dialog, QDialogButtonBox::Ok)->isEnabled());
         if (QTest::currentDataTag() == QLatin1String("the service's reason, in markup"))
             QVERIFY(UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("ProfileSetupDialog-creation-failed")));

@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <QHBoxLayout>
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 
 #include "support/TrashInTempDir.h"
 #include "support/ui/IconThemeInTempDir.h"
+#include "support/ui/UiShots.h"
 #include "ui/icons/IconList.h"
 
 // The instance icon library over a built-in folder, a theme that draws it and a watched icons
@@ -246,6 +249,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(icons->getIconIndex(key), -1, 10000);
     }
 
+    // Instance icons and icon themes may be drawings: an SVG file is a row like any picture, an
+    // SVG picture of the theme is drawn sharp at every size.
+    void svgPictures()
+    {
+        const QByteArray drawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                                   "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>";
+        QDir().mkpath(m_icons);
+        QFile file(iconFile(QStringLiteral("vector.svg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(drawing);
+        file.close();
+        QFile themed(m_theme->path() + QStringLiteral("/test/16x16/apps/drawn.svg"));
+        QVERIFY(themed.open(QIODevice::WriteOnly));
+        themed.write(QByteArray(drawing).replace("#ff0000", "#00ff00"));
+        themed.close();
+
+        auto icons = makeList();
+        QVERIFY(icons->getIconIndex(QStringLiteral("vector")) >= 0);
+        const QIcon instanceIcon = icons->getIcon(QStringLiteral("vector"));
+        const QIcon themeIcon = QIcon::fromTheme(QStringLiteral("drawn"));
+        for (const int size : {16, 64}) {
+            QCOMPARE(instanceIcon.pixmap(size, size).toImage().pixelColor(size / 2, size / 2), QColor(Qt::red));
+            QCOMPARE(themeIcon.pixmap(size, size).toImage().pixelColor(size / 2, size / 2), QColor(Qt::green));
+        }
+        QWidget shown;
+        auto *layout = new QHBoxLayout(&shown);
+        for (const QIcon &icon : {instanceIcon, themeIcon}) {
+            auto *label = new QLabel(&shown);
+            label->setPixmap(icon.pixmap(48, 48));
+            layout->addWidget(label);
+        }
+        QVERIFY(UiShots::save(&shown, QStringLiteral("icons"), QStringLiteral("svg-instance-and-theme-icons")));
+    }
+
     // Of two files with one key, the later in the walk shows, and stays shown after rescans.
     void twoFilesOneKey()
     {
@@ -435,7 +472,7 @@ private slots:
         QVERIFY(!changed.isEmpty());
     }
 
-    // After a scan the keys ascend in the locale's order, and each key has been announced.
+    // After a scan the keys ascend as a person reads them, and each key has been announced.
     void sortedAndAnnounced()
     {
         for (const char *name : {"Zeta.png", "alpha.png", "Beta.png", "sub/gamma.png"})
@@ -445,10 +482,8 @@ private slots:
         QVERIFY(writeImage(iconFile(QStringLiteral("delta.png")), Qt::red));
         QTRY_VERIFY_WITH_TIMEOUT(icons->getIconIndex(QStringLiteral("delta")) >= 0, 10000);
         const QStringList keys = keysOf(*icons);
-        QStringList sorted = keys;
-        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
-        QCOMPARE(keys, sorted);
-        QCOMPARE(keys.size(), 7);
+        // As a person reads them, whatever the case of the first letter.
+        QCOMPARE(keys, (QStringList{"alpha", "Beta", "delta", "gamma", "grass", "stone", "Zeta"}));
         for (const QString &key : keys)
             QVERIFY2(updated.contains(QVariantList{key}), qPrintable(key));
     }

@@ -66,6 +66,8 @@ private slots:
         const QStringList grouped{"z|Zed||0", "s|Solo|Survival|0", "a|Anvil|Building|0", "c|Crafty|Building|0"};
         QTest::newRow("unnamed group first, then groups in order")
             << "Name" << grouped << QStringList{"Zed", "Anvil", "Crafty", "Solo"};
+        const QStringList groupCases{"z|Zed|Zeta|0", "t|Ten|Group 10|0", "a|Ann|alpha|0", "w|Two|Group 2|0"};
+        QTest::newRow("groups as a person reads them") << "Name" << groupCases << QStringList{"Ann", "Two", "Ten", "Zed"};
         const QStringList launched{"old|Old|Work|1000", "never|Never|Work|0", "new|New|Work|2000", "x|Aaa||0"};
         QTest::newRow("last launch, never launched last")
             << "LastLaunch" << launched << QStringList{"Aaa", "New", "Old", "Never"};

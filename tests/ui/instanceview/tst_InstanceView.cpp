@@ -313,8 +313,16 @@ private slots:
         QVERIFY(m_view->groups().isEmpty());
         QCOMPARE(m_view->verticalScrollBar()->maximum(), 0);
         const QImage picture = m_view->grab().toImage();
-        // The bubble sits in the middle in the window text colour.
-        QCOMPARE(picture.pixelColor(320, 200 - 40).rgb() != picture.pixelColor(5, 5).rgb(), true);
+        // The welcome sits in the middle, on a panel of the window's own colour (no dark slab in
+        // a light window).
+        QVERIFY(picture.pixelColor(320, 200).rgb() != picture.pixelColor(5, 5).rgb() ||
+                picture.pixelColor(320, 190).rgb() != picture.pixelColor(5, 5).rgb());
+        const QRgb window = m_view->palette().color(QPalette::Window).rgb();
+        int panel = 0;
+        for (int y = 100; y < 300; ++y)
+            for (int x = 100; x < 540; ++x)
+                panel += picture.pixel(x, y) == window ? 1 : 0;
+        QVERIFY2(panel > 2000, qPrintable(QString::number(panel)));
         UiShots::save(m_view.get(), QStringLiteral("mainwindow"), QStringLiteral("grid-empty"));
     }
 };

@@ -2,6 +2,8 @@
 #include "game/InstanceTestSupport.h"
 #include "core/INISettingsObject.h"
 #include "support/FakeWebService.h"
+#include "support/ui/BuiltInIconTheme.h"
+#include "support/ui/PageIcons.h"
 #include "support/ui/UiShots.h"
 
 #include "java/JavaUtils.h"
@@ -213,7 +215,12 @@ private slots:
         QVERIFY(dialog.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("InstallJavaDialog")));
+        {
+            // The vendors' pictures, in the launcher's own icons.
+            BuiltInIconTheme icons;
+            QCOMPARE(pagesWithoutIcon(&dialog), QStringList());
+            QVERIFY(UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("InstallJavaDialog")));
+        }
         // Another page without a selected runtime disables it again.
         dialog.pageContainer()->selectPage("com.azul.java");
         QVERIFY(!dialog.buttons()->button(QDialogButtonBox::Ok)->isEnabled());

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "core/Config.h"
 #include "core/INISettingsObject.h"
 #include "launch/LogModel.h"
+#include "core/Rainbow.h"
 #include "support/FakeWebService.h"
 #include "support/TrashInTempDir.h"
 #include "support/ui/LinkRecorder.h"
@@ -165,6 +167,19 @@ private slots:
                             Qt::Key_Right, Qt::Key_B, Qt::Key_A})
             QTest::keyClick(grid, key);
         QVERIFY(child<QToolBar>("mainToolBar")->styleSheet().contains(QStringLiteral("qlineargradient")));
+        // Every colour of the gradients carries the sheets' text at 4.5:1 or more.
+        for (const char *name : {"mainToolBar", "instanceToolBar", "newsToolBar", "centralWidget", "statusBar"}) {
+            const QString sheet = m_window->findChild<QWidget *>(QString::fromLatin1(name))->styleSheet();
+            const QRegularExpression textColour(QStringLiteral("(?:^|[; ])color: *([a-z]+|#[0-9a-f]+)"));
+            const QRegularExpressionMatch text = textColour.match(sheet);
+            QVERIFY2(text.hasMatch(), qPrintable(sheet));
+            const QColor ink = QColor::fromString(text.captured(1));
+            const QRegularExpression stop(QStringLiteral("rgba\\((\\d+), *(\\d+), *(\\d+)"));
+            for (const QRegularExpressionMatch &m : stop.globalMatch(sheet)) {
+                const QColor colour(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+                QVERIFY2(Rainbow::contrastRatio(ink, colour) >= 4.5, qPrintable(QString::fromLatin1(name) + " " + colour.name()));
+            }
+        }
         UiShots::save(m_window.get(), QStringLiteral("mainwindow"), QStringLiteral("rainbow"));
     }
 

@@ -22,6 +22,7 @@
 #include "support/ui/LinkRecorder.h"
 #include "ui/dialogs/IconPickerDialog.h"
 #include "ui/newinstance/NewInstanceDialog.h"
+#include "ui/newinstance/import/PackImportPage.h"
 #include "ui/newinstance/ImportPage.h"
 #include "ui/newinstance/ModpackProviderBasePage.h"
 #include "ui/pageframework/PageContainer.h"
@@ -562,8 +563,23 @@ private slots:
         // The import page handed its task over at once.
         QVERIFY(button(*dialog, QDialogButtonBox::Ok)->isEnabled());
         QCOMPARE(dialog->instName(), QStringLiteral("Imported pack"));
+    }
+
+    // The import page the program makes: its whole form, the link in its address field.
+    void aLinkOpensTheProgramsImportPage()
+    {
+        NewInstanceDialog::setPageMaker(NewInstanceDialog::Page::Import,
+                                        [](NewInstanceDialog *dialog) -> BasePage * { return new PackImportPage(dialog); });
+        const QString link = QStringLiteral("https://example.invalid/pack.mrpack");
+        auto dialog = makeDialog(QString(), link);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCOMPARE(dialog->container()->selectedPage()->id(), QStringLiteral("import"));
+        auto *address = child<QLineEdit>(*dialog, "modpackEdit");
+        QVERIFY(address && address->isVisible());
+        QCOMPARE(address->text(), link);
+        QVERIFY(child<QPushButton>(*dialog, "modpackBtn")->isVisible());
+        QVERIFY(child<QLabel>(*dialog, "modpackLabel")->isVisible());
         QVERIFY(UiShots::save(dialog.get(), QStringLiteral("dialogs"), QStringLiteral("NewInstanceDialog")));
     }
 

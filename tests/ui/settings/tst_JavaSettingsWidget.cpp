@@ -1,3 +1,5 @@
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -16,6 +18,7 @@
 #include "instances/InstanceSettingKeys.h"
 #include "java/JavaUtils.h"
 #include "java/MemoryThresholds.h"
+#include "core/Rainbow.h"
 #include "support/SystemJava.h"
 #include "support/ui/GroupBoxClicks.h"
 #include "support/ui/InstanceSettingsInput.h"
@@ -121,26 +124,38 @@ private slots:
         QTest::addColumn<int>("min");
         QTest::addColumn<int>("max");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("all of it") << 512 << 16384 << QStringLiteral("<span style='color:red'>Your maximum memory allocation exceeds your system memory capacity.</span>");
+        QTest::addColumn<QString>("colour");  // the notice's hue
+        QTest::newRow("all of it") << 512 << 16384 << QStringLiteral("Your maximum memory allocation exceeds your system memory capacity.")
+                                   << "red";
         QTest::newRow("close to it") << 512 << 15000
-                                     << QStringLiteral("<span style='color:#f5c211'>Your maximum memory allocation is close to your system memory capacity.</span>");
+                                     << QStringLiteral("Your maximum memory allocation is close to your system memory capacity.") << "#f5c211";
         QTest::newRow("below the minimum")
-            << 2048 << 1024 << QStringLiteral("<span style='color:#f5c211'>Your maximum memory allocation is below the minimum memory allocation.</span>");
-        QTest::newRow("fine") << 8192 << 8192 << QString();
+            << 2048 << 1024 << QStringLiteral("Your maximum memory allocation is below the minimum memory allocation.") << "#f5c211";
+        QTest::newRow("fine") << 8192 << 8192 << QString() << QString();
     }
-    // The notice follows the spin boxes; it never blocks a save.
+    // The notice follows the spin boxes, in its colour made readable on the window; it never
+    // blocks a save.
     void memoryNotice()
     {
         QFETCH(int, min);
         QFETCH(int, max);
         QFETCH(QString, notice);
+        QFETCH(QString, colour);
         JavaSettingsWidget widget(nullptr);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         find<QSpinBox>(&widget, "minMemSpinBox")->setValue(min);
         typeNumber(find<QSpinBox>(&widget, "maxMemSpinBox"), max);
         auto *label = find<QLabel>(&widget, "labelMaxMemNotice");
-        QCOMPARE(label->text(), notice);
+        QTextDocument shown;
+        shown.setHtml(label->text());
+        QCOMPARE(shown.toPlainText(), notice);
+        if (!notice.isEmpty()) {
+            const QColor drawn = shown.firstBlock().begin().fragment().charFormat().foreground().color();
+            const QColor background = label->palette().color(label->backgroundRole());
+            QVERIFY2(Rainbow::contrastRatio(drawn, background) >= 4.5, qPrintable(drawn.name() + " on " + background.name()));
+            QCOMPARE(drawn.hsvHue() / 10, QColor::fromString(colour).hsvHue() / 10);
+        }
         QCOMPARE(label->isHidden(), notice.isEmpty());
         if (QByteArray(QTest::currentDataTag()) == "close to it")
             UiShots::save(&widget, QStringLiteral("settings"), QStringLiteral("JavaSettingsWidget-global"));

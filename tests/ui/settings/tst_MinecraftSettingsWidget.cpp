@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLinkButton>
@@ -18,6 +20,7 @@
 #include "game/InstanceTestSupport.h"
 #include "game/MinecraftSettingKeys.h"
 #include "instances/InstanceSettingKeys.h"
+#include "core/Rainbow.h"
 #include "support/TestFiles.h"
 #include "support/ui/FileDialogAnswerer.h"
 #include "support/ui/GroupBoxClicks.h"
@@ -389,6 +392,18 @@ private slots:
         QVERIFY(warning->isHidden());
         clickIndicator(find<QCheckBox>(&global, "maximizedCheckBox"));
         QVERIFY(!warning->isHidden());
+        // Its colour reads on the window it sits in: 4.5:1 at least.
+        auto *label = qobject_cast<QLabel *>(warning);
+        QVERIFY(label);
+        const QColor background = label->palette().color(label->backgroundRole());
+        const QRegularExpression inlineColour(QStringLiteral("color:\\s*(#[0-9a-fA-F]{3,8}|[a-zA-Z]+)"));
+        int colours = 0;
+        for (const QRegularExpressionMatch &match : inlineColour.globalMatch(label->text())) {
+            const double contrast = Rainbow::contrastRatio(QColor::fromString(match.captured(1)), background);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(match.captured(1), background.name()).arg(contrast)));
+            ++colours;
+        }
+        QVERIFY(colours > 0);
     }
 };
 

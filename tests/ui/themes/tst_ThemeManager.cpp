@@ -118,6 +118,16 @@ public:
     QListWidget *list = nullptr;
 };
 
+
+// The average colour of a picture's visible pixels, weighted by their cover: premultiplied
+// pixels averaged down to one.
+QColor meanInk(const QImage &picture)
+{
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .pixelColor(0, 0);
+}
+
 }  // namespace
 
 class ThemeManagerTest : public QObject {
@@ -213,10 +223,35 @@ private slots:
         const QStringList lines = log.lines();
         QVERIFY2(lines.contains(QStringLiteral("D [Theme] applying theme \"System\"")), qPrintable(lines.join('\n')));
         QVERIFY(lines.filter(QStringLiteral("Tried to set invalid theme")).isEmpty());
-        // The icon theme setting is empty too: warned, and the Qt icon theme stays.
-        QVERIFY(lines.contains(QStringLiteral("W [Theme] Tried to set invalid icon theme: \"\"")));
+        // The icon theme setting is empty too: the launcher's own icons, not the platform's none.
+        QVERIFY2(lines.filter(QStringLiteral("invalid icon theme")).isEmpty(), qPrintable(lines.join('\n')));
+        QVERIFY(manager.isValidIconTheme(QIcon::themeName()));
+        QVERIFY(!QIcon::fromTheme(QStringLiteral("settings")).isNull());
         QVERIFY(qobject_cast<HintOverrideProxyStyle *>(QApplication::style()));
         QCOMPARE(manager.getLogColors().foreground, manager.getTheme(QStringLiteral("system"))->logColorScheme().foreground);
+    }
+
+    // Until the player picks icons, they follow the widget theme: dark pictures on a dark
+    // window would not be seen. A pick is kept whatever the widget theme.
+    void iconThemeWithoutAChoice_data()
+    {
+        QTest::addColumn<QString>("widgets");
+        QTest::addColumn<QString>("icons");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bright, none") << "bright" << "" << "rv_colored";
+        QTest::newRow("dark, none") << "dark" << "" << "rv_light";
+        QTest::newRow("dark, chosen") << "dark" << "flat" << "flat";
+    }
+    void iconThemeWithoutAChoice()
+    {
+        QFETCH(QString, widgets);
+        QFETCH(QString, icons);
+        QFETCH(QString, expected);
+        m_app->set(QStringLiteral("ApplicationTheme"), widgets);
+        m_app->set(QStringLiteral("IconTheme"), icons);
+        ThemeManager manager;
+        manager.applyCurrentlySelectedTheme(true);
+        QCOMPARE(QIcon::themeName(), expected);
     }
 
     void appliedThemesSetHintsAndAreDrawn_data()
@@ -255,6 +290,14 @@ private slots:
                                                          .arg(it.value().name(), background.name())
                                                          .arg(contrast, 0, 'f', 2)));
             }
+        }
+
+        // The interface's warnings (yellow, red in rich text) read on the theme's windows.
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        for (const char *colour : {"#f5c211", "red"}) {
+            const QString made = ITheme::withReadableColours(QStringLiteral("<span style='color:%1'>!</span>").arg(QLatin1String(colour)), window);
+            const QColor shown = QColor::fromString(made.section(QLatin1String("color:"), 1).section(QLatin1Char('\''), 0, 0));
+            QVERIFY2(Rainbow::contrastRatio(shown, window) >= 4.5, qPrintable(made + " on " + window.name()));
         }
 
         Gallery gallery(manager.getLogColors());
@@ -333,10 +376,22 @@ private slots:
             if (QFile::exists(QStringLiteral(":/icons/%1/scalable/%2.png").arg(theme, name)))
                 ++own;
         }
+        const bool lightInk = theme == QLatin1String("rv_light") || theme == QLatin1String("breeze_dark") || theme == QLatin1String("flat_white");
         if (theme == QLatin1String("ostrevo"))
             QCOMPARE(own, baseIconNames.size());
-        else
+        else if (!lightInk)
             QVERIFY2(own >= 37 && own <= 48, qPrintable(QString::number(own)));
+        // A light theme goes on dark windows: no picture it borrows from the base is dark there
+        // (its own pictures are drawn in its light ink; its status lights keep their colours).
+        if (lightInk) {
+            const QColor darkWindow(0x31, 0x31, 0x31);
+            for (const QString &name : names) {
+                if (QFile::exists(QStringLiteral(":/icons/%1/scalable/%2.png").arg(theme, name)))
+                    continue;
+                const double contrast = Rainbow::contrastRatio(meanInk(QIcon::fromTheme(name).pixmap(48, 48).toImage()), darkWindow);
+                QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1: %2:1").arg(name).arg(contrast, 0, 'f', 2)));
+            }
+        }
         // Whatever the flat theme draws itself, every other theme draws in its own look too: a
         // picture borrowed from another theme would stand out in the toolbar.
         const QStringList flat = QDir(QStringLiteral(":/icons/flat/scalable")).entryList({QStringLiteral("*.png")});
@@ -348,7 +403,6 @@ private slots:
         }
         QCOMPARE(missing, QStringList());
 
-        const bool lightInk = theme == QLatin1String("rv_light") || theme == QLatin1String("breeze_dark") || theme == QLatin1String("flat_white");
         QWidget grid;
         grid.setAutoFillBackground(true);
         QPalette palette = grid.palette();

@@ -111,6 +111,8 @@ private slots:
     {
         InfoFrame frame;
         QVERIFY(frame.isHidden());
+        // Until something gives a picture, the texts start at the frame's left edge.
+        QVERIFY(label(frame, "iconLabel")->isHidden());
         QPixmap image(16, 16);
         image.fill(Qt::red);
         frame.setImage(image);

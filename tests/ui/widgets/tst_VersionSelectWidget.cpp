@@ -90,6 +90,8 @@ private slots:
         widget.initialize(fixture->list(game).get());
         auto *bar = widget.findChild<QProgressBar *>("sneakyProgressBar");
         QVERIFY(bar->isVisible());
+        // Nothing loaded yet: a busy bar, not one that stands at "0%".
+        QCOMPARE(bar->maximum(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 20000);
         QCOMPARE(VersionListFixture::shown(widget.view()), (QStringList{"1.20.1", "1.20", "1.19.4", "1.19"}));
         QCOMPARE(selected(widget), expected);

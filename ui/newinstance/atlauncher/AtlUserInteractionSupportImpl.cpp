@@ -1,9 +1,7 @@
 #include "AtlUserInteractionSupportImpl.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include "AtlOptionalModDialog.h"
 #include "ui/dialogs/VersionSelectDialog.h"
@@ -30,11 +28,8 @@ QString AtlUserInteractionSupportImpl::chooseVersion(std::shared_ptr<Meta::Versi
 {
     if (!versions)
         return {};
+    // The player may back out: no version ends the install as cancelled.
     VersionSelectDialog dialog(versions.get(), tr("Choose Version"), dialogParent());
-    // A loader version is needed to go on: the dialog cannot be cancelled.
-    if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
-        if (QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel))
-            cancel->setEnabled(false);
     if (!minecraftVersion.isEmpty()) {
         dialog.setExactFilter(BaseVersionList::ParentGameVersionRole, minecraftVersion);
         dialog.setEmptyString(tr("No versions are currently available for Minecraft %1").arg(minecraftVersion));
@@ -59,8 +54,10 @@ QString AtlUserInteractionSupportImpl::chooseVersion(std::shared_ptr<Meta::Versi
         }
     }
 
-    dialog.exec();
-    // Nothing chosen (an empty or failed list): no loader version, which the install reports.
+    // Cancel and Escape choose nothing, whatever row was selected; so does an empty or failed
+    // list.
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
     const BaseVersion::Ptr chosen = dialog.selectedVersion();
     return chosen ? chosen->descriptor() : QString();
 }

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 
+#include "ui/themes/ITheme.h"
 #include "FormParts.h"
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
@@ -283,10 +284,11 @@ struct LauncherPage::Form {
         metadataEnableBtn->setText(LauncherPage::tr("Keep track of mod metadata"));
         metadataEnableBtn->setToolTip(
             LauncherPage::tr("Store version information provided by mod providers (like Modrinth or CurseForge) for mods."));
-        metadataWarningLabel->setText(
+        metadataWarningLabel->setText(ITheme::withReadableColours(
             LauncherPage::tr("<html><head/><body><p><span style=\" font-weight:600; color:#f5c211;\">Warning</span><span style=\" "
                              "color:#f5c211;\">: Disabling mod metadata may also disable some QoL features, such as mod "
-                             "updating!</span></p></body></html>"));
+                             "updating!</span></p></body></html>"),
+            metadataWarningLabel->palette().color(metadataWarningLabel->backgroundRole())));
         dependenciesEnableBtn->setText(LauncherPage::tr("Install dependencies automatically"));
         dependenciesEnableBtn->setToolTip(LauncherPage::tr("Automatically detect, install, and update mod dependencies."));
         showModIncompatCheckBox->setText(LauncherPage::tr("Detect and show mod incompatibilities (experimental)"));

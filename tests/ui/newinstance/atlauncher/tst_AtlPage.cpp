@@ -139,8 +139,17 @@ private slots:
         m_bases.reset();
     }
 
+    // The loader version is the player's to choose, and the player may back out of it: then the
+    // install ends as cancelled and leaves no instance.
+    void choosesAndInstallsAPack_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("a version chosen") << false;
+        QTest::newRow("the choice cancelled") << true;
+    }
     void choosesAndInstallsAPack()
     {
+        QFETCH(bool, cancel);
         NewInstanceDialog dialog(QString(), QString(), {}, nullptr, &m_staging->list(), m_library->icons.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -249,16 +258,22 @@ private slots:
             asked << (buttons->button(QDialogButtonBox::Cancel)->isEnabled() ? "cancelable" : "not cancelable");
             UiShots::save(chooser, QStringLiteral("newinstance"), QStringLiteral("AtlChooseVersion"));
             QVERIFY(clickRow(list, BaseVersionList::VersionRole, QStringLiteral("14.23.5.2860")));
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            QTest::mouseClick(buttons->button(cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok), Qt::LeftButton);
         });
         const std::unique_ptr<Task> wrapper = m_staging->wrap(task);
         QVERIFY(InstanceStagingFixture::run(*wrapper, 60000));
+        if (cancel) {
+            QCOMPARE(wrapper->getState(), Task::State::AbortedByUser);
+            QCOMPARE(asked.last(), QStringLiteral("cancelable"));
+            QCOMPARE(PackInstallChecks::onlyInstance(m_env->path("instances")), QString());
+            return;
+        }
         QCOMPARE(wrapper->failReason(), QString());
         QCOMPARE(wrapper->getState(), Task::State::Succeeded);
         QCOMPARE(messages.titles, QStringList{"Installing"});
         QCOMPARE(messages.texts, QStringList{"Welcome aboard"});
         QCOMPARE(asked, QStringList({"Minimap|Shaders|Core Lib ", "Shaders|Core Lib", "Choose Version", "14.23.5.2855",
-                                     "not cancelable"}));
+                                     "cancelable"}));
 
         const QString root = PackInstallChecks::onlyInstance(m_env->path("instances"));
         QVERIFY(!root.isEmpty());

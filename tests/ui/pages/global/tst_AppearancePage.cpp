@@ -22,11 +22,13 @@ namespace Key = GlobalSettingKeys;
 
 namespace {
 
-// A widget theme "ocean" in the data folder whose errors are red.
+// A widget theme "ocean" in the data folder that colours its log lines as a theme author would:
+// errors red, warnings amber, fatal lines white on dark red.
 void writeOceanTheme()
 {
     writeFile(QStringLiteral("themes/ocean/theme.json"),
-              R"({"name": "Ocean", "widgets": "Fusion", "logColors": {"Error": "#ff0000", "Warning": "#00ff00"}})");
+              R"({"name": "Ocean", "widgets": "Fusion", "logColors": {"Error": "#ff0000", "Warning": "#b35900",)"
+              R"( "Fatal": "#ffffff", "FatalHighlight": "#a02030"}})");
 }
 
 // The foreground of the preview line that starts with the text; invalid when there is none.
@@ -117,7 +119,8 @@ private slots:
             QCOMPARE(fixture.globalSettings->get(Key::ApplicationTheme), QStringLiteral("ocean"));
             QVERIFY(fixture.settingsFile().contains("ApplicationTheme=ocean"));
             QCOMPARE(previewColour(preview, QStringLiteral("[ERROR]")), QColor(Qt::red));
-            QCOMPARE(previewColour(preview, QStringLiteral("[WARN]")), QColor(Qt::green));
+            QCOMPARE(previewColour(preview, QStringLiteral("[WARN]")), QColor(0xb3, 0x59, 0x00));
+            QCOMPARE(previewColour(preview, QStringLiteral("[FATAL]")), QColor(Qt::white));
             QCOMPARE(preview->document()->lastBlock().previous().begin().fragment().charFormat().font().pointSize(), 14);
             auto *icons = page.findChild<QComboBox *>(QStringLiteral("iconsComboBox"));
             QVERIFY(icons->count() > 1);

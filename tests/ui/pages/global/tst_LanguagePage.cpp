@@ -7,6 +7,8 @@
 #include "GlobalPagesFixture.h"
 #include "PageInput.h"
 #include "core/GlobalSettingKeys.h"
+#include "support/ui/BuiltInIconTheme.h"
+#include "support/ui/PageIcons.h"
 #include "support/ui/UiShots.h"
 #include "ui/pageframework/GenericPageProvider.h"
 #include "ui/pageframework/PageDialog.h"
@@ -99,7 +101,12 @@ private slots:
         // The file is due, so a fresh one is fetched.
         QTRY_COMPARE(downloads(), 1);
         QCOMPARE(m_fixture->globalSettings->get(Key::Language), QStringLiteral("ru"));
-        QVERIFY(UiShots::save(&dialog, QStringLiteral("settings"), QStringLiteral("LanguagePage")));
+        {
+            BuiltInIconTheme icons;
+            dialog.update();
+            QCOMPARE(pagesWithoutIcon(&dialog), QStringList());
+            QVERIFY(UiShots::save(&dialog, QStringLiteral("settings"), QStringLiteral("LanguagePage")));
+        }
 
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
         QTest::mouseClick(buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);

@@ -18,6 +18,7 @@
 #include "ui/InterfaceSeams.h"
 #include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/ManagedPackPage.h"
+#include "support/ui/BuiltInIconTheme.h"
 
 // The managed pack pages' world: the pack import fixture's fakes of both platforms, the file
 // host and the meta-data server, the program's own seams (questions as real message boxes,
@@ -25,6 +26,8 @@
 // first version of a pack, as a player's would be.
 class ManagedPackFixture {
 public:
+    // The launcher's own icons, as the program shows the pages.
+    BuiltInIconTheme icons;
     PackImportFixture pack;
     std::unique_ptr<PagesOf> provider;
     std::unique_ptr<PageContainer> container;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+
 #include <QWidget>
 
 #include <functional>
@@ -22,5 +24,6 @@ private:
 // A second page to move to, so that the page under test hears that it was left.
 class OtherPage final : public QWidget, public BasePage {
 public:
-    PageInfo info() const override { return {QStringLiteral("other"), QStringLiteral("Other"), {}, {}}; }
+    // With a picture, as every page of the program has one.
+    PageInfo info() const override { return {QStringLiteral("other"), QStringLiteral("Other"), QIcon::fromTheme(QStringLiteral("notes")), {}}; }
 };

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "ManagedPackFixture.h"
+#include "support/ui/PageIcons.h"
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
 
@@ -111,6 +112,7 @@ private slots:
         QCOMPARE(page->displayName(), QStringLiteral("CurseForge"));
         QVERIFY(ManagedPackFixture::child<QLabel>(*page, "packOrigin")->text().contains("https://www.curseforge.com/projects/321"));
         QVERIFY(ManagedPackFixture::child<QLabel>(*page, "packOrigin")->text().contains("Version ID: 1001"));
+        QCOMPARE(pagesWithoutIcon(m_fixture->container.get()), QStringList());
         UiShots::save(m_fixture->container.get(), "instance-window", "FlameManagedPackPage");
         ManagedPackFixture::child<QComboBox>(*page, "versionsComboBox")->setCurrentIndex(1);
         QVERIFY(ManagedPackFixture::child<ProjectDescriptionPage>(*page, "changelogTextBrowser")->toPlainText().contains("First release"));

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "ManagedPackFixture.h"
+#include "support/ui/PageIcons.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/WhenModal.h"
 
@@ -92,6 +93,7 @@ private slots:
         QCOMPARE(ManagedPackFixture::child<QLabel>(*page, "packVersion")->text(), QStringLiteral("Version 1.0"));
         QVERIFY(ManagedPackFixture::child<QLabel>(*page, "packOrigin")->text().contains("https://modrinth.com/mod/proj1"));
         QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QStringLiteral("Update Pack"));
+        QCOMPARE(pagesWithoutIcon(m_fixture->container.get()), QStringList());
         UiShots::save(m_fixture->container.get(), "instance-window", "ModrinthManagedPackPage");
 
         // Another choice shows its own changelog; opening the page again fetches nothing.

@@ -120,7 +120,7 @@ private slots:
     }
 
     // The file's servers with their icons and resource choices; the online column shows "..."
-    // until each ping ends, then the count, or -1 for a server that cannot be reached.
+    // until each ping ends, then the count, or "No answer" for a server that cannot be reached.
     void showsTheFileAndTheStatus()
     {
         FakeStatusServer busy;
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(shown(0, 0), QStringLiteral("Torvella Varno"));
         QCOMPARE(view()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Online"));
         QTRY_COMPARE_WITH_TIMEOUT(shown(0, 2), QStringLiteral("12"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(shown(1, 2), QStringLiteral("-1"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(1, 2), QStringLiteral("No answer"), 20000);
         QCOMPARE(view()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(64).toImage().pixelColor(32, 32),
                  QColor(Qt::darkGreen));
 

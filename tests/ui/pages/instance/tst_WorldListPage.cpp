@@ -1,3 +1,4 @@
+#include <QToolBar>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
@@ -49,17 +50,6 @@ public:
     QIcon logo() const override { return {}; }
     MCEditTool *mcedit() const override { return tool.get(); }
     std::unique_ptr<MCEditTool> tool;
-};
-
-// The data-pack page as the content pages will give it: here a label naming its folder.
-class StandInDataPackPage final : public QLabel, public BasePage {
-public:
-    StandInDataPackPage(DataPackFolderModel *model, QWidget *parent) : QLabel(parent), model(model)
-    {
-        setText(QStringLiteral("Data packs in %1").arg(model->dir().absolutePath()));
-    }
-    PageInfo info() const override { return {QStringLiteral("datapacks"), QStringLiteral("Data packs"), {}, QStringLiteral("Data-packs")}; }
-    QPointer<DataPackFolderModel> model;
 };
 
 nbt::tag_compound level(const std::string &name, long long seed, long long lastPlayed = 1700000000000LL)
@@ -412,9 +402,10 @@ private slots:
     void dataPacksDialog()
     {
         QList<QPointer<DataPackFolderModel>> models;
-        WorldListPage::setDataPackPageFactory([&models](MinecraftInstance *, DataPackFolderModel *model, QWidget *parent) {
+        // The page the program shows, over the model the world list made for this opening.
+        WorldListPage::setDataPackPageFactory([&models](MinecraftInstance *instance, DataPackFolderModel *model, QWidget *parent) {
             models << model;
-            return new StandInDataPackPage(model, parent);
+            return new DataPackPage(instance, model, parent);
         });
         makeInstance(false);
         QVERIFY(fixture::makeWorld(saves() + "/packed", level("Packed", 1)));
@@ -425,14 +416,14 @@ private slots:
             QDialog *dialog = nullptr;
             QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) && dialog->isVisible());
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Data packs for Packed"));
-            StandInDataPackPage *page = nullptr;
-            for (QLabel *label : dialog->findChildren<QLabel *>()) {
-                if (auto *standIn = dynamic_cast<StandInDataPackPage *>(label))
-                    page = standIn;
-            }
+            auto *page = dialog->findChild<DataPackPage *>();
             QVERIFY(page && page->isVisible());
-            QVERIFY(page->model);
-            QCOMPARE(QDir(page->model->dir()).absolutePath(), QDir(saves() + "/packed/datapacks").absolutePath());
+            // The whole page: its list and its actions, not a line in an empty window.
+            QVERIFY(page->findChild<QTreeView *>() && page->findChild<QTreeView *>()->isVisible());
+            QVERIFY(page->findChild<QToolBar *>() && page->findChild<QToolBar *>()->isVisible());
+            QCOMPARE(models.size(), opening + 1);
+            QVERIFY(models.last());
+            QCOMPARE(QDir(models.last()->dir()).absolutePath(), QDir(saves() + "/packed/datapacks").absolutePath());
             QVERIFY(QFileInfo(saves() + "/packed/datapacks").isDir());
             QVERIFY(dialog->width() >= 400 && dialog->height() >= 400);
             if (opening == 0)
