@@ -968,6 +968,10 @@ for details.</source>
         <source>Install Java</source>
         <translation>Установить Java</translation>
     </message>
+    <message>
+        <source>No Java runtime of version %1 for your system (%2-%3) was found on this computer or offered for download.</source>
+        <translation>Среда Java версии %1 для вашей системы (%2-%3) не найдена ни на этом компьютере, ни среди доступных для загрузки.</translation>
+    </message>
 </context>
 <context>
     <name>AutoJavaWizardPage</name>
@@ -6954,6 +6958,14 @@ Please update %1!</source>
         <source>The %1 &quot;%2&quot; is no version: it holds a separator or &quot;..&quot;.</source>
         <translation>%1 «%2» — не версия: в нём есть разделитель или «..».</translation>
     </message>
+    <message>
+        <source>The file %1 was redirected to %2, which is not an https address.</source>
+        <translation>Файл %1 перенаправлен на %2, а это не адрес https.</translation>
+    </message>
+    <message>
+        <source>The file %1 was redirected to %2, a host you did not accept.</source>
+        <translation>Файл %1 перенаправлен на %2 — сервер, который вы не разрешали.</translation>
+    </message>
 </context>
 <context>
     <name>ModrinthManagedPackPage</name>
@@ -7126,6 +7138,62 @@ Please update %1!</source>
     <message>
         <source>Refusing the redirect from %1 to %2: it leaves the secure connection.</source>
         <translation>Перенаправление с %1 на %2 отклонено: оно уходит с защищённого соединения.</translation>
+    </message>
+    <message>
+        <source>There is no room on the disk for %1 (%2). Free some space and try again.</source>
+        <translation>На диске нет места для %1 (%2). Освободите место и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The launcher may not write %1 (%2). Check the permissions of its folder and try again.</source>
+        <translation>Лаунчеру не разрешено записать %1 (%2). Проверьте права доступа к его папке и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The transfer of %1 failed: the server&apos;s name was not found. Check the connection to the internet.</source>
+        <translation>Не удалось скачать %1: имя сервера не найдено. Проверьте подключение к Интернету.</translation>
+    </message>
+    <message>
+        <source>The transfer of %1 failed: the server refused the connection.</source>
+        <translation>Не удалось скачать %1: сервер отклонил подключение.</translation>
+    </message>
+    <message>
+        <source>The transfer of %1 failed: the server did not answer in time.</source>
+        <translation>Не удалось скачать %1: сервер не ответил вовремя.</translation>
+    </message>
+    <message>
+        <source>The transfer of %1 failed: the secure connection could not be set up (TLS).</source>
+        <translation>Не удалось скачать %1: не удалось установить защищённое соединение (TLS).</translation>
+    </message>
+    <message>
+        <source>The transfer of %1 failed: the connection broke off.</source>
+        <translation>Не удалось скачать %1: соединение оборвалось.</translation>
+    </message>
+    <message>
+        <source>The transfer of %1 failed: the server does not have it (HTTP %2).</source>
+        <translation>Не удалось скачать %1: на сервере этого нет (HTTP %2).</translation>
+    </message>
+    <message>
+        <source>The transfer of %1 failed: the server refused access (HTTP %2).</source>
+        <translation>Не удалось скачать %1: сервер отказал в доступе (HTTP %2).</translation>
+    </message>
+    <message>
+        <source>The transfer of %1 failed: the server failed to answer (HTTP %2).</source>
+        <translation>Не удалось скачать %1: сервер не смог ответить (HTTP %2).</translation>
+    </message>
+    <message>
+        <source>The transfer of %1 failed: the server refused the request (HTTP %2).</source>
+        <translation>Не удалось скачать %1: сервер отклонил запрос (HTTP %2).</translation>
+    </message>
+    <message>
+        <source>The transfer of %1 failed: the transfer failed.</source>
+        <translation>Не удалось скачать %1: передача не удалась.</translation>
+    </message>
+    <message>
+        <source>Refusing the redirect from %1 to %2: only web addresses are followed.</source>
+        <translation>Перенаправление с %1 на %2 отклонено: допускаются только веб-адреса.</translation>
+    </message>
+    <message>
+        <source>Refusing the redirect from %1 to %2: it leads to this computer.</source>
+        <translation>Перенаправление с %1 на %2 отклонено: оно ведёт на этот компьютер.</translation>
     </message>
 </context>
 <context>
@@ -10412,10 +10480,6 @@ Are you sure?</source>
         <translation>Не удалось подготовить текстуры и шрифт.</translation>
     </message>
     <message>
-        <source>В этой сборке не указан адрес набора текстур.</source>
-        <translation>В этой сборке не указан адрес набора текстур.</translation>
-    </message>
-    <message>
         <source>Подробности в журнале.</source>
         <translation>Подробности в журнале.</translation>
     </message>
@@ -10448,8 +10512,24 @@ Are you sure?</source>
         <translation>Не удалось запустить клиент. Подробности в журнале.</translation>
     </message>
     <message>
-        <source>Ошибка запуска Minecraft. Откройте журнал для подробностей.</source>
-        <translation>Ошибка запуска Minecraft. Откройте журнал для подробностей.</translation>
+        <source>Файл настроек сборки был повреждён. Сборка восстановлена в той же папке: миры, настройки и скриншоты на месте.</source>
+        <translation>Файл настроек сборки был повреждён. Сборка восстановлена в той же папке: миры, настройки и скриншоты на месте.</translation>
+    </message>
+    <message>
+        <source>Устанавливаем шрифт.</source>
+        <translation>Устанавливаем шрифт.</translation>
+    </message>
+    <message>
+        <source>Не удалось подготовить шрифт.</source>
+        <translation>Не удалось подготовить шрифт.</translation>
+    </message>
+    <message>
+        <source>Играть без шрифта</source>
+        <translation>Играть без шрифта</translation>
+    </message>
+    <message>
+        <source>Ошибка запуска Minecraft: %1</source>
+        <translation>Ошибка запуска Minecraft: %1</translation>
     </message>
 </context>
 <context>
