@@ -297,10 +297,11 @@ private slots:
         writeFile(home.filePath(QStringLiteral("plainfile")), "x");
         Launcher launcher(home.path());
         launcher.start({QStringLiteral("--dir"), home.filePath(QStringLiteral("plainfile"))});
-        // The box waits for the user; its text also goes to standard error.
+        // The box waits for the user; its text also goes to standard error, in the interface's
+        // language, since the settings that could choose another are not read yet.
         QString errors;
         QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromLocal8Bit(launcher.process().readAllStandardError()))
-                                     .contains(QLatin1String("The launcher data folder could not be opened.")),
+                                     .contains(QStringLiteral("Не удалось открыть папку данных лаунчера.")),
                                  startCeiling);
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("plainfile/logs"))));
     }

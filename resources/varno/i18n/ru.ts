@@ -724,6 +724,74 @@ for details.</source>
         <source>Update Succeeded</source>
         <translation>Обновление завершено</translation>
     </message>
+    <message>
+        <source>The launcher data folder could not be created.</source>
+        <translation>Не удалось создать папку данных лаунчера.</translation>
+    </message>
+    <message>
+        <source>The launcher data folder could not be created.
+
+Make sure you have the right permissions to the launcher data folder and any folder needed to access it.
+(%1)
+
+The launcher cannot continue until you fix this problem.</source>
+        <translation>Не удалось создать папку данных лаунчера.
+
+Убедитесь, что у вас есть права на папку данных лаунчера и на все папки, через которые к ней ведёт путь.
+(%1)
+
+Лаунчер не сможет продолжить работу, пока эта проблема не будет устранена.</translation>
+    </message>
+    <message>
+        <source>The launcher data folder could not be opened.</source>
+        <translation>Не удалось открыть папку данных лаунчера.</translation>
+    </message>
+    <message>
+        <source>The launcher data folder could not be opened.
+
+Make sure you have the right permissions to the launcher data folder.
+(%1)
+
+The launcher cannot continue until you fix this problem.</source>
+        <translation>Не удалось открыть папку данных лаунчера.
+
+Убедитесь, что у вас есть права на папку данных лаунчера.
+(%1)
+
+Лаунчер не сможет продолжить работу, пока эта проблема не будет устранена.</translation>
+    </message>
+    <message>
+        <source>The launcher data folder is not writable!</source>
+        <translation>В папку данных лаунчера нельзя записывать!</translation>
+    </message>
+    <message>
+        <source>The launcher cannot write into its data folder: %1.
+
+Make sure you have write permissions to the data folder and free space on its disk.
+(%2)
+
+The launcher cannot continue until you fix this problem.</source>
+        <translation>Лаунчер не может записывать в свою папку данных: %1.
+
+Убедитесь, что у вас есть права на запись в папку данных и что на её диске есть свободное место.
+(%2)
+
+Лаунчер не сможет продолжить работу, пока эта проблема не будет устранена.</translation>
+    </message>
+    <message>
+        <source>The launcher couldn&apos;t create a log file - %1.
+
+Make sure you have write permissions to the data folder.
+(%2)
+
+The launcher cannot continue until you fix this problem.</source>
+        <translation>Лаунчер не смог создать файл журнала: %1.
+
+Убедитесь, что у вас есть права на запись в папку данных.
+(%2)
+
+Лаунчер не сможет продолжить работу, пока эта проблема не будет устранена.</translation>
+    </message>
 </context>
 <context>
     <name>AssetUpdateTask</name>
@@ -1418,6 +1486,10 @@ for details.</source>
     <message>
         <source>Couldn&apos;t create the main game folder</source>
         <translation>Не удалось создать основную папку игры</translation>
+    </message>
+    <message>
+        <source>The game folder %1 cannot be written: %2. Check the folder&apos;s permissions and the free space on its disk.</source>
+        <translation>В папку игры %1 нельзя записывать: %2. Проверьте права на эту папку и свободное место на её диске.</translation>
     </message>
 </context>
 <context>
@@ -8732,22 +8804,6 @@ Please update %1!</source>
         <translation>Внешние ссылки:</translation>
     </message>
     <message>
-        <source>Issues: %1</source>
-        <translation>Проблемы: %1</translation>
-    </message>
-    <message>
-        <source>Wiki: %1</source>
-        <translation>Вики: %1</translation>
-    </message>
-    <message>
-        <source>Source code: %1</source>
-        <translation>Исходный код: %1</translation>
-    </message>
-    <message>
-        <source>Discord: %1</source>
-        <translation>Discord: %1</translation>
-    </message>
-    <message>
         <source>No version available for the selected pack</source>
         <translation>Для выбранного модпака нет доступной версии</translation>
     </message>
@@ -8805,6 +8861,22 @@ The author likely blocked third-party launchers.</source>
     <message>
         <source>resource</source>
         <translation>ресурс</translation>
+    </message>
+    <message>
+        <source>Issues: &lt;a href=%1&gt;%1&lt;/a&gt;</source>
+        <translation>Проблемы: &lt;a href=%1&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Wiki: &lt;a href=%1&gt;%1&lt;/a&gt;</source>
+        <translation>Вики: &lt;a href=%1&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Source code: &lt;a href=%1&gt;%1&lt;/a&gt;</source>
+        <translation>Исходный код: &lt;a href=%1&gt;%1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Discord: &lt;a href=%1&gt;%1&lt;/a&gt;</source>
+        <translation>Discord: &lt;a href=%1&gt;%1&lt;/a&gt;</translation>
     </message>
 </context>
 <context>
@@ -9323,6 +9395,10 @@ Are you sure?</source>
     <message>
         <source>Online</source>
         <translation>В сети</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Нет ответа</translation>
     </message>
 </context>
 <context>
