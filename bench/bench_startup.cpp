@@ -5,7 +5,10 @@
 // the mark. The display is a private Xvfb when it is installed, otherwise Qt's offscreen
 // platform. Runs alternate between the two programs; the figures are medians.
 //
-//   bench_startup [--runs N] [--offscreen]
+//   bench_startup [--runs N] [--offscreen] [--launcher PROGRAM]
+//
+// --launcher times another build of the launcher against the same bare window, so that two
+// builds of one change can be set side by side on a busy machine.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,15 +138,17 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     int runs = 7;
     bool offscreen = false;
+    QString launcher = QStringLiteral(TH_BIN_DIR "/quarnlauncher");
     const QStringList arguments = app.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--runs") && i + 1 < arguments.size())
             runs = std::max(1, arguments[++i].toInt());
         else if (arguments[i] == QLatin1String("--offscreen"))
             offscreen = true;
+        else if (arguments[i] == QLatin1String("--launcher") && i + 1 < arguments.size())
+            launcher = arguments[++i];
     }
 
-    const QString launcher = QStringLiteral(TH_BIN_DIR "/quarnlauncher");
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare_window");
     for (const QString &program : {launcher, bare}) {
         if (!QFileInfo(program).isExecutable()) {

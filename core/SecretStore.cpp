@@ -8,10 +8,10 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include "PSaveFile.h"
+#include "SharedLibrary.h"
 
 // GLib names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
@@ -57,18 +57,17 @@ const SecretLibrary &secretLibrary()
 {
     static const SecretLibrary library = [] {
         SecretLibrary loaded;
-        constexpr const char *name = "libsecret-1.so.0";
-        void *handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            loaded.problem = QStringLiteral("the Secret Service is not supported on this system: %1 could not be loaded (%2)")
-                                 .arg(QLatin1String(name), QString::fromLocal8Bit(::dlerror()));
+        static const SharedLibrary shared("libsecret-1.so.0");
+        if (!shared.loadProblem().isEmpty()) {
+            loaded.problem = QStringLiteral("the Secret Service is not supported on this system: %1").arg(shared.loadProblem());
+            qCWarning(secretStoreLog) << qPrintable(loaded.problem);
             return loaded;
         }
-        const auto take = [handle, &loaded](auto &function, const char *symbol) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, symbol));
+        const auto take = [&loaded](auto &function, const char *symbol) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(shared.symbol(symbol));
             if (!function && loaded.problem.isEmpty())
                 loaded.problem = QStringLiteral("the Secret Service is not supported on this system: %1 lacks %2")
-                                     .arg(QLatin1String(name), QLatin1String(symbol));
+                                     .arg(QLatin1String(shared.soname()), QLatin1String(symbol));
         };
         take(loaded.lookup, "secret_password_lookup_sync");
         take(loaded.store, "secret_password_store_sync");

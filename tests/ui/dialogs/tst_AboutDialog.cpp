@@ -210,7 +210,6 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::newRow("Qt") << "/libQt6Core.so" << "Qt 6";
         QTest::newRow("Qt Network Authorization") << "/libQt6NetworkAuth.so" << "Qt 6";
-        QTest::newRow("libarchive") << "/libarchive.so" << "libarchive";
         QTest::newRow("zlib") << "/libz.so" << "zlib";
         QTest::newRow("cmark") << "/libcmark.so" << "cmark";
         QTest::newRow("libcrypto") << "/libcrypto.so" << "OpenSSL libcrypto";
@@ -233,6 +232,8 @@ private slots:
         QTest::newRow("toml++ headers") << "CMakeLists.txt" << "find_package(tomlplusplus" << "toml++ (tomlplusplus)";
         // Linked only once something draws a QR code, so the linker may leave it out until then.
         QTest::newRow("libqrencode") << "CMakeLists.txt" << "IMPORTED_TARGET libqrencode" << "libqrencode";
+        // Loaded with the first archive the program reads or writes.
+        QTest::newRow("libarchive") << "core/archive/ArchiveLibrary.cpp" << "\"libarchive.so.13\"" << "libarchive";
         // Loaded on the secret store's first use of the Secret Service.
         QTest::newRow("libsecret") << "core/SecretStore.cpp" << "\"libsecret-1.so.0\"" << "libsecret";
         QTest::newRow("icons and art") << "resources/iconthemes.qrc" << "" << "Icons, icon themes, backgrounds and the server art";

@@ -1,0 +1,32 @@
+#include "SharedLibrary.h"
+
+#include <QLoggingCategory>
+
+#include <dlfcn.h>
+
+#include "Exception.h"
+
+Q_LOGGING_CATEGORY(sharedLibraryLog, "launcher.libraries")
+
+SharedLibrary::SharedLibrary(const char *soname) : m_soname(soname)
+{
+    // Local, so that its names never stand in for another library's in later lookups.
+    m_handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle) {
+        m_loadProblem = QStringLiteral("%1 could not be loaded (%2)").arg(QLatin1String(soname), QString::fromLocal8Bit(::dlerror()));
+        qCWarning(sharedLibraryLog) << qPrintable(m_loadProblem);
+    }
+}
+
+void *SharedLibrary::symbol(const char *name) const
+{
+    return m_handle ? ::dlsym(m_handle, name) : nullptr;
+}
+
+void *SharedLibrary::require(const char *name) const
+{
+    if (void *found = symbol(name))
+        return found;
+    const QString problem = m_handle ? QStringLiteral("%1 lacks %2").arg(QLatin1String(m_soname), QLatin1String(name)) : m_loadProblem;
+    throw Exception(QStringLiteral("A library the launcher needs is missing from this system: %1.").arg(problem));
+}
