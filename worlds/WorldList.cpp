@@ -193,7 +193,11 @@ QVariant WorldList::data(const QModelIndex &index, int role) const
         case NameColumn: return world.name();
         case GameModeColumn: return world.gameType().toTranslatedString();
         case LastPlayedColumn: return world.lastPlayed();
-        case SizeColumn: return QLocale().formattedDataSize(world.bytes(), 2, QLocale::DataSizeIecFormat);
+        case SizeColumn:
+            // Qt names bytes with one word for every count, which reads wrong in Russian ("0 байты").
+            if (world.bytes() >= 0 && world.bytes() < 1024)
+                return tr("%Ln bytes", "file size", int(world.bytes()));
+            return QLocale().formattedDataSize(world.bytes(), 2, QLocale::DataSizeIecFormat);
         case InfoColumn:
             if (world.isSymLinkUnder(instDirPath()))
                 return tr("This world is symbolically linked from elsewhere.");

@@ -256,6 +256,9 @@ private slots:
                                           << QStringLiteral("21 байт");
         QTest::newRow("twenty-two bytes") << QByteArray("FileIgnoreProxy") << bytes << QByteArray("file size") << 22
                                           << QStringLiteral("22 байта");
+        QTest::newRow("an empty world") << QByteArray("WorldList") << bytes << QByteArray("file size") << 0 << QStringLiteral("0 байт");
+        QTest::newRow("a world of a few bytes") << QByteArray("WorldList") << bytes << QByteArray("file size") << 2
+                                                << QStringLiteral("2 байта");
         const QByteArray waiting("Rate Limited: Waiting %n second(s)");
         QTest::newRow("one second") << QByteArray("Net::NetRequest") << waiting << QByteArray("seconds") << 1
                                     << QStringLiteral("Превышен предел запросов: ждём 1 секунду");

@@ -679,7 +679,7 @@ To delete this lock and proceed select &quot;Ignore&quot; below.</source>
 Папка установки: %5
 Папка данных: %6
 Скорее всего, попытка обновления не удалась. Прежде чем продолжить, убедитесь, что установка работает.
-Подробности о последней попытке обновления смотрите в журнале обновления Quarn Launcher: 
+Подробности о последней попытке обновления смотрите в журнале обновления TorvellaHold: 
 %7
 
 Чтобы удалить блокировку и продолжить, нажмите «Ignore» ниже.</translation>
@@ -698,7 +698,7 @@ for details on the last update attempt.</source>
         <translation>Попытка обновления не удалась
 
 Прежде чем продолжить, убедитесь, что установка работает.
-Журнал обновления Quarn Launcher: 
+Журнал обновления TorvellaHold: 
 %1
 в нём подробности о последней попытке обновления.</translation>
     </message>
@@ -716,7 +716,7 @@ for details.</source>
         <translation>Обновление прошло успешно
 
 Теперь у вас версия %1 .
-Журнал обновления Quarn Launcher: 
+Журнал обновления TorvellaHold: 
 %2
 в нём подробности.</translation>
     </message>
@@ -3013,7 +3013,7 @@ Are you sure you want to do this?</source>
     </message>
     <message>
         <source>Note: CurseForge allows creators to block access to third-party tools like Quarn Launcher. As such, you may need to manually download some mods to be able to install a modpack.</source>
-        <translation>Примечание: CurseForge позволяет авторам закрывать доступ сторонним программам вроде Quarn Launcher. Поэтому для установки модпака некоторые моды, возможно, придётся скачать вручную.</translation>
+        <translation>Примечание: CurseForge позволяет авторам закрывать доступ сторонним программам вроде TorvellaHold. Поэтому для установки модпака некоторые моды, возможно, придётся скачать вручную.</translation>
     </message>
 </context>
 <context>
@@ -3320,7 +3320,7 @@ Delete it permanently?</source>
     </message>
     <message>
         <source>- Quarn Launcher, Dravix or Ostrevo exported instances (ZIP)</source>
-        <translation>— экспортированные сборки Quarn Launcher, Dravix или Ostrevo (ZIP)</translation>
+        <translation>— экспортированные сборки TorvellaHold, Dravix или Ostrevo (ZIP)</translation>
     </message>
     <message>
         <source>- Technic modpacks (ZIP)</source>
@@ -4107,7 +4107,7 @@ Please make sure that the maximum memory value is lower.</source>
     </message>
     <message>
         <source>Please select how much memory to allocate to instances and if Quarn Launcher should manage Java automatically or manually.</source>
-        <translation>Выберите, сколько памяти выделять сборкам и управлять ли Java в Quarn Launcher автоматически или вручную.</translation>
+        <translation>Выберите, сколько памяти выделять сборкам и управлять ли Java в TorvellaHold автоматически или вручную.</translation>
     </message>
 </context>
 <context>
@@ -4773,7 +4773,7 @@ You may have to fix your mods because the game is still logging to files and lik
     </message>
     <message>
         <source>Folder where Quarn Launcher stores automatically downloaded Java versions. Do NOT set this to your system Java installation.</source>
-        <translation>Папка, куда Quarn Launcher складывает автоматически скачанные версии Java. НЕ указывайте здесь системную установку Java.</translation>
+        <translation>Папка, куда TorvellaHold складывает автоматически скачанные версии Java. НЕ указывайте здесь системную установку Java.</translation>
     </message>
     <message>
         <source>Mods and Modpacks</source>
@@ -5569,7 +5569,7 @@ To clear the metadata cache manually, press Folders -&gt; View Launcher Root Fol
     </message>
     <message>
         <source>%1 was successfully added to your PATH. You can now start it by running `%2`.</source>
-        <translation>%1 добавлен в PATH. Теперь его можно запустить командой `%2`.</translation>
+        <translation>%1 добавлен в PATH. Теперь его можно запустить командой «%2».</translation>
     </message>
     <message>
         <source>Failed to add %1 to PATH</source>
@@ -5811,7 +5811,7 @@ Please create a new instance before attempting to install this resource again.</
     </message>
     <message>
         <source>Quarn Launcher (zip)</source>
-        <translation>Quarn Launcher (zip)</translation>
+        <translation>TorvellaHold (zip)</translation>
     </message>
     <message>
         <source>Modrinth (mrpack)</source>
@@ -11217,6 +11217,15 @@ Canonical Path: %1</source>
     <message>
         <source>Information and warnings about the world.</source>
         <translation>Сведения и предупреждения о мире.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <comment>file size</comment>
+        <translation>
+            <numerusform>%Ln байт</numerusform>
+            <numerusform>%Ln байта</numerusform>
+            <numerusform>%Ln байт</numerusform>
+        </translation>
     </message>
 </context>
 <context>
