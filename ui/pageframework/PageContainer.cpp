@@ -46,7 +46,12 @@ QVariant PageModel::data(const QModelIndex &index, int role) const
         const QIcon icon = page->icon();
         if (icon.isNull())
             return m_emptyIcon;
-        return QIcon(icon.pixmap(48, 48, QIcon::Normal, QIcon::Off));
+        const QPixmap picture = icon.pixmap(48, 48, QIcon::Normal, QIcon::Off);
+        QIcon shown(picture);
+        // Selected, the style would lay the selection colour over the picture, which washes a
+        // coloured icon out on the selection bar: the selected page keeps its own colours.
+        shown.addPixmap(picture, QIcon::Selected, QIcon::Off);
+        return shown;
     }
     default:
         return {};

@@ -390,6 +390,9 @@ private slots:
 
         const QIcon withIcon = model->index(0).data(Qt::DecorationRole).value<QIcon>();
         QCOMPARE(withIcon.pixmap(48, 48).toImage().pixelColor(24, 24), QColor(Qt::red));
+        // The selected page keeps its picture's colours: the style's selected form lays the
+        // selection colour over it, which washes an icon out on the selection bar.
+        QCOMPARE(withIcon.pixmap(48, 48, QIcon::Selected).toImage().pixelColor(24, 24), QColor(Qt::red));
         const QIcon placeholder = model->index(1).data(Qt::DecorationRole).value<QIcon>();
         QVERIFY(!placeholder.isNull());
         QCOMPARE(placeholder.availableSizes(), QList<QSize>{QSize(24, 24)});
