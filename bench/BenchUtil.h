@@ -181,6 +181,14 @@ inline void printRatio(const char *name, const Pair &pair)
     std::fflush(stdout);
 }
 
+// Both sides' best times in milliseconds, then the ratio with its spread.
+inline void printPair(const char *oursName, const char *toolName, const char *ratioName, const Pair &pair)
+{
+    print(oursName, pair.oursMs, "ms");
+    print(toolName, pair.toolMs, "ms");
+    printRatio(ratioName, pair);
+}
+
 // Runs a standard tool to completion; false when it is missing or fails.
 inline bool runTool(const QString &program, const QStringList &arguments)
 {

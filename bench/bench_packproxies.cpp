@@ -109,11 +109,7 @@ int main(int argc, char *argv[])
         return Version(l.mcVersion) < Version(r.mcVersion);
     });
 
-    Bench::print("ftb_proxy_keystroke", ftb.oursMs, "ms");
-    Bench::print("ftb_proxy_stable_sort", ftb.toolMs, "ms");
-    Bench::printRatio("ftb_proxy_ratio_stable_sort", ftb);
-    Bench::print("legacyftb_proxy_keystroke", legacy.oursMs, "ms");
-    Bench::print("legacyftb_proxy_stable_sort", legacy.toolMs, "ms");
-    Bench::printRatio("legacyftb_proxy_ratio_stable_sort", legacy);
+    Bench::printPair("ftb_proxy_keystroke", "ftb_proxy_stable_sort", "ftb_proxy_ratio_stable_sort", ftb);
+    Bench::printPair("legacyftb_proxy_keystroke", "legacyftb_proxy_stable_sort", "legacyftb_proxy_ratio_stable_sort", legacy);
     return 0;
 }

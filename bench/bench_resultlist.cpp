@@ -245,12 +245,8 @@ int main(int argc, char **argv)
         Bench::addRound(full, ours.fullMs, reference.fullMs);
         Bench::addRound(step, ours.stepMs, reference.stepMs);
     }
-    Bench::print("resultlist_full_paint_model", full.oursMs, "ms");
-    Bench::print("resultlist_full_paint_standard", full.toolMs, "ms");
-    Bench::printRatio("resultlist_full_paint_ratio", full);
-    Bench::print("resultlist_scroll_step_model", step.oursMs, "ms");
-    Bench::print("resultlist_scroll_step_standard", step.toolMs, "ms");
-    Bench::printRatio("resultlist_scroll_step_ratio", step);
+    Bench::printPair("resultlist_full_paint_model", "resultlist_full_paint_standard", "resultlist_full_paint_ratio", full);
+    Bench::printPair("resultlist_scroll_step_model", "resultlist_scroll_step_standard", "resultlist_scroll_step_ratio", step);
     InterfaceServices::setInstance(nullptr);
     return 0;
 }
