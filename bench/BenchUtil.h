@@ -5,17 +5,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QByteArray>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
-
-#include <QRandomGenerator>
-
 #include <QMetaObject>
 #include <QObject>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +21,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 // Shared by the benchmarks: best-of-N timing and the `name: value unit` output lines.
 namespace Bench {
@@ -153,6 +152,110 @@ inline int filesOfSize(const QString &folder, qint64 size)
             ++count;
     }
     return count;
+}
+
+// One side of a pair: the job, which reports whether it succeeded (a job that returns nothing
+// counts as succeeded), and what it needs before each run, which is not timed.
+struct Side {
+    template <typename Work>
+    Side(Work work, std::function<void()> before = {}) : setup(std::move(before))
+    {
+        if constexpr (std::is_same_v<std::invoke_result_t<Work>, bool>)
+            job = std::move(work);
+        else
+            job = [work = std::move(work)]() mutable {
+                work();
+                return true;
+            };
+    }
+
+    std::function<bool()> job;
+    std::function<void()> setup;
+};
+
+// Our job against the standard tool's same job: both bests and how far the rounds' own ratios
+// lay apart.
+struct Pair {
+    double oursMs = -1;
+    double toolMs = -1;
+    double lowRatio = -1;
+    double highRatio = -1;
+    // False when a run of either side failed: such a pair has no ratio.
+    bool ok = true;
+
+    double ratio() const { return oursMs / toolMs; }
+    // For figures where larger is better (a speed-up): the tool's time over ours.
+    Pair inverted() const { return {toolMs, oursMs, 1 / highRatio, 1 / lowRatio, ok}; }
+};
+
+// Runs the two sides in turns, one run each per round, and keeps each side's best round. A slow
+// moment of the machine then falls on one round of one side, which its other rounds outvote,
+// instead of on the single measurement a ratio would be made of.
+inline Pair inTurns(int rounds, const Side &ours, const Side &tool)
+{
+    Pair pair;
+    const auto once = [&pair](const Side &side) {
+        if (side.setup)
+            side.setup();
+        QElapsedTimer timer;
+        timer.start();
+        pair.ok = side.job() && pair.ok;
+        return timer.nsecsElapsed() / 1e6;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        const double o = once(ours);
+        const double t = once(tool);
+        const double r = o / t;
+        pair.oursMs = round == 0 ? o : std::min(pair.oursMs, o);
+        pair.toolMs = round == 0 ? t : std::min(pair.toolMs, t);
+        pair.lowRatio = round == 0 ? r : std::min(pair.lowRatio, r);
+        pair.highRatio = round == 0 ? r : std::max(pair.highRatio, r);
+    }
+    return pair;
+}
+
+// A side whose every run works in `folder`, emptied before the run (untimed): what the previous
+// run left is not part of the job.
+inline Side inFreshFolder(const QString &folder, std::function<bool(const QString &)> work)
+{
+    return Side([folder, work] { return work(folder); }, [folder] { QDir(folder).removeRecursively(); });
+}
+
+// Collects rounds measured some other way (a bench that times inside its own job) into a Pair.
+inline void addRound(Pair &pair, double oursMs, double toolMs, bool ok = true)
+{
+    const double r = oursMs / toolMs;
+    const bool first = pair.oursMs < 0;
+    pair.oursMs = first ? oursMs : std::min(pair.oursMs, oursMs);
+    pair.toolMs = first ? toolMs : std::min(pair.toolMs, toolMs);
+    pair.lowRatio = first ? r : std::min(pair.lowRatio, r);
+    pair.highRatio = first ? r : std::max(pair.highRatio, r);
+    pair.ok = ok && pair.ok;
+}
+
+inline void print(const char *name, double value, const char *unit);
+
+// The ratio line and beside it `<name>_spread: <low>-<high> x`, the range of the rounds' own
+// ratios, which bench/run shows in its table. A failed pair prints that it has no ratio, which
+// bench/run counts as missing.
+inline void printRatio(const char *name, const Pair &pair)
+{
+    if (!pair.ok) {
+        std::printf("%s: no ratio, a run failed\n", name);
+        std::fflush(stdout);
+        return;
+    }
+    print(name, pair.ratio(), "x");
+    std::printf("%s_spread: %.3f-%.3f x\n", name, pair.lowRatio, pair.highRatio);
+    std::fflush(stdout);
+}
+
+// Both sides' best times in milliseconds, then the ratio with its spread.
+inline void printPair(const char *oursName, const char *toolName, const char *ratioName, const Pair &pair)
+{
+    print(oursName, pair.oursMs, "ms");
+    print(toolName, pair.toolMs, "ms");
+    printRatio(ratioName, pair);
 }
 
 // Runs a standard tool to completion; false when it is missing or fails.

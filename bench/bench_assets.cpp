@@ -110,27 +110,29 @@ int main(int argc, char **argv)
     Bench::print("threads", QThreadPool::globalInstance()->maxThreadCount(), "threads");
 
     int invalid = -1;
-    const double ours = Bench::bestOf(3, [&] {
-        AssetsIndex index;
-        AssetsUtils::loadAssetsIndexJson(QStringLiteral("bench"), QStringLiteral("assets/indexes/bench.json"), index);
-        invalid = AssetsUtils::findInvalidObjects(index).size();
-    });
+    bool toolOk = true;
+    const Bench::Pair check = Bench::inTurns(
+        3,
+        {[&] {
+            AssetsIndex index;
+            AssetsUtils::loadAssetsIndexJson(QStringLiteral("bench"), QStringLiteral("assets/indexes/bench.json"), index);
+            invalid = AssetsUtils::findInvalidObjects(index).size();
+        }},
+        {[&] {
+            toolOk = Bench::runTool(QStringLiteral("sha1sum"), { QStringLiteral("--quiet"), QStringLiteral("-c"), QStringLiteral("sums.txt") }) && toolOk;
+        }});
     if (invalid != 0) {
         std::fprintf(stderr, "check found %d invalid objects\n", invalid);
         return 1;
     }
-    bool toolOk = true;
-    const double tool = Bench::bestOf(3, [&] {
-        toolOk = Bench::runTool(QStringLiteral("sha1sum"), { QStringLiteral("--quiet"), QStringLiteral("-c"), QStringLiteral("sums.txt") }) && toolOk;
-    });
-    Bench::print("asset_check", ours, "ms");
+    Bench::print("asset_check", check.oursMs, "ms");
     if (!toolOk) {
         std::fprintf(stderr, "sha1sum failed\n");
         return 1;
     }
-    Bench::print("sha1sum_check", tool, "ms");
+    Bench::print("sha1sum_check", check.toolMs, "ms");
     // Above 1 means faster than sha1sum.
-    Bench::print("speed_ratio_vs_sha1sum", tool / ours, "x");
+    Bench::printRatio("speed_ratio_vs_sha1sum", check.inverted());
 
     // The download: the objects as served, over HTTPS with HTTP/2 as the game's are, fetched
     // into a fresh data folder.
@@ -157,8 +159,7 @@ int main(int argc, char **argv)
     bool curlOk = true;
     int jobShort = 0;
     int curlShort = 0;
-    double jobMs = -1;
-    double curlMs = -1;
+    Bench::Pair pair;
     double stallMs = 0;
     for (int run = 0; run < 3; ++run) {
         const double job = Bench::timedAfter(
@@ -189,11 +190,10 @@ int main(int argc, char **argv)
                                               },
                                               curlOk);
         curlShort = qMax(curlShort, objectCount - Bench::filesOfSize(curlFolder, objectSize));
-        jobMs = jobMs < 0 ? job : qMin(jobMs, job);
-        curlMs = curlMs < 0 ? curl : qMin(curlMs, curl);
+        Bench::addRound(pair, job, curl);
     }
-    Bench::print("assets_download_job", jobMs, "ms");
-    Bench::print("assets_download_curl", curlMs, "ms");
+    Bench::print("assets_download_job", pair.oursMs, "ms");
+    Bench::print("assets_download_curl", pair.toolMs, "ms");
     Bench::print("assets_download_interface_stall", stallMs, "ms");
     bool ok = true;
     if (!jobOk || jobShort > 0) {
@@ -208,6 +208,6 @@ int main(int argc, char **argv)
     }
     if (!ok)
         return 1;
-    Bench::print("assets_ratio_curl", jobMs / curlMs, "x");
+    Bench::printRatio("assets_ratio_curl", pair);
     return 0;
 }

@@ -75,7 +75,8 @@ int main(int argc, char *argv[])
     }
 
     bool oursOk = true;
-    const double ours = Bench::bestOfInFolder(5, [&](const QString &staging) {
+    bool toolOk = true;
+    const Bench::Pair pair = Bench::inTurns(5, Bench::inFreshFolder(dir.filePath(QStringLiteral("ours")), [&](const QString &staging) {
         QDir().mkpath(staging);
         ATLauncher::PackInstallTask task(nullptr, QStringLiteral("Bench"), QStringLiteral("1"));
         task.setStagingFolder(staging);
@@ -83,30 +84,29 @@ int main(int argc, char *argv[])
         for (int i = 0; i < copies; ++i)
             toCopy.insert(sources.at(i), FS::PathCombine(staging, QStringLiteral("minecraft/mods"),
                                                          QStringLiteral("single%1.jar").arg(i)));
-        return task.extractMods(toExtract, {}, toCopy) &&
-               QDir(FS::PathCombine(staging, QStringLiteral("minecraft/mods"))).count() == 2 + copies + archives;
-    }, dir.filePath(QStringLiteral("ours")), oursOk);
-
-    bool toolOk = true;
-    const double tool = Bench::bestOfInFolder(5, [&](const QString &staging) {
+        oursOk = task.extractMods(toExtract, {}, toCopy) &&
+                 QDir(FS::PathCombine(staging, QStringLiteral("minecraft/mods"))).count() == 2 + copies + archives && oursOk;
+        return oursOk;
+    }), Bench::inFreshFolder(dir.filePath(QStringLiteral("tools")), [&](const QString &staging) {
         const QString mods = FS::PathCombine(staging, QStringLiteral("minecraft/mods"));
         QDir().mkpath(mods);
         for (const QString &archive : std::as_const(archivePaths)) {
             if (!Bench::runTool(QStringLiteral("bsdtar"), { QStringLiteral("-xf"), archive, QStringLiteral("-C"), mods }))
-                return false;
+                return toolOk = false;
         }
-        return Bench::runTool(QStringLiteral("cp"), QStringList(sources) << mods);
-    }, dir.filePath(QStringLiteral("tools")), toolOk);
+        toolOk = Bench::runTool(QStringLiteral("cp"), QStringList(sources) << mods) && toolOk;
+        return toolOk;
+    }));
 
     if (!oursOk) {
         std::printf("extractMods: failed\n");
         return 1;
     }
     Bench::print("atl_extract_mods_size", total / 1048576.0, "MiB");
-    Bench::print("atl_extract_mods_ours", ours, "ms");
+    Bench::print("atl_extract_mods_ours", pair.oursMs, "ms");
     if (toolOk) {
-        Bench::print("atl_extract_mods_bsdtar_cp", tool, "ms");
-        Bench::print("atl_extract_mods_ratio", ours / tool, "x");
+        Bench::print("atl_extract_mods_bsdtar_cp", pair.toolMs, "ms");
+        Bench::printRatio("atl_extract_mods_ratio", pair);
     } else {
         std::printf("bsdtar or cp: not available\n");
     }

@@ -79,33 +79,39 @@ int main(int argc, char **argv)
     };
     for (const Case &sortCase : {Case{"name", Atl::FilterModel::SortByName}, Case{"popularity", Atl::FilterModel::SortByPopularity}}) {
         filter.setSorting(sortCase.sorting);
-        double proxyMs = 0;
-        double standardMs = 0;
+        // Every keystroke of a round, the proxy and the standard tool in turns; three rounds.
+        Bench::Pair pair;
         int shown = 0;
-        for (const auto &[before, term] : keystrokes) {
-            proxyMs += keystrokeMs(filter, before, term);
-            shown += filter.rowCount();
+        for (int round = 0; round < 3; ++round) {
+            double proxyMs = 0;
+            double standardMs = 0;
+            shown = 0;
+            for (const auto &[before, term] : keystrokes) {
+                proxyMs += keystrokeMs(filter, before, term);
+                shown += filter.rowCount();
 
-            // The standard tool: the same test and the same comparison over a vector of the packs,
-            // each read in place from its QVariant as the proxy does.
-            standardMs += Bench::bestOf(7, [&] {
-                std::vector<QVariant> kept;
-                kept.reserve(packCount);
-                for (int row = 0; row < packCount; ++row) {
-                    const QVariant data = source.index(row, 0).data(Qt::UserRole);
-                    const auto *pack = static_cast<const ATLauncher::IndexedPack *>(data.constData());
-                    if (pack->name.contains(term, Qt::CaseInsensitive))
-                        kept.push_back(data);
-                }
-                std::stable_sort(kept.begin(), kept.end(), [&](const QVariant &left, const QVariant &right) {
-                    return Atl::FilterModel::packLessThan(sortCase.sorting, right, left);
+                // The standard tool: the same test and the same comparison over a vector of the packs,
+                // each read in place from its QVariant as the proxy does.
+                standardMs += Bench::bestOf(7, [&] {
+                    std::vector<QVariant> kept;
+                    kept.reserve(packCount);
+                    for (int row = 0; row < packCount; ++row) {
+                        const QVariant data = source.index(row, 0).data(Qt::UserRole);
+                        const auto *pack = static_cast<const ATLauncher::IndexedPack *>(data.constData());
+                        if (pack->name.contains(term, Qt::CaseInsensitive))
+                            kept.push_back(data);
+                    }
+                    std::stable_sort(kept.begin(), kept.end(), [&](const QVariant &left, const QVariant &right) {
+                        return Atl::FilterModel::packLessThan(sortCase.sorting, right, left);
+                    });
                 });
-            });
+            }
+            Bench::addRound(pair, proxyMs, standardMs);
         }
         const QByteArray prefix = QByteArray("atl_filter_") + sortCase.name;
-        Bench::print((prefix + "_keystroke_ms").constData(), proxyMs / keystrokes.size(), "ms");
-        Bench::print((prefix + "_stable_sort_ms").constData(), standardMs / keystrokes.size(), "ms");
-        Bench::print((prefix + "_ratio_stable_sort").constData(), proxyMs / standardMs, "x");
+        Bench::print((prefix + "_keystroke_ms").constData(), pair.oursMs / keystrokes.size(), "ms");
+        Bench::print((prefix + "_stable_sort_ms").constData(), pair.toolMs / keystrokes.size(), "ms");
+        Bench::printRatio((prefix + "_ratio_stable_sort").constData(), pair);
         Bench::print((prefix + "_rows_shown").constData(), shown, "rows");
     }
     return 0;

@@ -37,26 +37,27 @@ int main(int argc, char **argv)
 
     // No settings object: the painter uses its defaults, "fit" at full opacity.
     CatPainter cat(path, nullptr);
-    const double ours = Bench::bestOf(3, [&] {
-        for (int i = 0; i < paints; ++i) {
-            QPainter p(&canvas);
-            cat.paint(&p, view);
-        }
-    });
-
     const QImage reference(path);
     const QSize scaled = reference.size().scaled(view.size().boundedTo(reference.size()), Qt::KeepAspectRatio);
     const QRect target(view.right() - scaled.width() + 1, view.bottom() - scaled.height() + 1, scaled.width(), scaled.height());
-    const double plain = Bench::bestOf(3, [&] {
-        for (int i = 0; i < paints; ++i) {
-            QPainter p(&canvas);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(target, reference);
-        }
-    });
+    const Bench::Pair pair = Bench::inTurns(
+        5,
+        {[&] {
+            for (int i = 0; i < paints; ++i) {
+                QPainter p(&canvas);
+                cat.paint(&p, view);
+            }
+        }},
+        {[&] {
+            for (int i = 0; i < paints; ++i) {
+                QPainter p(&canvas);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(target, reference);
+            }
+        }});
 
-    Bench::print("catpainter_100_paints", ours, "ms");
-    Bench::print("drawimage_100_paints", plain, "ms");
-    Bench::print("catpainter_ratio_drawimage", ours / plain, "x");
+    Bench::print("catpainter_100_paints", pair.oursMs, "ms");
+    Bench::print("drawimage_100_paints", pair.toolMs, "ms");
+    Bench::printRatio("catpainter_ratio_drawimage", pair);
     return 0;
 }

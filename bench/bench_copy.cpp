@@ -29,16 +29,19 @@ int main(int argc, char *argv[])
 
     int run = 0;
     bool oursOk = true;
-    const double ours = Bench::bestOf(3, [&] {
-        const QString target = dir.filePath(QStringLiteral("ours%1").arg(run++));
-        FS::copy copier(source, target);
-        oursOk = copier() && copier.copiedCount() == folders * filesPerFolder && oursOk;
-    });
     bool toolOk = true;
-    const double tool = Bench::bestOf(3, [&] {
-        const QString target = dir.filePath(QStringLiteral("cp%1").arg(run++));
-        toolOk = Bench::runTool("cp", {"-a", source, target}) && toolOk;
-    });
+    const Bench::Pair pair = Bench::inTurns(
+        3,
+        {[&] {
+            const QString target = dir.filePath(QStringLiteral("ours%1").arg(run++));
+            FS::copy copier(source, target);
+            oursOk = copier() && copier.copiedCount() == folders * filesPerFolder && oursOk;
+        }},
+        {[&] {
+            const QString target = dir.filePath(QStringLiteral("cp%1").arg(run++));
+            toolOk = Bench::runTool("cp", {"-a", source, target}) && toolOk;
+        }});
+    const double ours = pair.oursMs;
 
     if (!oursOk) {
         std::printf("FS::copy: failed\n");
@@ -47,8 +50,8 @@ int main(int argc, char *argv[])
     Bench::print("copy_10000_files_ours", ours, "ms");
     Bench::print("copy_10000_files_per_file", ours * 1000.0 / (folders * filesPerFolder), "us");
     if (toolOk) {
-        Bench::print("copy_10000_files_cp_a", tool, "ms");
-        Bench::print("copy_ratio_ours_to_cp_a", ours / tool, "x");
+        Bench::print("copy_10000_files_cp_a", pair.toolMs, "ms");
+        Bench::printRatio("copy_ratio_ours_to_cp_a", pair);
     } else {
         std::printf("cp -a: not available\n");
     }

@@ -105,10 +105,6 @@ int main(int argc, char *argv[])
             left += proxy.filterFile(file) ? 1 : 0;
     });
     QList<QFileInfo> kept;
-    const double walked = Bench::bestOf(3, [&] {
-        kept.clear();
-        KVLZip::collectFileListRecursively(tree, QString(), &kept, [&](const QFileInfo &file) { return proxy.filterFile(file); });
-    });
     // The same filtering with the standard tools at their normal pace: find prunes the blocked
     // folders and lists the rest, grep drops the blocked files by whole name from one list.
     QStringList findArgs{tree, QStringLiteral("(")};
@@ -130,7 +126,10 @@ int main(int argc, char *argv[])
     writeFile(blockedList, blockedFiles);
     bool findOk = true;
     int findKept = -1;
-    const double find = Bench::bestOf(3, [&] {
+    const Bench::Pair walk = Bench::inTurns(5, {[&] {
+        kept.clear();
+        KVLZip::collectFileListRecursively(tree, QString(), &kept, [&](const QFileInfo &file) { return proxy.filterFile(file); });
+    }}, {[&] {
         QProcess lister;
         QProcess filter;
         lister.setStandardOutputProcess(&filter);
@@ -139,7 +138,7 @@ int main(int argc, char *argv[])
         lister.start(QStringLiteral("find"), findArgs);
         findOk = lister.waitForFinished(600000) && lister.exitCode() == 0 && filter.waitForFinished(600000) && findOk;
         findKept = filter.readAllStandardOutput().trimmed().toInt();
-    });
+    }});
     if (findKept != kept.size()) {
         std::printf("FAILED: find and grep kept %d files, the walk %d\n", findKept, int(kept.size()));
         return 1;
@@ -150,9 +149,9 @@ int main(int argc, char *argv[])
     }
     Bench::print("filterfile_100k_ms", filterOnly, "ms");
     Bench::print("filterfile_left_out", left, "files");
-    Bench::print("filterfile_walk_ms", walked, "ms");
-    Bench::print("filterfile_find_ms", find, "ms");
-    Bench::print("filterfile_ratio_find", walked / find, "x");
+    Bench::print("filterfile_walk_ms", walk.oursMs, "ms");
+    Bench::print("filterfile_find_ms", walk.toolMs, "ms");
+    Bench::printRatio("filterfile_ratio_find", walk);
 
     // An instance folder of about `zipMegabytes`: jars and textures (noise) beside configs (text).
     const QString instance = dir.filePath("instance");
@@ -172,29 +171,30 @@ int main(int argc, char *argv[])
     }
     FileIgnoreProxy instanceProxy(instance);
     configure(instanceProxy, {});
-    bool zipOk = true;
-    const double ours = Bench::bestOf(2, [&] {
-        QList<QFileInfo> files;
-        zipOk = KVLZip::collectFileListRecursively(instance, QString(), &files,
-                                                   [&](const QFileInfo &file) { return instanceProxy.filterFile(file); }) &&
-                zipOk;
-        KVLZip::ExportToZipTask task(dir.filePath("ours.zip"), QDir(instance), files, QString(), true);
-        zipOk = runTask(task) && zipOk;
-        QFile::remove(dir.filePath("ours.zip"));
-    });
-    const double tool = Bench::bestOf(2, [&] {
-        zipOk = Bench::runTool(QStringLiteral("bsdtar"), {QStringLiteral("-a"), QStringLiteral("-cf"), dir.filePath("bsdtar.zip"),
-                                                          QStringLiteral("-C"), instance, QStringLiteral(".")}) &&
-                zipOk;
-        QFile::remove(dir.filePath("bsdtar.zip"));
-    });
-    if (!zipOk) {
+    // The previous run's archive is removed before each run, untimed.
+    const Bench::Pair zip = Bench::inTurns(
+        3,
+        {[&] {
+             QList<QFileInfo> files;
+             if (!KVLZip::collectFileListRecursively(instance, QString(), &files,
+                                                     [&](const QFileInfo &file) { return instanceProxy.filterFile(file); }))
+                 return false;
+             KVLZip::ExportToZipTask task(dir.filePath("ours.zip"), QDir(instance), files, QString(), true);
+             return runTask(task);
+         },
+         [&] { QFile::remove(dir.filePath("ours.zip")); }},
+        {[&] {
+             return Bench::runTool(QStringLiteral("bsdtar"), {QStringLiteral("-a"), QStringLiteral("-cf"), dir.filePath("bsdtar.zip"),
+                                                              QStringLiteral("-C"), instance, QStringLiteral(".")});
+         },
+         [&] { QFile::remove(dir.filePath("bsdtar.zip")); }});
+    if (!zip.ok) {
         std::printf("instance zip or bsdtar failed\n");
         return 1;
     }
     Bench::print("instance_zip_mb", double(written) / (1024 * 1024), "MB");
-    Bench::print("instance_zip_ms", ours, "ms");
-    Bench::print("instance_zip_bsdtar_ms", tool, "ms");
-    Bench::print("instance_zip_ratio_bsdtar", ours / tool, "x");
+    Bench::print("instance_zip_ms", zip.oursMs, "ms");
+    Bench::print("instance_zip_bsdtar_ms", zip.toolMs, "ms");
+    Bench::printRatio("instance_zip_ratio_bsdtar", zip);
     return 0;
 }

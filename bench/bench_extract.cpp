@@ -52,31 +52,30 @@ int main(int argc, char *argv[])
 
     // Only the extraction is timed: removing the tree afterwards measures neither side.
     bool oursOk = true;
-    const double ours = Bench::bestOfInFolder(
-        5,
-        [&](const QString &target) {
-            const auto extracted = KVLZip::extractDir(zip, target);
-            return extracted && extracted->size() == entries;
-        },
-        dir.filePath(QStringLiteral("ours")), oursOk);
     bool toolOk = true;
-    const double tool = Bench::bestOfInFolder(
+    const Bench::Pair pair = Bench::inTurns(
         5,
-        [&](const QString &target) {
+        Bench::inFreshFolder(dir.filePath(QStringLiteral("ours")),
+                             [&](const QString &target) {
+                                 const auto extracted = KVLZip::extractDir(zip, target);
+                                 oursOk = extracted && extracted->size() == entries && oursOk;
+                                 return oursOk;
+                             }),
+        Bench::inFreshFolder(dir.filePath(QStringLiteral("bsdtar")), [&](const QString &target) {
             QDir().mkpath(target);
-            return Bench::runTool("bsdtar", {"-xf", zip, "-C", target});
-        },
-        dir.filePath(QStringLiteral("bsdtar")), toolOk);
+            toolOk = Bench::runTool("bsdtar", {"-xf", zip, "-C", target}) && toolOk;
+            return toolOk;
+        }));
 
     if (!oursOk) {
         std::printf("extractDir: failed\n");
         return 1;
     }
     Bench::print("extract_2000_entries_size", total / 1048576.0, "MiB");
-    Bench::print("extract_2000_entries_ours", ours, "ms");
+    Bench::print("extract_2000_entries_ours", pair.oursMs, "ms");
     if (toolOk) {
-        Bench::print("extract_2000_entries_bsdtar", tool, "ms");
-        Bench::print("extract_ratio_bsdtar", ours / tool, "x");
+        Bench::print("extract_2000_entries_bsdtar", pair.toolMs, "ms");
+        Bench::printRatio("extract_ratio_bsdtar", pair);
     } else {
         std::printf("bsdtar: not available\n");
     }

@@ -132,12 +132,20 @@ int main(int argc, char *argv[])
     Bench::print("fingerprint_files", FileCount, "files");
     Bench::print("fingerprint_total_size", total / double(MiB), "MiB");
 
+    // The three in turns, so that both ratios share their reference's rounds.
     QHash<QString, QString> fingerprints;
-    const double fingerprint = Bench::bestOf(Runs, [&] { fingerprints = hashAll(paths, Hashing::Algorithm::Murmur2); });
     QHash<QString, QString> sha1;
-    const double ours = Bench::bestOf(Runs, [&] { sha1 = hashAll(paths, Hashing::Algorithm::Sha1); });
     QHash<QString, QString> tool;
-    const double sha1sum = Bench::bestOf(Runs, [&] { tool = sha1sumAll(paths, Concurrency); });
+    Bench::Pair sha1Pair;
+    Bench::Pair fingerprintPair;
+    for (int round = 0; round < Runs; ++round) {
+        const double fingerprint = Bench::bestOf(1, [&] { fingerprints = hashAll(paths, Hashing::Algorithm::Murmur2); });
+        const double ours = Bench::bestOf(1, [&] { sha1 = hashAll(paths, Hashing::Algorithm::Sha1); });
+        const double sha1sum = Bench::bestOf(1, [&] { tool = sha1sumAll(paths, Concurrency); });
+        Bench::addRound(sha1Pair, ours, sha1sum);
+        Bench::addRound(fingerprintPair, fingerprint, sha1sum);
+    }
+    const double fingerprint = fingerprintPair.oursMs;
     const double sha1sumOne = Bench::bestOf(Runs, [&] { sha1sumAll(paths, 1); });
 
     if (fingerprints.size() != FileCount || sha1.size() != FileCount) {
@@ -150,10 +158,10 @@ int main(int argc, char *argv[])
     }
     Bench::print("fingerprint_300_jars", fingerprint, "ms");
     Bench::print("fingerprint_throughput", total / double(MiB) / (fingerprint / 1000.0), "MiB/s");
-    Bench::print("sha1_300_jars", ours, "ms");
-    Bench::print("sha1sum_300_jars_10_processes", sha1sum, "ms");
+    Bench::print("sha1_300_jars", sha1Pair.oursMs, "ms");
+    Bench::print("sha1sum_300_jars_10_processes", sha1Pair.toolMs, "ms");
     Bench::print("sha1sum_300_jars_1_process", sha1sumOne, "ms");
-    Bench::print("sha1_ratio_sha1sum", ours / sha1sum, "x");
-    Bench::print("fingerprint_ratio_sha1sum", fingerprint / sha1sum, "x");
+    Bench::printRatio("sha1_ratio_sha1sum", sha1Pair);
+    Bench::printRatio("fingerprint_ratio_sha1sum", fingerprintPair);
     return 0;
 }

@@ -88,17 +88,6 @@ int main(int argc, char *argv[])
     TestApplication application;
     application.networkManager = &network;
 
-    Load best;
-    for (int run = 0; run < 3; ++run) {
-        const Load load = loadOnce();
-        if (load.rows != packCount) {
-            std::fprintf(stderr, "the catalogue listed %d packs of %d\n", load.rows, packCount);
-            return 1;
-        }
-        if (best.lastRowMs < 0 || load.lastRowMs < best.lastRowMs)
-            best = load;
-    }
-
     // curl asks for the same addresses one after the other, as one process.
     const QString config = dir.filePath(QStringLiteral("curl.cfg"));
     {
@@ -109,17 +98,32 @@ int main(int argc, char *argv[])
         for (int id : ids)
             file.write(QStringLiteral("url = \"%1%2/modpack/%3\"\noutput = \"/dev/null\"\n").arg(base, apiPath).arg(id).toUtf8());
     }
-    bool curlOk = true;
     const QStringList curlArguments = QStringList{"-s", "-f", "-K", config} + nginx->curlArguments(Bench::Protocol::Http2);
-    const double curlMs = Bench::bestOf(3, [&] { curlOk = Bench::runTool(QStringLiteral("curl"), curlArguments) && curlOk; });
-    if (!curlOk) {
-        std::fprintf(stderr, "curl failed\n");
-        return 1;
+
+    // The catalogue and curl in turns; the catalogue's time is its own last row, timed inside.
+    Load best;
+    Bench::Pair pair;
+    for (int round = 0; round < 5; ++round) {
+        const Load load = loadOnce();
+        if (load.rows != packCount) {
+            std::fprintf(stderr, "the catalogue listed %d packs of %d\n", load.rows, packCount);
+            return 1;
+        }
+        if (best.lastRowMs < 0 || load.lastRowMs < best.lastRowMs)
+            best = load;
+        QElapsedTimer timer;
+        timer.start();
+        const bool curlOk = Bench::runTool(QStringLiteral("curl"), curlArguments);
+        Bench::addRound(pair, load.lastRowMs, timer.nsecsElapsed() / 1e6, curlOk);
+        if (!curlOk) {
+            std::fprintf(stderr, "curl failed\n");
+            return 1;
+        }
     }
 
     Bench::print("ftb_catalogue_first_row", best.firstRowMs, "ms");
     Bench::print("ftb_catalogue_last_row", best.lastRowMs, "ms");
-    Bench::print("ftb_catalogue_curl", curlMs, "ms");
-    Bench::print("ftb_catalogue_ratio_curl", best.lastRowMs / curlMs, "x");
+    Bench::print("ftb_catalogue_curl", pair.toolMs, "ms");
+    Bench::printRatio("ftb_catalogue_ratio_curl", pair);
     return 0;
 }

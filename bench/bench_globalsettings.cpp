@@ -123,15 +123,11 @@ int main(int argc, char **argv)
     for (int i = 0; i < 9; ++i)
         empty.addPage<EmptyPage>();
 
-    double ours = -1;
-    double plain = -1;
+    Bench::Pair pair;
     for (int run = 0; run < 5; ++run) {
         const double mine = timeToFirstPaint(settings);
         const double theirs = timeToFirstPaint(empty);
-        if (ours < 0 || mine < ours)
-            ours = mine;
-        if (plain < 0 || theirs < plain)
-            plain = theirs;
+        Bench::addRound(pair, mine, theirs);
     }
     // Each page on its own, so that a slow one shows.
     {
@@ -157,8 +153,8 @@ int main(int argc, char **argv)
     const QStringList candidates = getQuarnJavaBundle();
     Bench::print("managed_runtimes", std::count_if(candidates.begin(), candidates.end(), [](const QString &java) { return QFileInfo::exists(java); }),
                  "runtimes");
-    Bench::print("globalsettings_first_paint", ours, "ms");
-    Bench::print("empty_pagedialog_first_paint", plain, "ms");
-    Bench::print("globalsettings_ratio_empty", ours / plain, "x");
+    Bench::print("globalsettings_first_paint", pair.oursMs, "ms");
+    Bench::print("empty_pagedialog_first_paint", pair.toolMs, "ms");
+    Bench::printRatio("globalsettings_ratio_empty", pair);
     return 0;
 }

@@ -54,7 +54,8 @@ int main(int argc, char *argv[])
     }
 
     bool oursOk = true;
-    const double ours = Bench::bestOf(3, [&] {
+    bool toolOk = true;
+    const Bench::Pair pair = Bench::inTurns(3, {[&] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             oursOk = false;
@@ -66,19 +67,17 @@ int main(int argc, char *argv[])
             return true;
         });
         oursOk = error.isEmpty() && produced == size && oursOk;
-    });
-    bool toolOk = true;
-    const double tool = Bench::bestOf(3, [&] { toolOk = gzipToNull(path) && toolOk; });
+    }}, {[&] { toolOk = gzipToNull(path) && toolOk; }});
 
     if (!oursOk) {
         std::printf("GZip: failed\n");
         return 1;
     }
     Bench::print("gunzip_100MB_compressed_size", packed.size() / 1e6, "MB");
-    Bench::print("gunzip_100MB_file_blocks_ours", ours, "ms");
+    Bench::print("gunzip_100MB_file_blocks_ours", pair.oursMs, "ms");
     if (toolOk) {
-        Bench::print("gunzip_100MB_gzip_dc", tool, "ms");
-        Bench::print("gunzip_speed_ratio_ours_to_gzip_dc", tool / ours, "x");
+        Bench::print("gunzip_100MB_gzip_dc", pair.toolMs, "ms");
+        Bench::printRatio("gunzip_speed_ratio_ours_to_gzip_dc", pair.inverted());
     } else {
         std::printf("gzip -dc: not available\n");
     }

@@ -34,24 +34,22 @@ int main(int argc, char **argv)
     const auto find = [&] { return Bench::runTool(QStringLiteral("find"), {icons, QStringLiteral("-type"), QStringLiteral("f")}); };
 
     int rows = 0;
-    const double construct = Bench::bestOf(5, [&] {
+    const Bench::Pair construct = Bench::inTurns(5, {[&] {
         IconList list({}, icons);
         rows = list.rowCount();
-    });
-    bool listed = true;
-    const double findTime = Bench::bestOf(5, [&] { listed = listed && find(); });
-    if (rows != 2000 || !listed)
+    }}, {find});
+    if (rows != 2000 || !construct.ok)
         return 2;
-    Bench::print("iconlist_construct_2000_ms", construct, "ms");
-    Bench::print("iconlist_find_2000_ms", findTime, "ms");
-    Bench::print("iconlist_construct_ratio_find", construct / findTime, "x");
+    Bench::print("iconlist_construct_2000_ms", construct.oursMs, "ms");
+    Bench::print("iconlist_find_2000_ms", construct.toolMs, "ms");
+    Bench::printRatio("iconlist_construct_ratio_find", construct);
 
     // A player's change arrives through the watcher: the file is written and the time runs until
     // the model has its row in place, as a view would show it.
     IconList list({}, icons);
     int added = 0;
     bool arrived = true;
-    double rescan = -1;
+    Bench::Pair rescan;
     for (int run = 0; run < 5; ++run) {
         // What the previous file's notices left is not part of this change.
         QCoreApplication::processEvents();
@@ -74,13 +72,16 @@ int main(int argc, char **argv)
         loop.exec();
         const double ms = timer.nsecsElapsed() / 1e6;
         QObject::disconnect(inserted);
-        if (rescan < 0 || ms < rescan)
-            rescan = ms;
+        // find takes its turn in the same round, after the change has settled.
+        QCoreApplication::processEvents();
+        bool listed = true;
+        const double findMs = Bench::bestOf(1, [&] { listed = find(); });
+        Bench::addRound(rescan, ms, findMs, listed);
     }
     QCoreApplication::processEvents();
     if (!arrived || list.rowCount() != 2000 + added)
         return 3;
-    Bench::print("iconlist_rescan_one_change_ms", rescan, "ms");
-    Bench::print("iconlist_rescan_ratio_find", rescan / findTime, "x");
+    Bench::print("iconlist_rescan_one_change_ms", rescan.oursMs, "ms");
+    Bench::printRatio("iconlist_rescan_ratio_find", rescan);
     return 0;
 }

@@ -112,6 +112,11 @@ int main(int argc, char **argv)
         int step = 0;
         Figures grid;
         Figures reference;
+        // The grid against the list view, figure by figure, with the spread of their rounds.
+        Bench::Pair layout;
+        Bench::Pair paint;
+        Bench::Pair scroll;
+        Bench::Pair indexAt;
     };
     std::array<Size, 3> sizes{Size{200, 4, {}, {}}, Size{2000, 40, {}, {}}, Size{20000, 400, {}, {}}};
     for (Size &size : sizes) {
@@ -152,6 +157,10 @@ int main(int argc, char **argv)
             const Figures reference = measure(*size.list, size.step, targets);
             size.grid = round == 0 ? grid : best(size.grid, grid);
             size.reference = round == 0 ? reference : best(size.reference, reference);
+            Bench::addRound(size.layout, grid.layoutMs, reference.layoutMs);
+            Bench::addRound(size.paint, grid.paintMs, reference.paintMs);
+            Bench::addRound(size.scroll, grid.scrollMs, reference.scrollMs);
+            Bench::addRound(size.indexAt, grid.indexAtMs, reference.indexAtMs);
         }
     }
 
@@ -180,12 +189,12 @@ int main(int argc, char **argv)
     Bench::print("instancegrid_indexat_growth", growth(grid.indexAtMs, grid200.indexAtMs), "x");
     Bench::print("instancegrid_listview_layout_growth", growth(reference.layoutMs, list200.layoutMs), "x");
     Bench::print("instancegrid_listview_indexat_growth", growth(reference.indexAtMs, list200.indexAtMs), "x");
-    Bench::print("instancegrid_layout_ratio_listview", grid.layoutMs / reference.layoutMs, "x");
-    Bench::print("instancegrid_full_paint_ratio_listview", grid.paintMs / reference.paintMs, "x");
-    Bench::print("instancegrid_scroll_step_ratio_listview", grid.scrollMs / reference.scrollMs, "x");
-    Bench::print("instancegrid_indexat_ratio_listview", grid.indexAtMs / reference.indexAtMs, "x");
+    Bench::printRatio("instancegrid_layout_ratio_listview", sizes[1].layout);
+    Bench::printRatio("instancegrid_full_paint_ratio_listview", sizes[1].paint);
+    Bench::printRatio("instancegrid_scroll_step_ratio_listview", sizes[1].scroll);
+    Bench::printRatio("instancegrid_indexat_ratio_listview", sizes[1].indexAt);
     Bench::print("instancegrid_indexat_growth_20000", growthTo20000(grid20000.indexAtMs, grid.indexAtMs), "x");
     Bench::print("instancegrid_listview_indexat_growth_20000", growthTo20000(list20000.indexAtMs, reference.indexAtMs), "x");
-    Bench::print("instancegrid_indexat_ratio_listview_20000", grid20000.indexAtMs / list20000.indexAtMs, "x");
+    Bench::printRatio("instancegrid_indexat_ratio_listview_20000", sizes[2].indexAt);
     return 0;
 }

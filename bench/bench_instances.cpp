@@ -45,31 +45,35 @@ int main(int argc, char **argv)
         auto global = std::make_shared<INISettingsObject>(dir.filePath(QStringLiteral("global.cfg")));
 
         int wrongCount = -1;
-        const double listMs = Bench::bestOf(3, [&] {
-            InstanceList list(global, root);
-            list.loadList();
-            if (list.rowCount() != count)
-                wrongCount = list.rowCount();
-        });
         bool findOk = true;
-        const double findMs = Bench::bestOf(3, [&] {
-            findOk = Bench::runTool(QStringLiteral("find"), {root, QStringLiteral("-maxdepth"), QStringLiteral("2"),
-                                                             QStringLiteral("-name"), QStringLiteral("instance.cfg")}) && findOk;
-        });
+        const Bench::Pair pair = Bench::inTurns(
+            5,
+            {[&] {
+                InstanceList list(global, root);
+                list.loadList();
+                if (list.rowCount() != count)
+                    wrongCount = list.rowCount();
+            }},
+            {[&] {
+                findOk = Bench::runTool(QStringLiteral("find"), {root, QStringLiteral("-maxdepth"), QStringLiteral("2"),
+                                                                 QStringLiteral("-name"), QStringLiteral("instance.cfg")}) && findOk;
+            }});
         // A list that lost or invented instances measured something else: no figure for it.
         if (wrongCount >= 0 || !findOk) {
             std::printf("FAILED: %d instances: the list held %d, find %s\n", count, wrongCount,
                         findOk ? "succeeded" : "failed");
             return 1;
         }
+        const double listMs = pair.oursMs;
+        const double findMs = pair.toolMs;
         const QByteArray prefix = "discovery_" + QByteArray::number(count);
         Bench::print((prefix + "_load_per_instance").constData(), listMs * 1000.0 / count, "us");
         Bench::print((prefix + "_find_per_instance").constData(), findMs * 1000.0 / count, "us");
-        Bench::print((prefix + "_ratio_to_find").constData(), listMs / findMs, "x");
+        Bench::printRatio((prefix + "_ratio_to_find").constData(), pair);
         if (count == 200) {
             perInstance200 = listMs / count;
         } else {
-            Bench::print("instances_ratio_find_2000", listMs / findMs, "x");
+            Bench::printRatio("instances_ratio_find_2000", pair);
             Bench::print("instances_growth", listMs / count / perInstance200, "x");
         }
     }

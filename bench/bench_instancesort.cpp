@@ -117,19 +117,21 @@ int main(int argc, char **argv)
             if (list.rowCount() != count || !sameOrder(proxyOrder(proxy), expected, byLaunch))
                 std::printf("instancesort: the proxy's order differs from the records' order\n");
         }
-        const double proxyMs = Bench::bestOf(5, [&] {
-            InstanceProxyModel proxy(nullptr, nullptr, global);
-            proxy.setSourceModel(&list);
-            proxy.sort(0, Qt::AscendingOrder);
-        });
-        const double stdMs = Bench::bestOf(5, [&] {
-            std::vector<Record> copy = records;
-            sortRecords(copy, collator, byLaunch);
-        });
+        const Bench::Pair pair = Bench::inTurns(
+            5,
+            {[&] {
+                InstanceProxyModel proxy(nullptr, nullptr, global);
+                proxy.setSourceModel(&list);
+                proxy.sort(0, Qt::AscendingOrder);
+            }},
+            {[&] {
+                std::vector<Record> copy = records;
+                sortRecords(copy, collator, byLaunch);
+            }});
         const QByteArray prefix = byLaunch ? "instancesort_launch" : "instancesort_name";
-        Bench::print((prefix + "_proxy_ms").constData(), proxyMs, "ms");
-        Bench::print((prefix + "_std_sort_ms").constData(), stdMs, "ms");
-        Bench::print((prefix + "_ratio_std_sort").constData(), proxyMs / stdMs, "x");
+        Bench::print((prefix + "_proxy_ms").constData(), pair.oursMs, "ms");
+        Bench::print((prefix + "_std_sort_ms").constData(), pair.toolMs, "ms");
+        Bench::printRatio((prefix + "_ratio_std_sort").constData(), pair);
     }
     return 0;
 }

@@ -45,36 +45,41 @@ QStringList unfinishedEvent()
 }
 
 struct Run {
+    explicit Run(QStringList all) : lines(std::move(all))
+    {
+        for (const QString &line : lines)
+            chars += line.size() + 1;
+    }
+
+    QStringList lines;
     double ms = 0;
     qint64 scanned = 0;
     qsizetype chars = 0;
     int entries = 0;
 };
 
-Run parseAll(const QStringList &lines)
+void parseAll(Run &run)
 {
-    Run run;
-    for (const QString &line : lines)
-        run.chars += line.size() + 1;
-    run.ms = Bench::bestOf(5, [&] {
-        LogParser parser;
-        int entries = 0;
-        for (const QString &line : lines) {
-            parser.appendLine(line);
-            entries += parser.parseAvailable().size();
-        }
-        run.scanned = parser.scannedChars();
-        run.entries = entries;
-    });
-    return run;
+    LogParser parser;
+    int entries = 0;
+    for (const QString &line : std::as_const(run.lines)) {
+        parser.appendLine(line);
+        entries += parser.parseAvailable().size();
+    }
+    run.scanned = parser.scannedChars();
+    run.entries = entries;
 }
 }  // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const Run normal = parseAll(normalOutput());
-    const Run unfinished = parseAll(unfinishedEvent());
+    Run normal(normalOutput());
+    Run unfinished(unfinishedEvent());
+    // The ratio's two sides in turns; the unfinished event is the one measured against the normal.
+    const Bench::Pair pair = Bench::inTurns(5, {[&] { parseAll(unfinished); }}, {[&] { parseAll(normal); }});
+    unfinished.ms = pair.oursMs;
+    normal.ms = pair.toolMs;
 
     Bench::print("logparser_normal_chars", double(normal.chars), "chars");
     Bench::print("logparser_normal_entries", normal.entries, "entries");
@@ -84,6 +89,6 @@ int main(int argc, char **argv)
     Bench::print("logparser_unfinished_entries", unfinished.entries, "entries");
     Bench::print("logparser_unfinished_time", unfinished.ms, "ms");
     Bench::print("logparser_unfinished_scanned_per_char", double(unfinished.scanned) / unfinished.chars, "x");
-    Bench::print("logparser_ratio_unfinished", unfinished.ms / normal.ms, "x");
+    Bench::printRatio("logparser_ratio_unfinished", pair);
     return 0;
 }

@@ -88,15 +88,25 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // One run each: a run takes tens of seconds, and both see the same machine.
-    const Figures ours = runLogView();
-    const Figures plain = runPlainText();
+    // A run takes seconds: three rounds in turns, the figures of each side's best round.
+    Figures ours;
+    Figures plain;
+    Bench::Pair pair;
+    for (int round = 0; round < 3; ++round) {
+        const Figures o = runLogView();
+        const Figures p = runPlainText();
+        Bench::addRound(pair, o.ms, p.ms);
+        if (round == 0 || o.ms < ours.ms)
+            ours = o;
+        if (round == 0 || p.ms < plain.ms)
+            plain = p;
+    }
     Bench::print("logview_100k_lines", ours.ms, "ms");
     Bench::print("logview_worst_stall_ms", ours.worstStallMs, "ms");
     Bench::print("logview_blocks_kept", ours.blocks, "blocks");
     Bench::print("plaintext_100k_lines", plain.ms, "ms");
     Bench::print("plaintext_worst_stall_ms", plain.worstStallMs, "ms");
     Bench::print("plaintext_blocks_kept", plain.blocks, "blocks");
-    Bench::print("logview_ratio_plaintext", ours.ms / plain.ms, "x");
+    Bench::printRatio("logview_ratio_plaintext", pair);
     return 0;
 }

@@ -49,27 +49,37 @@ int main(int argc, char **argv)
             return 1;
         }
 
+        // The three in turns, so that both ratios share the load's rounds.
         bool complete = true;
-        const double loadMs = Bench::bestOf(3, [&] { complete = loadAll(folder, count) && complete; });
-        const double toolMs = Bench::bestOf(3, [&] {
-            for (int i = 0; i < count; ++i)
-                Bench::runTool(QStringLiteral("bsdtar"),
-                               {QStringLiteral("-xOf"), QDir(folder).filePath(jarName(i)), QStringLiteral("fabric.mod.json")});
-        });
+        bool toolsOk = true;
         int copies = 0;
-        const double copyMs = Bench::bestOf(3, [&] {
-            Bench::runTool(QStringLiteral("cp"), {QStringLiteral("-r"), folder, dir.filePath(QStringLiteral("copy%1").arg(++copies))});
-        });
+        Bench::Pair bsdtar;
+        Bench::Pair cp;
+        for (int round = 0; round < 3; ++round) {
+            const double loadMs = Bench::bestOf(1, [&] { complete = loadAll(folder, count) && complete; });
+            const double toolMs = Bench::bestOf(1, [&] {
+                for (int i = 0; i < count; ++i)
+                    toolsOk = Bench::runTool(QStringLiteral("bsdtar"), {QStringLiteral("-xOf"), QDir(folder).filePath(jarName(i)),
+                                                                        QStringLiteral("fabric.mod.json")}) && toolsOk;
+            });
+            const double copyMs = Bench::bestOf(1, [&] {
+                toolsOk = Bench::runTool(QStringLiteral("cp"), {QStringLiteral("-r"), folder, dir.filePath(QStringLiteral("copy%1").arg(++copies))}) &&
+                          toolsOk;
+            });
+            Bench::addRound(bsdtar, loadMs, toolMs, complete && toolsOk);
+            Bench::addRound(cp, loadMs, copyMs, complete && toolsOk);
+        }
         if (!complete)
             std::printf("modfolder_%d: not every mod was parsed\n", count);
+        const double loadMs = bsdtar.oursMs;
 
         const QByteArray prefix = "modfolder_" + QByteArray::number(count);
         Bench::print((prefix + "_load_ms").constData(), loadMs, "ms");
         Bench::print((prefix + "_load_per_mod").constData(), loadMs * 1000.0 / count, "us");
-        Bench::print((prefix + "_bsdtar_per_mod").constData(), toolMs * 1000.0 / count, "us");
-        Bench::print((prefix + "_ratio_to_bsdtar").constData(), loadMs / toolMs, "x");
-        Bench::print((prefix + "_cp_ms").constData(), copyMs, "ms");
-        Bench::print((prefix + "_ratio_to_cp").constData(), loadMs / copyMs, "x");
+        Bench::print((prefix + "_bsdtar_per_mod").constData(), bsdtar.toolMs * 1000.0 / count, "us");
+        Bench::printRatio((prefix + "_ratio_to_bsdtar").constData(), bsdtar);
+        Bench::print((prefix + "_cp_ms").constData(), cp.toolMs, "ms");
+        Bench::printRatio((prefix + "_ratio_to_cp").constData(), cp);
     }
     return 0;
 }

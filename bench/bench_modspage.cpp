@@ -90,17 +90,20 @@ int main(int argc, char **argv)
             std::printf("could not write the generated mods\n");
             return 1;
         }
+        // The page and the model alone in turns; the page's time is measured inside its run.
         bool complete = true;
-        const double modelMs = Bench::bestOf(3, [&] {
-            ModFolderModel model(QDir(folder), nullptr, false, false);
-            complete = waitParsed(model, count) && complete;
-        });
         PageTimes best;
+        Bench::Pair pair;
         for (int run = 0; run < 3; ++run) {
             const PageTimes times = loadPage(folder, count);
             complete = times.complete && complete;
             if (best.parsedMs < 0 || times.parsedMs < best.parsedMs)
                 best = times;
+            const double modelMs = Bench::bestOf(1, [&] {
+                ModFolderModel model(QDir(folder), nullptr, false, false);
+                complete = waitParsed(model, count) && complete;
+            });
+            Bench::addRound(pair, times.parsedMs, modelMs, complete);
         }
         if (!complete)
             std::printf("modspage_%d: not every mod was parsed\n", count);
@@ -109,8 +112,8 @@ int main(int argc, char **argv)
         Bench::print((prefix + "_first_paint_ms").constData(), best.firstPaintMs, "ms");
         Bench::print((prefix + "_all_parsed_ms").constData(), best.parsedMs, "ms");
         Bench::print((prefix + "_all_parsed_per_mod").constData(), best.parsedMs * 1000.0 / count, "us");
-        Bench::print((prefix + "_model_alone_ms").constData(), modelMs, "ms");
-        Bench::print((prefix + "_ratio_to_model").constData(), best.parsedMs / modelMs, "x");
+        Bench::print((prefix + "_model_alone_ms").constData(), pair.toolMs, "ms");
+        Bench::printRatio((prefix + "_ratio_to_model").constData(), pair);
         const double perMod = best.parsedMs / count;
         if (count == 100)
             perModAt100 = perMod;

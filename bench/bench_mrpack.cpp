@@ -244,16 +244,18 @@ int main(int argc, char *argv[])
 
     int run = 0;
     bool oursOk = true;
-    const double ours = Bench::bestOf(3, [&] {
-        const QString instances = dir.filePath(QStringLiteral("instances-%1").arg(run++));
-        oursOk = importOnce(pack, instances, services.settings()) && oursOk;
-    });
     bool toolOk = true;
-    const double tool = Bench::bestOf(3, [&] {
-        const QString target = dir.filePath(QStringLiteral("bsdtar-%1").arg(run++));
-        QDir().mkpath(target);
-        toolOk = Bench::runTool(QStringLiteral("bsdtar"), {"-xf", zip, "-C", target}) && toolOk;
-    });
+    const Bench::Pair pair = Bench::inTurns(
+        3,
+        {[&] {
+            const QString instances = dir.filePath(QStringLiteral("instances-%1").arg(run++));
+            oursOk = importOnce(pack, instances, services.settings()) && oursOk;
+        }},
+        {[&] {
+            const QString target = dir.filePath(QStringLiteral("bsdtar-%1").arg(run++));
+            QDir().mkpath(target);
+            toolOk = Bench::runTool(QStringLiteral("bsdtar"), {"-xf", zip, "-C", target}) && toolOk;
+        }});
     server->kill();
     server->waitForFinished();
 
@@ -262,12 +264,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     Bench::print("mrpack_import_size", total / 1048576.0, "MiB");
-    Bench::print("mrpack_import_ours", ours, "ms");
+    Bench::print("mrpack_import_ours", pair.oursMs, "ms");
     if (!toolOk) {
         std::printf("bsdtar: not available\n");
         return 0;
     }
-    Bench::print("mrpack_import_bsdtar", tool, "ms");
-    Bench::print("mrpack_import_ratio_bsdtar", ours / tool, "x");
+    Bench::print("mrpack_import_bsdtar", pair.toolMs, "ms");
+    Bench::printRatio("mrpack_import_ratio_bsdtar", pair);
     return 0;
 }

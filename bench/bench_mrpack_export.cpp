@@ -100,9 +100,7 @@ int main(int argc, char *argv[])
     double worstStall = 0;
     int resolved = -1;
     bool ok = true;
-    int run = 0;
-    const double ours = Bench::bestOf(3, [&] {
-        const QString output = dir.filePath(QStringLiteral("ours%1.mrpack").arg(run++));
+    const auto exportOnce = [&](const QString &output) {
         ModrinthPackExportTask task("Bench", "1", "", false, &instance, output, {});
         QElapsedTimer sinceTick;
         QTimer ticker;
@@ -127,10 +125,9 @@ int main(int argc, char *argv[])
             file.open(QFile::ReadOnly);
             resolved = int(QJsonDocument::fromJson(file.readAll()).object().value("files").toArray().size());
         }
-        // The first pack is kept: its entries are the list bsdtar gets.
-        if (run > 1)
-            QFile::remove(output);
-    });
+    };
+    // The first pack, untimed, is kept: its entries are the list bsdtar gets.
+    exportOnce(dir.filePath(QStringLiteral("ours0.mrpack")));
     // bsdtar zips the very files of the pack under the same names: the listed overrides, renamed
     // into "overrides/", and the same index, put beside them for its run only.
     const QString pack = dir.filePath(QStringLiteral("ours0.mrpack"));
@@ -165,18 +162,30 @@ int main(int argc, char *argv[])
         process.start(program, args);
         ok = process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && ok;
     };
-    const double tool = Bench::bestOf(3, [&] { runInGame(QStringLiteral("bsdtar"), bsdtarArgs); });
+    const auto bsdtarAlone = [&] { runInGame(QStringLiteral("bsdtar"), bsdtarArgs); };
     // The index lists the SHA-1, the SHA-512 and the size of every jar it names, which the pack
     // cannot be made without: bsdtar only zips the overrides, so the tool side also hashes the
     // same jars with sha1sum and sha512sum, timed together with its zip.
     QStringList jars;
     for (int i = 0; i < indexed; ++i)
         jars << QStringLiteral("mods/mod%1.jar").arg(i);
-    const double toolWithHashes = Bench::bestOf(3, [&] {
+    const auto bsdtarWithHashes = [&] {
         runInGame(QStringLiteral("bsdtar"), bsdtarArgs);
         runInGame(QStringLiteral("sha1sum"), jars);
         runInGame(QStringLiteral("sha512sum"), jars);
-    });
+    };
+    // The three in turns, so that each ratio's two sides share their rounds.
+    Bench::Pair alone;
+    Bench::Pair withHashes;
+    const QString output = dir.filePath(QStringLiteral("ours.mrpack"));
+    for (int round = 0; round < 3; ++round) {
+        QFile::remove(output);
+        const double ours = Bench::bestOf(1, [&] { exportOnce(output); });
+        const double tool = Bench::bestOf(1, bsdtarAlone);
+        const double toolHashed = Bench::bestOf(1, bsdtarWithHashes);
+        Bench::addRound(alone, ours, tool, ok);
+        Bench::addRound(withHashes, ours, toolHashed, ok);
+    }
     QFile::remove(game + "/modrinth.index.json");
     QProcess checker;
     checker.start(QStringLiteral("bsdtar"), {QStringLiteral("-tf"), dir.filePath("bsdtar.zip")});
@@ -194,11 +203,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     Bench::print("mrpack_export_game_folder_size", total / 1048576.0, "MiB");
-    Bench::print("mrpack_export_ours", ours, "ms");
-    Bench::print("mrpack_export_bsdtar", tool, "ms");
-    Bench::print("mrpack_export_bsdtar_and_hashes", toolWithHashes, "ms");
-    Bench::print("mrpack_export_ratio_bsdtar_alone", ours / tool, "x");
-    Bench::print("mrpack_export_ratio_bsdtar", ours / toolWithHashes, "x");
+    Bench::print("mrpack_export_ours", alone.oursMs, "ms");
+    Bench::print("mrpack_export_bsdtar", alone.toolMs, "ms");
+    Bench::print("mrpack_export_bsdtar_and_hashes", withHashes.toolMs, "ms");
+    Bench::printRatio("mrpack_export_ratio_bsdtar_alone", alone);
+    Bench::printRatio("mrpack_export_ratio_bsdtar", withHashes);
     Bench::print("mrpack_export_worst_stall_ms", worstStall, "ms");
     return 0;
 }

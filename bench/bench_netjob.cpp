@@ -131,8 +131,7 @@ bool compare(const QByteArray &name, const char *ratioName, const Bench::Nginx &
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
     };
-    double oursMs = -1;
-    double curlMs = -1;
+    Bench::Pair pair;
     bool oursOk = true;
     bool curlOk = true;
     int oursShort = 0;
@@ -156,13 +155,12 @@ bool compare(const QByteArray &name, const char *ratioName, const Bench::Nginx &
                                            },
                                            curlOk);
         curlShort = qMax(curlShort, int(names.size()) - Bench::filesOfSize(theirs, size));
-        oursMs = oursMs < 0 ? o : qMin(oursMs, o);
-        curlMs = curlMs < 0 ? c : qMin(curlMs, c);
+        Bench::addRound(pair, o, c);
     }
     QDir(ours).removeRecursively();
     QDir(theirs).removeRecursively();
-    Bench::print((name + "_netjob").constData(), oursMs, "ms");
-    Bench::print((name + "_curl").constData(), curlMs, "ms");
+    Bench::print((name + "_netjob").constData(), pair.oursMs, "ms");
+    Bench::print((name + "_curl").constData(), pair.toolMs, "ms");
     Bench::print((name + "_interface_stall").constData(), longestStallMs, "ms");
     bool ok = true;
     if (!oursOk || oursShort > 0) {
@@ -176,7 +174,7 @@ bool compare(const QByteArray &name, const char *ratioName, const Bench::Nginx &
         ok = false;
     }
     if (ok)
-        Bench::print(ratioName, oursMs / curlMs, "x");
+        Bench::printRatio(ratioName, pair);
     return ok;
 }
 

@@ -77,7 +77,7 @@ QByteArray gameLog()
 // The time to open the box's entry `index` until the view has laid it out.
 double openEntry(QComboBox *box, LogView *view, int index, int &lines)
 {
-    const double ms = Bench::bestOf(3, [&] {
+    const double ms = Bench::bestOf(1, [&] {
         box->setCurrentIndex(0);
         box->setCurrentIndex(index);
         QCoreApplication::processEvents();
@@ -89,7 +89,7 @@ double openEntry(QComboBox *box, LogView *view, int index, int &lines)
 // `wc -l` over the file, or `zcat file | wc -l` for a packed one.
 double countWithTools(const QString &file, bool packed)
 {
-    return Bench::bestOf(3, [&] {
+    return Bench::bestOf(1, [&] {
         QProcess zcat;
         QProcess wc;
         if (packed) {
@@ -137,10 +137,19 @@ int main(int argc, char **argv)
         auto *view = container.findChild<LogView *>(QStringLiteral("text"));
         int plainLines = 0;
         int packedLines = 0;
-        const double plainMs = openEntry(box, view, box->findText(QStringLiteral("logs/big.log")), plainLines);
-        const double packedMs = openEntry(box, view, box->findText(QStringLiteral("logs/big.log.gz")), packedLines);
-        const double wcMs = countWithTools(plainFile, false);
-        const double zcatMs = countWithTools(packedFile, true);
+        // Each page opening and its tool in turns, three rounds.
+        Bench::Pair plain;
+        Bench::Pair gzip;
+        for (int round = 0; round < 3; ++round) {
+            Bench::addRound(plain, openEntry(box, view, box->findText(QStringLiteral("logs/big.log")), plainLines),
+                            countWithTools(plainFile, false));
+            Bench::addRound(gzip, openEntry(box, view, box->findText(QStringLiteral("logs/big.log.gz")), packedLines),
+                            countWithTools(packedFile, true));
+        }
+        const double plainMs = plain.oursMs;
+        const double packedMs = gzip.oursMs;
+        const double wcMs = plain.toolMs;
+        const double zcatMs = gzip.toolMs;
         const int expected = int(log.count('\n'));
         if (plainLines != expected || packedLines != expected)
             std::fprintf(stderr, "bench_otherlogs: %d and %d lines shown of %d\n", plainLines, packedLines, expected);
@@ -149,8 +158,8 @@ int main(int argc, char **argv)
         Bench::print("otherlogs_lines", expected, "lines");
         Bench::print("wc_plain_12mib", wcMs, "ms");
         Bench::print("zcat_wc_12mib", zcatMs, "ms");
-        Bench::print("otherlogs_plain_ratio_wc", plainMs / wcMs, "x");
-        Bench::print("otherlogs_gzip_ratio_zcat", packedMs / zcatMs, "x");
+        Bench::printRatio("otherlogs_plain_ratio_wc", plain);
+        Bench::printRatio("otherlogs_gzip_ratio_zcat", gzip);
     }
     QDir::setCurrent(previous);
     return 0;

@@ -35,34 +35,26 @@ QString gameVersion(QRandomGenerator &random)
     return QStringLiteral("1.%1.%2").arg(random.bounded(4, 21)).arg(random.bounded(11));
 }
 
-// The time of one keystroke: the proxy shows "p" and the term becomes "pa"; the best of 5.
-template <typename Proxy>
-double keystroke(Proxy &proxy)
+// One keystroke (the proxy shows "p" and the term becomes "pa") against the same filter and
+// stable sort over a vector, in turns; the term before the keystroke is set untimed.
+template <typename Proxy, typename Pack, typename Less>
+Bench::Pair keystroke(Proxy &proxy, const std::vector<Pack> &packs, Less less)
 {
-    double best = -1;
-    for (int run = 0; run < 5; ++run) {
-        proxy.setSearchTerm(QStringLiteral("p"));
-        // The proxy builds its rows when they are first asked for, as the view does at once.
-        const double ms = Bench::bestOf(1, [&] {
-            proxy.setSearchTerm(QStringLiteral("pa"));
-            (void)proxy.index(0, 0).data();
-        });
-        if (best < 0 || ms < best)
-            best = ms;
-    }
-    return best;
-}
-
-template <typename Pack, typename Less>
-double reference(const std::vector<Pack> &packs, Less less)
-{
-    return Bench::bestOf(5, [&] {
-        std::vector<Pack> shown;
-        std::copy_if(packs.cbegin(), packs.cend(), std::back_inserter(shown),
-                     [](const Pack &pack) { return pack.name.contains(QStringLiteral("pa"), Qt::CaseInsensitive); });
-        // The proxies' rules are written for the view's descending order.
-        std::stable_sort(shown.begin(), shown.end(), [&](const Pack &a, const Pack &b) { return less(b, a); });
-    });
+    return Bench::inTurns(
+        5,
+        {[&] {
+             // The proxy builds its rows when they are first asked for, as the view does at once.
+             proxy.setSearchTerm(QStringLiteral("pa"));
+             (void)proxy.index(0, 0).data();
+         },
+         [&] { proxy.setSearchTerm(QStringLiteral("p")); }},
+        {[&] {
+            std::vector<Pack> shown;
+            std::copy_if(packs.cbegin(), packs.cend(), std::back_inserter(shown),
+                         [](const Pack &pack) { return pack.name.contains(QStringLiteral("pa"), Qt::CaseInsensitive); });
+            // The proxies' rules are written for the view's descending order.
+            std::stable_sort(shown.begin(), shown.end(), [&](const Pack &a, const Pack &b) { return less(b, a); });
+        }});
 }
 
 }  // namespace
@@ -93,8 +85,7 @@ int main(int argc, char *argv[])
     ftbProxy.setSourceModel(&ftbSource);
     ftbProxy.setSorting(Ftb::Name);
     ftbProxy.sort(0, Qt::DescendingOrder);
-    const double ftbMs = keystroke(ftbProxy);
-    const double ftbReference = reference(ftbPacks, [](const FTB::Modpack &l, const FTB::Modpack &r) {
+    const Bench::Pair ftb = keystroke(ftbProxy, ftbPacks, [](const FTB::Modpack &l, const FTB::Modpack &r) {
         return StringUtils::naturalCompare(l.name, r.name, Qt::CaseSensitive) > 0;
     });
 
@@ -114,16 +105,11 @@ int main(int argc, char *argv[])
     LegacyFTB::FilterModel legacyProxy;
     legacyProxy.setSourceModel(&legacySource);
     legacyProxy.sort(0, Qt::DescendingOrder);
-    const double legacyMs = keystroke(legacyProxy);
-    const double legacyReference = reference(legacyPacks, [](const LegacyFTB::Modpack &l, const LegacyFTB::Modpack &r) {
+    const Bench::Pair legacy = keystroke(legacyProxy, legacyPacks, [](const LegacyFTB::Modpack &l, const LegacyFTB::Modpack &r) {
         return Version(l.mcVersion) < Version(r.mcVersion);
     });
 
-    Bench::print("ftb_proxy_keystroke", ftbMs, "ms");
-    Bench::print("ftb_proxy_stable_sort", ftbReference, "ms");
-    Bench::print("ftb_proxy_ratio_stable_sort", ftbMs / ftbReference, "x");
-    Bench::print("legacyftb_proxy_keystroke", legacyMs, "ms");
-    Bench::print("legacyftb_proxy_stable_sort", legacyReference, "ms");
-    Bench::print("legacyftb_proxy_ratio_stable_sort", legacyMs / legacyReference, "x");
+    Bench::printPair("ftb_proxy_keystroke", "ftb_proxy_stable_sort", "ftb_proxy_ratio_stable_sort", ftb);
+    Bench::printPair("legacyftb_proxy_keystroke", "legacyftb_proxy_stable_sort", "legacyftb_proxy_ratio_stable_sort", legacy);
     return 0;
 }

@@ -96,25 +96,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bool ok = true;
     int rows = 0;
-    double ours = -1;
-    double plain = -1;
-    for (int run = 0; run < 2; ++run) {
+    Bench::Pair pair;
+    for (int run = 0; run < 3; ++run) {
         int rowsNow = 0;
         const double mine = timeOurs(rowsNow, ok);
         const double theirs = timePlain(ok);
-        if (ours < 0 || mine < ours)
-            ours = mine;
-        if (plain < 0 || theirs < plain)
-            plain = theirs;
+        Bench::addRound(pair, mine, theirs, ok);
         rows = rowsNow;
     }
     if (!ok) {
         std::fprintf(stderr, "bench_progressdialog: a run failed\n");
         return 1;
     }
-    Bench::print("progressdialog_2000_steps", ours, "ms");
+    Bench::print("progressdialog_2000_steps", pair.oursMs, "ms");
     Bench::print("progressdialog_rows_alive", rows, "rows");
-    Bench::print("qprogressdialog_2000_steps", plain, "ms");
-    Bench::print("progressdialog_ratio_qprogressdialog", ours / plain, "x");
+    Bench::print("qprogressdialog_2000_steps", pair.toolMs, "ms");
+    Bench::printRatio("progressdialog_ratio_qprogressdialog", pair);
     return 0;
 }

@@ -236,23 +236,17 @@ int main(int argc, char **argv)
     QListView referenceView;
     showList(oursView, &model, delegate);
     showList(referenceView, &plain, delegate);
-    Figures ours;
-    Figures reference;
+    Bench::Pair full;
+    Bench::Pair step;
     constexpr int rounds = 7;
     for (int round = 0; round < rounds; ++round) {
-        const auto keepBest = [round](Figures &kept, const Figures &now) {
-            kept.fullMs = round == 0 ? now.fullMs : qMin(kept.fullMs, now.fullMs);
-            kept.stepMs = round == 0 ? now.stepMs : qMin(kept.stepMs, now.stepMs);
-        };
-        keepBest(ours, measure(oursView));
-        keepBest(reference, measure(referenceView));
+        const Figures ours = measure(oursView);
+        const Figures reference = measure(referenceView);
+        Bench::addRound(full, ours.fullMs, reference.fullMs);
+        Bench::addRound(step, ours.stepMs, reference.stepMs);
     }
-    Bench::print("resultlist_full_paint_model", ours.fullMs, "ms");
-    Bench::print("resultlist_full_paint_standard", reference.fullMs, "ms");
-    Bench::print("resultlist_full_paint_ratio", ours.fullMs / reference.fullMs, "x");
-    Bench::print("resultlist_scroll_step_model", ours.stepMs, "ms");
-    Bench::print("resultlist_scroll_step_standard", reference.stepMs, "ms");
-    Bench::print("resultlist_scroll_step_ratio", ours.stepMs / reference.stepMs, "x");
+    Bench::printPair("resultlist_full_paint_model", "resultlist_full_paint_standard", "resultlist_full_paint_ratio", full);
+    Bench::printPair("resultlist_scroll_step_model", "resultlist_scroll_step_standard", "resultlist_scroll_step_ratio", step);
     InterfaceServices::setInstance(nullptr);
     return 0;
 }

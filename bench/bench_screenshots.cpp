@@ -84,21 +84,26 @@ Figures runPage(const QString &folder)
     container.show();
     auto *view = page->findChild<QListView *>(QStringLiteral("listView"));
 
-    QElapsedTimer clock;
-    clock.start();
-    // The folder model lists the files on a thread of its own.
-    while (!view->model() || view->model()->rowCount(view->rootIndex()) < shots) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (clock.elapsed() > 120000)
-            return figures;
-    }
+    // Heard from before the event loop first turns: the view paints the first rows while the
+    // folder is still being listed, and their thumbnails may end before the listing does.
     QAbstractItemModel *model = view->model();
-    // By path: the folder model sorts its rows again as it learns the files' details.
+    if (!model)
+        return figures;
+    // By path: the rows move as the folder model learns the files' details.
     QSet<QString> done;
     QObject::connect(model, &QAbstractItemModel::dataChanged, model, [&done](const QModelIndex &first, const QModelIndex &, const QList<int> &roles) {
         if (roles.contains(Qt::DecorationRole))
             done.insert(first.data(Qt::UserRole + 1).toString());
     });
+
+    QElapsedTimer clock;
+    clock.start();
+    // The folder model lists the files on a thread of its own.
+    while (model->rowCount(view->rootIndex()) < shots) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (clock.elapsed() > 120000)
+            return figures;
+    }
     for (int row = 0; row < shots; ++row)
         (void)model->index(row, 0, view->rootIndex()).data(Qt::DecorationRole);
 
@@ -164,6 +169,9 @@ int main(int argc, char **argv)
         return 0;
     }
     std::printf("screenshots_imagemagick_thumbnails: %.0f ms\n", toolMs);
-    std::printf("screenshots_ratio_imagemagick: %.2f x\n", page.allMs / toolMs);
+    // One round each: the tool's side alone takes minutes.
+    Bench::Pair pair;
+    Bench::addRound(pair, page.allMs, toolMs);
+    Bench::printRatio("screenshots_ratio_imagemagick", pair);
     return 0;
 }

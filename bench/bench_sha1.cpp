@@ -31,34 +31,39 @@ void line(const Case &c, const char *what, double value, const char *unit)
 
 void measure(const Case &c, const QString &path, const QByteArray &expected)
 {
+    // Ours, openssl and the coreutil in turns, so that both ratios share our rounds.
     bool sameDigest = true;
-    const double ours = Bench::bestOf(Runs, [&] {
-        sameDigest = Digest::hashFile(path, c.algorithm) == expected && sameDigest;
-    });
+    bool opensslOk = true;
+    bool coreutilOk = true;
+    Bench::Pair againstOpenssl;
+    Bench::Pair againstCoreutil;
+    for (int round = 0; round < Runs; ++round) {
+        const double o = Bench::bestOf(1, [&] { sameDigest = Digest::hashFile(path, c.algorithm) == expected && sameDigest; });
+        const double s = Bench::bestOf(1, [&] {
+            opensslOk = Bench::runTool("openssl", {"dgst", QStringLiteral("-") + QLatin1String(c.name), path}) && opensslOk;
+        });
+        const double u = Bench::bestOf(1, [&] { coreutilOk = Bench::runTool(QLatin1String(c.coreutil), {path}) && coreutilOk; });
+        Bench::addRound(againstOpenssl, o, s, opensslOk);
+        Bench::addRound(againstCoreutil, o, u, coreutilOk);
+    }
     if (!sameDigest) {
         std::printf("%s: the digest differs from QCryptographicHash's\n", c.name);
         return;
     }
+    const double ours = againstOpenssl.oursMs;
     line(c, "_256MiB_ours", ours, "ms");
     line(c, "_256MiB_throughput", PayloadSize / 1048576.0 / (ours / 1000.0), "MiB/s");
 
-    bool opensslOk = true;
-    const double openssl = Bench::bestOf(Runs, [&] {
-        opensslOk = Bench::runTool("openssl", {"dgst", QStringLiteral("-") + QLatin1String(c.name), path}) && opensslOk;
-    });
     if (opensslOk) {
-        line(c, "_256MiB_openssl", openssl, "ms");
-        line(c, "_ratio_openssl", ours / openssl, "x");
+        line(c, "_256MiB_openssl", againstOpenssl.toolMs, "ms");
+        Bench::printRatio((std::string(c.name) + "_ratio_openssl").c_str(), againstOpenssl);
     } else {
         std::printf("%s: openssl not available\n", c.name);
     }
 
-    bool coreutilOk = true;
-    const double coreutil =
-        Bench::bestOf(Runs, [&] { coreutilOk = Bench::runTool(QLatin1String(c.coreutil), {path}) && coreutilOk; });
     if (coreutilOk) {
-        line(c, (std::string("_256MiB_") + c.coreutil).c_str(), coreutil, "ms");
-        line(c, (std::string("_ratio_ours_to_") + c.coreutil).c_str(), ours / coreutil, "x");
+        line(c, (std::string("_256MiB_") + c.coreutil).c_str(), againstCoreutil.toolMs, "ms");
+        Bench::printRatio((std::string(c.name) + "_ratio_ours_to_" + c.coreutil).c_str(), againstCoreutil);
     } else {
         std::printf("%s: not available\n", c.coreutil);
     }

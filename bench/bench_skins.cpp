@@ -38,16 +38,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "expected 300 skins, got %d\n", list.rowCount());
         return 1;
     }
-    const double update = Bench::bestOf(7, [&] { list.update(); });
-    const double plain = Bench::bestOf(7, [&] {
+    const Bench::Pair pair = Bench::inTurns(7, {[&] { list.update(); }}, {[&] {
         for (const QString &path : files) {
-            const QImage image(path);
-            if (image.isNull())
-                std::abort();
+            if (QImage(path).isNull())
+                return false;
         }
-    });
-    Bench::print("skinlist_update_300", update, "ms");
-    Bench::print("skinlist_qimage_300", plain, "ms");
-    Bench::print("skinlist_ratio_qimage", update / plain, "x");
+        return true;
+    }});
+    Bench::print("skinlist_update_300", pair.oursMs, "ms");
+    Bench::print("skinlist_qimage_300", pair.toolMs, "ms");
+    Bench::printRatio("skinlist_ratio_qimage", pair);
     return 0;
 }

@@ -74,43 +74,42 @@ int main(int argc, char *argv[])
     // The permission fix alone, to see how much of ours it takes.
     double fixMs = -1;
     bool oursOk = true;
-    const double ours = Bench::bestOfInFolder(
-        5,
-        [&](const QString &target) {
-            if (!TechnicInstall::extractLayers(paths, target))
-                return false;
-            Quiet task;
-            QElapsedTimer timer;
-            timer.start();
-            TechnicInstall::fixPermissions(target, task);
-            const double ms = timer.nsecsElapsed() / 1e6;
-            fixMs = fixMs < 0 ? ms : std::min(fixMs, ms);
-            return task.warnings().isEmpty() && QFileInfo(target + "/mods/pack0/d0/file0.jar").isWritable();
-        },
-        dir.filePath("ours"), oursOk);
     bool toolOk = true;
-    const double tool = Bench::bestOfInFolder(
+    const Bench::Pair pair = Bench::inTurns(
         5,
-        [&](const QString &target) {
+        Bench::inFreshFolder(dir.filePath("ours"),
+                             [&](const QString &target) {
+                                 if (!TechnicInstall::extractLayers(paths, target))
+                                     return oursOk = false;
+                                 Quiet task;
+                                 QElapsedTimer timer;
+                                 timer.start();
+                                 TechnicInstall::fixPermissions(target, task);
+                                 const double ms = timer.nsecsElapsed() / 1e6;
+                                 fixMs = fixMs < 0 ? ms : std::min(fixMs, ms);
+                                 oursOk = task.warnings().isEmpty() && QFileInfo(target + "/mods/pack0/d0/file0.jar").isWritable() && oursOk;
+                                 return oursOk;
+                             }),
+        Bench::inFreshFolder(dir.filePath("tools"), [&](const QString &target) {
             QDir().mkpath(target);
             for (const QString &zip : std::as_const(paths)) {
                 if (!Bench::runTool("bsdtar", { "-xf", zip, "-C", target }))
-                    return false;
+                    return toolOk = false;
             }
-            return Bench::runTool("chmod", { "-R", "u+rwX", target });
-        },
-        dir.filePath("tools"), toolOk);
+            toolOk = Bench::runTool("chmod", { "-R", "u+rwX", target }) && toolOk;
+            return toolOk;
+        }));
 
     if (!oursOk) {
         std::printf("solder extraction: failed\n");
         return 1;
     }
     Bench::print("solder_20_archives_size", total / 1048576.0, "MiB");
-    Bench::print("solder_20_archives_ours", ours, "ms");
+    Bench::print("solder_20_archives_ours", pair.oursMs, "ms");
     Bench::print("solder_20_archives_ours_permission_fix", fixMs, "ms");
     if (toolOk) {
-        Bench::print("solder_20_archives_bsdtar_chmod", tool, "ms");
-        Bench::print("solder_ratio_bsdtar_chmod", ours / tool, "x");
+        Bench::print("solder_20_archives_bsdtar_chmod", pair.toolMs, "ms");
+        Bench::printRatio("solder_ratio_bsdtar_chmod", pair);
     } else {
         std::printf("bsdtar or chmod: not available\n");
     }

@@ -59,17 +59,14 @@ int main(int argc, char **argv)
     if (!Bench::runTool(lconvert, {QStringLiteral("-i"), tsPath, QStringLiteral("-o"), qmPath}))
         return 2;
 
-    bool parsed = true;
-    const double ours = Bench::bestOf(7, [&] { parsed = parsed && !POTranslator(poPath).isEmpty(); });
-    bool checked = true;
-    const double msgfmt = Bench::bestOf(7, [&] {
-        checked = checked && Bench::runTool(QStringLiteral("msgfmt"), {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), poPath});
-    });
-    if (!parsed || !checked)
+    const Bench::Pair parse = Bench::inTurns(
+        7, {[&] { return !POTranslator(poPath).isEmpty(); }},
+        {[&] { return Bench::runTool(QStringLiteral("msgfmt"), {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), poPath}); }});
+    if (!parse.ok)
         return 3;
-    Bench::print("po_parse_5000_ms", ours, "ms");
-    Bench::print("po_msgfmt_check_5000_ms", msgfmt, "ms");
-    Bench::print("po_parse_ratio_msgfmt", ours / msgfmt, "x");
+    Bench::print("po_parse_5000_ms", parse.oursMs, "ms");
+    Bench::print("po_msgfmt_check_5000_ms", parse.toolMs, "ms");
+    Bench::printRatio("po_parse_ratio_msgfmt", parse);
 
     std::vector<QByteArray> contexts, sources;
     for (int i = 0; i < entries; ++i) {
@@ -87,12 +84,11 @@ int main(int argc, char **argv)
             found += translator.translate(contexts[k].constData(), sources[k].constData()).size();
         }
     };
-    const double poLookups = Bench::bestOf(3, [&] { run(poTranslator); });
-    const double qmLookups = Bench::bestOf(3, [&] { run(qmTranslator); });
+    const Bench::Pair lookup = Bench::inTurns(7, {[&] { run(poTranslator); }}, {[&] { run(qmTranslator); }});
     if (found == 0)
         return 5;
-    Bench::print("po_lookup_1e6_ms", poLookups, "ms");
-    Bench::print("qm_lookup_1e6_ms", qmLookups, "ms");
-    Bench::print("po_lookup_ratio_qtranslator", poLookups / qmLookups, "x");
+    Bench::print("po_lookup_1e6_ms", lookup.oursMs, "ms");
+    Bench::print("qm_lookup_1e6_ms", lookup.toolMs, "ms");
+    Bench::printRatio("po_lookup_ratio_qtranslator", lookup);
     return 0;
 }

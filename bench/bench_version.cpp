@@ -58,8 +58,7 @@ int main(int argc, char *argv[])
         parsed.append(Version(s));
 
     std::atomic<qint64> comparisons{0};
-    // More rounds than usual: the first ones mostly measure the system handing out fresh memory.
-    const double sorting = Bench::bestOf(7, [&] {
+    const auto sortOnce = [&] {
         QList<Version> copy = parsed;
         qint64 n = 0;
         std::sort(copy.begin(), copy.end(), [&n](const Version &a, const Version &b) {
@@ -67,13 +66,13 @@ int main(int argc, char *argv[])
             return a < b;
         });
         comparisons = n;
-    });
-    const double parsing = Bench::bestOf(7, [&] {
+    };
+    const auto parseOnce = [&] {
         QList<Version> list;
         list.reserve(count);
         for (const QString &s : strings)
             list.append(Version(s));
-    });
+    };
 
     QTemporaryDir dir;
     const QString input = dir.filePath("versions.txt");
@@ -83,18 +82,28 @@ int main(int argc, char *argv[])
             return 1;
         file.write(strings.join(QLatin1Char('\n')).toUtf8());
     }
+    // Ours (parse and sort) and sort -V in turns. More rounds than usual: the first ones mostly
+    // measure the system handing out fresh memory.
     bool toolOk = true;
-    const double tool = Bench::bestOf(3, [&] {
-        toolOk = Bench::runTool("sort", {"-V", "-o", dir.filePath("sorted.txt"), input}) && toolOk;
-    });
+    double sorting = -1;
+    double parsing = -1;
+    Bench::Pair pair;
+    for (int round = 0; round < 7; ++round) {
+        const double s = Bench::bestOf(1, sortOnce);
+        const double p = Bench::bestOf(1, parseOnce);
+        const double t = Bench::bestOf(1, [&] { toolOk = Bench::runTool("sort", {"-V", "-o", dir.filePath("sorted.txt"), input}) && toolOk; });
+        sorting = sorting < 0 ? s : std::min(sorting, s);
+        parsing = parsing < 0 ? p : std::min(parsing, p);
+        Bench::addRound(pair, s + p, t, toolOk);
+    }
 
     Bench::print("version_sort_100000_ours", sorting, "ms");
     Bench::print("version_comparisons", double(comparisons.load()), "count");
     Bench::print("version_per_comparison", sorting * 1e6 / double(comparisons.load()), "ns");
     Bench::print("version_parse_100000", parsing, "ms");
     if (toolOk) {
-        Bench::print("version_sort_100000_sort_V", tool, "ms");
-        Bench::print("version_ratio_ours_parse_and_sort_to_sort_V", (sorting + parsing) / tool, "x");
+        Bench::print("version_sort_100000_sort_V", pair.toolMs, "ms");
+        Bench::printRatio("version_ratio_ours_parse_and_sort_to_sort_V", pair);
     } else {
         std::printf("sort -V: not available\n");
     }

@@ -20,7 +20,7 @@ QString withoutPngEnding(QString name)
 }  // namespace
 
 FilterModel::FilterModel(QObject *parent)
-    : QIdentityProxyModel(parent), m_thumbnailCache(std::make_shared<ThumbnailCache>()), m_watcher(new QFileSystemWatcher(this))
+    : QSortFilterProxyModel(parent), m_thumbnailCache(std::make_shared<ThumbnailCache>()), m_watcher(new QFileSystemWatcher(this))
 {
     m_thumbnailCache->put(placeholderKey, QIcon::fromTheme(QStringLiteral("screenshot-placeholder")));
     m_thumbnailingPool.setMaxThreadCount(maxThreads);
@@ -52,7 +52,7 @@ QVariant FilterModel::data(const QModelIndex &proxyIndex, int role) const
     QIcon icon;
     if (m_thumbnailCache->tryGet(filePath, icon))
         return icon;
-    if (!m_failed.contains(filePath))
+    if (!m_failed.contains(filePath) && !m_pending.contains(filePath))
         const_cast<FilterModel *>(this)->startThumbnail(filePath);
     return m_thumbnailCache->valueOf(placeholderKey);
 }
@@ -70,12 +70,50 @@ bool FilterModel::setData(const QModelIndex &index, const QVariant &value, int r
     return sourceModel()->setData(mapToSource(index), value.toString() + QStringLiteral(".png"), role);
 }
 
+void FilterModel::setSourceModel(QAbstractItemModel *model)
+{
+    disconnect(m_sourceChanged);
+    m_modified.clear();
+    // Connected before the base class's own handler, so a row that moves is sorted by its new time.
+    if (model) {
+        m_sourceChanged = connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &first, const QModelIndex &last) {
+            auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+            if (!files)
+                return;
+            for (int row = first.row(); row <= last.row(); ++row)
+                m_modified.remove(files->fileInfo(files->index(row, 0, first.parent())).filePath());
+        });
+    }
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+bool FilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+    if (!files)
+        return QSortFilterProxyModel::lessThan(left, right);
+    const auto modified = [&](const QFileInfo &info) {
+        auto found = m_modified.constFind(info.filePath());
+        if (found == m_modified.constEnd())
+            found = m_modified.insert(info.filePath(), info.lastModified().toMSecsSinceEpoch());
+        return found.value();
+    };
+    const QFileInfo a = files->fileInfo(left);
+    const QFileInfo b = files->fileInfo(right);
+    const qint64 timeA = modified(a);
+    const qint64 timeB = modified(b);
+    if (timeA != timeB)
+        return timeA < timeB;
+    return a.fileName() < b.fileName();
+}
+
 void FilterModel::startThumbnail(const QString &path)
 {
     auto *job = new ThumbnailRunnable(path, m_thumbnailCache);
     connect(job->result(), &ThumbnailingResult::resultsReady, this, &FilterModel::thumbnailReady);
     connect(job->result(), &ThumbnailingResult::resultsFailed, this, &FilterModel::thumbnailFailed);
     ++m_startedJobs;
+    m_pending.insert(path);
     m_thumbnailingPool.start(job);
 }
 
@@ -93,11 +131,13 @@ void FilterModel::announceDecoration(const QString &path)
 
 void FilterModel::thumbnailReady(const QString &path)
 {
+    m_pending.remove(path);
     announceDecoration(path);
 }
 
 void FilterModel::thumbnailFailed(const QString &path)
 {
+    m_pending.remove(path);
     // A picture stored meanwhile (by a job the file's change started) stays what the row shows.
     if (!m_thumbnailCache->needsRefresh(path))
         return;
@@ -109,6 +149,7 @@ void FilterModel::thumbnailFailed(const QString &path)
 void FilterModel::fileChanged(const QString &path)
 {
     m_thumbnailCache->markStale(path);
+    m_modified.remove(path);
     m_watcher->removePath(path);
     if (QFileInfo::exists(path)) {
         m_watcher->addPath(path);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QIdentityProxyModel>
+#include <QHash>
 #include <QSet>
+#include <QSortFilterProxyModel>
 #include <QString>
 #include <QThreadPool>
 
@@ -14,8 +15,11 @@ class QFileSystemWatcher;
 // The screenshots folder as the page shows it: names without their ".png" ending (added back
 // when a name is edited) and square thumbnails as decorations, rendered on a small pool of
 // its own and kept for the model's lifetime, renewed when a file changes on disk. The source
-// is a file-system model.
-class FilterModel final : public QIdentityProxyModel {
+// is a file-system model. Sorted by the files' modification times (newest first when sorted in
+// descending order), kept per file: the folder model's own date sort turns both files' times into
+// local time at every comparison, and the C library reads the zone file again at each turn, which
+// held the interface for over half a second at 2,000 files.
+class FilterModel final : public QSortFilterProxyModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FilterModel)
 
@@ -30,9 +34,14 @@ public:
 
     QVariant data(const QModelIndex &proxyIndex, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    void setSourceModel(QAbstractItemModel *model) override;
 
     // The number of thumbnail jobs started so far.
     int startedJobs() const { return m_startedJobs; }
+
+protected:
+    // By modification time, then by name; rows of any other source model keep the base order.
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private slots:
     void thumbnailReady(const QString &path);
@@ -46,8 +55,16 @@ private:
     std::shared_ptr<ThumbnailCache> m_thumbnailCache;
     QThreadPool m_thumbnailingPool;
     QSet<QString> m_failed;
+    // Paths whose job has not reported yet: a view repaints its rows while their jobs run, and a
+    // job per repaint would queue the folder's pictures many times over, each copy reporting
+    // again and laying its row out again when it ends.
+    QSet<QString> m_pending;
     // Const data() registers watches: the view asks for decorations freely.
     mutable QSet<QString> m_watched;
+    // Milliseconds since the epoch by path, filled as the sort asks and dropped when the folder
+    // model reports the file changed.
+    mutable QHash<QString, qint64> m_modified;
+    QMetaObject::Connection m_sourceChanged;
     QFileSystemWatcher *m_watcher;
     int m_startedJobs = 0;
 };

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -43,8 +44,8 @@ struct ScreenshotFolder {
         folder.setNameFilters({QStringLiteral("*.png")});
         folder.setNameFilterDisables(false);
         folder.setReadOnly(false);
-        folder.sort(3, Qt::DescendingOrder);
         proxy.setSourceModel(&folder);
+        proxy.sort(0, Qt::DescendingOrder);
         root = proxy.mapFromSource(folder.setRootPath(path));
     }
     // The proxy's row of the file with this name, once the folder model has listed it.
@@ -65,7 +66,8 @@ struct ScreenshotFolder {
 
     ScreenshotsFSModel folder;
     FilterModel proxy;
-    QModelIndex root;
+    // Persistent: the proxy's own indexes do not outlive a new order of the folder model.
+    QPersistentModelIndex root;
 };
 
 }  // namespace
@@ -137,6 +139,37 @@ private slots:
         QVERIFY2(!cache.needsRefresh("a"), "storing did not clear the stale mark");
     }
 
+    // Newest first, equal times by name (the last name first, as the order is turned round).
+    void newestFirst_data()
+    {
+        QTest::addColumn<QList<int>>("ages");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("by time") << QList<int>{300, 100, 200} << QStringList{"b.png", "c.png", "a.png"};
+        QTest::newRow("equal times by name") << QList<int>{100, 100, 100} << QStringList{"c.png", "b.png", "a.png"};
+        QTest::newRow("names against times") << QList<int>{100, 200, 300} << QStringList{"a.png", "b.png", "c.png"};
+    }
+    void newestFirst()
+    {
+        QFETCH(QList<int>, ages);
+        QFETCH(QStringList, order);
+        // Whole seconds: what every file system keeps.
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+        const QStringList names{"a.png", "b.png", "c.png"};
+        for (int i = 0; i < names.size(); ++i) {
+            QFile file(writePng(names.at(i), solid(20, 10)));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(now.addSecs(-ages.at(i)), QFileDevice::FileModificationTime));
+        }
+        ScreenshotFolder folder(m_dir->path());
+        const auto shown = [&folder] {
+            QStringList shown;
+            for (int row = 0; row < folder.proxy.rowCount(folder.root); ++row)
+                shown << folder.proxy.index(row, 0, folder.root).data(QFileSystemModel::FileNameRole).toString();
+            return shown;
+        };
+        QTRY_COMPARE(shown(), order);
+    }
+
     // Only the lower-case ending goes; the file keeps its name on disk.
     void shownNames_data()
     {
@@ -182,11 +215,15 @@ private slots:
         ScreenshotFolder folder(m_dir->path());
         QTRY_VERIFY(folder.row(fileName).isValid());
         QSignalSpy changes(&folder.proxy, &QAbstractItemModel::dataChanged);
-        const QModelIndex index = folder.row(fileName);
+        const QPersistentModelIndex index = folder.row(fileName);
         QVERIFY2(folder.decoration(index).isNull(), "no placeholder before the job ended");
+        // Repaints while the job runs wait for it: its report is queued, so it is still running.
+        (void)folder.decoration(index);
+        (void)folder.decoration(index);
+        QCOMPARE(folder.proxy.startedJobs(), 1);
         QVERIFY(changes.wait(10000));
-        QCOMPARE(changes.first().at(0).toModelIndex(), index);
-        QCOMPARE(changes.first().at(1).toModelIndex(), index);
+        QCOMPARE(changes.first().at(0).toModelIndex(), QModelIndex(index));
+        QCOMPARE(changes.first().at(1).toModelIndex(), QModelIndex(index));
         QCOMPARE(changes.first().at(2).value<QList<int>>(), QList<int>{Qt::DecorationRole});
         const QImage thumbnail = folder.decoration(folder.row(fileName));
         QCOMPARE(thumbnail.size(), QSize(256, 256));

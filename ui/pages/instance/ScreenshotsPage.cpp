@@ -85,8 +85,9 @@ ScreenshotsPage::ScreenshotsPage(QString path, QWidget *parent)
     m_model->setReadOnly(false);
     m_model->setNameFilters({QStringLiteral("*.png")});
     m_model->setNameFilterDisables(false);
-    // Column 3 is the modification date: the newest screenshot comes first.
-    m_model->sort(3, Qt::DescendingOrder);
+    // The newest screenshot comes first; the filter model sorts by date, see there why not the
+    // folder model.
+    m_filterModel->sort(0, Qt::DescendingOrder);
     m_valid = FS::ensureFolderPathExists(m_folder);
 
     m_ui = std::make_unique<Form>();
