@@ -86,15 +86,17 @@ void ModListView::fitColumnsToContents()
     m_lastFit.start();
     QHeaderView *head = header();
     m_fitting = true;
-    // The first fit takes each column to what it shows, so that a narrow column (a check box, an
-    // empty picture) leaves its default width to the name. Later fits only widen: a column the
+    // The first fit takes each column still at the header's default width to what it shows, so
+    // that a narrow column (a check box, an empty picture) leaves that width to the name; a width
+    // the header state brought back stays. Later fits only widen: a column the
     // rows have outgrown would cut its texts ("18 Dec 2026 ..."), and one that narrowed with
     // every search would make the list jump.
     for (int section = 0; section < head->count(); ++section) {
         if (head->sectionResizeMode(section) != QHeaderView::Interactive || m_playerSized.contains(section))
             continue;
         const int needed = qMax(sizeHintForColumn(section), head->sectionSizeHint(section));
-        if (head->sectionSize(section) < needed || !m_fitted)
+        const bool unsized = !m_fitted && head->sectionSize(section) == head->defaultSectionSize();
+        if (head->sectionSize(section) < needed || unsized)
             head->resizeSection(section, needed);
     }
     m_fitted = true;
