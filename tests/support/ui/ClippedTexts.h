@@ -9,7 +9,11 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTextLayout>
+#include <QtMath>
 #include <QWidget>
+
+#include <algorithm>
 
 // The texts of a window a player cannot read whole where they stand: one-line labels narrower
 // than their text, check boxes and buttons narrower than their text and indicator, and tabs a
@@ -26,6 +30,35 @@ inline QString shown(QString text)
     return text;
 }
 
+// The width of a label's text as the label draws it: the underlined mnemonic letter is a run
+// of its own, which loses the kerning beside it ("Ty"), so it can be wider than the plain text.
+inline int drawnWidth(const QLabel *label)
+{
+    const QString text = label->text();
+    QString plain;
+    int mnemonic = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+            if (text.at(i) != QLatin1Char('&') && mnemonic < 0)
+                mnemonic = int(plain.size());
+        }
+        plain += text.at(i);
+    }
+    QTextLayout layout(plain, label->font());
+    if (mnemonic >= 0 && label->buddy()) {
+        QTextLayout::FormatRange underlined;
+        underlined.start = mnemonic;
+        underlined.length = 1;
+        underlined.format.setFontUnderline(true);
+        layout.setFormats({underlined});
+    }
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return qCeil(line.naturalTextWidth());
+}
+
 inline QStringList in(QWidget *root)
 {
     QStringList clipped;
@@ -36,7 +69,8 @@ inline QStringList in(QWidget *root)
         if (!label->isVisibleTo(root) || label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText
             || Qt::mightBeRichText(label->text()) || label->text().contains(QLatin1Char('\n')))
             continue;
-        const int needed = label->fontMetrics().horizontalAdvance(shown(label->text())) + 2 * label->margin();
+        // The label draws its text clipped to its contents.
+        const int needed = std::max(label->fontMetrics().horizontalAdvance(shown(label->text())), drawnWidth(label)) + 2 * label->margin();
         if (label->contentsRect().width() < needed)
             report("label", label, label->text());
     }
