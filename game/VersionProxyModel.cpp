@@ -232,6 +232,9 @@ QVariant VersionProxyModel::data(const QModelIndex &index, int role) const
             if (showsLatest && sourceValue(index, BaseVersionList::LatestRole).toBool())
                 return tr("Latest");
         }
+        // A path too long for its column is elided; the tool tip holds it whole.
+        if (column == PathColumn)
+            return sourceValue(index, BaseVersionList::PathRole);
         return sourceValue(index, BaseVersionList::VersionIdRole);
     }
     default:

@@ -42,6 +42,7 @@
 #include "support/ui/GroupBoxClicks.h"
 #include "support/ui/InstanceSettingsInput.h"
 #include "support/ui/PageIcons.h"
+#include "support/ui/ClippedTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/dialogs/ChooseOfflineNameDialog.h"
 #include "support/ui/WhenModal.h"
@@ -171,12 +172,18 @@ private slots:
         QString shown;
         QList<bool> hiddenBoxes;
         QStringList withoutIcon;
+        QStringList clipped;
         whenModal<PageDialog>(this, [&](PageDialog *dialog) {
             ids = pageIds(dialog);
             listed = dialog->findChild<QListView *>()->model()->rowCount();
             withoutIcon = pagesWithoutIcon(dialog);
             shown = dialog->container()->selectedPage()->id();
             QVERIFY(UiShots::save(dialog, QStringLiteral("settings"), QStringLiteral("GlobalSettingsDialog")));
+            // At the size it opens at, every page's name and every text of the shown page
+            // reads whole in the program's Russian, the longest of its languages.
+            clipped << ClippedTexts::in(dialog);
+            dialog->container()->selectPage(QStringLiteral("minecraft-settings"));
+            clipped << ClippedTexts::in(dialog);
             // As shipped on this system: the updater checks nothing and the launch reads no
             // performance switch, so neither box shows.
             dialog->container()->selectPage(QStringLiteral("launcher-settings"));
@@ -192,6 +199,7 @@ private slots:
                                    "accounts", "apis", "external-tools", "proxy-settings"}));
         QCOMPARE(listed, ids.size());
         QCOMPARE(withoutIcon, QStringList());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
         QCOMPARE(shown, QStringLiteral("accounts"));
         QCOMPARE(hiddenBoxes, (QList<bool>{true, true}));
     }

@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 NetworkJobFailedDialog::NetworkJobFailedDialog(const QString &jobName, int attempts, int requests, int failed, QWidget *parent)
     : QDialog(parent)
@@ -42,8 +46,14 @@ NetworkJobFailedDialog::NetworkJobFailedDialog(const QString &jobName, int attem
     m_detailsTable->setIndentation(0);
     m_detailsTable->setRootIsDecorated(false);
     m_detailsTable->header()->setStretchLastSection(false);
-    m_detailsTable->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_detailsTable->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // An error is a sentence that can be longer than the window: it wraps in the room the
+    // address leaves, instead of widening its column behind a scroll bar. Addresses too long
+    // for their share lose their middle, and both are whole in the tool tips.
+    m_detailsTable->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    m_detailsTable->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_detailsTable->setWordWrap(true);
+    m_detailsTable->setTextElideMode(Qt::ElideMiddle);
+    m_detailsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_detailsTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     m_userActionLabel = new QLabel(tr("What would you like to do?"), this);
@@ -65,6 +75,10 @@ NetworkJobFailedDialog::NetworkJobFailedDialog(const QString &jobName, int attem
 
     auto *copyShortcut = new QShortcut(QKeySequence::Copy, m_detailsTable);
     copyShortcut->setContext(Qt::WindowShortcut);
+    connect(m_detailsTable->header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == 1)
+            fitErrorRows();
+    });
     connect(copyShortcut, &QShortcut::activated, this, &NetworkJobFailedDialog::copyUrl);
     connect(copyButton, &QPushButton::clicked, this, &NetworkJobFailedDialog::copyUrl);
     connect(m_dialogButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -89,11 +103,39 @@ void NetworkJobFailedDialog::addFailedRequest(const QUrl &url, const QString &er
     // A long error leaves little room for the address: both are readable in full on hover.
     item->setToolTip(0, url.toString());
     item->setToolTip(1, error);
-    // The address is what the player acts on (Copy URL), so it is shown whole; the error,
-    // which often repeats it, takes what is left.
-    m_detailsTable->resizeColumnToContents(0);
+    fitAddressColumn();
     if (noneSelected)
         m_detailsTable->setCurrentItem(item);
+}
+
+void NetworkJobFailedDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitAddressColumn();
+}
+
+void NetworkJobFailedDialog::fitAddressColumn()
+{
+    // The address is what the player acts on (Copy URL), so it gets the room it needs up to half
+    // the list; the error, which often repeats it, takes what is left.
+    const QAbstractItemView *view = m_detailsTable;
+    const int half = m_detailsTable->contentsRect().width() / 2;
+    m_detailsTable->header()->resizeSection(0, std::min(view->sizeHintForColumn(0), half));
+    fitErrorRows();
+}
+
+void NetworkJobFailedDialog::fitErrorRows()
+{
+    // A tree view measures its rows on one line, so each error says how tall its wrapped
+    // lines stand in the width its column has now.
+    const int margin = m_detailsTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_detailsTable) + 1;
+    const int textWidth = std::max(1, m_detailsTable->header()->sectionSize(1) - 2 * margin);
+    const QFontMetrics metrics = m_detailsTable->fontMetrics();
+    for (int row = 0; row < m_detailsTable->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = m_detailsTable->topLevelItem(row);
+        const QRect lines = metrics.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, item->text(1));
+        item->setSizeHint(1, QSize(lines.width() + 2 * margin, std::max(lines.height(), metrics.height()) + 2 * margin));
+    }
 }
 
 void NetworkJobFailedDialog::copyUrl()

@@ -4,6 +4,7 @@
 
 class QDialogButtonBox;
 class QLabel;
+class QResizeEvent;
 class QTreeWidget;
 class QUrl;
 
@@ -25,7 +26,15 @@ public slots:
     // The addresses of the selected rows, one per line, go to the clipboard.
     void copyUrl();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Gives the address column what its addresses need, up to half the list.
+    void fitAddressColumn();
+    // Gives each row the height its error needs, wrapped in the width of its column.
+    void fitErrorRows();
+
     QLabel *m_failLabel = nullptr;
     QLabel *m_requestCountLabel = nullptr;
     QTreeWidget *m_detailsTable = nullptr;

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -159,6 +162,18 @@ ResourcePage::ResourcePage(ResourceDownloadDialog *parent, BaseInstance &instanc
 
     m_delegate = new ProjectItemDelegate(this);
     m_ui->packView->setItemDelegate(m_delegate);
+    // The list is never narrower than a row needs for its check box, its icon and a title of a
+    // few words in the rows' larger bold font, at any scale and in any language; the splitter
+    // would otherwise share the width out evenly and cut the titles.
+    QFont titleFont = m_ui->packView->font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
+    const int indicator = m_ui->packView->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const int iconCell = m_ui->packView->iconSize().height() + 10;
+    const int scrollBar = m_ui->packView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_ui->packView->setMinimumWidth(5 + indicator + iconCell + QFontMetrics(titleFont).averageCharWidth() * 22 + scrollBar
+                                    + 2 * m_ui->packView->frameWidth());
 
     connect(m_ui->packDescription, &QTextBrowser::anchorClicked, this, &ResourcePage::openUrl);
     connect(m_ui->packView, &QListView::doubleClicked, this, &ResourcePage::onResourceToggle);

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,6 +51,10 @@ PageDialog::PageDialog(BasePageProvider *pageProvider, const QString &defaultId,
     connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &QDialog::reject);
     connect(buttons->button(QDialogButtonBox::Help), &QPushButton::clicked, m_container, &PageContainer::help);
 
+    // Without a stored frame the dialog opens at a size its pages' texts and tabs fit in, in the
+    // font and language it shows, rather than at the smallest its layout allows.
+    const QFontMetrics metrics(font());
+    resize(sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 112, metrics.height() * 38)));
     if (const SettingsObjectPtr settings = geometrySettings())
         restoreGeometry(QByteArray::fromBase64(settings->get(GlobalSettingKeys::PagedGeometry).toUtf8()));
 }

@@ -33,6 +33,7 @@ void ModListView::setModel(QAbstractItemModel *model)
         disconnect(connection);
     m_modelConnections.clear();
     m_playerSized.clear();
+    m_fitted = false;
     // The header takes over the model's sections now, which is no choice of the player's.
     m_fitting = true;
     const auto fitted = qScopeGuard([this] { m_fitting = false; });
@@ -85,13 +86,19 @@ void ModListView::fitColumnsToContents()
     m_lastFit.start();
     QHeaderView *head = header();
     m_fitting = true;
-    // Widened only: a column the rows have outgrown would cut its texts ("18 Dec 2026 ...").
+    // The first fit takes each column still at the header's default width to what it shows, so
+    // that a narrow column (a check box, an empty picture) leaves that width to the name; a width
+    // the header state brought back stays. Later fits only widen: a column the
+    // rows have outgrown would cut its texts ("18 Dec 2026 ..."), and one that narrowed with
+    // every search would make the list jump.
     for (int section = 0; section < head->count(); ++section) {
         if (head->sectionResizeMode(section) != QHeaderView::Interactive || m_playerSized.contains(section))
             continue;
         const int needed = qMax(sizeHintForColumn(section), head->sectionSizeHint(section));
-        if (head->sectionSize(section) < needed)
+        const bool unsized = !m_fitted && head->sectionSize(section) == head->defaultSectionSize();
+        if (head->sectionSize(section) < needed || unsized)
             head->resizeSection(section, needed);
     }
+    m_fitted = true;
     m_fitting = false;
 }

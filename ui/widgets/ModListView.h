@@ -30,5 +30,7 @@ private:
     bool m_fitPending = false;
     // Since the last fit; invalid before the first.
     QElapsedTimer m_lastFit;
+    // Whether the columns were fitted since the model was set.
+    bool m_fitted = false;
     bool m_fitting = false;
 };

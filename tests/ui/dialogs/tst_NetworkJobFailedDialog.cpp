@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -113,7 +115,28 @@ private slots:
         QCOMPARE(table->selectedItems().size(), 1);
         QCOMPARE(table->selectedItems().first()->text(0), QStringLiteral("https://a.example.invalid/one"));
         QCOMPARE(table->topLevelItem(1)->text(1), QStringLiteral("Server replied 500"));
+        // An error longer than the window wraps in the room the address leaves: no column
+        // reaches behind the list's edge, and each error's lines fit its row.
+        dialog.addFailedRequest(QUrl(QStringLiteral("https://resources.example.invalid/assets/objects/ab/abcdef0123456789")),
+                                QStringLiteral("The server resources.example.invalid did not answer within thirty seconds, so the "
+                                               "download was given up"));
+        const auto unreadable = [table] {
+            QStringList rows;
+            if (table->header()->length() > table->viewport()->width())
+                rows << QStringLiteral("columns %1 wide in %2").arg(table->header()->length()).arg(table->viewport()->width());
+            const int textWidth = table->header()->sectionSize(1) - 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            for (int row = 0; row < table->topLevelItemCount(); ++row) {
+                const int cellHeight = table->visualItemRect(table->topLevelItem(row)).height();
+                const QRect needed = table->fontMetrics().boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, table->topLevelItem(row)->text(1));
+                if (needed.width() > textWidth || needed.height() > cellHeight)
+                    rows << QStringLiteral("row %1: %2x%3 in %4x%5").arg(row).arg(needed.width()).arg(needed.height()).arg(textWidth).arg(cellHeight);
+            }
+            return rows;
+        };
+        QTRY_COMPARE(unreadable(), QStringList());
         UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("NetworkJobFailedDialog"));
+        table->topLevelItem(3)->setSelected(false);
+        delete table->takeTopLevelItem(3);
 
         QTest::mouseClick(buttonNamed(&dialog, QStringLiteral("Copy URL")), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("https://a.example.invalid/one"));

@@ -21,6 +21,7 @@
 #include "game/PackProfile.h"
 #include "modplatform/PlatformFakes.h"
 #include "support/TestFiles.h"
+#include "ui/InterfaceServices.h"
 
 // Both platforms faked on 127.0.0.1 with a small catalogue each, the application services the
 // download dialogs ask for, and a 1.20.1 game instance with one mod loader.
@@ -43,6 +44,17 @@ public:
         return index.get();
     }
     std::unique_ptr<Meta::Index> index;
+};
+
+// The launcher's side of the interface, as far as the result lists ask for it: its presence
+// is what makes them show icons, as they do in the program.
+class LauncherInterface final : public InterfaceServices {
+public:
+    LauncherInterface() { InterfaceServices::setInstance(this); }
+    ~LauncherInterface() override { InterfaceServices::setInstance(nullptr); }
+    IconList *icons() const override { return nullptr; }
+    LogModel *logModel() const override { return nullptr; }
+    QIcon logo() const override { return {}; }
 };
 
 // One file a platform publishes: its bytes are served under "/files/<name>".

@@ -111,6 +111,8 @@ class DownloadDialogsTest : public QObject {
 
     QWidget m_parent;
     BuiltInIconTheme m_icons;
+    // Drawn as the launcher shows them, with the placeholder icons.
+    LauncherInterface m_launcher;
 
 private slots:
     void initTestCase()

@@ -94,6 +94,8 @@ class ModDownloadDialogTest : public QObject {
     std::unique_ptr<Fixture> m_fixture;
     QWidget m_parent;
     BuiltInIconTheme m_icons;
+    // Drawn as the launcher shows them, with the placeholder icons.
+    LauncherInterface m_launcher;
 
     // Sodium needs Fabric API; Lithium needs nothing; on CurseForge, Cloth Config.
     void serveCatalogue()

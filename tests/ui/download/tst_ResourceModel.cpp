@@ -23,17 +23,6 @@ using Phase = ResourceDownload::ResourceModel::SearchPhase;
 
 namespace {
 
-// The launcher's side of the interface, as far as the result lists ask for it: its presence
-// is what makes them show icons.
-class Launcher final : public InterfaceServices {
-public:
-    Launcher() { InterfaceServices::setInstance(this); }
-    ~Launcher() override { InterfaceServices::setInstance(nullptr); }
-    IconList *icons() const override { return nullptr; }
-    LogModel *logModel() const override { return nullptr; }
-    QIcon logo() const override { return {}; }
-};
-
 QJsonObject hit(int n, const QString &clientSide = "required", const QString &serverSide = "optional")
 {
     return QJsonObject{{"project_id", QString("p%1").arg(n)}, {"title", QString("Project %1").arg(n)}, {"slug", QString("project-%1").arg(n)},
@@ -255,7 +244,7 @@ private slots:
     // and not to an icon on another host.
     void iconsCarryNoKeyToOtherHosts()
     {
-        Launcher launcher;
+        LauncherInterface launcher;
         QPixmapCache::clear();
         FakeWebService &curseForge = m_fixture->services.curseForge;
         const QString iconUrl = QString("http://localhost:%1/icons/a.png").arg(curseForge.port());

@@ -89,6 +89,7 @@ class ResourcePageTest : public QObject {
     std::unique_ptr<Fixture> m_fixture;
     QWidget m_parent;
     BuiltInIconTheme m_icons;
+    LauncherInterface m_launcher;
 
     // Sodium with three versions (the middle one for Forge only), Lithium whose only version
     // is for Forge, a project whose texts try to pass markup, and on CurseForge Cloth Config.
@@ -234,6 +235,14 @@ private slots:
         auto *box = child<QComboBox>(page, "versionSelectionBox");
         auto *button = child<QPushButton>(page, "resourceSelectionButton");
         QVERIFY(view->model()->index(rowOf(page, "Sodium"), 0).data(Qt::UserRole + 3).toBool());
+        // At the dialog's size the installed title shows whole beside the check box and the
+        // icon, in the rows' larger bold font.
+        QFont titleFont = view->font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
+        const int titleLeft = 5 + view->style()->pixelMetric(QStyle::PM_IndicatorWidth) + view->visualRect(view->model()->index(0, 0)).height();
+        QVERIFY2(titleLeft + QFontMetrics(titleFont).horizontalAdvance("Sodium [installed]") <= view->viewport()->width(),
+                 qPrintable(QString::number(view->viewport()->width())));
 
         clickRow(view, rowOf(page, "Sodium"));
         QCOMPARE(button->text(), QString("Loading versions..."));

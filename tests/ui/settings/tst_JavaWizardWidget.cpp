@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "core/GlobalSettingKeys.h"
 #include "java/JavaUtils.h"
@@ -20,6 +21,7 @@
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/SettingsPagesFixture.h"
 #include "support/ui/UiShots.h"
+#include "game/VersionProxyModel.h"
 #include "ui/settings/JavaWizardWidget.h"
 #include "ui/widgets/VersionSelectWidget.h"
 
@@ -157,6 +159,13 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Java test success"));
         QVERIFY(!boxes.first()->isModal());
+        // A listed path that its column elides is whole in its tool tip.
+        QTreeView *list = find<VersionSelectWidget>(widget.get(), "versionWidget")->view();
+        QVERIFY(list->model()->rowCount() > 0);
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex cell = list->model()->index(row, VersionProxyModel::PathColumn);
+            QCOMPARE(cell.data(Qt::ToolTipRole).toString(), cell.data().toString());
+        }
         UiShots::save(widget.get(), QStringLiteral("settings"), QStringLiteral("JavaWizardWidget-manual"));
     }
 

@@ -109,6 +109,9 @@ private slots:
                 const int needed = view.sizeHintForIndex(model.index(row, column)).width();
                 QVERIFY2(view.header()->sectionSize(column) >= needed, qPrintable(QStringLiteral("%1: %2 < %3").arg(title).arg(view.header()->sectionSize(column)).arg(needed)));
             }
+            // ... and no wider: the check boxes and an empty picture column leave the room to the name.
+            const int fits = qMax(static_cast<QAbstractItemView &>(view).sizeHintForColumn(column), view.header()->sectionSizeHint(column));
+            QVERIFY2(view.header()->sectionSize(column) <= fits, qPrintable(QStringLiteral("%1: %2 > %3").arg(title).arg(view.header()->sectionSize(column)).arg(fits)));
         }
         UiShots::save(&view, QStringLiteral("dialogs"), QStringLiteral("ModListView-mods"));
 

@@ -187,6 +187,11 @@ struct APIPage::Form {
     {
         groupBox_paste->setTitle(APIPage::tr("&Pastebin Service"));
         pasteServiceTypeLabel->setText(APIPage::tr("Paste Service &Type"));
+        // The underlined mnemonic is drawn as a run of its own and loses its kerning ("Ty"), so
+        // the text stands a little wider than the label asks for and its last letter was cut.
+        pasteServiceTypeLabel->setMinimumWidth(0);
+        pasteServiceTypeLabel->setMinimumWidth(pasteServiceTypeLabel->sizeHint().width()
+                                               + pasteServiceTypeLabel->fontMetrics().averageCharWidth() / 2);
         baseURLLabel->setText(APIPage::tr("Base &URL"));
         baseURLEntry->setPlaceholderText(APIPage::tr("Use Default"));
         baseURLNote->setText(APIPage::tr("Note: you probably want to change or clear the Base URL after changing the paste service type."));

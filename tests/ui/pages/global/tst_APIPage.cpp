@@ -8,6 +8,7 @@
 #include "PageInput.h"
 #include "core/GlobalSettingKeys.h"
 #include "net/PasteUpload.h"
+#include "support/ui/ClippedTexts.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/UiShots.h"
 #include "ui/pages/global/APIPage.h"
@@ -50,6 +51,9 @@ private slots:
         QCOMPARE(field(page, "baseURLEntry")->placeholderText(), PasteUpload::PasteTypes[3].defaultBaseUrl);
         QVERIFY(page.findChild<QCheckBox *>(QStringLiteral("FallbackMRBlockedMods"))->isChecked());
         QVERIFY(!page.findChild<QLabel *>(QStringLiteral("baseURLNote"))->isVisible());
+        // Every label reads whole, the last letter of "Paste Service Type" too.
+        const QStringList clipped = ClippedTexts::in(&page);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
         QVERIFY(UiShots::save(&page, QStringLiteral("settings"), QStringLiteral("APIPage")));
     }
 

@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
@@ -120,6 +121,20 @@ private slots:
         QVERIFY(writeDataPack(m_instance->gameRoot() + "/datapacks/shared.zip", "Shared"));
         auto *tree = listOf(shared->innerPage());
         QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(), 1, 20000);
+        // Drawn once the pack is read and the columns have caught up with what it shows.
+        const auto cut = [tree] {
+            QStringList columns;
+            for (int column = 0; column < tree->header()->count(); ++column) {
+                const QModelIndex cell = tree->model()->index(0, column);
+                if (tree->header()->sectionResizeMode(column) == QHeaderView::Interactive && !tree->isColumnHidden(column)
+                    && tree->header()->sectionSize(column) < tree->sizeHintForIndex(cell).width())
+                    columns << cell.data().toString();
+            }
+            return columns;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(tree->model()->headerData(3, Qt::Horizontal).toString() == "Pack Format"
+                                     && tree->model()->index(0, 3).data().toString().startsWith("15"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(cut(), QStringList(), 20000);
         QVERIFY(UiShots::save(&container, "instance-window", "global-data-packs-page"));
 
         // The instance drops the old folder's model on the change before the page hears of it:
