@@ -129,9 +129,13 @@ void ConcurrentTask::startSubTask(Task::Ptr next)
     connect(raw, &Task::progress, this, [this, next](qint64 current, qint64 total) { subTaskProgress(next, current, total); });
 
     runningTasks.insert(raw, next);
-    stepProgressMap.insert(next->getUid(), std::make_shared<TaskStepProgress>(next->getUid()));
+    auto record = std::make_shared<TaskStepProgress>(next->getUid());
+    record->status = next->getStatus();
+    stepProgressMap.insert(next->getUid(), record);
 
     updateState();
+    // Its row comes with the count that names it running, not only once it reports.
+    emit stepProgress(*record);
 
     QMetaObject::invokeMethod(raw, &Task::start, Qt::QueuedConnection);
 }
@@ -210,10 +214,11 @@ void ConcurrentTask::subTaskProgress(Task::Ptr task, qint64 current, qint64 tota
 
 void ConcurrentTask::updateState()
 {
-    const qsizetype queued = waitingQueue.size();
-    const qsizetype running = runningTasks.size();
-    const qsizetype done = doneTasks.size();
-    const qsizetype all = queued + running + done;
+    const Counts now = counts();
+    const qsizetype queued = now.waiting;
+    const qsizetype running = now.running;
+    const qsizetype done = now.done;
+    const qsizetype all = now.total();
     if (all <= 1) {
         if (queued > 0)
             setStatus(tr("Waiting for a task to start..."));

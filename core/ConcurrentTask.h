@@ -45,7 +45,16 @@ protected slots:
 protected:
     void startSubTask(Task::Ptr task);
     virtual void updateState();
-    qsizetype totalSize() const { return waitingQueue.size() + runningTasks.size() + doneTasks.size(); }
+    // The one count of the sub-tasks that every status text, the progress and the step rows
+    // are made from, so that they never tell different numbers.
+    struct Counts {
+        qsizetype waiting = 0;
+        qsizetype running = 0;
+        qsizetype done = 0;
+        qsizetype total() const { return waiting + running + done; }
+    };
+    Counts counts() const { return {waitingQueue.size(), runningTasks.size(), doneTasks.size()}; }
+    qsizetype totalSize() const { return counts().total(); }
 
     QQueue<Task::Ptr> waitingQueue;
     QHash<Task *, Task::Ptr> runningTasks;

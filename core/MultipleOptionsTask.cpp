@@ -23,8 +23,7 @@ void MultipleOptionsTask::executeNextSubTask()
 
 void MultipleOptionsTask::updateState()
 {
-    const qsizetype all = totalSize();
-    const qsizetype done = doneTasks.size();
-    setProgress(done, all);
-    setStatus(tr("Attempting task %1 out of %2").arg(runningTasks.size() + done).arg(all));
+    const Counts now = counts();
+    setProgress(now.done, now.total());
+    setStatus(tr("Attempting task %1 out of %2").arg(now.running + now.done).arg(now.total()));
 }

@@ -13,8 +13,7 @@ void SequentialTask::subTaskFailed(Task::Ptr task, const QString &msg)
 
 void SequentialTask::updateState()
 {
-    const qsizetype all = totalSize();
-    const qsizetype done = doneTasks.size();
-    setProgress(done, all);
-    setStatus(tr("Executing task %1 out of %2").arg(runningTasks.size() + done).arg(all));
+    const Counts now = counts();
+    setProgress(now.done, now.total());
+    setStatus(tr("Executing task %1 out of %2").arg(now.running + now.done).arg(now.total()));
 }

@@ -207,10 +207,10 @@ QList<QString> NetJob::getFailedFiles()
 
 void NetJob::updateState()
 {
-    const auto total = totalSize();
-    emit progress(doneTasks.size(), total);
-    setStatus(tr("Executing %n task(s) (%1 out of %2 are done)", nullptr, int(runningTasks.size()))
-                  .arg(QString::number(doneTasks.size()), QString::number(total)));
+    const Counts now = counts();
+    emit progress(now.done, now.total());
+    setStatus(tr("Executing %n task(s) (%1 out of %2 are done)", nullptr, int(now.running))
+                  .arg(QString::number(now.done), QString::number(now.total())));
 }
 
 bool NetJob::isOnline()

@@ -1,3 +1,4 @@
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -258,6 +259,65 @@ private slots:
         QCOMPARE(composite.getProgress(), 5);
         QCOMPARE(composite.getTotalProgress(), 5);
         QCOMPARE(spies.finished.count(), 1);
+    }
+
+    void statusCountsMatchTheSteps_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<int>("ended");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("runningSteps");
+        QTest::newRow("two of three at once, none reported") << 2 << 3 << 0 << "Executing 2 task(s) (0 out of 3 are done)" << 2;
+        QTest::newRow("one ended, the waiting one started") << 2 << 3 << 1 << "Executing 2 task(s) (1 out of 3 are done)" << 2;
+        QTest::newRow("the last one running") << 2 << 3 << 2 << "Executing 1 task(s) (2 out of 3 are done)" << 1;
+        QTest::newRow("all at once") << 6 << 4 << 0 << "Executing 4 task(s) (0 out of 4 are done)" << 4;
+    }
+
+    // The status, the progress and the step records tell the same numbers: a view shows a row
+    // for every task the status calls running, also before that task reports anything.
+    void statusCountsMatchTheSteps()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, tasks);
+        QFETCH(int, ended);
+        QFETCH(QString, status);
+        QFETCH(int, runningSteps);
+        ConcurrentTask composite("batch", limit);
+        QList<shared_qobject_ptr<ManualTask>> children;
+        for (int i = 0; i < tasks; ++i) {
+            children << makeShared<ManualTask>();
+            composite.addTask(children.last());
+        }
+        QHash<QUuid, TaskStepState> steps;
+        connect(&composite, &Task::stepProgress, this, [&](const TaskStepProgress &p) { steps.insert(p.uid, p.state); });
+        auto running = [&] {
+            int n = 0;
+            for (auto &c : children)
+                n += c->isRunning() ? 1 : 0;
+            return n;
+        };
+        composite.start();
+        QTRY_COMPARE_WITH_TIMEOUT(running(), qMin(limit, tasks), 20000);
+        for (int i = 0; i < ended; ++i) {
+            children[i]->succeed();
+            QTRY_COMPARE_WITH_TIMEOUT(running(), qMin(limit, tasks - i - 1), 20000);
+        }
+        drainPostedCalls();
+        QCOMPARE(composite.getStatus(), status);
+        QCOMPARE(composite.getProgress(), qint64(ended));
+        QCOMPARE(composite.getTotalProgress(), qint64(tasks));
+        int shown = 0;
+        for (const TaskStepState state : std::as_const(steps))
+            shown += (state == TaskStepState::Failed || state == TaskStepState::Succeeded) ? 0 : 1;
+        QCOMPARE(shown, runningSteps);
+        auto endRunning = [&] {
+            for (auto &c : children)
+                if (c->isRunning())
+                    c->succeed();
+            return composite.wasSuccessful();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(endRunning(), 20000);
     }
 
     void singleSubTaskPassesThrough()

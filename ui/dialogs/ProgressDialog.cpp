@@ -22,6 +22,7 @@ namespace {
 
 // How long step reports gather before their rows are updated: about a frame.
 constexpr int stepFrameMs = 25;
+constexpr int stepBoxLeastHeight = 100;
 
 Q_LOGGING_CATEGORY(progressDialogLog, "launcher.ui.progress")
 
@@ -78,7 +79,7 @@ ProgressDialog::ProgressDialog(QWidget *parent) : QDialog(parent)
     m_taskProgressScrollArea = new QScrollArea(this);
     m_taskProgressScrollArea->setObjectName(QStringLiteral("taskProgressScrollArea"));
     m_taskProgressScrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
-    m_taskProgressScrollArea->setMinimumHeight(100);
+    m_taskProgressScrollArea->setMinimumHeight(stepBoxLeastHeight);
     m_taskProgressScrollArea->setFrameShape(QFrame::StyledPanel);
     m_taskProgressScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_taskProgressScrollArea->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -111,8 +112,8 @@ ProgressDialog::ProgressDialog(QWidget *parent) : QDialog(parent)
     m_taskProgressScrollArea->hide();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setAttribute(Qt::WA_QuitOnClose, true);
-    m_globalProgressBar->setMaximum(100);
-    m_globalProgressBar->setValue(0);
+    // Busy until the task has done a part of a known whole.
+    showProgress(m_globalProgressBar, 0, 0);
     updateSize(true);
     setSkipButton(false, QString());
     // Key presses reach the focused row label before the dialog; see eventFilter.
@@ -247,9 +248,7 @@ void ProgressDialog::changeStatus(const QString &status)
 
 void ProgressDialog::changeProgress(qint64 current, qint64 total)
 {
-    const auto [value, maximum] = fitProgressBar(current, total);
-    m_globalProgressBar->setMaximum(maximum);
-    m_globalProgressBar->setValue(value);
+    showProgress(m_globalProgressBar, current, total);
 }
 
 void ProgressDialog::addTaskProgress(const TaskStepProgress &progress)
@@ -276,11 +275,15 @@ void ProgressDialog::changeStepProgress(const TaskStepProgress &progress)
 void ProgressDialog::applyPendingSteps()
 {
     m_stepTimer->stop();
+    bool rowsChanged = false;
     for (const QUuid &uid : std::as_const(m_pendingOrder)) {
         const TaskStepProgress progress = m_pendingSteps.value(uid);
-        if (!m_taskBars.contains(uid))
+        if (!m_taskBars.contains(uid)) {
             addTaskProgress(progress);
+            rowsChanged = true;
+        }
         SubTaskProgressBar *row = m_taskBars.value(uid);
+        rowsChanged = rowsChanged || row->isHidden() != progress.isDone();
         if (progress.total < 1)
             row->setRange(0, 0);
         else
@@ -292,6 +295,16 @@ void ProgressDialog::applyPendingSteps()
     }
     m_pendingOrder.clear();
     m_pendingSteps.clear();
+    // The step box takes the height of the rows it shows, within the scroll area's bounds,
+    // rather than a band under them or a scroll bar over rows that would fit.
+    if (!rowsChanged)
+        return;
+    const int rows = m_taskProgressLayout->sizeHint().height() + 2 * m_taskProgressScrollArea->frameWidth();
+    // Past about two dozen lines the rows scroll, as in any scroll area.
+    const int most = 24 * fontMetrics().height();
+    m_taskProgressScrollArea->setMinimumHeight(qBound(stepBoxLeastHeight, rows, most));
+    if (isVisible())
+        updateSize();
 }
 
 void ProgressDialog::updateSize(bool recenterParent)

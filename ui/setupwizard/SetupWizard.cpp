@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QShowEvent>
 
 #include "core/Config.h"
 #include "ui/setupwizard/BaseWizardPage.h"
@@ -63,4 +64,13 @@ void SetupWizard::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QWizard::changeEvent(event);
+}
+
+void SetupWizard::showEvent(QShowEvent *event)
+{
+    if (!m_fitted && !event->spontaneous()) {
+        m_fitted = true;
+        resize(width(), qBound(minimumHeight(), sizeHint().height(), height()));
+    }
+    QWizard::showEvent(event);
 }

@@ -25,4 +25,10 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // The first show takes the height the pages need, at most the default: a short form in
+    // the full height would sit above an empty band.
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_fitted = false;
 };

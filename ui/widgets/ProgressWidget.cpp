@@ -61,6 +61,7 @@ void ProgressWidget::watch(Task *task)
         disconnect(m_task, nullptr, this, nullptr);
     m_task = task;
     // A new task starts with a clean slate: its own bar and no mark of an earlier failure.
+    showProgress(m_bar, task->getProgress(), task->getTotalProgress());
     m_bar->show();
     if (m_failureMark)
         m_failureMark->hide();
@@ -130,9 +131,7 @@ void ProgressWidget::handleTaskStatus(const QString &status)
 
 void ProgressWidget::handleTaskProgress(qint64 current, qint64 total)
 {
-    const auto [value, maximum] = fitProgressBar(current, total);
-    m_bar->setMaximum(maximum);
-    m_bar->setValue(value);
+    showProgress(m_bar, current, total);
 }
 
 void ProgressWidget::taskDestroyed()

@@ -2,6 +2,7 @@
 
 #include "core/Filter.h"
 #include "ui/messagebox/CustomMessageBox.h"
+#include "ui/widgets/ProgressBarScale.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -178,6 +179,9 @@ void VersionSelectWidget::onTaskSucceeded()
     if (proxy->rowCount() == 0)
         listView->setEmptyMode(VersionListView::EmptyList);
     sneakyProgressBar->hide();
+    // The list takes the bar's room now, not a frame later: a picture or a check made at
+    // once would see a band where the bar was.
+    verticalLayout->activate();
     preselect();
     if (loadTask)
         disconnect(loadTask.get(), nullptr, this, nullptr);
@@ -199,12 +203,7 @@ void VersionSelectWidget::onTaskFailed(const QString &reason)
 
 void VersionSelectWidget::changeProgress(qint64 current, qint64 total)
 {
-    if (total <= 0 || current <= 0) {
-        sneakyProgressBar->setRange(0, 0);
-        return;
-    }
-    sneakyProgressBar->setRange(0, int(total));
-    sneakyProgressBar->setValue(int(current));
+    showProgress(sneakyProgressBar, current, total);
 }
 
 void VersionSelectWidget::currentRowChanged(const QModelIndex &current, const QModelIndex &)

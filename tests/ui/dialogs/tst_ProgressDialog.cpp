@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -160,6 +161,12 @@ private slots:
             // A step that has not reported a total yet is busy.
             SubTaskProgressBar *libraries = rowShowing(shown, QStringLiteral("Downloading libraries"));
             QCOMPARE(barOf(libraries)->maximum(), 0);
+            // The step box fits the rows it shows: no scroll bar over rows that would fit and
+            // no band under them as high as a row.
+            auto *area = shown->findChild<QScrollArea *>(QStringLiteral("taskProgressScrollArea"));
+            QTRY_VERIFY(!area->verticalScrollBar()->isVisible());
+            const int band = area->viewport()->height() - area->widget()->layout()->minimumSize().height();
+            QVERIFY2(band < libraries->height(), qPrintable(QString::number(band)));
             QCoreApplication::processEvents();
             UiShots::save(shown, QStringLiteral("dialogs"), QStringLiteral("ProgressDialog-steps"));
 
@@ -406,6 +413,38 @@ private slots:
         });
         QCOMPARE(dialog.execWithTask(task.get()), 1);
         QCOMPARE(started.size(), 1);
+    }
+
+    void mainBarWaitsForAKnownTotal_data()
+    {
+        QTest::addColumn<qint64>("current");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("maximum");  // 0: busy
+        QTest::addColumn<int>("value");
+        QTest::newRow("nothing reported") << qint64(-1) << qint64(-1) << 0 << 0;
+        QTest::newRow("no total") << qint64(4) << qint64(0) << 0 << 0;
+        QTest::newRow("none of three done") << qint64(0) << qint64(3) << 0 << 0;
+        QTest::newRow("one of three done") << qint64(1) << qint64(3) << 3 << 1;
+    }
+
+    // The main bar is busy until a part of a known whole is done: "0%" would read as stuck.
+    void mainBarWaitsForAKnownTotal()
+    {
+        QFETCH(qint64, current);
+        QFETCH(qint64, total);
+        QFETCH(int, maximum);
+        QFETCH(int, value);
+        auto task = makeShared<StepTask>(QStringLiteral("Preparing"));
+        ProgressDialog dialog;
+        duringRun({task}, [&](ProgressDialog *shown) {
+            QTRY_VERIFY(task->isRunning());
+            if (current >= 0)
+                task->setProgress(current, total);
+            auto *bar = shown->findChild<QProgressBar *>(QStringLiteral("globalProgressBar"));
+            QCOMPARE(bar->maximum(), maximum);
+            QCOMPARE(bar->value(), value);
+        });
+        QCOMPARE(dialog.execWithTask(task.get()), 1);
     }
 
     // Never narrower than 480 or lower than 60, never placed at a negative position, also

@@ -172,6 +172,37 @@ private slots:
         QVERIFY(button(wizard, QWizard::FinishButton)->isVisible());
     }
 
+    void shortFormsTakeNoBand_data()
+    {
+        QTest::addColumn<int>("page");  // 0 paste, 1 login, 2 automatic Java
+        QTest::addColumn<QString>("lastPart");
+        QTest::newRow("paste") << 0 << "previousSettingsRadioButton";
+        QTest::newRow("login") << 1 << "pushButton";
+        QTest::newRow("automatic Java") << 2 << "previousSettingsRadioButton";
+    }
+
+    // A wizard of short questions opens only as high as its pages need, within its least
+    // size, rather than at the full default height with a band under the answers.
+    void shortFormsTakeNoBand()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, lastPart);
+        SetupWizard wizard;
+        if (page == 0)
+            wizard.addPage(new PasteWizardPage);
+        else if (page == 1)
+            wizard.addPage(new LoginWizardPage);
+        else
+            wizard.addPage(new AutoJavaWizardPage);
+        QVERIFY(open(wizard));
+        QCOMPARE(wizard.width(), 620);
+        QCOMPARE(wizard.height(), qMax(wizard.minimumHeight(), wizard.sizeHint().height()));
+        // Nothing of the form is cut for it.
+        auto *last = part<QWidget>(&wizard, lastPart.toLatin1().constData());
+        const int answerBottom = last->mapTo(&wizard, QPoint(0, last->height())).y();
+        QVERIFY(answerBottom < button(wizard, QWizard::FinishButton)->mapTo(&wizard, QPoint(0, 0)).y());
+    }
+
     // Each click of Refresh refreshes the page current at that moment, once: the language page
     // fetches the translations index again, the Java page does not.
     void refreshReachesTheCurrentPage()

@@ -76,6 +76,10 @@ private slots:
         QVERIFY(widget->isHidden());
         job.start();
         QVERIFY(widget->isVisible());
+        // Busy until a part of a known whole is done.
+        QCOMPARE(barOf(*widget)->maximum(), 0);
+        job.setProgress(0, 8);
+        QCOMPARE(barOf(*widget)->maximum(), 0);
         job.setProgress(2, 8);
         QCOMPARE(barOf(*widget)->maximum(), 8);
         QCOMPARE(barOf(*widget)->value(), 2);
@@ -125,15 +129,20 @@ private slots:
         first->setProgress(1, 3);
         QCOMPARE(barOf(widget)->value(), 1);
 
+        // The bar shows the task watched now: the second one has counted nothing yet.
         SearchJob second;
         widget.watch(&second);
+        QCOMPARE(barOf(widget)->maximum(), 0);
         first->setProgress(2, 3);
         first->setStatus(QStringLiteral("old"));
-        QCOMPARE(barOf(widget)->value(), 1);
+        QCOMPARE(barOf(widget)->maximum(), 0);
         QVERIFY(labelOf(widget)->text() != QStringLiteral("old"));
 
         auto third = std::make_unique<SearchJob>();
+        third->setProgress(1, 4);
         widget.watch(third.get());
+        QCOMPARE(barOf(widget)->maximum(), 4);
+        QCOMPARE(barOf(widget)->value(), 1);
         third.reset();
         second.start();
         second.setProgress(3, 3);

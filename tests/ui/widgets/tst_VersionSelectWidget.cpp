@@ -87,12 +87,22 @@ private slots:
         widget.setCurrentVersion(current);
         widget.resize(420, 300);
         widget.show();
+        // Where the search field ends when the loaded list preselects, at once: the bar's room
+        // goes to the list then, not a frame later.
+        auto *search = widget.findChild<QLineEdit *>("search");
+        int bandAtSelection = -1;
+        connect(&widget, &VersionSelectWidget::selectedVersionChanged, &widget, [&] {
+            if (bandAtSelection < 0)
+                bandAtSelection = widget.height() - (search->geometry().bottom() + 1);
+        });
         widget.initialize(fixture->list(game).get());
         auto *bar = widget.findChild<QProgressBar *>("sneakyProgressBar");
         QVERIFY(bar->isVisible());
         // Nothing loaded yet: a busy bar, not one that stands at "0%".
         QCOMPARE(bar->maximum(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 20000);
+        if (!expected.isEmpty())
+            QCOMPARE(bandAtSelection, 0);
         QCOMPARE(VersionListFixture::shown(widget.view()), (QStringList{"1.20.1", "1.20", "1.19.4", "1.19"}));
         QCOMPARE(selected(widget), expected);
         if (expected.isEmpty()) {
