@@ -7,6 +7,7 @@
 #include "core/GlobalSettingKeys.h"
 #include "core/INISettingsObject.h"
 #include "net/HttpMetaCache.h"
+#include "support/LoopbackOnlyNetwork.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,10 +62,12 @@ public:
 
     std::shared_ptr<SettingsObject> settings() const override { return m_settings; }
     // One manager for the whole test run: requests released through deleteLater still hold
-    // their replies, which the manager owns.
+    // their replies, which the manager owns. It lets only requests to this machine through, so
+    // an address of a real service that a test's data names (a project page, a texture host)
+    // fails at once instead of leaving the machine.
     QNetworkAccessManager *network() const override
     {
-        static auto *manager = new QNetworkAccessManager();
+        static auto *manager = new LoopbackOnlyNetwork();
         return manager;
     }
     HttpMetaCache *metacache() const override { return m_cache.get(); }

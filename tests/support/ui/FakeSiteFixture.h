@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
+#include "support/LoopbackOnlyNetwork.h"
 #include "net/HttpMetaCache.h"
 #include "net/NetTestSupport.h"
 #include "support/FakeWebService.h"
@@ -11,7 +12,7 @@
 // application the network layer asks for, for the tests of windows that download. Installed
 // as the application while it lives.
 struct FakeSiteFixture {
-    QNetworkAccessManager network;
+    LoopbackOnlyNetwork network;
     FakeWebService site;
     QTemporaryDir dir;
     HttpMetaCache cache{dir.filePath("metacache")};

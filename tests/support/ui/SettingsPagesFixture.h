@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "support/LoopbackOnlyNetwork.h"
 #include "accounts/AccountList.h"
 #include "app/GlobalSettingsRegistry.h"
 #include "core/ApplicationServices.h"
@@ -83,7 +84,7 @@ public:
     std::shared_ptr<SettingsObject> settings() const override { return m_settings; }
     QNetworkAccessManager *network() const override
     {
-        static auto *manager = new QNetworkAccessManager();
+        static auto *manager = new LoopbackOnlyNetwork();
         return manager;
     }
     HttpMetaCache *metacache() const override { return m_cache.get(); }

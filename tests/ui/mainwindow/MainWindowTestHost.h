@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QNetworkAccessManager>
 
+#include "support/LoopbackOnlyNetwork.h"
 #include "accounts/AccountList.h"
 #include "core/SettingsObject.h"
 #include "ui/mainwindow/MainWindowHost.h"
@@ -14,7 +15,7 @@ public:
     InstanceList *instanceList = nullptr;
     IconList *iconList = nullptr;
     AccountList accountList;
-    QNetworkAccessManager networkManager;
+    LoopbackOnlyNetwork networkManager;
     int logWindowsShown = 0;
     QStringList settingsPages;
 
@@ -23,7 +24,7 @@ public:
     IconList *icons() const override { return iconList; }
     AccountList *accounts() const override { return const_cast<AccountList *>(&accountList); }
     QString feedUrl;
-    QNetworkAccessManager *network() const override { return const_cast<QNetworkAccessManager *>(&networkManager); }
+    QNetworkAccessManager *network() const override { return const_cast<LoopbackOnlyNetwork *>(&networkManager); }
     QString newsFeedUrl() const override { return feedUrl; }
     ThemeManager *themeManager() const override { return nullptr; }
     QIcon logo() const override { return QIcon::fromTheme(QStringLiteral("launcher")); }

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "support/LoopbackOnlyNetwork.h"
 #include "accounts/AccountList.h"
 #include "app/GlobalSettingsRegistry.h"
 #include "core/ApplicationServices.h"
@@ -104,7 +105,7 @@ private:
     QTemporaryDir m_dir;
     QString m_previousDir;
     LogModel m_log;
-    mutable QNetworkAccessManager m_network;
+    mutable LoopbackOnlyNetwork m_network;
     std::shared_ptr<INISettingsObject> m_settings;
     std::unique_ptr<JavaInstallList> m_javaList;
 };

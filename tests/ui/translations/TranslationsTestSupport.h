@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "support/LoopbackOnlyNetwork.h"
 #include "core/Config.h"
 #include "core/SettingsObject.h"
 #include "net/HttpMetaCache.h"
@@ -126,7 +127,7 @@ public:
     TestApplication app;
     QTemporaryDir dir;
     QString folder;
-    QNetworkAccessManager network;
+    LoopbackOnlyNetwork network;
     std::unique_ptr<HttpMetaCache> cache;
     FakeWebService service;
 };
