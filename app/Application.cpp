@@ -554,9 +554,9 @@ bool Application::chooseDataFolder(const CommandLineOptions &cli)
     m_startPaths.dataDirFromUser = !cli.dataDir.isEmpty() || adjustedBy == QLatin1String("System environment");
 
     // These boxes come before the settings, and with them the chosen language, can be read:
-    // they speak the interface's own language.
-    const StartupTranslator russian;
+    // they speak the interface's own language, loaded only when one is shown.
     if (!FS::ensureFolderPathExists(dataPath)) {
+        const StartupTranslator russian;
         showFatalErrorMessage(tr("The launcher data folder could not be created."),
                               tr("The launcher data folder could not be created.\n\nMake sure you have the right permissions to "
                                  "the launcher data folder and any folder needed to access it.\n(%1)\n\nThe launcher cannot "
@@ -565,6 +565,7 @@ bool Application::chooseDataFolder(const CommandLineOptions &cli)
         return false;
     }
     if (!QDir::setCurrent(dataPath)) {
+        const StartupTranslator russian;
         showFatalErrorMessage(tr("The launcher data folder could not be opened."),
                               tr("The launcher data folder could not be opened.\n\nMake sure you have the right permissions to "
                                  "the launcher data folder.\n(%1)\n\nThe launcher cannot continue until you fix this problem.")
@@ -573,8 +574,10 @@ bool Application::chooseDataFolder(const CommandLineOptions &cli)
     }
     // A folder that opens may still take no file (no permission, a full or read-only disk); told
     // here with its real reason, not by the first file that later fails to appear in it.
-    const QString unwritable = FS::whyNotWritable(dataPath);
-    if (!unwritable.isEmpty()) {
+    if (!FS::whyNotWritable(dataPath).isEmpty()) {
+        const StartupTranslator russian;
+        // Asked again under the translator, so that the reason reads in the box's language.
+        const QString unwritable = FS::whyNotWritable(dataPath);
         qWarning() << "The data folder" << dataPath << "cannot be written:" << unwritable;
         showFatalErrorMessage(tr("The launcher data folder is not writable!"),
                               tr("The launcher cannot write into its data folder: %1.\n\nMake sure you have write permissions to the "

@@ -188,39 +188,6 @@ struct Pair {
     Pair inverted() const { return {toolMs, oursMs, 1 / highRatio, 1 / lowRatio, ok}; }
 };
 
-// Runs the two sides in turns, one run each per round, and keeps each side's best round. A slow
-// moment of the machine then falls on one round of one side, which its other rounds outvote,
-// instead of on the single measurement a ratio would be made of.
-inline Pair inTurns(int rounds, const Side &ours, const Side &tool)
-{
-    Pair pair;
-    const auto once = [&pair](const Side &side) {
-        if (side.setup)
-            side.setup();
-        QElapsedTimer timer;
-        timer.start();
-        pair.ok = side.job() && pair.ok;
-        return timer.nsecsElapsed() / 1e6;
-    };
-    for (int round = 0; round < rounds; ++round) {
-        const double o = once(ours);
-        const double t = once(tool);
-        const double r = o / t;
-        pair.oursMs = round == 0 ? o : std::min(pair.oursMs, o);
-        pair.toolMs = round == 0 ? t : std::min(pair.toolMs, t);
-        pair.lowRatio = round == 0 ? r : std::min(pair.lowRatio, r);
-        pair.highRatio = round == 0 ? r : std::max(pair.highRatio, r);
-    }
-    return pair;
-}
-
-// A side whose every run works in `folder`, emptied before the run (untimed): what the previous
-// run left is not part of the job.
-inline Side inFreshFolder(const QString &folder, std::function<bool(const QString &)> work)
-{
-    return Side([folder, work] { return work(folder); }, [folder] { QDir(folder).removeRecursively(); });
-}
-
 // Collects rounds measured some other way (a bench that times inside its own job) into a Pair.
 inline void addRound(Pair &pair, double oursMs, double toolMs, bool ok = true)
 {
@@ -231,6 +198,37 @@ inline void addRound(Pair &pair, double oursMs, double toolMs, bool ok = true)
     pair.lowRatio = first ? r : std::min(pair.lowRatio, r);
     pair.highRatio = first ? r : std::max(pair.highRatio, r);
     pair.ok = ok && pair.ok;
+}
+
+// Runs the two sides in turns, one run each per round, and keeps each side's best round. A slow
+// moment of the machine then falls on one round of one side, which its other rounds outvote,
+// instead of on the single measurement a ratio would be made of.
+inline Pair inTurns(int rounds, const Side &ours, const Side &tool)
+{
+    Pair pair;
+    const auto once = [](const Side &side, bool &ok) {
+        if (side.setup)
+            side.setup();
+        QElapsedTimer timer;
+        timer.start();
+        ok = side.job();
+        return timer.nsecsElapsed() / 1e6;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        bool oursOk = true;
+        bool toolOk = true;
+        const double o = once(ours, oursOk);
+        const double t = once(tool, toolOk);
+        addRound(pair, o, t, oursOk && toolOk);
+    }
+    return pair;
+}
+
+// A side whose every run works in `folder`, emptied before the run (untimed): what the previous
+// run left is not part of the job.
+inline Side inFreshFolder(const QString &folder, std::function<bool(const QString &)> work)
+{
+    return Side([folder, work] { return work(folder); }, [folder] { QDir(folder).removeRecursively(); });
 }
 
 inline void print(const char *name, double value, const char *unit);

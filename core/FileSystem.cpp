@@ -509,3 +509,13 @@ QString FS::whyNotWritable(const QString &folder)
     ::unlink(probe.constData());
     return error ? reasonOf(folder, QString::fromLocal8Bit(std::strerror(error)), error) : QString();
 }
+
+bool FS::isOutOfSpace(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+bool FS::refusesStorage(int error)
+{
+    return isOutOfSpace(error) || error == EACCES || error == EPERM || error == EROFS;
+}

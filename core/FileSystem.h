@@ -59,6 +59,11 @@ QString getDesktopDir();
 QString getApplicationsDir();
 QString quoteArgs(const QStringList &args, const QString &quote, const QString &escapedQuote, bool quoteOnlyIfNeeded = false);
 
+// Errors of a write that no retry mends: the disk is full, over its quota or past the size
+// limit (`isOutOfSpace`), or, for `refusesStorage`, also a folder or disk that may not be written.
+bool isOutOfSpace(int error);
+bool refusesStorage(int error);
+
 // Why nothing can be written into `folder` (missing, no permission, no space, read-only, ...),
 // in the player's language, found by writing and removing a small file there; empty when it can
 // be written. A folder's permission bits alone do not tell: the disk may be full or read-only.

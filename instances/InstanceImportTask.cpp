@@ -131,12 +131,14 @@ QString judgeOverrides(const PackLayout &layout, const QList<ArchiveEntry> &entr
         if (folder.isEmpty())
             continue;
         const QString rest = QString(entry.name.mid(folder.size() + 1)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        // Where the entry lands: judged once, since the judgement looks at the disk for links.
+        const QString place = rest.isEmpty() ? QString() : PackPaths::placeInside(gameFolder, rest);
         if (rest.startsWith(QLatin1Char('/')) || PackPaths::namesADrive(rest) || PackPaths::hasMisleadingPart(rest) ||
-            (!rest.isEmpty() && PackPaths::placeInside(gameFolder, rest).isEmpty()))
+            (!rest.isEmpty() && place.isEmpty()))
             return arbitraryOverride(entry.name);
         if (rest.isEmpty() || !entry.file)
             continue;
-        const QString fault = PackPaths::lengthFault(PackPaths::placeInside(gameFolder, rest));
+        const QString fault = PackPaths::lengthFault(place);
         if (!fault.isEmpty())
             return InstanceImportTask::tr("The pack's override %1 cannot be made on this system: %2.").arg(entry.name, fault);
         byFolder[folder] << entry.name;

@@ -196,9 +196,10 @@ void FileCommitQueue::makeDurableAndRename(Batch &batch)
         syncFolders(batch);
 }
 
+#ifdef Q_OS_LINUX
+// Only Linux has syncfs; elsewhere a batch syncs its own files (makeDurableAndRename).
 void FileCommitQueue::syncFileSystems(Batch &batch)
 {
-#ifdef Q_OS_LINUX
     // One syncfs writes out every file of the file system in one journal commit. It reports
     // the write-back errors of that file system since its descriptor was opened, so it is
     // given the earliest opened file of the batch, which predates every write it covers.
@@ -221,10 +222,8 @@ void FileCommitQueue::syncFileSystems(Batch &batch)
         if (entry.outcome.error.isEmpty() && ::fstat(entry.file->handle(), &info) == 0 && errors[info.st_dev] != 0)
             entry.fail(errors[info.st_dev]);
     }
-#else
-    syncOwnFiles(batch);
-#endif
 }
+#endif
 
 void FileCommitQueue::syncOwnFiles(Batch &batch)
 {

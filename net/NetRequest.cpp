@@ -19,6 +19,7 @@
 #include "core/Time.h"
 #include "Logging.h"
 #include "SecureAddress.h"
+#include "core/FileSystem.h"
 
 namespace Net {
 
@@ -423,7 +424,7 @@ QString NetRequest::sinkFailureText() const
         return m_sink->failReason();
     const QString path = m_sink->storagePath();
     const QString system = QString::fromLocal8Bit(std::strerror(error));
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+    if (FS::isOutOfSpace(error))
         return tr("There is no room on the disk for %1 (%2). Free some space and try again.").arg(path, system);
     return tr("The launcher may not write %1 (%2). Check the permissions of its folder and try again.").arg(path, system);
 }

@@ -1,5 +1,7 @@
 #include "Sink.h"
 
+#include "core/FileSystem.h"
+
 #include <cerrno>
 
 namespace Net {
@@ -49,18 +51,9 @@ bool Sink::finalizeAllValidators(QNetworkReply &reply)
 
 void Sink::noteStorageFailure(const QString &path, int error)
 {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            m_storageError = error;
-            m_storagePath = path;
-            break;
-        default:
-            break;
+    if (FS::refusesStorage(error)) {
+        m_storageError = error;
+        m_storagePath = path;
     }
 }
 
