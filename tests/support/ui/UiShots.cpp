@@ -10,12 +10,16 @@
 
 namespace {
 
+bool drawnInRussian()
+{
+    return qEnvironmentVariable("TH_UI_LANGUAGE") == QLatin1String("ru");
+}
+
 // TH_UI_LANGUAGE=ru draws every window of a test run in Russian from the start, so that each
-// picture also checks its texts: `TH_UI_LANGUAGE=ru ctest -L ui`. (Tests that compare English
-// texts fail in such a run by design; the Russian-interface test is the one that always runs.)
+// picture also checks its texts (the `_ru` twin of every interface test).
 void russianFromTheStart()
 {
-    if (qEnvironmentVariable("TH_UI_LANGUAGE") == QLatin1String("ru"))
+    if (drawnInRussian())
         RussianTexts::installRussian();
 }
 
@@ -27,7 +31,8 @@ namespace UiShots {
 
 QString folder(const QString &area)
 {
-    const QString path = QDir::cleanPath(QStringLiteral(TH_BIN_DIR "/../ui-shots/") + area);
+    // The Russian run keeps its own pictures, so that the two runs of a test never write one file.
+    const QString path = QDir::cleanPath(QStringLiteral(TH_BIN_DIR "/../ui-shots/") + area + (drawnInRussian() ? QStringLiteral("/ru") : QString()));
     QDir().mkpath(path);
     return path;
 }
