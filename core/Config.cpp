@@ -21,10 +21,12 @@ Config::Config()
     applicationName = QStringLiteral("TorvellaHold");
     binaryName = QStringLiteral("quarnlauncher");
     productDisplayName = QStringLiteral("Torvella Varno");
-    legalNotice = QStringLiteral(
+    // Marked for translation so that the About dialog can show them in the interface language;
+    // the log and a build that sets its own keep them as they are.
+    legalNotice = QStringLiteral(QT_TRANSLATE_NOOP("Config",
         "Torvella Varno is a community server and is not affiliated with Mojang Studios or Microsoft.\n"
         "Minecraft is a trademark of Mojang Studios.\n"
-        "This launcher is free software, licensed under the GNU General Public License, version 3.");
+        "This launcher is free software, licensed under the GNU General Public License, version 3."));
     siteDomain = QStringLiteral("torvellavarno.example");
     configFileName = QStringLiteral("quarnlauncher.cfg");
     sourceRepositoryUrl = QStringLiteral("https://git.torvellavarno.example/launcher/torvellahold");
@@ -41,7 +43,7 @@ Config::Config()
     siteUrl = QStringLiteral("https://") + siteDomain;
     gameServerAddress = QStringLiteral("play.torvellavarno.example:25565");
 
-    buildPlatform = QStringLiteral("unknown");
+    buildPlatform = QStringLiteral(QT_TRANSLATE_NOOP("Config", "unknown"));
     buildArtifact = QString();
     buildDate = QStringLiteral(TH_BUILD_DATE);
     compilerName = QStringLiteral(TH_COMPILER_NAME);

@@ -1,5 +1,7 @@
 #include "AboutDialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
@@ -92,9 +94,6 @@ struct AboutDialog::Form {
         aboutTab->setObjectName(QStringLiteral("aboutTab"));
         auto *verticalLayout_5 = new QVBoxLayout(aboutTab);
         verticalLayout_5->setObjectName(QStringLiteral("verticalLayout_5"));
-        // The dialog is as tall as the licence needs; the few lines of this tab sit in the
-        // middle of that room instead of above one empty band.
-        verticalLayout_5->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
         aboutLabel = new QLabel(aboutTab);
         aboutLabel->setObjectName(QStringLiteral("aboutLabel"));
         aboutLabel->setAlignment(Qt::AlignCenter);
@@ -247,6 +246,13 @@ QIcon logo()
     return icon;
 }
 
+// A text of the build configuration in the interface language where the program ships its
+// translation (the default notice and platform), else as the build gave it.
+QString fromBuild(const QString &text)
+{
+    return QCoreApplication::translate("Config", text.toUtf8().constData());
+}
+
 void showOrHide(QLabel *label, const QString &value, const QString &text)
 {
     if (value.isEmpty())
@@ -273,14 +279,18 @@ AboutDialog::AboutDialog(const Config &config, QWidget *parent) : QDialog(parent
     m_ui->title->setText(config.productDisplayName);
     m_ui->versionLabel->setText(config.printableVersionString());
 
-    showOrHide(m_ui->platformLabel, config.buildPlatform, tr("Platform") + QStringLiteral(": ") + config.buildPlatform);
+    showOrHide(m_ui->platformLabel, config.buildPlatform, tr("Platform") + QStringLiteral(": ") + fromBuild(config.buildPlatform));
     showOrHide(m_ui->commitLabel, config.gitCommit, tr("Commit: %1").arg(config.gitCommit));
     showOrHide(m_ui->buildDateLabel, config.buildDate, tr("Build date: %1").arg(config.buildDate));
     showOrHide(m_ui->channelLabel, config.versionChannel, tr("Channel") + QStringLiteral(": ") + config.versionChannel);
 
     const QString repository = config.sourceRepositoryUrl.toHtmlEscaped();
     m_ui->urlLabel->setText(QStringLiteral("<html><head/><body><p><a href=\"%1\">%1</a></p></body></html>").arg(repository));
-    m_ui->copyLabel->setText(config.legalNotice);
+    m_ui->copyLabel->setText(fromBuild(config.legalNotice));
+
+    // The licence scrolls in any height, so the dialog opens as tall as the about tab needs
+    // (never taller than its default) instead of leaving that tab an empty band.
+    resize(width(), std::clamp(sizeHint().height(), minimumHeight(), height()));
 
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->aboutQt, &QPushButton::clicked, qApp, &QApplication::aboutQt);

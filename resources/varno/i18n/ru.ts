@@ -1324,6 +1324,21 @@ The launcher cannot continue until you fix this problem.</source>
     </message>
 </context>
 <context>
+    <name>Config</name>
+    <message>
+        <source>Torvella Varno is a community server and is not affiliated with Mojang Studios or Microsoft.
+Minecraft is a trademark of Mojang Studios.
+This launcher is free software, licensed under the GNU General Public License, version 3.</source>
+        <translation>Torvella Varno — сервер сообщества игроков, не связанный с Mojang Studios и Microsoft.
+Minecraft — товарный знак Mojang Studios.
+Этот лаунчер — свободная программа под лицензией GNU General Public License версии 3.</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестна</translation>
+    </message>
+</context>
+<context>
     <name>CopyInstanceDialog</name>
     <message>
         <source>Copy Instance</source>

@@ -88,10 +88,9 @@ const KeptTexts &keptTexts()
 
 QStringList &names()
 {
-    // The program's own names: its window titles carry them; the build's legal notice, which the
-    // build configuration gives as it is. Beside them the page names that stay as they are in
-    // every language.
-    static QStringList list{BuildConfig.legalNotice, BuildConfig.productDisplayName, BuildConfig.applicationName, QStringLiteral("FTB Legacy"),
+    // The program's own names: its window titles carry them. Beside them the page names that
+    // stay as they are in every language.
+    static QStringList list{BuildConfig.productDisplayName, BuildConfig.applicationName, QStringLiteral("FTB Legacy"),
                             QStringLiteral("ATLauncher"), QStringLiteral("Technic")};
     return list;
 }

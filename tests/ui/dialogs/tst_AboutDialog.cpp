@@ -72,6 +72,8 @@ private slots:
         QTest::addColumn<QString>("shot");
         QTest::newRow("all") << "linux-x86_64" << "2026-12-17" << "9c5c363aa0" << "develop" << "AboutDialog";
         QTest::newRow("no commit, no channel") << "linux-x86_64" << "2026-12-17" << "" << "" << "AboutDialog-no-commit";
+        // The build's default says it does not know, in the interface language.
+        QTest::newRow("default platform") << BuildConfig.buildPlatform << "2026-12-17" << "" << "" << "";
         QTest::newRow("no platform") << "" << "2026-12-17" << "9c5c363aa0" << "stable" << "";
         QTest::newRow("none") << "" << "" << "" << "" << "AboutDialog-no-facts";
     }
@@ -92,10 +94,10 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QList<std::tuple<const char *, QString, QString>> facts{
-            {"platformLabel", platform, "Platform: " + platform},
-            {"buildDateLabel", date, "Build date: " + date},
-            {"commitLabel", commit, "Commit: " + commit},
-            {"channelLabel", channel, "Channel: " + channel},
+            {"platformLabel", platform, AboutDialog::tr("Platform") + ": " + QCoreApplication::translate("Config", platform.toUtf8().constData())},
+            {"buildDateLabel", date, AboutDialog::tr("Build date: %1").arg(date)},
+            {"commitLabel", commit, AboutDialog::tr("Commit: %1").arg(commit)},
+            {"channelLabel", channel, AboutDialog::tr("Channel") + ": " + channel},
         };
         for (const auto &[name, value, text] : facts) {
             QLabel *fact = label(&dialog, name);
@@ -111,11 +113,11 @@ private slots:
         for (qsizetype i = 1; i < shown.size(); ++i)
             QVERIFY(shown[i]->geometry().top() - shown[i - 1]->geometry().bottom() < 20);
 
-        QCOMPARE(dialog.windowTitle(), "About " + config.productDisplayName);
+        QCOMPARE(dialog.windowTitle(), AboutDialog::tr("About %1").arg(config.productDisplayName));
         QCOMPARE(label(&dialog, "title")->text(), config.productDisplayName);
         QCOMPARE(label(&dialog, "versionLabel")->text(), config.printableVersionString());
         QVERIFY(label(&dialog, "versionLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
-        QCOMPARE(label(&dialog, "copyLabel")->text(), config.legalNotice);
+        QCOMPARE(label(&dialog, "copyLabel")->text(), QCoreApplication::translate("Config", config.legalNotice.toUtf8().constData()));
         QVERIFY(!label(&dialog, "icon")->pixmap().isNull());
         QCOMPARE(dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->currentIndex(), 0);
         if (!shot.isEmpty())
@@ -134,11 +136,21 @@ private slots:
         QVERIFY(url->text().contains("href=\"" + BuildConfig.sourceRepositoryUrl + "\""));
     }
 
-    // The about tab's few lines sit in the middle of the room the licence tab needs, not above
-    // an empty band.
-    void aboutTabIsCentred()
+    // The licence scrolls, so the dialog is as tall as the about tab's lines need: no empty band
+    // above or below them, whichever build facts there are.
+    void aboutTabHasNoEmptyBand_data()
     {
-        AboutDialog dialog;
+        QTest::addColumn<QString>("facts");
+        QTest::newRow("all facts") << "all";
+        QTest::newRow("no facts") << "";
+    }
+    void aboutTabHasNoEmptyBand()
+    {
+        QFETCH(QString, facts);
+        Config config = BuildConfig;
+        if (facts.isEmpty())
+            config.buildPlatform = config.buildDate = config.gitCommit = config.versionChannel = QString();
+        AboutDialog dialog(config, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QWidget *tab = dialog.findChild<QWidget *>(QStringLiteral("aboutTab"));
@@ -152,7 +164,12 @@ private slots:
         }
         const int above = top;
         const int below = tab->height() - bottom;
-        QVERIFY2(std::abs(above - below) <= 24, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+        // Below the lines only the tab's closing spacer, unless the dialog's minimum height
+        // holds the tab open.
+        QVERIFY2(above <= 24 && (below <= 60 || dialog.height() == dialog.minimumHeight()),
+                 qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+        QCOMPARE(dialog.width(), 573);
+        QVERIFY(dialog.height() >= dialog.minimumHeight());
     }
 
     // The credits name the authors from the list the project keeps in its tree, in its order,
@@ -190,9 +207,9 @@ private slots:
         auto *credits = dialog.findChild<QTextBrowser *>(QStringLiteral("creditsText"));
         QVERIFY(credits->openExternalLinks());
         const QString text = credits->toPlainText();
-        const qsizetype ours = text.indexOf(BuildConfig.productDisplayName + " Developers");
-        const qsizetype family = text.indexOf("Ostrevo Developers");
-        const qsizetype thanks = text.indexOf("With special thanks to");
+        const qsizetype ours = text.indexOf(QObject::tr("%1 Developers").arg(BuildConfig.productDisplayName));
+        const qsizetype family = text.indexOf(QObject::tr("Ostrevo Developers"));
+        const qsizetype thanks = text.indexOf(QObject::tr("With special thanks to"));
         QVERIFY2(ours >= 0 && ours < family && family < thanks, qPrintable(text));
         const QStringList shown = text.mid(ours, family - ours).split(u'\n', Qt::SkipEmptyParts).mid(1);
         QStringList shownAuthors;
@@ -293,7 +310,7 @@ private slots:
         });
         dialog.exec();
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(qtBoxTitle, QString("About Qt"));
+        QCOMPARE(qtBoxTitle, QCoreApplication::translate("QMessageBox", "About Qt"));
     }
 };
 
