@@ -83,7 +83,7 @@ InstallDialog::InstallDialog(const QString &uid, BaseInstance *instance, QWidget
     });
     buttonLayout->addWidget(refreshButton);
 
-    auto *recommendedCheckBox = new QCheckBox(QStringLiteral("Recommended"), this);
+    auto *recommendedCheckBox = new QCheckBox(tr("Recommended"), this);
     recommendedCheckBox->setCheckState(Qt::CheckState::Checked);
     connect(recommendedCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
         for (InstallJavaPage *page : javaPages(container))

@@ -3767,6 +3767,10 @@ Delete it permanently?</source>
         <source>Abort</source>
         <translation>Прервать</translation>
     </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Рекомендуемые</translation>
+    </message>
 </context>
 <context>
     <name>Java::InstallJavaPage</name>

@@ -195,7 +195,7 @@ private slots:
     {
         serveMeta("archive", QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex()));
         Java::InstallDialog dialog;
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Install Java"));
+        QCOMPARE(dialog.windowTitle(), Java::InstallDialog::tr("Install Java"));
         QStringList ids;
         for (BasePage *page : dialog.pageContainer()->getPages())
             ids << page->id();
