@@ -18,14 +18,15 @@ const QMap<QString, IndexedVersionType::VersionType> versionTypeNames = {
     {QStringLiteral("alpha"), IndexedVersionType::VersionType::Alpha},
 };
 
-const QMap<ResourceType, QString> resourceTypeNames = {
-    {ResourceType::MOD, QObject::tr("mod")},
-    {ResourceType::RESOURCE_PACK, QObject::tr("resource pack")},
-    {ResourceType::SHADER_PACK, QObject::tr("shader pack")},
-    {ResourceType::DATA_PACK, QObject::tr("data pack")},
-    {ResourceType::WORLD_SAVE, QObject::tr("world save")},
-    {ResourceType::TEXTURE_PACK, QObject::tr("texture pack")},
-    {ResourceType::UNKNOWN, QObject::tr("unknown")},
+// Translated where a name is asked for: this table is built before any translator is installed.
+const QMap<ResourceType, const char *> resourceTypeNames = {
+    {ResourceType::MOD, QT_TRANSLATE_NOOP("QObject", "mod")},
+    {ResourceType::RESOURCE_PACK, QT_TRANSLATE_NOOP("QObject", "resource pack")},
+    {ResourceType::SHADER_PACK, QT_TRANSLATE_NOOP("QObject", "shader pack")},
+    {ResourceType::DATA_PACK, QT_TRANSLATE_NOOP("QObject", "data pack")},
+    {ResourceType::WORLD_SAVE, QT_TRANSLATE_NOOP("QObject", "world save")},
+    {ResourceType::TEXTURE_PACK, QT_TRANSLATE_NOOP("QObject", "texture pack")},
+    {ResourceType::UNKNOWN, QT_TRANSLATE_NOOP("QObject", "unknown")},
 };
 
 // Settings and models look the loader set up by this name.
@@ -154,7 +155,8 @@ DependencyType DependencyTypeUtils::fromString(const QString &type)
 
 QString ResourceTypeUtils::getName(ResourceType type)
 {
-    return resourceTypeNames.value(type);
+    const char *name = resourceTypeNames.value(type);
+    return name ? QObject::tr(name) : QString();
 }
 
 QString IndexedVersionType::toString() const

@@ -65,10 +65,10 @@ private slots:
     {
         QTest::addColumn<ModPlatform::ResourceType>("type");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("mod") << ModPlatform::ResourceType::MOD << "mod";
-        QTest::newRow("resource pack") << ModPlatform::ResourceType::RESOURCE_PACK << "resource pack";
-        QTest::newRow("shader pack") << ModPlatform::ResourceType::SHADER_PACK << "shader pack";
-        QTest::newRow("world") << ModPlatform::ResourceType::WORLD_SAVE << "world save";
+        QTest::newRow("mod") << ModPlatform::ResourceType::MOD << QObject::tr("mod");
+        QTest::newRow("resource pack") << ModPlatform::ResourceType::RESOURCE_PACK << QObject::tr("resource pack");
+        QTest::newRow("shader pack") << ModPlatform::ResourceType::SHADER_PACK << QObject::tr("shader pack");
+        QTest::newRow("world") << ModPlatform::ResourceType::WORLD_SAVE << QObject::tr("world save");
     }
     void namesTheResourceAndTheFile()
     {
@@ -76,14 +76,14 @@ private slots:
         QFETCH(QString, kind);
         const QString file = QStringLiteral("/home/player/Downloads/<b>sodium</b>-0.5.jar");
         ImportResourceDialog dialog(file, type, nullptr, m_instances.get(), m_library->icons.get());
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Choose instance to import to"));
+        QCOMPARE(dialog.windowTitle(), ImportResourceDialog::tr("Choose instance to import to"));
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(),
-                 QStringLiteral("Choose the instance you would like to import this %1 to.").arg(kind));
+                 ImportResourceDialog::tr("Choose the instance you would like to import this %1 to.").arg(kind));
         auto *path = dialog.findChild<QLabel *>(QStringLiteral("label_file_path"));
-        QCOMPARE(path->text(), QStringLiteral("File: ") + file);
+        QCOMPARE(path->text(), ImportResourceDialog::tr("File: %1").arg(file));
         QCOMPARE(path->textFormat(), Qt::PlainText);
-        QCOMPARE(okOf(dialog)->text(), QStringLiteral("OK"));
-        QCOMPARE(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+        QCOMPARE(okOf(dialog)->text(), ImportResourceDialog::tr("OK"));
+        QCOMPARE(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text(), ImportResourceDialog::tr("Cancel"));
     }
 
     void listsTheInstancesAsTiles()
