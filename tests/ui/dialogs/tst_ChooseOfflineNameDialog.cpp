@@ -22,19 +22,22 @@ class ChooseOfflineNameDialogTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+    }
 
     void form()
     {
-        ChooseOfflineNameDialog dialog(QStringLiteral("Choose your offline mode player name"));
+        ChooseOfflineNameDialog dialog(QCoreApplication::translate("LaunchController", "Choose your offline mode player name"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Choose Offline Name"));
-        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Choose your offline mode player name"));
-        QCOMPARE(field(dialog)->placeholderText(), QStringLiteral("Username"));
+        QCOMPARE(dialog.windowTitle(), ChooseOfflineNameDialog::tr("Choose Offline Name"));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(), QCoreApplication::translate("LaunchController", "Choose your offline mode player name"));
+        QCOMPARE(field(dialog)->placeholderText(), ChooseOfflineNameDialog::tr("Username"));
         QVERIFY(!laxBox(dialog)->isChecked());
         QVERIFY(!okButton(dialog)->isEnabled());
-        QCOMPARE(okButton(dialog)->text(), QStringLiteral("OK"));
+        QCOMPARE(okButton(dialog)->text(), ChooseOfflineNameDialog::tr("OK"));
         QVERIFY(UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("ChooseOfflineNameDialog")));
     }
 

@@ -168,10 +168,10 @@ private slots:
         QTest::addColumn<FS::FilesystemType>("type");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("enabled");
-        QTest::newRow("APFS") << FS::FilesystemType::APFS << "Reflinks are supported on APFS" << "1111111110101";
-        QTest::newRow("FAT") << FS::FilesystemType::FAT << "Reflinks aren't supported on FAT" << "1111111100000";
-        QTest::newRow("EXT") << FS::FilesystemType::EXT << "Reflinks aren't supported on EXT" << "1111111110100";
-        QTest::newRow("BTRFS") << FS::FilesystemType::BTRFS << "Reflinks are supported on BTRFS" << "1111111110101";
+        QTest::newRow("APFS") << FS::FilesystemType::APFS << CopyInstanceDialog::tr("Reflinks are supported on %1").arg("APFS") << "1111111110101";
+        QTest::newRow("FAT") << FS::FilesystemType::FAT << CopyInstanceDialog::tr("Reflinks aren't supported on %1").arg("FAT") << "1111111100000";
+        QTest::newRow("EXT") << FS::FilesystemType::EXT << CopyInstanceDialog::tr("Reflinks aren't supported on %1").arg("EXT") << "1111111110100";
+        QTest::newRow("BTRFS") << FS::FilesystemType::BTRFS << CopyInstanceDialog::tr("Reflinks are supported on %1").arg("BTRFS") << "1111111110101";
     }
     void fileSystemDecidesLinksAndClones()
     {
@@ -303,7 +303,7 @@ private slots:
         for (int i = 0; i < groups->count(); ++i)
             items << groups->itemText(i);
         QCOMPARE(items, QStringList({"", "Modpacks", "Vanilla"}));
-        QCOMPARE(groups->lineEdit()->placeholderText(), QString("No group"));
+        QCOMPARE(groups->lineEdit()->placeholderText(), CopyInstanceDialog::tr("No group"));
         if (!typed.isEmpty())
             QTest::keyClicks(groups->lineEdit(), typed);
         QCOMPARE(dialog.instGroup(), group);
@@ -347,8 +347,8 @@ private slots:
         CopyInstanceDialog dialog(instance("modded"), FS::FilesystemType::EXT, nullptr);
         dialog.show();
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
-        QCOMPARE(buttons->button(QDialogButtonBox::Help)->text(), QString("Help"));
-        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QString("Cancel"));
+        QCOMPARE(buttons->button(QDialogButtonBox::Help)->text(), QCoreApplication::translate("QPlatformTheme", "Help"));
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QCoreApplication::translate("QPlatformTheme", "Cancel"));
         QTest::mouseClick(buttons->button(QDialogButtonBox::Help), Qt::LeftButton);
         QDesktopServices::unsetUrlHandler("https");
         QDesktopServices::unsetUrlHandler("http");

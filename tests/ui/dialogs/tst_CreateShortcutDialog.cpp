@@ -9,6 +9,7 @@
 #include "support/DesktopEntryText.h"
 #include "support/ui/IconThemeInTempDir.h"
 #include "support/ui/ModalAnswerer.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/dialogs/CreateShortcutDialog.h"
@@ -149,7 +150,12 @@ class CreateShortcutDialogTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The fixture's instance and world, whose names the proposed shortcut name joins.
+        RussianTexts::allowNames({QStringLiteral("Inst"), QStringLiteral("Beta")});
+    }
 
     void init()
     {
@@ -207,7 +213,7 @@ private slots:
         QVERIFY(!okButton(&dialog)->isEnabled());
         QTest::keyClicks(address, "mc.example.org");
         QVERIFY(okButton(&dialog)->isEnabled());
-        QCOMPARE(name->placeholderText(), QString("Inst - Server mc.example.org"));
+        QCOMPARE(name->placeholderText(), CreateShortcutDialog::tr("%1 - Server %2").arg("Inst", "mc.example.org"));
         if (!quickPlay)
             UiShots::save(&dialog, "dialogs", "CreateShortcutDialog-server");
     }
@@ -239,8 +245,8 @@ private slots:
         auto *worlds = child<QComboBox>(&dialog, "worldSelectionBox");
         QCOMPARE(worlds->count(), 2);
         const QString creative = GameType(1).toTranslatedString();
-        QCOMPARE(worlds->itemText(0), QString("Alpha [%1] - Last Played: %2").arg(creative, played(1700000000000LL)));
-        QCOMPARE(worlds->itemText(1), QString("Beta [%1] - Last Played: %2").arg(creative, played(1700003600000LL)));
+        QCOMPARE(worlds->itemText(0), CreateShortcutDialog::tr("%1 [%2] - Last Played: %3").arg("Alpha", creative, played(1700000000000LL)));
+        QCOMPARE(worlds->itemText(1), CreateShortcutDialog::tr("%1 [%2] - Last Played: %3").arg("Beta", creative, played(1700003600000LL)));
         QVERIFY(!worlds->itemText(0).contains(QDateTime::fromMSecsSinceEpoch(1700000000000LL).toString(Qt::ISODate)));
         QCOMPARE(worlds->currentIndex(), 0);
 
@@ -252,7 +258,7 @@ private slots:
         QVERIFY(okButton(&dialog)->isEnabled());
         QVERIFY(worlds->isEnabled());
         chooseRow(worlds, 1);
-        QCOMPARE(child<QLineEdit>(&dialog, "instNameTextBox")->placeholderText(), QString("Inst - Beta"));
+        QCOMPARE(child<QLineEdit>(&dialog, "instNameTextBox")->placeholderText(), CreateShortcutDialog::tr("%1 - %2").arg("Inst", "Beta"));
 
         // Accounts: the default one current, the busy one marked, faces or the theme's stand-in.
         auto *accounts = child<QComboBox>(&dialog, "accountSelectionBox");
@@ -260,7 +266,7 @@ private slots:
         clickBox(child<QCheckBox>(&dialog, "overrideAccountCheckbox"));
         QVERIFY(child(&dialog, "accountOptionsGroup")->isEnabled());
         QCOMPARE(accounts->count(), 3);
-        QCOMPARE(accounts->itemText(1), kHostileProfile + " (in use)");
+        QCOMPARE(accounts->itemText(1), CreateShortcutDialog::tr("%1 (in use)").arg(kHostileProfile));
         QCOMPARE(accounts->itemData(1).toString(), kHostileProfile);
         QCOMPARE(accounts->currentText(), QString("Alex"));
         QCOMPARE(accounts->itemIcon(0).pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::magenta));
@@ -269,7 +275,7 @@ private slots:
         auto *targets = child<QComboBox>(&dialog, "saveTargetSelectionBox");
         for (int i = 0; i < targets->count(); ++i)
             destinations << targets->itemText(i);
-        QCOMPARE(destinations, QStringList({"Desktop", "Applications", "Other..."}));
+        QCOMPARE(destinations, QStringList({CreateShortcutDialog::tr("Desktop"), CreateShortcutDialog::tr("Applications"), CreateShortcutDialog::tr("Other...")}));
         UiShots::save(&dialog, "dialogs", locale == "en_US" ? QString("CreateShortcutDialog-world") : "CreateShortcutDialog-world-" + locale);
     }
 
@@ -291,16 +297,16 @@ private slots:
         QTest::addColumn<QStringList>("extra");
         QTest::newRow("the instance alone") << "" << -1 << "" << -1 << "" << "Inst" << QStringList{};
         QTest::newRow("a server with a hostile address")
-            << "server" << -1 << kHostileAddress << -1 << "" << "Inst - Server " + kHostileAddress
+            << "server" << -1 << kHostileAddress << -1 << "" << CreateShortcutDialog::tr("%1 - Server %2").arg("Inst", kHostileAddress)
             << QStringList{"--server", kHostileAddress};
         QTest::newRow("a hostile world joins by its folder")
-            << "world" << 2 << "" << -1 << "" << "Inst - " + kHostileWorldName << QStringList{"--world", kHostileWorldFolder};
+            << "world" << 2 << "" << -1 << "" << CreateShortcutDialog::tr("%1 - %2").arg("Inst", kHostileWorldName) << QStringList{"--world", kHostileWorldFolder};
         QTest::newRow("the second new world by its folder")
-            << "world" << 1 << "" << -1 << "" << "Inst - New World" << QStringList{"--world", "New World (1)"};
+            << "world" << 1 << "" << -1 << "" << CreateShortcutDialog::tr("%1 - %2").arg("Inst", "New World") << QStringList{"--world", "New World (1)"};
         QTest::newRow("an account in use passes its plain name")
             << "" << -1 << "" << 1 << "" << "Inst" << QStringList{"--profile", kHostileProfile};
         QTest::newRow("server and account")
-            << "server" << -1 << "mc.example.org:25565" << 0 << "" << "Inst - Server mc.example.org:25565"
+            << "server" << -1 << "mc.example.org:25565" << 0 << "" << CreateShortcutDialog::tr("%1 - Server %2").arg("Inst", "mc.example.org:25565")
             << QStringList{"--server", "mc.example.org:25565", "--profile", "Steve"};
         QTest::newRow("a typed name wins") << "world" << 0 << "" << 2 << "My \"Shortcut\" $HOME 100%" << "My \"Shortcut\" $HOME 100%"
                                            << QStringList{"--world", "New World", "--profile", "Alex"};
@@ -342,7 +348,7 @@ private slots:
         QStringList titles;
         ModalAnswerer::answerNext(QMessageBox::Ok, false, &titles);
         dialog.createShortcut();
-        QTRY_COMPARE(titles, QStringList{"Create Shortcut"});
+        QTRY_COMPARE(titles, QStringList{QCoreApplication::translate("ShortcutUtils", "Create Shortcut")});
 
         const QString path = onlyEntry(QDir(m_home.path()).filePath("Desktop"));
         QVERIFY2(!path.isEmpty(), "no single shortcut on the desktop");
@@ -395,7 +401,7 @@ private slots:
         QStringList titles;
         ModalAnswerer::answerNext(QMessageBox::Ok, false, &titles);
         dialog.createShortcut();
-        QTRY_COMPARE(titles, QStringList{"Create Shortcut"});
+        QTRY_COMPARE(titles, QStringList{QCoreApplication::translate("ShortcutUtils", "Create Shortcut")});
         QVERIFY2(!onlyEntry(where).isEmpty(), qPrintable(where));
         QCOMPARE(int(m_instance->shortcuts().first().target), target);
         QCOMPARE(m_services->asked.last(), QString("tnt"));

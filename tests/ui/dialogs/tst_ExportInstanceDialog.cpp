@@ -152,7 +152,7 @@ private slots:
         QTRY_VERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(files.answered);
-        QCOMPARE(files.caption, QString("Export My/Pack"));
+        QCOMPARE(files.caption, ExportInstanceDialog::tr("Export %1").arg("My/Pack"));
         QCOMPARE(files.proposed, QString("My-Pack.zip"));
         QCOMPARE(files.nameFilters, QStringList{"Zip (*.zip)"});
 
@@ -254,7 +254,7 @@ private slots:
             QPushButton *abort = progress ? progress->findChild<QPushButton *>("skipButton") : nullptr;
             auto *bar = progress ? progress->findChild<QProgressBar *>() : nullptr;
             // Once the worker has taken its first file.
-            if (!abort || !abort->isVisible() || abort->text() != QStringLiteral("Abort") || !bar || bar->value() <= 0) {
+            if (!abort || !abort->isVisible() || abort->text() != ProgressDialog::tr("Abort") || !bar || bar->value() <= 0) {
                 QTimer::singleShot(0, this, abortOnceShown);
                 return;
             }

@@ -19,6 +19,7 @@
 #include "support/ui/FileTreeClicks.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/ModelRows.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/ExportPackDialog.h"
@@ -77,6 +78,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         InterfaceSeams::install({});
+        // The fixture's instance keeps the name an instance has before it is given one.
+        RussianTexts::allowNames({QStringLiteral("Unnamed Instance")});
     }
     void cleanupTestCase() { InterfaceSeams::remove(); }
     void init()
@@ -124,7 +127,7 @@ private slots:
         QCOMPARE(widget<QCheckBox>(dialog, "recommendedMemoryCheckBox")->isChecked(), checked);
         QCOMPARE(widget<QSpinBox>(dialog, "recommendedMemory")->value(), shown);
         QCOMPARE(widget<QSpinBox>(dialog, "recommendedMemory")->isEnabled(), checked);
-        QCOMPARE(dialog.windowTitle(), QString("Export CurseForge Pack"));
+        QCOMPARE(dialog.windowTitle(), ExportPackDialog::tr("Export CurseForge Pack"));
         QVERIFY(!widget<QPlainTextEdit>(dialog, "summary")->isVisible());
         QVERIFY(row(dialog, "config/kept.cfg").isValid());
         QCoreApplication::sendPostedEvents();
@@ -136,7 +139,7 @@ private slots:
     {
         ExportPackDialog modrinth(instance(), nullptr, Provider::MODRINTH);
         modrinth.show();
-        QCOMPARE(modrinth.windowTitle(), QString("Export Modrinth Pack"));
+        QCOMPARE(modrinth.windowTitle(), ExportPackDialog::tr("Export Modrinth Pack"));
         QVERIFY(!widget<QLineEdit>(modrinth, "author")->isVisible());
         QVERIFY(!widget<QWidget>(modrinth, "recommendedMemoryWidget")->isVisible());
         QVERIFY(ok(modrinth)->isEnabled());
@@ -217,7 +220,7 @@ private slots:
         FileDialogAnswerer files(out("shared"));
         press(dialog, QDialogButtonBox::Ok);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 30000);
-        QCOMPARE(files.caption, QString("Export Shared Pack"));
+        QCOMPARE(files.caption, ExportPackDialog::tr("Export %1").arg("Shared Pack"));
         QCOMPARE(files.proposed, "Shared Pack." + QFileInfo(file).suffix());
         QCOMPARE(files.defaultSuffix, QFileInfo(file).suffix());
         QVERIFY(QFile::exists(out(file)));
@@ -270,7 +273,7 @@ private slots:
             ModalAnswerer boxes({QMessageBox::No});
             press(dialog, QDialogButtonBox::Ok);
             QVERIFY(files.answered);
-            QCOMPARE(boxes.texts, QStringList{"y.ZIP.mrpack already exists.\nDo you want to replace it?"});
+            QCOMPARE(boxes.texts, QStringList{ExportPackDialog::tr("%1 already exists.\nDo you want to replace it?").arg("y.ZIP.mrpack")});
             QVERIFY(dialog.isVisible());
             QCOMPARE(TestFiles::read(out("y.ZIP.mrpack")), QByteArray("older"));
         }
@@ -279,7 +282,7 @@ private slots:
         press(dialog, QDialogButtonBox::Ok);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 30000);
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().startsWith("x.mrpack already exists."), qPrintable(boxes.texts.first()));
+        QCOMPARE(boxes.texts.first(), QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?").arg("x.mrpack"));
         QVERIFY(archiveContent(out("x.mrpack")).contains("modrinth.index.json"));
     }
 
@@ -295,7 +298,7 @@ private slots:
         QVERIFY(files.answered);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.findChildren<QMessageBox *>().isEmpty(), 30000);
         const QMessageBox *box = dialog.findChildren<QMessageBox *>().first();
-        QCOMPARE(box->windowTitle(), QString("Error"));
+        QCOMPARE(box->windowTitle(), ExportPackDialog::tr("Error"));
         QVERIFY(!box->text().isEmpty());
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QVERIFY(dialog.isVisible());
@@ -320,7 +323,7 @@ private slots:
             if (aborted || !progress || modrinth->requests("POST", "/v2/version_files").isEmpty())
                 return;
             for (QPushButton *button : progress->findChildren<QPushButton *>()) {
-                if (button->text() == "Abort" && button->isVisible()) {
+                if (button->text() == ProgressDialog::tr("Abort") && button->isVisible()) {
                     aborted = true;
                     UiShots::save(progress, "dialogs", "ExportPackDialog-progress");
                     QTest::mouseClick(button, Qt::LeftButton);
@@ -336,7 +339,7 @@ private slots:
         QStringList notices;
         for (QMessageBox *box : dialog.findChildren<QMessageBox *>())
             notices << box->windowTitle() + ": " + box->text();
-        QCOMPARE(notices, QStringList{"Task aborted: The task has been aborted by the user."});
+        QCOMPARE(notices, QStringList{ExportPackDialog::tr("Task aborted") + ": " + ExportPackDialog::tr("The task has been aborted by the user.")});
         QCOMPARE(QDir(env->path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"x.mrpack"});
     }
 };

@@ -21,6 +21,7 @@
 #include "modplatform/ExportToModList.h"
 #include "support/TestFiles.h"
 #include "support/ui/FileDialogAnswerer.h"
+#include "support/ui/GroupBoxClicks.h"
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/UiShots.h"
@@ -138,8 +139,8 @@ private slots:
         QCOMPARE(finalText(), exportToModList(m_mods, Formats(index), {}));
         QCOMPARE(widget<QTextBrowser>("resultText")->isVisible(), preview);
 
-        QTest::mouseClick(widget<QCheckBox>("versionCheckBox"), Qt::LeftButton);
-        QTest::mouseClick(widget<QCheckBox>("urlCheckBox"), Qt::LeftButton);
+        clickIndicator(widget<QCheckBox>("versionCheckBox"));
+        clickIndicator(widget<QCheckBox>("urlCheckBox"));
         QCOMPARE(int(IncludeVersion | IncludeUrl), 6);
         QCOMPARE(finalText(), exportToModList(m_mods, Formats(index), OptionalData(6)));
         QVERIFY(finalText() != exportToModList(m_mods, Formats(index), {}));
@@ -213,7 +214,7 @@ private slots:
         ExportToModListDialog dialog("Links", mods);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::mouseClick(dialog.findChild<QCheckBox *>("urlCheckBox"), Qt::LeftButton);
+        clickIndicator(dialog.findChild<QCheckBox *>("urlCheckBox"));
         auto *preview = dialog.findChild<QTextBrowser *>("resultText");
         const QString href = QStringLiteral("href=\"%1\"").arg(link.toHtmlEscaped());
         QCOMPARE(preview->toHtml().contains(href), opened);
@@ -260,8 +261,8 @@ private slots:
         QTest::mouseClick(widget<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Save), Qt::LeftButton);
         QVERIFY(files.answered);
         QCOMPARE(files.proposed, proposed);
-        QCOMPARE(files.caption, QString("Export My/List"));
-        QCOMPARE(files.nameFilters, QStringList{"File (*.txt *.html *.md *.json *.csv)"});
+        QCOMPARE(files.caption, ExportToModListDialog::tr("Export %1").arg("My/List"));
+        QCOMPARE(files.nameFilters, QStringList{ExportToModListDialog::tr("File") + " (*.txt *.html *.md *.json *.csv)"});
         QTRY_VERIFY(!m_dialog->isVisible());
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
         QCOMPARE(TestFiles::read(path), finalText().toUtf8());
@@ -281,7 +282,7 @@ private slots:
         ModalAnswerer boxes({QMessageBox::Ok});
         QTest::mouseClick(widget<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Save), Qt::LeftButton);
         QVERIFY(files.answered);
-        QCOMPARE(boxes.titles, QStringList{"Error"});
+        QCOMPARE(boxes.titles, QStringList{ExportToModListDialog::tr("Error")});
         QVERIFY(m_dialog->isVisible());
         QCOMPARE(TestFiles::read(m_tmp.filePath("plain-file")), QByteArray("x"));
     }

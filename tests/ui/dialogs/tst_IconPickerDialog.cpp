@@ -140,7 +140,7 @@ private slots:
             [&] { return dialog.execWithSelection(key); });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(dialog.pickedIconKey, picked);
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Pick icon"));
+        QCOMPARE(dialog.windowTitle(), IconPickerDialog::tr("Pick icon"));
     }
 
     void namesWrapAtBoundaries_data()
@@ -247,7 +247,7 @@ private slots:
             dialog,
             [&] {
                 auto *search = dialog.findChild<QLineEdit *>();
-                QCOMPARE(search->placeholderText(), QStringLiteral("Search..."));
+                QCOMPARE(search->placeholderText(), IconPickerDialog::tr("Search..."));
                 QTest::keyClicks(search, typed);
                 QStringList names = shownNames(gridOf(dialog));
                 names.sort();
@@ -293,7 +293,7 @@ private slots:
                     QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
                     auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
                     fileDialogTitle = files->windowTitle();
-                    QVERIFY(files->nameFilters().first().startsWith(QStringLiteral("Icons (*.")));
+                    QVERIFY(files->nameFilters().first().startsWith(IconPickerDialog::tr("Icons %1").arg(QStringLiteral("(*."))));
                     auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                     QVERIFY(name);
                     name->setText(added);
@@ -304,7 +304,7 @@ private slots:
                 dialog.reject();
             },
             [&] { return dialog.execWithSelection(QStringLiteral("mypack")); });
-        QCOMPARE(fileDialogTitle, QStringLiteral("Select Icons"));
+        QCOMPARE(fileDialogTitle, IconPickerDialog::tr("Select Icons"));
         QVERIFY(QFile::exists(QDir(m_library->iconsDir()).filePath(QStringLiteral("sunset.png"))));
     }
 
@@ -339,7 +339,7 @@ private slots:
             [&] { return dialog.execWithSelection(QStringLiteral("mypack")); });
         QCOMPARE(answerer.texts.size(), asked ? 1 : 0);
         if (asked)
-            QVERIFY(answerer.texts.first().contains(QStringLiteral("could not be moved to the trash")));
+            QCOMPARE(answerer.texts.first(), IconPickerDialog::tr("The icon \"%1\" could not be moved to the trash.\nDelete it permanently?").arg("mypack"));
         QCOMPARE(QFile::exists(file), kept);
         QCOMPARE(m_library->trash.trashed().contains(QStringLiteral("mypack.png")), trashWorks);
     }

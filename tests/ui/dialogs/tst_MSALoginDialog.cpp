@@ -26,6 +26,26 @@
 
 namespace {
 
+QString xboxText(const char *source)
+{
+    return QCoreApplication::translate("XboxAuthorizationStep", source);
+}
+
+// A failure as the dialog shows it: each line red, an empty line as a break.
+QString redLines(const QString &reason)
+{
+    QString html;
+    for (const QString &line : reason.split(u'\n'))
+        html += line.isEmpty() ? QStringLiteral("<br />") : QStringLiteral("<font color='red'>") + line + QStringLiteral("</font><br />");
+    return html;
+}
+
+// The message under the QR symbol, with the verification address as the dialog writes it.
+QString qrMessage(const QString &link)
+{
+    return MSALoginDialog::tr("Open %1 or scan the QR and enter the above code if needed.").arg(link);
+}
+
 const QString devicePath = QStringLiteral("/consumers/oauth2/v2.0/devicecode");
 const QString tokenPath = QStringLiteral("/consumers/oauth2/v2.0/token");
 const QByteArray deviceGrant = "urn:ietf:params:oauth:grant-type:device_code";
@@ -227,8 +247,7 @@ private slots:
 
         QCOMPARE(qr.size(), QSize(150, 150));
         QCOMPARE(decodeQr(qr), QStringLiteral("https://www.microsoft.com/link?otc=ABCD123"));
-        QCOMPARE(message, QStringLiteral("Open <a href=\"https://www.microsoft.com/link\">https://www.microsoft.com/link</a> or scan the QR "
-                                         "and enter the above code if needed."));
+        QCOMPARE(message, qrMessage(QStringLiteral("<a href=\"https://www.microsoft.com/link\">https://www.microsoft.com/link</a>")));
     }
 
     // What the QR symbol carries and what the message links to, by the verification address.
@@ -238,21 +257,20 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("inQr");
         QTest::addColumn<QString>("message");
-        const QString tail = QStringLiteral(" or scan the QR and enter the above code if needed.");
         QTest::newRow("device login page") << "https://www.microsoft.com/link" << "XY12"
                                            << "https://www.microsoft.com/link?otc=XY12"
-                                           << "Open <a href=\"https://www.microsoft.com/link\">https://www.microsoft.com/link</a>" + tail;
+                                           << qrMessage("<a href=\"https://www.microsoft.com/link\">https://www.microsoft.com/link</a>");
         QTest::newRow("another page") << "https://example.invalid/device" << "XY12" << "https://example.invalid/device"
-                                      << "Open <a href=\"https://example.invalid/device\">https://example.invalid/device</a>" + tail;
+                                      << qrMessage("<a href=\"https://example.invalid/device\">https://example.invalid/device</a>");
         QTest::newRow("the page with a slash") << "https://www.microsoft.com/link/" << "XY12" << "https://www.microsoft.com/link/"
-                                               << "Open <a href=\"https://www.microsoft.com/link/\">https://www.microsoft.com/link/</a>" + tail;
+                                               << qrMessage("<a href=\"https://www.microsoft.com/link/\">https://www.microsoft.com/link/</a>");
         QTest::newRow("no code") << "https://www.microsoft.com/link" << "" << "https://www.microsoft.com/link"
-                                 << "Open <a href=\"https://www.microsoft.com/link\">https://www.microsoft.com/link</a>" + tail;
+                                 << qrMessage("<a href=\"https://www.microsoft.com/link\">https://www.microsoft.com/link</a>");
         QTest::newRow("plain http is no link") << "http://example.invalid/link" << "XY12" << "http://example.invalid/link"
-                                               << "Open http://example.invalid/link" + tail;
+                                               << qrMessage("http://example.invalid/link");
         QTest::newRow("markup in the address") << "https://example.invalid/\"><img src=x>" << "XY12"
                                                << "https://example.invalid/\"><img src=x>"
-                                               << "Open https://example.invalid/&quot;&gt;&lt;img src=x&gt;" + tail;
+                                               << qrMessage("https://example.invalid/&quot;&gt;&lt;img src=x&gt;");
     }
     void verificationAddress()
     {
@@ -331,11 +349,10 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::newRow("reason with an empty line")
             << QByteArray(R"({"XErr":5})")
-            << "<font color='red'>XSTS authentication ended with unrecognized error(s):</font><br /><br /><font color='red'>5</font><br />";
+            << redLines(xboxText("XSTS authentication ended with unrecognized error(s):\n\n%1").arg("5"));
         QTest::newRow("our own link is text")
             << QByteArray(R"({"XErr":2148916233})")
-            << "<font color='red'>This Microsoft account does not have an Xbox Live profile. Buy the game on www.minecraft.net "
-               "first.</font><br />";
+            << redLines(xboxText("This Microsoft account does not have an Xbox Live profile. Buy the game on %1 first.").arg("www.minecraft.net"));
     }
     void failureShowsTheReason()
     {
@@ -358,7 +375,7 @@ private slots:
         QVERIFY(!account);
         QCOMPARE(shownStatus, status);
         QCOMPARE(pane, 0);
-        QCOMPARE(bigLabel, QStringLiteral("Encountered an error during authentication."));
+        QCOMPARE(bigLabel, QCoreApplication::translate("AuthFlow", "Encountered an error during authentication."));
     }
 
     void cancelEndsBothFlows()
@@ -389,7 +406,7 @@ private slots:
         MSALoginDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Microsoft Account"));
+        QCOMPARE(dialog.windowTitle(), MSALoginDialog::tr("Add Microsoft Account"));
         QCOMPARE(part<QStackedWidget>(&dialog, "stackedWidget2")->currentIndex(), 1);
         QCOMPARE(part<QStackedWidget>(&dialog, "stackedWidget")->currentIndex(), 1);
         QTest::mouseClick(part<QPushButton>(&dialog, "loginButton"), Qt::LeftButton);

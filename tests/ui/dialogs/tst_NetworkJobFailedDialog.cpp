@@ -15,6 +15,7 @@
 #include "net/NetJob.h"
 #include "net/NetTestSupport.h"
 #include "support/FakeWebService.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/NetworkJobFailedDialog.h"
@@ -55,6 +56,10 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         InterfaceSeams::install({});
+        // The jobs and the errors of the fixture, as the network layer would name them.
+        RussianTexts::allowNames({QStringLiteral("Game files"), QStringLiteral("Assets"), QStringLiteral("Timed out"), QStringLiteral("Server replied 500"),
+                                  QStringLiteral("Connection refused"),
+                                  QStringLiteral("The server resources.example.invalid did not answer within thirty seconds, so the download was given up")});
     }
     void cleanupTestCase() { InterfaceSeams::remove(); }
 
@@ -77,11 +82,11 @@ private slots:
         QTest::addColumn<int>("failed");
         QTest::addColumn<int>("attempts");
         QTest::addColumn<QString>("text");
-        QTest::newRow("all failed") << 2 << 2 << 3 << "All 2 requests have failed after 3 attempts";
-        QTest::newRow("fewer than half") << 10 << 4 << 1 << "Out of 10 requests, 4 have failed after 1 attempts";
-        QTest::newRow("half") << 10 << 5 << 2 << "Out of 10 requests, only 5 succeeded after 2 attempts";
-        QTest::newRow("one of three") << 3 << 1 << 3 << "Out of 3 requests, only 2 succeeded after 3 attempts";
-        QTest::newRow("one of one") << 1 << 1 << 1 << "All 1 requests have failed after 1 attempts";
+        QTest::newRow("all failed") << 2 << 2 << 3 << NetworkJobFailedDialog::tr("All %1 requests have failed after %2 attempts").arg(2).arg(3);
+        QTest::newRow("fewer than half") << 10 << 4 << 1 << NetworkJobFailedDialog::tr("Out of %1 requests, %2 have failed after %3 attempts").arg(10).arg(4).arg(1);
+        QTest::newRow("half") << 10 << 5 << 2 << NetworkJobFailedDialog::tr("Out of %1 requests, only %2 succeeded after %3 attempts").arg(10).arg(5).arg(2);
+        QTest::newRow("one of three") << 3 << 1 << 3 << NetworkJobFailedDialog::tr("Out of %1 requests, only %2 succeeded after %3 attempts").arg(3).arg(2).arg(3);
+        QTest::newRow("one of one") << 1 << 1 << 1 << NetworkJobFailedDialog::tr("All %1 requests have failed after %2 attempts").arg(1).arg(1);
     }
 
     void countLine()
@@ -93,9 +98,9 @@ private slots:
         NetworkJobFailedDialog dialog(QStringLiteral("Game <b>files</b>"), attempts, requests, failed);
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("requestCountLabel"))->text(), text);
         auto *failLabel = dialog.findChild<QLabel *>(QStringLiteral("failLabel"));
-        QCOMPARE(failLabel->text(), QStringLiteral("A network operation has failed: Game <b>files</b>"));
+        QCOMPARE(failLabel->text(), NetworkJobFailedDialog::tr("A network operation has failed: %1").arg("Game <b>files</b>"));
         QCOMPARE(failLabel->textFormat(), Qt::PlainText);
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Network error"));
+        QCOMPARE(dialog.windowTitle(), NetworkJobFailedDialog::tr("Network error"));
     }
 
     // The first failure is selected; Copy URL and the Copy keys put the selected addresses on
@@ -138,7 +143,7 @@ private slots:
         table->topLevelItem(3)->setSelected(false);
         delete table->takeTopLevelItem(3);
 
-        QTest::mouseClick(buttonNamed(&dialog, QStringLiteral("Copy URL")), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(&dialog, NetworkJobFailedDialog::tr("Copy URL")), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("https://a.example.invalid/one"));
 
         table->setFocus();
@@ -152,7 +157,7 @@ private slots:
 
         table->clearSelection();
         QApplication::clipboard()->setText(QStringLiteral("kept"));
-        QTest::mouseClick(buttonNamed(&dialog, QStringLiteral("Copy URL")), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(&dialog, NetworkJobFailedDialog::tr("Copy URL")), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
     }
 
@@ -200,7 +205,7 @@ private slots:
         QVERIFY(job.isRunning());
         QCOMPARE(m_service->requests("GET", "/flaky").size(), 3);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("requestCountLabel"))->text(),
-                 QStringLiteral("Out of 3 requests, only 2 succeeded after 3 attempts"));
+                 NetworkJobFailedDialog::tr("Out of %1 requests, only %2 succeeded after %3 attempts").arg(3).arg(2).arg(3));
         auto *table = dialog->findChild<QTreeWidget *>(QStringLiteral("detailsTable"));
         QCOMPARE(table->topLevelItemCount(), 1);
         QCOMPARE(table->topLevelItem(0)->text(0), m_service->url(QStringLiteral("/flaky")).toString());
@@ -213,7 +218,7 @@ private slots:
         else if (answer == QLatin1String("Escape"))
             QTest::keyClick(dialog, Qt::Key_Escape);
         else
-            QTest::mouseClick(buttonNamed(dialog, answer), Qt::LeftButton);
+            QTest::mouseClick(buttonNamed(dialog, NetworkJobFailedDialog::tr(answer.toUtf8().constData())), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
         QCOMPARE(job.wasSuccessful(), succeeds);
         QCOMPARE(m_service->requests("GET", "/flaky").size(), succeeds ? 4 : 3);

@@ -34,11 +34,11 @@ private slots:
         NewComponentDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Empty Component"));
-        QCOMPARE(field(dialog, "nameTextBox")->placeholderText(), QStringLiteral("Name"));
+        QCOMPARE(dialog.windowTitle(), NewComponentDialog::tr("Add Empty Component"));
+        QCOMPARE(field(dialog, "nameTextBox")->placeholderText(), NewComponentDialog::tr("Name"));
         QCOMPARE(field(dialog, "uidTextBox")->placeholderText(), QStringLiteral("uid"));
         QVERIFY(field(dialog, "nameTextBox")->hasFocus());
-        QCOMPARE(okButton(dialog)->text(), QStringLiteral("OK"));
+        QCOMPARE(okButton(dialog)->text(), NewComponentDialog::tr("OK"));
         QVERIFY(!okButton(dialog)->isEnabled());
         // Tab goes from the name to the uid.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -46,7 +46,10 @@ private slots:
         // A placeholder goes away with the first letter typed: each field keeps a label, and
         // the label's key reaches it.
         QCOMPARE(FieldLabels::unlabelled(&dialog), QStringList());
-        QTest::keyClick(&dialog, Qt::Key_N, Qt::AltModifier);
+        // The key the label underlines in the interface language.
+        const QString label = NewComponentDialog::tr("&Name:");
+        const QChar letter = label.at(label.indexOf(u'&') + 1);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(letter.toUpper().unicode()), QString(letter), Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), field(dialog, "nameTextBox"));
         UiShots::save(&dialog, "dialogs", "NewComponentDialog");
     }

@@ -12,6 +12,7 @@
 #include "support/ui/FakeSiteFixture.h"
 #include "support/ZipFixture.h"
 #include "support/ui/LinkRecorder.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/dialogs/NewsDialog.h"
 #include "ui/widgets/ProjectDescriptionPage.h"
@@ -79,6 +80,8 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // The fixture's own text, as the caller or the feed would give it.
+        RussianTexts::allowNames({QStringLiteral("Season opens")});
     }
     void init()
     {
@@ -156,15 +159,15 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *toggle = dialog.findChild<QPushButton *>("toggleListButton");
-        QCOMPARE(toggle->text(), QStringLiteral("Hide article list"));
+        QCOMPARE(toggle->text(), NewsDialog::tr("Hide article list"));
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(list(dialog)->isHidden());
-        QCOMPARE(toggle->text(), QStringLiteral("Show article list"));
+        QCOMPARE(toggle->text(), NewsDialog::tr("Show article list"));
         QCoreApplication::processEvents();
         UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("NewsDialog-list-hidden"));
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(!list(dialog)->isHidden());
-        QCOMPARE(toggle->text(), QStringLiteral("Hide article list"));
+        QCOMPARE(toggle->text(), NewsDialog::tr("Hide article list"));
     }
 
     void remembersItsGeometry()

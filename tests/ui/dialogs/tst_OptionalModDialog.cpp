@@ -1,3 +1,4 @@
+#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -24,13 +25,10 @@ QPushButton *button(QWidget *dialog, const char *name)
     return dialog->findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
-QPushButton *standardButton(QWidget *dialog, const QString &text)
+QPushButton *standardButton(QWidget *dialog, QDialogButtonBox::StandardButton which)
 {
-    for (QPushButton *candidate : dialog->findChildren<QPushButton *>()) {
-        if (candidate->text() == text)
-            return candidate;
-    }
-    return nullptr;
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    return buttons ? buttons->button(which) : nullptr;
 }
 
 // The check indicator of a row, where a player clicks to tick it.
@@ -84,10 +82,10 @@ void end(QDialog *dialog, Ending ending)
 {
     switch (ending) {
     case Ending::Ok:
-        QTest::mouseClick(standardButton(dialog, QStringLiteral("OK")), Qt::LeftButton);
+        QTest::mouseClick(standardButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         break;
     case Ending::Cancel:
-        QTest::mouseClick(standardButton(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        QTest::mouseClick(standardButton(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
         break;
     case Ending::Escape:
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -177,7 +175,7 @@ private slots:
         OptionalModDialog dialog(nullptr, m_files);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.windowTitle(), QString("Select Optional Mods"));
+        QCOMPARE(dialog.windowTitle(), OptionalModDialog::tr("Select Optional Mods"));
         auto *list = dialog.findChild<QListWidget *>(QStringLiteral("list"));
         QCOMPARE(list->count(), m_rows.size());
         for (int row = 0; row < list->count(); ++row) {
@@ -185,9 +183,10 @@ private slots:
             QCOMPARE(list->item(row)->checkState(), Qt::Unchecked);
             QVERIFY(list->item(row)->flags() & Qt::ItemIsUserCheckable);
         }
-        QVERIFY(standardButton(&dialog, "OK") && standardButton(&dialog, "Cancel"));
-        QCOMPARE(button(&dialog, "selectAllButton")->text(), QString("Select All"));
-        QCOMPARE(button(&dialog, "clearAllButton")->text(), QString("Deselect All"));
+        QCOMPARE(standardButton(&dialog, QDialogButtonBox::Ok)->text(), OptionalModDialog::tr("OK"));
+        QCOMPARE(standardButton(&dialog, QDialogButtonBox::Cancel)->text(), QCoreApplication::translate("QPlatformTheme", "Cancel"));
+        QCOMPARE(button(&dialog, "selectAllButton")->text(), OptionalModDialog::tr("Select All"));
+        QCOMPARE(button(&dialog, "clearAllButton")->text(), OptionalModDialog::tr("Deselect All"));
         UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("OptionalModDialog-fresh"));
     }
 

@@ -30,6 +30,12 @@ MinecraftAccount::Ptr readyAccount(const QString &name)
 }  // namespace
 
 // The account picker over a real account list, driven by clicks and keys.
+// The launch's question, as it puts it in the interface language.
+static QString question()
+{
+    return QCoreApplication::translate("LaunchController", "Which account would you like to use?");
+}
+
 class ProfileSelectDialogTest : public QObject {
     Q_OBJECT
 
@@ -80,7 +86,7 @@ private slots:
         QFETCH(int, flags);
         QFETCH(bool, global);
         QFETCH(bool, instance);
-        ProfileSelectDialog dialog(QStringLiteral("Which account would you like to use?"), flags, nullptr, m_accounts.get());
+        ProfileSelectDialog dialog(question(), flags, nullptr, m_accounts.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.findChild<QCheckBox *>(QStringLiteral("globalDefaultCheck"))->isVisible(), global);
@@ -93,7 +99,7 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::newRow("none") << QString();
-        QTest::newRow("a question") << QStringLiteral("Which account would you like to use?");
+        QTest::newRow("a question") << question();
     }
     void message()
     {
@@ -105,7 +111,7 @@ private slots:
         QCOMPARE(label->isVisible(), !message.isEmpty());
         if (!message.isEmpty())
             QCOMPARE(label->text(), message);
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select an Account"));
+        QCOMPARE(dialog.windowTitle(), ProfileSelectDialog::tr("Select an Account"));
     }
 
     // However the player ends the dialog, exec() says Rejected; the choice is read from the
@@ -127,7 +133,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, chosen);
         QFETCH(bool, tickDefault);
-        ProfileSelectDialog dialog(QStringLiteral("Which account would you like to use?"), ProfileSelectDialog::ShowGlobalDefault, nullptr,
+        ProfileSelectDialog dialog(question(), ProfileSelectDialog::ShowGlobalDefault, nullptr,
                                    m_accounts.get());
         QTimer::singleShot(0, &dialog, [&] {
             auto *tick = dialog.findChild<QCheckBox *>(QStringLiteral("globalDefaultCheck"));

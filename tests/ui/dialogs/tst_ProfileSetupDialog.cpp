@@ -15,6 +15,7 @@
 #include "accounts/MinecraftAccount.h"
 #include "support/FakeWebService.h"
 #include "support/ui/BuiltInIconTheme.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/dialogs/ProfileSetupDialog.h"
 
@@ -64,6 +65,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         m_iconTheme = std::make_unique<BuiltInIconTheme>();
+        // The service's own reasons, which it writes in its language.
+        RussianTexts::allowNames({QStringLiteral("Name taken"), QStringLiteral("Try a shorter name"), QStringLiteral("Fish & chips")});
     }
     void cleanupTestCase() { m_iconTheme.reset(); }
 
@@ -108,7 +111,7 @@ private slots:
         QCOMPARE(nameField(dialog)->text(), expected);
         QCOMPARE(dialog.nameStatus(), ProfileSetupDialog::NameStatus::Incomplete);
         QVERIFY(errorLabel(dialog)->isVisible());
-        QCOMPARE(errorLabel(dialog)->text(), QStringLiteral("Name is too short - must be between 3 and 16 characters long."));
+        QCOMPARE(errorLabel(dialog)->text(), ProfileSetupDialog::tr("Name is too short - must be between 3 and 16 characters long."));
         QCOMPARE(statusIcon(dialog), QStringLiteral("status-yellow"));
         QVERIFY(!button(dialog, QDialogButtonBox::Ok)->isEnabled());
         if (backspaces == 0 && typed == QLatin1String("ab"))
@@ -126,20 +129,20 @@ private slots:
                   failed = int(ProfileSetupDialog::NameStatus::CheckFailed);
         QTest::newRow("available") << 200 << QByteArray(R"({"status":"AVAILABLE"})") << available << QString() << "status-good";
         QTest::newRow("duplicate") << 200 << QByteArray(R"({"status":"DUPLICATE"})") << refused
-                                   << "Minecraft profile with name Steve_1 already exists." << "status-bad";
-        QTest::newRow("not allowed") << 200 << QByteArray(R"({"status":"NOT_ALLOWED"})") << refused << "The name Steve_1 is not allowed."
+                                   << ProfileSetupDialog::tr("Minecraft profile with name %1 already exists.").arg("Steve_1") << "status-bad";
+        QTest::newRow("not allowed") << 200 << QByteArray(R"({"status":"NOT_ALLOWED"})") << refused << ProfileSetupDialog::tr("The name %1 is not allowed.").arg("Steve_1")
                                      << "status-bad";
         QTest::newRow("lower case is another status") << 200 << QByteArray(R"({"status":"available"})") << failed
-                                                      << "Unhandled profile name status: available" << "status-bad";
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>") << failed << "Unhandled profile name status: INVALID"
+                                                      << ProfileSetupDialog::tr("Unhandled profile name status: %1").arg("available") << "status-bad";
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>") << failed << ProfileSetupDialog::tr("Unhandled profile name status: %1").arg("INVALID")
                                   << "status-bad";
         QTest::newRow("no status member") << 200 << QByteArray(R"({"state":"AVAILABLE"})") << failed
-                                          << "Unhandled profile name status: INVALID" << "status-bad";
-        QTest::newRow("status not a string") << 200 << QByteArray(R"({"status":1})") << failed << "Unhandled profile name status: INVALID"
+                                          << ProfileSetupDialog::tr("Unhandled profile name status: %1").arg("INVALID") << "status-bad";
+        QTest::newRow("status not a string") << 200 << QByteArray(R"({"status":1})") << failed << ProfileSetupDialog::tr("Unhandled profile name status: %1").arg("INVALID")
                                              << "status-bad";
-        QTest::newRow("server error") << 500 << QByteArray(R"({"status":"AVAILABLE"})") << failed << "Failed to check name availability."
+        QTest::newRow("server error") << 500 << QByteArray(R"({"status":"AVAILABLE"})") << failed << ProfileSetupDialog::tr("Failed to check name availability.")
                                       << "status-bad";
-        QTest::newRow("refused token") << 401 << QByteArray() << failed << "Failed to check name availability." << "status-bad";
+        QTest::newRow("refused token") << 401 << QByteArray() << failed << ProfileSetupDialog::tr("Failed to check name availability.") << "status-bad";
     }
     void availabilityAnswers()
     {
@@ -227,7 +230,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_web->requests("GET", availabilityPath.arg("Alpha")).size(), 1, 10000);
         QTest::keyClicks(nameField(dialog), QStringLiteral("B"));
         QTRY_COMPARE_WITH_TIMEOUT(dialog.nameStatus(), ProfileSetupDialog::NameStatus::Refused, 10000);
-        QCOMPARE(errorLabel(dialog)->text(), QStringLiteral("Minecraft profile with name AlphaB already exists."));
+        QCOMPARE(errorLabel(dialog)->text(), ProfileSetupDialog::tr("Minecraft profile with name %1 already exists.").arg("AlphaB"));
         QVERIFY(!button(dialog, QDialogButtonBox::Ok)->isEnabled());
     }
 
@@ -256,21 +259,21 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("the service's reason, in markup")
             << 400 << QByteArray(R"({"path":"/minecraft/profile","error":"FORBIDDEN","errorMessage":"<b>Name taken</b>"})")
-            << "The server did not create the profile: Name taken.";
+            << ProfileSetupDialog::tr("The server did not create the profile: %1").arg("Name taken.");
         QTest::newRow("a reason that ends its own sentence")
             << 400 << QByteArray(R"({"path":"/minecraft/profile","error":"FORBIDDEN","errorMessage":"<p>Try a <i>shorter</i> name!</p>"})")
-            << "The server did not create the profile: Try a shorter name!";
+            << ProfileSetupDialog::tr("The server did not create the profile: %1").arg("Try a shorter name!");
         QTest::newRow("an entity stays a character")
             << 400 << QByteArray(R"({"path":"/minecraft/profile","error":"FORBIDDEN","errorMessage":"Fish &amp; chips"})")
-            << "The server did not create the profile: Fish & chips.";
+            << ProfileSetupDialog::tr("The server did not create the profile: %1").arg("Fish & chips.");
         QTest::newRow("no errorMessage")
             << 400 << QByteArray(R"({"path":"/minecraft/profile","error":"FORBIDDEN"})")
-            << "The server did not create the profile. Try again later.";
+            << ProfileSetupDialog::tr("The server did not create the profile. Try again later.");
         QTest::newRow("an empty errorMessage")
             << 400 << QByteArray(R"({"path":"/minecraft/profile","error":"FORBIDDEN","errorMessage":"<br>"})")
-            << "The server did not create the profile. Try again later.";
+            << ProfileSetupDialog::tr("The server did not create the profile. Try again later.");
         QTest::newRow("not JSON") << 503 << QByteArray("<html><body><h1>503 Service Unavailable</h1></body></html>")
-                                  << "The server did not create the profile. Try again later.";
+                                  << ProfileSetupDialog::tr("The server did not create the profile. Try again later.");
     }
     // The player reads the server's reason as a sentence; the status, the address and the raw
     // reply are for the log.

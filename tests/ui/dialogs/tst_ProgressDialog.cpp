@@ -17,6 +17,7 @@
 #include "core/ConcurrentTask.h"
 #include "core/SequentialTask.h"
 #include "support/HeldTask.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/widgets/SubTaskProgressBar.h"
@@ -90,7 +91,13 @@ class ProgressDialogTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The steps of the fixture's tasks, named as the game's tasks would name them.
+        RussianTexts::allowNames({QStringLiteral("Downloading libraries"), QStringLiteral("Downloading assets"), QStringLiteral("Extracting natives"),
+                                  QStringLiteral("Copying the instance"), QStringLiteral("Stop"), QStringLiteral("Downloading the pack")});
+    }
 
     void immediateResults_data()
     {
@@ -242,11 +249,11 @@ private slots:
         for (const auto &step : steps)
             sequence->addTask(step);
         ProgressDialog dialog;
-        dialog.setSkipButton(true, QStringLiteral("Abort"));
+        dialog.setSkipButton(true, ProgressDialog::tr("Abort"));
         duringRun(steps, [&](ProgressDialog *shown) {
             auto *skip = shown->findChild<QPushButton *>(QStringLiteral("skipButton"));
             QTRY_VERIFY(steps[0]->isRunning());
-            QCOMPARE(skip->text(), QStringLiteral("Abort"));
+            QCOMPARE(skip->text(), ProgressDialog::tr("Abort"));
             QVERIFY(skip->isVisible());
             QCoreApplication::processEvents();
             UiShots::save(shown, QStringLiteral("dialogs"), QStringLiteral("ProgressDialog-skip"));
@@ -284,7 +291,7 @@ private slots:
         for (const auto &step : steps)
             composite->addTask(step);
         ProgressDialog dialog;
-        dialog.setSkipButton(skipShown, QStringLiteral("Abort"));
+        dialog.setSkipButton(skipShown, ProgressDialog::tr("Abort"));
         bool stillOpen = false;
         duringRun(steps, [&](ProgressDialog *shown) {
             QTRY_VERIFY(steps[1]->isRunning());
@@ -350,7 +357,7 @@ private slots:
         QCOMPARE(visible, shown);
         if (shown) {
             QCOMPARE(enabled, abortable);
-            QCOMPARE(text, callerButton ? QStringLiteral("Stop") : QStringLiteral("Abort"));
+            QCOMPARE(text, callerButton ? QStringLiteral("Stop") : ProgressDialog::tr("Abort"));
         }
         QCOMPARE(code, abortable ? 0 : 1);
         QCOMPARE(task->getState(), abortable ? Task::State::AbortedByUser : Task::State::Succeeded);
@@ -407,7 +414,7 @@ private slots:
             // Byte counts past the 32-bit range keep their share on the bar.
             task->setProgress(qint64(3) << 32, qint64(4) << 32);
             QCOMPARE(double(bar->value()) / bar->maximum(), 0.75);
-            QCOMPARE(shown->windowTitle(), QStringLiteral("Please wait..."));
+            QCOMPARE(shown->windowTitle(), ProgressDialog::tr("Please wait..."));
             QCoreApplication::processEvents();
             UiShots::save(shown, QStringLiteral("dialogs"), QStringLiteral("ProgressDialog-single"));
         });
@@ -461,7 +468,7 @@ private slots:
         QVERIFY(dialog.x() >= 0);
         QVERIFY(dialog.y() >= 0);
         const int withoutButton = dialog.minimumHeight();
-        dialog.setSkipButton(true, QStringLiteral("Abort"));
+        dialog.setSkipButton(true, ProgressDialog::tr("Abort"));
         dialog.show();
         dialog.updateSize();
         QVERIFY(dialog.minimumHeight() > withoutButton);

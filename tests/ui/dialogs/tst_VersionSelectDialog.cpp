@@ -1,4 +1,5 @@
 #include "ui/VersionListFixture.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 
 #include "ui/dialogs/VersionSelectDialog.h"
@@ -56,6 +57,8 @@ class VersionSelectDialogTest : public QObject {
     std::unique_ptr<VersionListFixture> fixture;
 
 private slots:
+    // The caller's title, as the version page would give it.
+    void initTestCase() { RussianTexts::allowNames({QStringLiteral("Choose Forge version")}); }
     void init()
     {
         fixture = std::make_unique<VersionListFixture>();
@@ -74,10 +77,10 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Choose Forge version"));
         QCOMPARE(dialog.windowModality(), Qt::WindowModal);
         auto *refresh = dialog.findChild<QPushButton *>("refreshButton");
-        QCOMPARE(refresh->text(), QStringLiteral("&Refresh"));
-        QCOMPARE(refresh->toolTip(), QStringLiteral("Reloads the version list."));
-        QCOMPARE(button(dialog, QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
-        QCOMPARE(button(dialog, QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+        QCOMPARE(refresh->text(), VersionSelectDialog::tr("&Refresh"));
+        QCOMPARE(refresh->toolTip(), VersionSelectDialog::tr("Reloads the version list."));
+        QCOMPARE(button(dialog, QDialogButtonBox::Ok)->text(), VersionSelectDialog::tr("OK"));
+        QCOMPARE(button(dialog, QDialogButtonBox::Cancel)->text(), VersionSelectDialog::tr("Cancel"));
         QVERIFY(button(dialog, QDialogButtonBox::Cancel)->isEnabled());
     }
 

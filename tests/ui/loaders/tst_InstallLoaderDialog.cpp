@@ -1,5 +1,6 @@
 #include "game/InstanceTestSupport.h"
 #include "game/ProfileTestSupport.h"
+#include "game/VersionProxyModel.h"
 #include "support/ui/UiShots.h"
 #include "ui/VersionListFixture.h"
 
@@ -130,7 +131,7 @@ private slots:
         makeProfile("1.20.1");
         InstallLoaderDialog dialog(profile.get());
         dialog.show();
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Install Loader"));
+        QCOMPARE(dialog.windowTitle(), InstallLoaderDialog::tr("Install Loader"));
         QCOMPARE(dialog.windowModality(), Qt::WindowModal);
         QStringList ids;
         QStringList names;
@@ -140,7 +141,7 @@ private slots:
         }
         QCOMPARE(ids, (QStringList{neoforge, forge, fabric, quilt, liteloader}));
         QCOMPARE(names, (QStringList{"NeoForge", "Forge", "Fabric", "Quilt", "LiteLoader"}));
-        QCOMPARE(okButton(dialog)->text(), QStringLiteral("OK"));
+        QCOMPARE(okButton(dialog)->text(), InstallLoaderDialog::tr("OK"));
 
         InstallLoaderPage *page = shownPage(dialog);
         QVERIFY(page);
@@ -192,7 +193,7 @@ private slots:
         QCOMPARE(okButton(dialog)->isEnabled(), !shown.isEmpty());
         if (shown.isEmpty()) {
             QCOMPARE(page->view()->currentEmptyString(),
-                     QStringLiteral("No versions are currently available for Minecraft %1").arg(gameVersion));
+                     InstallLoaderPage::tr("No versions are currently available for Minecraft %1").arg(gameVersion));
             QVERIFY(VersionListFixture::showsLabel(page->view()->viewport()->grab().toImage()));
             if (uid == fabric)
                 UiShots::save(&dialog, "dialogs", "InstallLoaderDialog-tooOld");
@@ -212,7 +213,7 @@ private slots:
         InstallLoaderPage *page = shownPage(dialog);
         QVERIFY(waitForList(page));
         QCOMPARE(selected(page), QStringLiteral("0.14.0"));
-        QCOMPARE(page->view()->model()->index(1, 0).data().toString(), QStringLiteral("0.14.0 (installed)"));
+        QCOMPARE(page->view()->model()->index(1, 0).data().toString(), VersionProxyModel::tr("%1 (installed)").arg("0.14.0"));
         clickRow(page, 0);
         QCOMPARE(selected(page), QStringLiteral("0.15.0"));
         QTest::mouseClick(okButton(dialog), Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/messagebox/CustomMessageBox.h"
 
@@ -15,7 +16,13 @@ class CustomMessageBoxTest : public QObject {
     QWidget m_parent;
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The boxes' texts are the test's own, as a caller would give them.
+        RussianTexts::allowNames({QStringLiteral("Remove the world?"), QStringLiteral("It is gone for good."), QStringLiteral("Update the pack?"),
+                                  QStringLiteral("Do not ask again")});
+    }
 
     // Every box lets the text be selected and copied and its links followed by mouse and keys.
     void textCanBeSelectedAndLinksFollowed()

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/UserQuestion.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/messagebox/QuestionBox.h"
 
@@ -19,10 +20,16 @@ enum class Press { Yes, No, Cancel, FirstChoice, SecondChoice, Escape, Enter };
 UserQuestion yesNo()
 {
     UserQuestion question;
-    question.title = QStringLiteral("Rename instance folder");
+    question.title = QObject::tr("Rename instance folder");
     question.text = QStringLiteral("Would you also like to rename the instance folder?");
     question.buttons = UserQuestion::Yes | UserQuestion::No;
     return question;
+}
+
+// A standard button as Qt names it in the interface language, without its accelerator.
+QString standard(const char *text)
+{
+    return QCoreApplication::translate("QPlatformTheme", text).remove(u'&');
 }
 
 }  // namespace
@@ -62,8 +69,8 @@ class QuestionBoxTest : public QObject {
             case Press::Yes: QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); break;
             case Press::No: QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton); break;
             case Press::Cancel: QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton); break;
-            case Press::FirstChoice: clickNamed(QStringLiteral("Update existing instance")); break;
-            case Press::SecondChoice: clickNamed(QStringLiteral("Create new instance")); break;
+            case Press::FirstChoice: clickNamed(QObject::tr("Update existing instance")); break;
+            case Press::SecondChoice: clickNamed(QObject::tr("Create new instance")); break;
             case Press::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
             case Press::Enter: QTest::keyClick(box, Qt::Key_Return); break;
             }
@@ -71,6 +78,13 @@ class QuestionBoxTest : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The questions' texts are shortened from the logic's, which the test does not fill in.
+        RussianTexts::allowNames({QStringLiteral("Would you also like to rename the instance folder?"),
+                                  QStringLiteral("One or more of your instances are from this same modpack.")});
+    }
+
     void answers_data()
     {
         QTest::addColumn<UserQuestion>("question");
@@ -81,13 +95,13 @@ private slots:
         QTest::addColumn<bool>("checked");
         QTest::addColumn<QStringList>("buttons");
 
-        const QStringList yesNoButtons = {QStringLiteral("Yes"), QStringLiteral("No")};
+        const QStringList yesNoButtons = {standard("&Yes"), standard("&No")};
         QTest::newRow("yes") << yesNo() << int(Press::Yes) << false << int(UserQuestion::Yes) << -1 << false << yesNoButtons;
         QTest::newRow("no") << yesNo() << int(Press::No) << false << int(UserQuestion::No) << -1 << false << yesNoButtons;
         QTest::newRow("escape is no") << yesNo() << int(Press::Escape) << false << int(UserQuestion::No) << -1 << false << yesNoButtons;
 
         UserQuestion remember = yesNo();
-        remember.checkBoxText = QStringLiteral("&Remember my choice");
+        remember.checkBoxText = QObject::tr("&Remember my choice");
         QTest::newRow("ticked and no") << remember << int(Press::No) << true << int(UserQuestion::No) << -1 << true << yesNoButtons;
         QTest::newRow("not ticked") << remember << int(Press::Yes) << false << int(UserQuestion::Yes) << -1 << false << yesNoButtons;
 
@@ -99,13 +113,12 @@ private slots:
 
         UserQuestion update;
         update.icon = UserQuestion::Icon::Information;
-        update.title = QStringLiteral("Similar modpack was found!");
+        update.title = QObject::tr("Similar modpack was found!");
         update.text = QStringLiteral("One or more of your instances are from this same modpack.");
         update.buttons = UserQuestion::Cancel;
-        update.choices = {{QStringLiteral("Update existing instance"), UserQuestion::Role::Accept},
-                          {QStringLiteral("Create new instance"), UserQuestion::Role::Reset}};
-        const QStringList updateButtons = {QStringLiteral("Cancel"), QStringLiteral("Update existing instance"),
-                                           QStringLiteral("Create new instance")};
+        update.choices = {{QObject::tr("Update existing instance"), UserQuestion::Role::Accept},
+                          {QObject::tr("Create new instance"), UserQuestion::Role::Reset}};
+        const QStringList updateButtons = {standard("Cancel"), QObject::tr("Update existing instance"), QObject::tr("Create new instance")};
         QTest::newRow("first choice") << update << int(Press::FirstChoice) << false << int(UserQuestion::NoButton) << 0 << false
                                       << updateButtons;
         QTest::newRow("second choice") << update << int(Press::SecondChoice) << false << int(UserQuestion::NoButton) << 1 << false
@@ -136,7 +149,7 @@ private slots:
         QCOMPARE(seen, buttons);
         QCOMPARE(m_checkBoxShown, !question.checkBoxText.isEmpty());
         if (question.defaultButton == UserQuestion::No)
-            QCOMPARE(m_defaultText, QStringLiteral("No"));
+            QCOMPARE(m_defaultText, standard("&No"));
     }
 };
 

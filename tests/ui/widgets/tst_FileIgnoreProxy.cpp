@@ -231,10 +231,10 @@ private slots:
     {
         QTest::addColumn<int>("bytes");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("nothing") << 0 << "0 bytes";
-        QTest::newRow("one") << 1 << "1 byte";
-        QTest::newRow("two") << 2 << "2 bytes";
-        QTest::newRow("just under a kibibyte") << 1023 << QLocale().toString(1023) + " bytes";
+        QTest::newRow("nothing") << 0 << FileIgnoreProxy::tr("%Ln bytes", "file size", 0);
+        QTest::newRow("one") << 1 << FileIgnoreProxy::tr("%Ln byte", "file size", 1);
+        QTest::newRow("two") << 2 << FileIgnoreProxy::tr("%Ln bytes", "file size", 2);
+        QTest::newRow("just under a kibibyte") << 1023 << FileIgnoreProxy::tr("%Ln bytes", "file size", 1023);
         // Larger sizes are in the locale's units, which have no plural to get wrong.
         QTest::newRow("several kibibytes") << 5000 << QLocale().formattedDataSize(5000);
     }

@@ -20,6 +20,7 @@
 #include "content/TexturePackUtils.h"
 #include "support/ZipFixture.h"
 #include "support/ui/LinkRecorder.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/widgets/InfoFrame.h"
 
@@ -79,6 +80,9 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
+        // What the fixture's mods and packs say of themselves (the long texts are a Russian
+        // author's, so that a cut through a word leaves no half English word behind).
+        RussianTexts::allowNames({QStringLiteral("Ore Machines by Ann"), QStringLiteral("Example <Mod> by Ann, Bo <b>"), QStringLiteral("Adds things")});
     }
     void init() { m_browser = std::make_unique<LinkRecorder>(); }
     void cleanup() { m_browser.reset(); }
@@ -192,8 +196,8 @@ private slots:
         window.resize(560, 140);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QString description = QStringLiteral("Adds machines that turn ore into ingots, ").repeated(8);
-        const QString licence = QStringLiteral("License: All rights reserved, redistribution allowed. ").repeated(6);
+        const QString description = QStringLiteral("Добавляет машины, что плавят руду в слитки, ").repeated(8);
+        const QString licence = QStringLiteral("Лицензия: все права защищены, распространять можно. ").repeated(6);
         frame->setDescription(description);
         frame->setLicense(licence);
         QCoreApplication::processEvents();
@@ -243,8 +247,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         frame->setName(QStringLiteral("Ore Machines by Ann"));
-        frame->setDescription(QStringLiteral("Adds machines that turn ore into ingots, ").repeated(8));
-        frame->setLicense(QStringLiteral("License: All rights reserved, redistribution allowed. ").repeated(6));
+        frame->setDescription(QStringLiteral("Добавляет машины, что плавят руду в слитки, ").repeated(8));
+        frame->setLicense(QStringLiteral("Лицензия: все права защищены, распространять можно. ").repeated(6));
         QCoreApplication::processEvents();
         auto *area = frame->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
         QScrollBar *bar = area->verticalScrollBar();
@@ -326,9 +330,9 @@ private slots:
                  QStringLiteral("<a href=\"https://example.org/my%20mod\"><html><span style=\"color: #FF5555;\">Example &lt;Mod&gt;</span>"
                                 "</html></a> by Ann, Bo &lt;b&gt;"));
         QCOMPARE(label(*frame, "descriptionLabel")->text(), QStringLiteral("<html>Adds <b>things</b> &amp; more</html>"));
-        QCOMPARE(label(*frame, "licenseLabel")->text(), QStringLiteral("License: MIT"));
+        QCOMPARE(label(*frame, "licenseLabel")->text(), InfoFrame::tr("License: %1").arg("MIT"));
         QCOMPARE(label(*frame, "issueTrackerLabel")->text(),
-                 QStringLiteral("Report issues to: <a href=\"https://example.org/issues\">https://example.org/issues</a>"));
+                 InfoFrame::tr("Report issues to: ") + QStringLiteral("<a href=\"https://example.org/issues\">https://example.org/issues</a>"));
         QLabel *icon = label(*frame, "iconLabel");
         QVERIFY(!icon->isHidden());
         QCOMPARE(icon->pixmap().size(), QSize(64, 64));
@@ -343,11 +347,11 @@ private slots:
         QTest::addColumn<QString>("tracker");
         QTest::newRow("web") << "https://a.example/x?y=1&z=\"2\"" << "http://b.example"
                              << "<a href=\"https://a.example/x?y=1&amp;z=%222%22\"><html>M</html></a>"
-                             << "Report issues to: <a href=\"http://b.example\">http://b.example</a>";
+                             << InfoFrame::tr("Report issues to: ") + "<a href=\"http://b.example\">http://b.example</a>";
         QTest::newRow("local file") << "file:///etc/passwd" << "file:///tmp/x\"><b>"
-                                    << "<html>M</html>" << "Report issues to: file:///tmp/x&quot;&gt;&lt;b&gt;";
+                                    << "<html>M</html>" << InfoFrame::tr("Report issues to: ") + "file:///tmp/x&quot;&gt;&lt;b&gt;";
         QTest::newRow("script") << "javascript:alert(1)" << "mailto:a@b.example"
-                                << "<html>M</html>" << "Report issues to: mailto:a@b.example";
+                                << "<html>M</html>" << InfoFrame::tr("Report issues to: ") + "mailto:a@b.example";
     }
     void linksOnlyWebAddressesOfAMod()
     {
@@ -369,15 +373,15 @@ private slots:
             return QJsonObject{{"name", name}, {"id", "ID"}, {"url", url}, {"description", description}};
         };
         QTest::newRow("name and address") << QJsonArray{licence("MIT", "https://l.example/mit", "")}
-                                          << "License: <a href=\"https://l.example/mit\">MIT</a>";
+                                          << InfoFrame::tr("License: %1").arg("<a href=\"https://l.example/mit\">MIT</a>");
         QTest::newRow("address only") << QJsonArray{licence("", "https://l.example/x", "")}
-                                      << "License: <a href=\"https://l.example/x\">https://l.example/x</a>";
-        QTest::newRow("description only") << QJsonArray{licence("", "", "Custom terms")} << "License:  Custom terms";
-        QTest::newRow("description equal to the name") << QJsonArray{licence("GPL", "", "GPL")} << "License: GPL";
+                                      << InfoFrame::tr("License: %1").arg("<a href=\"https://l.example/x\">https://l.example/x</a>");
+        QTest::newRow("description only") << QJsonArray{licence("", "", "Custom terms")} << InfoFrame::tr("License: %1").arg(" Custom terms");
+        QTest::newRow("description equal to the name") << QJsonArray{licence("GPL", "", "GPL")} << InfoFrame::tr("License: %1").arg("GPL");
         QTest::newRow("two licences, two lines") << QJsonArray{licence("A", "", "first"), licence("B", "", "")}
-                                                 << "License: A first\nB";
-        QTest::newRow("no web address, no link") << QJsonArray{licence("Odd", "file:///etc/passwd", "")} << "License: Odd";
-        QTest::newRow("texts are escaped") << QJsonArray{licence("<i>X</i>", "", "a & b")} << "License: &lt;i&gt;X&lt;/i&gt; a &amp; b";
+                                                 << InfoFrame::tr("License: %1").arg("A first\nB");
+        QTest::newRow("no web address, no link") << QJsonArray{licence("Odd", "file:///etc/passwd", "")} << InfoFrame::tr("License: %1").arg("Odd");
+        QTest::newRow("texts are escaped") << QJsonArray{licence("<i>X</i>", "", "a & b")} << InfoFrame::tr("License: %1").arg("&lt;i&gt;X&lt;/i&gt; a &amp; b");
         QTest::newRow("nothing at all") << QJsonArray{licence("", "", "")} << "";
     }
     void listsLicences()

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/widgets/IconLabel.h"
 #include "ui/widgets/LabeledToolButton.h"
@@ -43,7 +44,12 @@ class LabeledToolButtonTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The fixture's instance name.
+        RussianTexts::allowNames({QStringLiteral("My very long instance name")});
+    }
 
     void iconSize_data()
     {

@@ -11,6 +11,7 @@
 #include "support/FakeMetaServer.h"
 #include "support/FakeWebService.h"
 #include "support/TestFiles.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/widgets/CheckComboBox.h"
 #include "ui/widgets/ModFilterWidget.h"
@@ -81,7 +82,12 @@ class ModFilterWidgetTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The fixture's category, as the platform names it.
+        RussianTexts::allowNames({QStringLiteral("world gen & tech")});
+    }
     void init()
     {
         m_env = std::make_unique<GameTestEnvironment>();
@@ -229,7 +235,7 @@ private slots:
         const auto widget = ModFilterWidget::create(instance, false);
         auto *version = child<QComboBox>(*widget, "version");
         QAbstractItemModelTester tester(version->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(texts(version).first(), QStringLiteral("All Versions"));
+        QCOMPARE(texts(version).first(), QCoreApplication::translate("AllVersionProxyModel", "All Versions"));
         QCOMPARE(version->itemData(0, Qt::UserRole).toString(), QStringLiteral("all"));
         QCOMPARE(version->itemData(1, Qt::UserRole).toString(), version->itemText(1));
         QCOMPARE(version->currentText(), QStringLiteral("1.19.2"));

@@ -116,10 +116,7 @@ private slots:
         UiShots::save(&view, QStringLiteral("dialogs"), QStringLiteral("ModListView-mods"));
 
         // A column the player made narrower stays so when the folder is read again.
-        int dateColumn = -1;
-        for (int column = 0; column < view.header()->count(); ++column)
-            if (model.headerData(column, Qt::Horizontal).toString() == QLatin1String("Last Modified"))
-                dateColumn = column;
+        const int dateColumn = int(model.columnNames().indexOf(QStringLiteral("Last Modified")));
         QVERIFY(dateColumn >= 0);
         view.header()->resizeSection(dateColumn, 40);
         QVERIFY(model.update());

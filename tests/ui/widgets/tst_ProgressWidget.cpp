@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "support/HeldTask.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/widgets/ProgressWidget.h"
 
@@ -41,7 +42,12 @@ class ProgressWidgetTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The fixture's task and its reason, as a search would give them.
+        RussianTexts::allowNames({QStringLiteral("Searching..."), QStringLiteral("No connection to the server.")});
+    }
 
     void endings_data()
     {
@@ -50,7 +56,7 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("success, hiding") << 0 << true << "Searching...";
         QTest::newRow("failure, hiding") << 1 << true << "No connection to the server.";
-        QTest::newRow("abort, hiding") << 2 << true << "Aborted";
+        QTest::newRow("abort, hiding") << 2 << true << Task::tr("Aborted");
         QTest::newRow("success, staying") << 0 << false << "Searching...";
         QTest::newRow("failure, staying") << 1 << false << "No connection to the server.";
     }

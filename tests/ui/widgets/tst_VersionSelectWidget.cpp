@@ -1,6 +1,7 @@
 #include "ui/VersionListFixture.h"
 #include "support/ui/UiShots.h"
 
+#include "game/VersionProxyModel.h"
 #include "ui/widgets/VersionListView.h"
 #include "ui/widgets/VersionSelectWidget.h"
 
@@ -112,7 +113,7 @@ private slots:
             QCOMPARE(changed.last().at(0).value<BaseVersion::Ptr>()->descriptor(), expected);
         }
         if (current == "1.19.4") {
-            QCOMPARE(widget.view()->model()->index(2, 0).data().toString(), QStringLiteral("1.19.4 (installed)"));
+            QCOMPARE(widget.view()->model()->index(2, 0).data().toString(), VersionProxyModel::tr("%1 (installed)").arg("1.19.4"));
             UiShots::save(&widget, "dialogs", "VersionSelectWidget");
         }
     }
@@ -182,8 +183,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 20000);
         QMessageBox *box = VersionListFixture::shownMessageBox();
         QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
-        QVERIFY2(box->text().startsWith(QStringLiteral("List update failed:\n")), qPrintable(box->text()));
+        QCOMPARE(box->windowTitle(), VersionSelectWidget::tr("Error"));
+        QVERIFY2(box->text().startsWith(VersionSelectWidget::tr("List update failed:\n%1").arg(QString())), qPrintable(box->text()));
         QCOMPARE(box->icon(), QMessageBox::Warning);
         // The box does not block: nothing modal runs, and the widget stays usable.
         QVERIFY(!QApplication::activeModalWidget());
@@ -225,14 +226,14 @@ private slots:
         QCOMPARE(changed.last().at(0).value<BaseVersion::Ptr>(), BaseVersion::Ptr());
         QVERIFY(VersionListFixture::showsLabel(viewportPicture(widget.view())));
         // The list has versions: the label says the search found none, not that there are none.
-        QCOMPARE(widget.view()->currentEmptyString(), QStringLiteral("No versions match \"zzz\"."));
-        QCOMPARE(widget.view()->accessibleDescription(), QStringLiteral("No versions match \"zzz\"."));
+        QCOMPARE(widget.view()->currentEmptyString(), VersionListView::tr("No versions match \"%1\".").arg("zzz"));
+        QCOMPARE(widget.view()->accessibleDescription(), VersionListView::tr("No versions match \"%1\".").arg("zzz"));
         UiShots::save(&widget, "dialogs", "VersionSelectWidget-noMatch");
 
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(field, Qt::Key_Backspace);
         QVERIFY(widget.hasVersions());
-        QCOMPARE(widget.view()->currentEmptyString(), QStringLiteral("No versions are currently available."));
+        QCOMPARE(widget.view()->currentEmptyString(), VersionListView::tr("No versions are currently available."));
     }
 
     void arrowKeysInTheSearchField_data()
@@ -270,7 +271,7 @@ private slots:
         view.resize(400, 240);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCOMPARE(view.currentEmptyString(), QStringLiteral("No versions are currently available."));
+        QCOMPARE(view.currentEmptyString(), VersionListView::tr("No versions are currently available."));
         QVERIFY(VersionListFixture::showsLabel(viewportPicture(&view)));
 
         model.appendRow(new QStandardItem("1.0"));
@@ -283,7 +284,7 @@ private slots:
 
         // Only the error mode shows the error text.
         view.setEmptyErrorString("Could not load.");
-        QCOMPARE(view.currentEmptyString(), QStringLiteral("No versions are currently available."));
+        QCOMPARE(view.currentEmptyString(), VersionListView::tr("No versions are currently available."));
         QVERIFY(!view.header()->isHidden());
         view.setEmptyMode(VersionListView::LoadError);
         QCOMPARE(view.currentEmptyString(), QStringLiteral("Could not load."));

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/widgets/ActionButton.h"
 #include "ui/widgets/WideBar.h"
@@ -91,13 +92,21 @@ class WideBarTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The fixture's actions, as a page would name them.
+        QStringList actions;
+        for (const char *name : {"Pin", "Fold", "Reset", "Jump", "Halt", "First", "Last", "Sort"})
+            actions << QString::fromLatin1(name) + QStringLiteral(" tip");
+        RussianTexts::allowNames(actions);
+    }
 
     // The menu lists the extra actions, the "Customize toolbar actions" separator and a
     // ticked item per action; unticking one hides its button, which the state records.
     void hidingThroughTheMenu()
     {
-        BarWindow page({QStringLiteral("Add"), QStringLiteral("Remove")});
+        BarWindow page({QStringLiteral("Pin"), QStringLiteral("Fold")});
         QVERIFY(QTest::qWaitForWindowExposed(&page.window));
         QAction extra(QStringLiteral("Reset"));
         page.bar->addContextMenuAction(&extra);
@@ -108,9 +117,9 @@ private slots:
         QCOMPARE(items.size(), 4);
         QCOMPARE(items[0], &extra);
         QVERIFY(items[1]->isSeparator());
-        QCOMPARE(items[1]->text(), QStringLiteral("Customize toolbar actions"));
-        QCOMPARE(items[2]->text(), QStringLiteral("Add"));
-        QCOMPARE(items[3]->toolTip(), QStringLiteral("Remove tip"));
+        QCOMPARE(items[1]->text(), WideBar::tr("Customize toolbar actions"));
+        QCOMPARE(items[2]->text(), QStringLiteral("Pin"));
+        QCOMPARE(items[3]->toolTip(), QStringLiteral("Fold tip"));
         QVERIFY(items[2]->isChecked() && items[3]->isChecked());
         QCoreApplication::processEvents();
         UiShots::save(menu, QStringLiteral("dialogs"), QStringLiteral("WideBar-menu"));
@@ -123,17 +132,17 @@ private slots:
 
         menu = page.openMenu();
         QVERIFY(menu);
-        QVERIFY(!BarWindow::itemNamed(menu, QStringLiteral("Remove"))->isChecked());
-        QVERIFY(BarWindow::itemNamed(menu, QStringLiteral("Add"))->isChecked());
+        QVERIFY(!BarWindow::itemNamed(menu, QStringLiteral("Fold"))->isChecked());
+        QVERIFY(BarWindow::itemNamed(menu, QStringLiteral("Pin"))->isChecked());
         menu->close();
 
         const QByteArray state = page.bar->getVisibilityState();
-        QCOMPARE(state, QByteArray("10,") + hashOf({QStringLiteral("Add"), QStringLiteral("Remove")}));
+        QCOMPARE(state, QByteArray("10,") + hashOf({QStringLiteral("Pin"), QStringLiteral("Fold")}));
         QCOMPARE(state.size(), 3 + 28);
         QVERIFY(page.bar->checkHash(state.mid(3)));
 
         // A fresh page with the same actions takes the state back.
-        BarWindow again({QStringLiteral("Add"), QStringLiteral("Remove")});
+        BarWindow again({QStringLiteral("Pin"), QStringLiteral("Fold")});
         again.bar->setVisibilityState(QByteArray(state));
         QTRY_VERIFY(buttonOf(again.bar, again.actions[1])->isHidden());
         QVERIFY(!buttonOf(again.bar, again.actions[0])->isHidden());
@@ -144,14 +153,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("state");
         QTest::addColumn<QByteArray>("flags");
-        const QByteArray hash = hashOf({QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Remove")});
+        const QByteArray hash = hashOf({QStringLiteral("Pin"), QStringLiteral("Sort"), QStringLiteral("Fold")});
         QTest::newRow("saved state") << QByteArray("010,") + hash << QByteArray("010");
         QTest::newRow("short flags") << QByteArray("0,") + hash << QByteArray("011");
         QTest::newRow("surplus flags") << QByteArray("11000,") + hash << QByteArray("110");
         QTest::newRow("empty") << QByteArray() << QByteArray("111");
         QTest::newRow("a text changed since")
-            << QByteArray("000,") + hashOf({QStringLiteral("Add"), QStringLiteral("Edit…"), QStringLiteral("Remove")}) << QByteArray("111");
-        QTest::newRow("other order") << QByteArray("000,") + hashOf({QStringLiteral("Edit"), QStringLiteral("Add"), QStringLiteral("Remove")})
+            << QByteArray("000,") + hashOf({QStringLiteral("Pin"), QStringLiteral("Sort…"), QStringLiteral("Fold")}) << QByteArray("111");
+        QTest::newRow("other order") << QByteArray("000,") + hashOf({QStringLiteral("Sort"), QStringLiteral("Pin"), QStringLiteral("Fold")})
                                      << QByteArray("111");
         QTest::newRow("hash cut short") << QByteArray("000,") + hash.left(27) << QByteArray("111");
         QTest::newRow("flags only") << QByteArray("000") << QByteArray("111");
@@ -162,7 +171,7 @@ private slots:
     {
         QFETCH(QByteArray, state);
         QFETCH(QByteArray, flags);
-        BarWindow page({QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Remove")});
+        BarWindow page({QStringLiteral("Pin"), QStringLiteral("Sort"), QStringLiteral("Fold")});
         page.bar->setVisibilityState(std::move(state));
         QCOMPARE(page.bar->getVisibilityState().left(3), flags);
         for (int i = 0; i < 3; ++i)
@@ -173,10 +182,10 @@ private slots:
     // nor in the flags, and show as separators in a context menu.
     void insertingAndRemoving()
     {
-        BarWindow page({QStringLiteral("Launch"), QStringLiteral("Kill")}, false);
+        BarWindow page({QStringLiteral("Jump"), QStringLiteral("Halt")}, false);
         QAction stranger(QStringLiteral("Stranger"));
         QAction notOnBar(QStringLiteral("Not on the bar"));
-        auto *edit = new QAction(QStringLiteral("Edit"), &page.window);
+        auto *edit = new QAction(QStringLiteral("Sort"), &page.window);
         auto *last = new QAction(QStringLiteral("Last"), &page.window);
         auto *first = new QAction(QStringLiteral("First"), &page.window);
 
@@ -196,16 +205,16 @@ private slots:
         QStringList shown;
         for (auto *item : context->actions())
             shown << (item->isSeparator() ? QStringLiteral("|") : item->text());
-        QCOMPARE(shown, (QStringList{"First", "Launch", "Edit", "|", "Kill", "|", "Last"}));
+        QCOMPARE(shown, (QStringList{"First", "Jump", "Sort", "|", "Halt", "|", "Last"}));
         QCOMPARE(page.bar->getVisibilityState().left(6), QByteArray("11111,"));
 
         page.bar->removeAction(edit);
         QMenu *menu = page.openMenu();
         QVERIFY(menu);
-        QVERIFY(!BarWindow::itemNamed(menu, QStringLiteral("Edit")));
+        QVERIFY(!BarWindow::itemNamed(menu, QStringLiteral("Sort")));
         QVERIFY(BarWindow::itemNamed(menu, QStringLiteral("Last")));
         QCOMPARE(page.bar->getVisibilityState(),
-                 QByteArray("1111,") + hashOf({QStringLiteral("First"), QStringLiteral("Launch"), QStringLiteral("Kill"), QStringLiteral("Last")}));
+                 QByteArray("1111,") + hashOf({QStringLiteral("First"), QStringLiteral("Jump"), QStringLiteral("Halt"), QStringLiteral("Last")}));
         menu->close();
         QCoreApplication::processEvents();
         UiShots::save(&page.window, QStringLiteral("dialogs"), QStringLiteral("WideBar-spacer"));
