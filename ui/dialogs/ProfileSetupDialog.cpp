@@ -1,5 +1,7 @@
 #include "ProfileSetupDialog.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -101,6 +103,9 @@ ProfileSetupDialog::ProfileSetupDialog(MinecraftAccount::Ptr account, QWidget *p
     setNameStatus(NameStatus::Incomplete, QString());
     m_buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     m_buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    // The room under the field holds an answer of two lines, so that the buttons stay put when
+    // one shows; more would stand as an empty band while none does.
+    resize(width(), std::min(height(), sizeHint().height() + 2 * fontMetrics().lineSpacing()));
     m_nameEdit->setFocus();
 }
 

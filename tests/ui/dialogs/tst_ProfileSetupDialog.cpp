@@ -167,6 +167,12 @@ private slots:
             QCOMPARE(errorLabel(dialog)->text(), message);
         QCOMPARE(statusIcon(dialog), icon);
         QCOMPARE(button(dialog, QDialogButtonBox::Ok)->isEnabled(), nameStatus == int(ProfileSetupDialog::NameStatus::Available));
+        // Under the field room for a two-line answer and no more; an answer shows whole.
+        const auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        const int gap = buttons->geometry().top() - nameField(dialog)->geometry().bottom();
+        QVERIFY2(gap <= 4 * dialog.fontMetrics().lineSpacing() + 2 * dialog.layout()->spacing(), qPrintable(QString::number(gap)));
+        if (!message.isEmpty())
+            QVERIFY(errorLabel(dialog)->height() >= errorLabel(dialog)->heightForWidth(errorLabel(dialog)->width()));
 
         const RecordedRequest request = m_web->requests("GET", availabilityPath.arg("Steve_1")).first();
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer game-token"));
