@@ -1,7 +1,9 @@
 #include "ModListView.h"
 
+#include <QHelpEvent>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -101,4 +103,21 @@ void ModListView::fitColumnsToContents()
     }
     m_fitted = true;
     m_fitting = false;
+}
+
+bool ModListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        // The name column gives up its room first; a text its cell cuts is whole in the tool
+        // tip, above what the model says of the row.
+        if (!text.isEmpty() && sizeHintForIndex(index).width() > visualRect(index).width()) {
+            const QString tip = index.data(Qt::ToolTipRole).toString();
+            QToolTip::showText(help->globalPos(), tip.isEmpty() || tip == text ? text : text + u'\n' + tip, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTreeView::viewportEvent(event);
 }

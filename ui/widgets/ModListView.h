@@ -19,6 +19,9 @@ public:
     // Section i gets entry i; sections past the list keep their modes.
     void setResizeModes(const QList<QHeaderView::ResizeMode> &modes);
 
+protected:
+    bool viewportEvent(QEvent *event) override;
+
 private:
     // Soon, once the rows are laid out: many changes in a row fit the columns once.
     void scheduleFit();

@@ -1,11 +1,14 @@
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include "content/ModFolderModel.h"
 #include "support/ZipFixture.h"
@@ -122,6 +125,41 @@ private slots:
         QVERIFY(model.update());
         QVERIFY(updated.wait(30000));
         QCOMPARE(view.header()->sectionSize(dateColumn), 40);
+    }
+
+    // The name gives up its room to the columns that fit their contents; cut, it is whole in its
+    // tool tip, above the row's own tip. Whole, the row's own tip stays alone.
+    void cutNameIsWholeInItsToolTip_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("narrow list") << 260 << true;
+        QTest::newRow("wide list") << 900 << false;
+    }
+    void cutNameIsWholeInItsToolTip()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, cut);
+        const QString name = QStringLiteral("Extremely Long Mod Name For Hovering");
+        QStandardItemModel model(1, 3);
+        model.setHorizontalHeaderLabels({"", "Name", "Size"});
+        model.setData(model.index(0, 1), name);
+        model.setData(model.index(0, 1), QStringLiteral("long.jar"), Qt::ToolTipRole);
+        model.setData(model.index(0, 2), QStringLiteral("120 KiB"));
+        ModListView view;
+        view.setModel(&model);
+        using M = QHeaderView::ResizeMode;
+        view.setResizeModes({M::Interactive, M::Stretch, M::Interactive});
+        view.resize(width, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect cell = view.visualRect(model.index(0, 1));
+        QCOMPARE(view.sizeHintForIndex(model.index(0, 1)).width() > cell.width(), cut);
+        QHelpEvent hover(QEvent::ToolTip, cell.center(), view.viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(view.viewport(), &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), cut ? name + QStringLiteral("\nlong.jar") : QStringLiteral("long.jar"));
+        QToolTip::hideText();
     }
 };
 
