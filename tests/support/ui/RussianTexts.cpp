@@ -53,8 +53,15 @@ void keep(KeptTexts &kept, const QString &translation)
     const QString text = withoutAccelerators(translation).trimmed();
     if (!text.contains(u' ') && !text.contains(placeholder))
         kept.words.insert(QString(text).remove(QRegularExpression(QStringLiteral("^\\W+|\\W+$"))));
-    QString pattern = QRegularExpression::escape(text);
-    pattern.replace(QRegularExpression(QStringLiteral("%L?(\\d+|n)")), QStringLiteral(".+"));
+    // Escaped piece by piece: escaping the whole text first would turn "%1" into "\\%1", and the
+    // placeholder's stand-in into a literal dot.
+    QStringList pieces = text.split(placeholder);
+    // A text that is nothing but placeholders ("%1 %2") would stand for every text there is.
+    if (pieces.join(QString()).trimmed().isEmpty())
+        return;
+    for (QString &piece : pieces)
+        piece = QRegularExpression::escape(piece);
+    const QString pattern = pieces.join(QStringLiteral(".+"));
     kept.wholeTexts.append(QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$")));
 }
 
