@@ -93,7 +93,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *format = dialog.findChild<QCheckBox *>(QStringLiteral("formatCheckbox"));
-        QCOMPARE(format->text(), QString::fromLatin1(FormatText));
+        QCOMPARE(format->text(), QCoreApplication::translate(Context, FormatText));
 
         clickLanguage(dialog, QStringLiteral("de"));
         QCOMPARE(m_model->selectedLanguage(), QStringLiteral("de"));
