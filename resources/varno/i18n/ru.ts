@@ -4114,6 +4114,10 @@ Please make sure that the maximum memory value is lower.</source>
         <source>Your maximum memory allocation is below the minimum memory allocation.</source>
         <translation>Максимум памяти меньше минимума.</translation>
     </message>
+    <message>
+        <source> MiB</source>
+        <translation> МиБ</translation>
+    </message>
 </context>
 <context>
     <name>JavaWizardPage</name>
@@ -4259,6 +4263,10 @@ You can change the Java version in the settings later.
     <message>
         <source>The specified Java binary returned unexpected results:&lt;br /&gt;</source>
         <translation>Указанная Java вернула неожиданный результат:&lt;br /&gt;</translation>
+    </message>
+    <message>
+        <source> MiB</source>
+        <translation> МиБ</translation>
     </message>
 </context>
 <context>

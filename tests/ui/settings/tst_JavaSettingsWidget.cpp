@@ -209,6 +209,9 @@ private slots:
         for (const char *hidden : {"skipWizardCheckBox", "autodetectJavaCheckBox", "autodownloadJavaCheckBox"})
             QVERIFY2(find<QWidget>(&widget, hidden)->isHidden(), hidden);
         QVERIFY(s->get(Instance::AutomaticJava));
+        // The memory boxes show their unit in the interface language.
+        for (const char *memory : {"minMemSpinBox", "maxMemSpinBox", "permGenSpinBox"})
+            QCOMPARE(find<QSpinBox>(&widget, memory)->suffix(), JavaSettingsWidget::tr(" MiB"));
         UiShots::save(&widget, QStringLiteral("settings"), QStringLiteral("JavaSettingsWidget-instance"));
 
         auto *path = find<QLineEdit>(&widget, "javaPathTextBox");

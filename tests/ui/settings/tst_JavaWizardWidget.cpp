@@ -119,6 +119,9 @@ private slots:
         for (const char *manual : {"javaPathTextBox", "javaBrowseBtn", "javaStatusBtn", "versionWidget", "javaDownloadBtn"})
             QVERIFY2(find<QWidget>(&widget, manual)->isHidden(), manual);
         QCOMPARE(widget.validate(), Outcome::AcceptMemoryOnly);
+        // The memory boxes show their unit in the interface language.
+        for (const char *memory : {"minMemSpinBox", "maxMemSpinBox", "permGenSpinBox"})
+            QCOMPARE(find<QSpinBox>(&widget, memory)->suffix(), JavaWizardWidget::tr(" MiB"));
         UiShots::save(&widget, QStringLiteral("settings"), QStringLiteral("JavaWizardWidget-automatic"));
 
         clickIndicator(find<QCheckBox>(&widget, "autodetectJavaCheckBox"));
