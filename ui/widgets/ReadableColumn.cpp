@@ -41,8 +41,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
-            schedule();
+        // A new width is measured at once: the player sees the view at that width now.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            m_timer.start(0);
         return QObject::eventFilter(watched, event);
     }
 
@@ -58,9 +59,10 @@ private:
 
     void apply()
     {
-        m_last.start();
-        if (!m_view)
+        // A hidden view has no width of its own yet; its first show measures.
+        if (!m_view || !m_view->isVisible())
             return;
+        m_last.start();
         // New rows are laid out only when the view is next drawn; the measure needs them now.
         m_view->doItemsLayout();
         QHeaderView *head = m_view->header();

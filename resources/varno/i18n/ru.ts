@@ -7906,6 +7906,10 @@ Are you sure?</source>
         <source>Version</source>
         <translation>Версия</translation>
     </message>
+    <message>
+        <source>%1 (Custom)</source>
+        <translation>%1 (своя)</translation>
+    </message>
 </context>
 <context>
     <name>PageDialog</name>

@@ -253,7 +253,8 @@ private slots:
         QCOMPARE(shownNames(*page), (QStringList{"LWJGL 3", "Minecraft", "Custom Thing"}));
         for (int row = 0; row < 3; ++row)
             QVERIFY(!view(*page)->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-        QVERIFY(view(*page)->model()->index(2, 1).data().toString().endsWith(QStringLiteral("(Custom)")));
+        QCOMPARE(view(*page)->model()->index(2, 1).data().toString(),
+                 QCoreApplication::translate("PackProfile", "%1 (Custom)").arg(profile()->getComponent(custom)->getVersion()));
 
         const QStringList always{"Add Agents", "Add Empty", "Add to Minecraft.jar", "Download all", "Import Components",
                                  "Install Loader", "Open .minecraft", "Open libraries", "Reload", "Replace Minecraft.jar"};
