@@ -563,7 +563,7 @@ QVariant PackProfile::data(const QModelIndex &index, int role) const
             if (index.column() == 0)
                 return component->getName();
             if (index.column() == 1)
-                return component->isCustom() ? QStringLiteral("%1 (Custom)").arg(component->getVersion())
+                return component->isCustom() ? tr("%1 (Custom)").arg(component->getVersion())
                                              : component->getVersion();
             return {};
         case Qt::DecorationRole:

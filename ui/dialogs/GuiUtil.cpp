@@ -220,7 +220,7 @@ std::optional<QString> uploadScreenshots(const QList<QFileInfo> &files, QWidget 
             : Texts::tr("You are about to upload %1 screenshots to %2.\nYou should double-check for personal information.\n\nAre you sure?")
                   .arg(files.size())
                   .arg(host);
-    std::unique_ptr<QMessageBox> ask(CustomMessageBox::selectable(parentWidget, QStringLiteral("Confirm Upload"), question,
+    std::unique_ptr<QMessageBox> ask(CustomMessageBox::selectable(parentWidget, Texts::tr("Confirm Upload"), question,
                                                                   QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
                                                                   QMessageBox::No));
     if (ask->exec() != QMessageBox::Yes)

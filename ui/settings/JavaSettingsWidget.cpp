@@ -164,8 +164,6 @@ struct JavaSettingsWidget::Form {
         argsLayout->addWidget(jvmArgsTextBox, 0, 0);
         layout->addWidget(javaArgumentsGroupBox, 1);
 
-        for (QSpinBox *box : {minMemSpinBox, maxMemSpinBox, permGenSpinBox})
-            box->setSuffix(QStringLiteral(" MiB"));
         retranslateUi(widget);
         // The option names differ in length; one width keeps the three boxes aligned.
         int flagWidth = 0;
@@ -179,6 +177,8 @@ struct JavaSettingsWidget::Form {
     void retranslateUi(JavaSettingsWidget *widget)
     {
         widget->setWindowTitle(JavaSettingsWidget::tr("Form"));
+        for (QSpinBox *box : {minMemSpinBox, maxMemSpinBox, permGenSpinBox})
+            box->setSuffix(JavaSettingsWidget::tr(" MiB"));
         javaInstallationGroupBox->setTitle(JavaSettingsWidget::tr("Java Insta&llation"));
         label_4->setText(JavaSettingsWidget::tr("Java &Executable"));
         javaDetectBtn->setText(JavaSettingsWidget::tr("&Detect"));

@@ -40,7 +40,6 @@ QSpinBox *memoryBox(QWidget *parent, const char *name, int minimum, int step)
     box->setObjectName(QLatin1String(name));
     box->setRange(minimum, 1048576);
     box->setSingleStep(step);
-    box->setSuffix(QStringLiteral(" MiB"));
     return box;
 }
 
@@ -182,6 +181,8 @@ void JavaWizardWidget::setupUi()
 void JavaWizardWidget::retranslate()
 {
     m_memoryGroupBox->setTitle(tr("Memory"));
+    for (QSpinBox *box : {m_minMemSpinBox, m_maxMemSpinBox, m_permGenSpinBox})
+        box->setSuffix(tr(" MiB"));
     m_maxMemSpinBox->setToolTip(tr("The maximum amount of memory Minecraft is allowed to use."));
     m_minMemSpinBox->setToolTip(tr("The amount of memory Minecraft is started with."));
     m_labelMinMem->setText(tr("Minimum memory allocation:"));

@@ -1,5 +1,7 @@
 #include "ModListView.h"
 
+#include "ReadableColumn.h"
+
 #include <QHelpEvent>
 #include <QScopeGuard>
 #include <QTimer>
@@ -58,6 +60,7 @@ void ModListView::setModel(QAbstractItemModel *model)
     const int stretched = firstTitle.isEmpty() ? 1 : 0;
     for (int section = 0; section < sections; ++section)
         head->setSectionResizeMode(section, section == stretched ? QHeaderView::Stretch : QHeaderView::Interactive);
+    ReadableColumn::keep(this, stretched);
 }
 
 void ModListView::setResizeModes(const QList<QHeaderView::ResizeMode> &modes)
@@ -67,6 +70,8 @@ void ModListView::setResizeModes(const QList<QHeaderView::ResizeMode> &modes)
     for (int section = 0; section < modes.size() && section < head->count(); ++section)
         head->setSectionResizeMode(section, modes.at(section));
     m_fitting = false;
+    if (const qsizetype names = modes.indexOf(QHeaderView::Stretch); names >= 0)
+        ReadableColumn::keep(this, int(names));
     scheduleFit();
 }
 

@@ -2540,6 +2540,18 @@ Are you sure you want to do this?</source>
         <source>The file chosen does not seem to be an executable</source>
         <translation>Выбранный файл, похоже, не является исполняемым</translation>
     </message>
+    <message>
+        <source>&lt;a href=&quot;%1&quot;&gt;MCEdit Website&lt;/a&gt; - Used as world editor in the instance Worlds menu.</source>
+        <translation>&lt;a href=&quot;%1&quot;&gt;Сайт MCEdit&lt;/a&gt; — редактор миров в меню «Миры» сборки.</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;%1&quot;&gt;JProfiler Website&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;%1&quot;&gt;Сайт JProfiler&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;%1&quot;&gt;VisualVM Website&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;%1&quot;&gt;Сайт VisualVM&lt;/a&gt;</translation>
+    </message>
 </context>
 <context>
     <name>ExtractNatives</name>
@@ -3974,6 +3986,10 @@ Are you sure?</source>
         <translation>Вы собираетесь удалить установку Java «%1».
 Вы уверены?</translation>
     </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
 </context>
 <context>
     <name>JavaSettingsWidget</name>
@@ -4116,6 +4132,10 @@ Please make sure that the maximum memory value is lower.</source>
     <message>
         <source>Your maximum memory allocation is below the minimum memory allocation.</source>
         <translation>Максимум памяти меньше минимума.</translation>
+    </message>
+    <message>
+        <source> MiB</source>
+        <translation> МиБ</translation>
     </message>
 </context>
 <context>
@@ -4262,6 +4282,10 @@ You can change the Java version in the settings later.
     <message>
         <source>The specified Java binary returned unexpected results:&lt;br /&gt;</source>
         <translation>Указанная Java вернула неожиданный результат:&lt;br /&gt;</translation>
+    </message>
+    <message>
+        <source> MiB</source>
+        <translation> МиБ</translation>
     </message>
 </context>
 <context>
@@ -6797,6 +6821,114 @@ It is most likely you will need to change the path - please refer to the mod&apo
         <source>Folder</source>
         <translation>Папка</translation>
     </message>
+    <message>
+        <source>Confirm toggle</source>
+        <translation>Подтверждение переключения</translation>
+    </message>
+    <message>
+        <source>Toggling these mod(s) will cause changes to other mods.
+</source>
+        <translation>Переключение этих модов изменит и другие моды.
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mod(s) will be enabled
+</source>
+        <translation>
+            <numerusform>%n мод будет включён
+</numerusform>
+            <numerusform>%n мода будут включены
+</numerusform>
+            <numerusform>%n модов будут включены
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mod(s) will be disabled
+</source>
+        <translation>
+            <numerusform>%n мод будет выключен
+</numerusform>
+            <numerusform>%n мода будут выключены
+</numerusform>
+            <numerusform>%n модов будут выключены
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Do you want to automatically apply these related changes?
+Ignoring them may break the game.</source>
+        <translation>Применить эти связанные изменения автоматически?
+Без них игра может сломаться.</translation>
+    </message>
+    <message>
+        <source>Only Toggle Selected</source>
+        <translation>Переключить только выбранные</translation>
+    </message>
+    <message>
+        <source>Toggle Required Mods</source>
+        <translation>Переключить и нужные моды</translation>
+    </message>
+    <message>
+        <source>Confirm enable</source>
+        <translation>Подтверждение включения</translation>
+    </message>
+    <message numerus="yes">
+        <source>The enabled mod(s) require %n mod(s).
+</source>
+        <translation>
+            <numerusform>Включённым модам нужен ещё %n мод.
+</numerusform>
+            <numerusform>Включённым модам нужны ещё %n мода.
+</numerusform>
+            <numerusform>Включённым модам нужны ещё %n модов.
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Would you like to enable them as well?
+Ignoring them may break the game.</source>
+        <translation>Включить и их тоже?
+Без них игра может сломаться.</translation>
+    </message>
+    <message>
+        <source>Only Enable Selected</source>
+        <translation>Включить только выбранные</translation>
+    </message>
+    <message>
+        <source>Enable Required</source>
+        <translation>Включить и нужные</translation>
+    </message>
+    <message>
+        <source>Confirm disable</source>
+        <translation>Подтверждение выключения</translation>
+    </message>
+    <message numerus="yes">
+        <source>The disabled mod(s) are required by %n mod(s).
+</source>
+        <translation>
+            <numerusform>Выключенные моды нужны ещё %n моду.
+</numerusform>
+            <numerusform>Выключенные моды нужны ещё %n модам.
+</numerusform>
+            <numerusform>Выключенные моды нужны ещё %n модам.
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Would you like to disable them as well?
+Ignoring them may break the game.</source>
+        <translation>Выключить и их тоже?
+Без них игра может сломаться.</translation>
+    </message>
+    <message>
+        <source>Only Disable Selected</source>
+        <translation>Выключить только выбранные</translation>
+    </message>
+    <message>
+        <source>Disable Required</source>
+        <translation>Выключить и нужные</translation>
+    </message>
 </context>
 <context>
     <name>ModFolderPage</name>
@@ -7792,6 +7924,10 @@ Are you sure?</source>
     <message>
         <source>Version</source>
         <translation>Версия</translation>
+    </message>
+    <message>
+        <source>%1 (Custom)</source>
+        <translation>%1 (своя)</translation>
     </message>
 </context>
 <context>
@@ -9010,6 +9146,16 @@ Canonical Path: %1</source>
 Warning: This resource is hard linked elsewhere. Editing it will also change the original.</source>
         <translation>
 Внимание: у этого ресурса есть жёсткая ссылка в другом месте. Правка изменит и оригинал.</translation>
+    </message>
+    <message>
+        <source>Confirm toggle</source>
+        <translation>Подтверждение переключения</translation>
+    </message>
+    <message>
+        <source>If you enable/disable this resource while the game is running it may crash your game.
+Are you sure you want to do this?</source>
+        <translation>Если включить или выключить этот ресурс во время игры, игра может упасть.
+Вы уверены?</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -307,6 +308,17 @@ private slots:
             visit(instance, widget, id, outside.path());
             if (QTest::currentTestFailed())
                 return;
+            // At the window's default size the names stay whole; the other columns scroll.
+            const QMap<QString, QPair<QString, int>> nameColumns{{QStringLiteral("mods"), {QStringLiteral("treeView"), 2}},
+                                                                 {QStringLiteral("worlds"), {QStringLiteral("worldTreeView"), 0}}};
+            if (nameColumns.contains(id)) {
+                auto *names = widget->findChild<QTreeView *>(nameColumns[id].first);
+                QVERIFY(names);
+                const QAbstractItemView *measured = names;
+                const int column = nameColumns[id].second;
+                QTRY_VERIFY2(names->header()->sectionSize(column) >= measured->sizeHintForColumn(column),
+                             qPrintable(QStringLiteral("%1: %2 < %3").arg(id).arg(names->header()->sectionSize(column)).arg(measured->sizeHintForColumn(column))));
+            }
             QVERIFY(UiShots::save(window, QStringLiteral("instance-window"), QStringLiteral("road-") + id));
         }
         // Core mods need an old game with Forge, the managed pack page a pack: neither is listed here.

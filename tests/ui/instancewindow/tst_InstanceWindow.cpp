@@ -76,7 +76,7 @@ private slots:
     void windowOpensAtTheConsole()
     {
         QPointer<InstanceWindow> window = open();
-        QCOMPARE(window->windowTitle(), QStringLiteral("Console window for Alpha"));
+        QCOMPARE(window->windowTitle(), InstanceWindow::tr("Console window for ") + QStringLiteral("Alpha"));
         QCOMPARE(window->instanceId(), m_instance->id());
         QCOMPARE(window->selectedPage()->id(), QStringLiteral("console"));
         // The pages of an instance that is no game, in the table's order: the console first, the
@@ -89,16 +89,16 @@ private slots:
 
         auto *launch = window->findChild<QToolButton *>(QStringLiteral("launchButton"));
         auto *kill = window->findChild<QPushButton *>(QStringLiteral("killButton"));
-        QCOMPARE(launch->text(), QStringLiteral("&Launch"));
-        QCOMPARE(launch->toolTip(), QStringLiteral("Launch the instance"));
+        QCOMPARE(launch->text(), InstanceWindow::tr("&Launch"));
+        QCOMPARE(launch->toolTip(), InstanceWindow::tr("Launch the instance"));
         QCOMPARE(launch->popupMode(), QToolButton::MenuButtonPopup);
         QVERIFY(launch->menu());
         QVERIFY(launch->isEnabled());
-        QCOMPARE(kill->text(), QStringLiteral("&Kill"));
+        QCOMPARE(kill->text(), InstanceWindow::tr("&Kill"));
         QCOMPARE(kill->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
         QVERIFY(!kill->isEnabled());
-        QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("helpButton"))->text(), QStringLiteral("Help"));
-        QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("closeButton"))->text(), QStringLiteral("Close"));
+        QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("helpButton"))->text(), InstanceWindow::tr("Help"));
+        QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("closeButton"))->text(), InstanceWindow::tr("Close"));
         QVERIFY(UiShots::save(window, QStringLiteral("instance-window"), QStringLiteral("InstanceWindow-console")));
 
         // An id no page has shows the first listed page.
@@ -225,11 +225,11 @@ private slots:
     void providerTitle()
     {
         InstancePageProvider provider(m_instance.get());
-        QCOMPARE(provider.dialogTitle(), QStringLiteral("Edit Instance (Alpha)"));
+        QCOMPARE(provider.dialogTitle(), InstancePageProvider::tr("Edit Instance (%1)").arg(QStringLiteral("Alpha")));
         const QList<BasePage *> pages = provider.getPages();
         QCOMPARE(pages.size(), 5);
         QCOMPARE(pages.first()->id(), QStringLiteral("console"));
-        QCOMPARE(pages.last()->info().name, QStringLiteral("Other Logs"));
+        QCOMPARE(pages.last()->info().name, QCoreApplication::translate("OtherLogsPage", "Other Logs"));
         qDeleteAll(pages.begin(), pages.end());
     }
 };

@@ -8,6 +8,7 @@
 
 #include "core/Config.h"
 #include "support/ui/LinkRecorder.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/pageframework/PageContainer.h"
 #include "ui/pageframework/PageContainer_p.h"
@@ -42,6 +43,7 @@ public:
     StubPage(StubSpec spec, PageEvents *events) : m_spec(std::move(spec)), m_events(events)
     {
         setText(QStringLiteral("The %1 page").arg(m_spec.id));
+        RussianTexts::allowNames({text()});
         setAlignment(Qt::AlignCenter);
     }
     PageInfo info() const override

@@ -10,6 +10,7 @@
 #include "core/Config.h"
 #include "net/NetTestSupport.h"
 #include "support/ui/LinkRecorder.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/pageframework/PageDialog.h"
 #include "ui/pageframework/PageContainer.h"
@@ -31,6 +32,7 @@ public:
     {
         ++g_log->created;
         setText(QStringLiteral("Options of %1").arg(m_id));
+        RussianTexts::allowNames({text()});
     }
     PageInfo info() const override
     {
@@ -72,7 +74,7 @@ class PageDialogTest : public QObject {
 
     PageLog m_log;
     std::unique_ptr<TestApplication> m_app;
-    GenericPageProvider m_provider{QStringLiteral("Settings")};
+    GenericPageProvider m_provider{QStringLiteral("Pages under test")};
 
 private slots:
     void initTestCase()
@@ -82,6 +84,8 @@ private slots:
         m_provider.addPage<GeneralPage>();
         m_provider.addPage<JavaPage>();
         m_provider.addPage<ProxyPage>();
+        RussianTexts::allowNames({QStringLiteral("Pages under test"), QStringLiteral("launcher-settings"), QStringLiteral("java-settings"),
+                                  QStringLiteral("proxy-settings")});
     }
     void init()
     {
@@ -104,7 +108,7 @@ private slots:
         QFETCH(QString, pageId);
         QFETCH(QString, shown);
         PageDialog dialog(&m_provider, pageId);
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Pages under test"));
         QVERIFY(dialog.container()->selectedPage());
         QCOMPARE(dialog.container()->selectedPage()->id(), shown);
         // An id of no page falls back to the first listed one.
@@ -229,9 +233,9 @@ private slots:
         dialog.resize(700, 420);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(boxButton(dialog, QDialogButtonBox::Ok)->text(), QStringLiteral("&OK"));
-        QCOMPARE(boxButton(dialog, QDialogButtonBox::Cancel)->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(boxButton(dialog, QDialogButtonBox::Help)->text(), QStringLiteral("Help"));
+        QCOMPARE(boxButton(dialog, QDialogButtonBox::Ok)->text(), PageDialog::tr("&OK"));
+        QCOMPARE(boxButton(dialog, QDialogButtonBox::Cancel)->text(), PageDialog::tr("&Cancel"));
+        QCOMPARE(boxButton(dialog, QDialogButtonBox::Help)->text(), PageDialog::tr("Help"));
         QVERIFY(UiShots::save(&dialog, QStringLiteral("dialogs"), QStringLiteral("PageDialog")));
         QTest::mouseClick(boxButton(dialog, QDialogButtonBox::Help), Qt::LeftButton);
         // The launcher page has no help page: Help there opens nothing.

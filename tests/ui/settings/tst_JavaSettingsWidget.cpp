@@ -125,12 +125,12 @@ private slots:
         QTest::addColumn<int>("max");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("colour");  // the notice's hue
-        QTest::newRow("all of it") << 512 << 16384 << QStringLiteral("Your maximum memory allocation exceeds your system memory capacity.")
+        QTest::newRow("all of it") << 512 << 16384 << QCoreApplication::translate("JavaSettingsWidget", "Your maximum memory allocation exceeds your system memory capacity.")
                                    << "red";
         QTest::newRow("close to it") << 512 << 15000
-                                     << QStringLiteral("Your maximum memory allocation is close to your system memory capacity.") << "#f5c211";
+                                     << QCoreApplication::translate("JavaSettingsWidget", "Your maximum memory allocation is close to your system memory capacity.") << "#f5c211";
         QTest::newRow("below the minimum")
-            << 2048 << 1024 << QStringLiteral("Your maximum memory allocation is below the minimum memory allocation.") << "#f5c211";
+            << 2048 << 1024 << QCoreApplication::translate("JavaSettingsWidget", "Your maximum memory allocation is below the minimum memory allocation.") << "#f5c211";
         QTest::newRow("fine") << 8192 << 8192 << QString() << QString();
     }
     // The notice follows the spin boxes, in its colour made readable on the window; it never
@@ -209,6 +209,9 @@ private slots:
         for (const char *hidden : {"skipWizardCheckBox", "autodetectJavaCheckBox", "autodownloadJavaCheckBox"})
             QVERIFY2(find<QWidget>(&widget, hidden)->isHidden(), hidden);
         QVERIFY(s->get(Instance::AutomaticJava));
+        // The memory boxes show their unit in the interface language.
+        for (const char *memory : {"minMemSpinBox", "maxMemSpinBox", "permGenSpinBox"})
+            QCOMPARE(find<QSpinBox>(&widget, memory)->suffix(), JavaSettingsWidget::tr(" MiB"));
         UiShots::save(&widget, QStringLiteral("settings"), QStringLiteral("JavaSettingsWidget-instance"));
 
         auto *path = find<QLineEdit>(&widget, "javaPathTextBox");
@@ -291,7 +294,7 @@ private slots:
             QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         });
         QTest::mouseClick(find<QPushButton>(&widget, "javaDetectBtn"), Qt::LeftButton);
-        QCOMPARE(titles, warned ? QStringList{QStringLiteral("Confirm Selection")} : QStringList());
+        QCOMPARE(titles, warned ? QStringList{QCoreApplication::translate("JavaSettingsWidget", "Confirm Selection")} : QStringList());
         QCOMPARE(QFileInfo(find<QLineEdit>(&widget, "javaPathTextBox")->text()).canonicalFilePath(), QFileInfo(java).canonicalFilePath());
     }
 
@@ -314,7 +317,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!widget.findChildren<QMessageBox *>().isEmpty(), 60000);
         const QList<QMessageBox *> boxes = widget.findChildren<QMessageBox *>();
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Java test success"));
+        QCOMPARE(boxes.first()->windowTitle(), QCoreApplication::translate("JavaCommon", "Java test success"));
     }
 };
 

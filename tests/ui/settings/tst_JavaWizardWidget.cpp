@@ -119,6 +119,9 @@ private slots:
         for (const char *manual : {"javaPathTextBox", "javaBrowseBtn", "javaStatusBtn", "versionWidget", "javaDownloadBtn"})
             QVERIFY2(find<QWidget>(&widget, manual)->isHidden(), manual);
         QCOMPARE(widget.validate(), Outcome::AcceptMemoryOnly);
+        // The memory boxes show their unit in the interface language.
+        for (const char *memory : {"minMemSpinBox", "maxMemSpinBox", "permGenSpinBox"})
+            QCOMPARE(find<QSpinBox>(&widget, memory)->suffix(), JavaWizardWidget::tr(" MiB"));
         UiShots::save(&widget, QStringLiteral("settings"), QStringLiteral("JavaWizardWidget-automatic"));
 
         clickIndicator(find<QCheckBox>(&widget, "autodetectJavaCheckBox"));
@@ -128,7 +131,7 @@ private slots:
         QVERIFY(!find<QWidget>(&widget, "javaPathTextBox")->isHidden());
         // Before any check a maximum above 2048 counts as too much for a 32-bit Java.
         QCOMPARE(find<QLabel>(&widget, "labelMaxMemIcon")->toolTip(),
-                 QStringLiteral("You are exceeding the maximum allocation supported by 32-bit installations of Java."));
+                 QCoreApplication::translate("JavaWizardWidget", "You are exceeding the maximum allocation supported by 32-bit installations of Java."));
     }
 
     // A typed path starts a check only when its file name says "java"; the system Java
@@ -157,7 +160,7 @@ private slots:
         QTest::mouseClick(find<QToolButton>(widget.get(), "javaStatusBtn"), Qt::LeftButton);
         const QList<QMessageBox *> boxes = widget->findChildren<QMessageBox *>();
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Java test success"));
+        QCOMPARE(boxes.first()->windowTitle(), QCoreApplication::translate("JavaWizardWidget", "Java test success"));
         QVERIFY(!boxes.first()->isModal());
         // A listed path that its column elides is whole in its tool tip.
         QTreeView *list = find<VersionSelectWidget>(widget.get(), "versionWidget")->view();
@@ -173,8 +176,8 @@ private slots:
     {
         QTest::addColumn<int>("max");
         QTest::addColumn<QString>("title");
-        QTest::newRow("at 2048") << 2048 << QStringLiteral("No Java version selected");
-        QTest::newRow("at 2049") << 2049 << QStringLiteral("32-bit Java detected");
+        QTest::newRow("at 2048") << 2048 << QCoreApplication::translate("JavaWizardWidget", "No Java version selected");
+        QTest::newRow("at 2049") << 2049 << QCoreApplication::translate("JavaWizardWidget", "32-bit Java detected");
     }
     // With no working Java shown and a 32-bit answer last, going on asks; the wording names the
     // 32-bit limit only above it. Yes goes on without the path; No stays; Help opens the

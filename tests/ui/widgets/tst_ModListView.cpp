@@ -127,18 +127,22 @@ private slots:
         QCOMPARE(view.header()->sectionSize(dateColumn), 40);
     }
 
-    // The name gives up its room to the columns that fit their contents; cut, it is whole in its
-    // tool tip, above the row's own tip. Whole, the row's own tip stays alone.
+    // The name keeps the room it needs where the list has it, and a narrow list scrolls sideways
+    // instead; a name the player's own column width cuts is whole in its tool tip, above the
+    // row's own tip. Whole, the row's own tip stays alone.
     void cutNameIsWholeInItsToolTip_data()
     {
         QTest::addColumn<int>("width");
+        QTest::addColumn<int>("nameWidth");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("narrow list") << 260 << true;
-        QTest::newRow("wide list") << 900 << false;
+        QTest::newRow("narrow list") << 260 << 0 << false;
+        QTest::newRow("wide list") << 900 << 0 << false;
+        QTest::newRow("name column narrowed by hand") << 900 << 60 << true;
     }
     void cutNameIsWholeInItsToolTip()
     {
         QFETCH(int, width);
+        QFETCH(int, nameWidth);
         QFETCH(bool, cut);
         const QString name = QStringLiteral("Extremely Long Mod Name For Hovering");
         QStandardItemModel model(1, 3);
@@ -153,8 +157,14 @@ private slots:
         view.resize(width, 120);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int needed = view.sizeHintForIndex(model.index(0, 1)).width();
+        QTRY_VERIFY(view.header()->sectionSize(1) >= needed);
+        if (nameWidth > 0) {
+            view.header()->setSectionResizeMode(1, QHeaderView::Interactive);
+            view.header()->resizeSection(1, nameWidth);
+        }
         const QRect cell = view.visualRect(model.index(0, 1));
-        QCOMPARE(view.sizeHintForIndex(model.index(0, 1)).width() > cell.width(), cut);
+        QCOMPARE(needed > cell.width(), cut);
         QHelpEvent hover(QEvent::ToolTip, cell.center(), view.viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(view.viewport(), &hover);
         QTRY_VERIFY(QToolTip::isVisible());

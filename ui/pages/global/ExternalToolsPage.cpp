@@ -107,12 +107,11 @@ struct ExternalToolsPage::Form {
     QPushButton *jvisualvmCheckBtn;
     QLabel *jvisualvmLink;
 
-    static QLabel *link(QWidget *parent, const char *name, const QString &html)
+    static QLabel *link(QWidget *parent, const char *name)
     {
         auto *label = FormParts::make<QLabel>(parent, name);
         label->setTextFormat(Qt::RichText);
         label->setOpenExternalLinks(true);
-        label->setText(html);
         return label;
     }
     // A label, then a field with its browse button, then optionally a check button and a link.
@@ -146,9 +145,7 @@ struct ExternalToolsPage::Form {
         mceditPathEdit = FormParts::make<QLineEdit>(editorsBox, "mceditPathEdit");
         mceditPathBtn = FormParts::make<QPushButton>(editorsBox, "mceditPathBtn");
         mceditCheckBtn = FormParts::make<QPushButton>(editorsBox, "mceditCheckBtn");
-        mceditLink = link(editorsBox, "mceditLink",
-                          QStringLiteral("<a href=\"https://www.mcedit.net/\">MCEdit Website</a> - Used as world editor in the instance "
-                                         "Worlds menu."));
+        mceditLink = link(editorsBox, "mceditLink");
         int row = 0;
         toolRows(editors, row, label_3, jsonEditorTextBox, jsonEditorBrowseBtn, nullptr, label_4);
         editors->setRowMinimumHeight(row++, 8);
@@ -162,13 +159,12 @@ struct ExternalToolsPage::Form {
         jprofilerPathEdit = FormParts::make<QLineEdit>(profilersBox, "jprofilerPathEdit");
         jprofilerPathBtn = FormParts::make<QPushButton>(profilersBox, "jprofilerPathBtn");
         jprofilerCheckBtn = FormParts::make<QPushButton>(profilersBox, "jprofilerCheckBtn");
-        jprofilerLink = link(profilersBox, "jprofilerLink",
-                             QStringLiteral("<a href=\"https://www.ej-technologies.com/products/jprofiler/overview.html\">JProfiler Website</a>"));
+        jprofilerLink = link(profilersBox, "jprofilerLink");
         label_2 = FormParts::make<QLabel>(profilersBox, "label_2");
         jvisualvmPathEdit = FormParts::make<QLineEdit>(profilersBox, "jvisualvmPathEdit");
         jvisualvmPathBtn = FormParts::make<QPushButton>(profilersBox, "jvisualvmPathBtn");
         jvisualvmCheckBtn = FormParts::make<QPushButton>(profilersBox, "jvisualvmCheckBtn");
-        jvisualvmLink = link(profilersBox, "jvisualvmLink", QStringLiteral("<a href=\"https://visualvm.github.io/\">VisualVM Website</a>"));
+        jvisualvmLink = link(profilersBox, "jvisualvmLink");
         row = 0;
         profilers->addWidget(labelJsonEditor, row++, 0, 1, 2);
         profilers->setRowMinimumHeight(row++, 8);
@@ -192,6 +188,12 @@ struct ExternalToolsPage::Form {
         labelJsonEditor->setText(ExternalToolsPage::tr("Profilers are accessible through the Launch dropdown menu."));
         label->setText(ExternalToolsPage::tr("J&Profiler"));
         label_2->setText(ExternalToolsPage::tr("&VisualVM"));
+        // The addresses stay out of the texts, so that a translation cannot break a link.
+        mceditLink->setText(ExternalToolsPage::tr("<a href=\"%1\">MCEdit Website</a> - Used as world editor in the instance Worlds menu.")
+                                .arg(QStringLiteral("https://www.mcedit.net/")));
+        jprofilerLink->setText(ExternalToolsPage::tr("<a href=\"%1\">JProfiler Website</a>")
+                                   .arg(QStringLiteral("https://www.ej-technologies.com/products/jprofiler/overview.html")));
+        jvisualvmLink->setText(ExternalToolsPage::tr("<a href=\"%1\">VisualVM Website</a>").arg(QStringLiteral("https://visualvm.github.io/")));
         for (QPushButton *browse : {jsonEditorBrowseBtn, mceditPathBtn, jprofilerPathBtn, jvisualvmPathBtn})
             browse->setText(ExternalToolsPage::tr("Browse"));
         for (QPushButton *check : {mceditCheckBtn, jprofilerCheckBtn, jvisualvmCheckBtn})

@@ -64,7 +64,7 @@ struct JavaPage::Form {
         contentsLayout->addWidget(javaSettings);
         generalScrollArea->setWidget(contents);
         generalLayout->addWidget(generalScrollArea);
-        tabWidget->addTab(general, QStringLiteral("General"));
+        tabWidget->addTab(general, QString());
 
         management = new QWidget(tabWidget);
         management->setObjectName(QStringLiteral("management"));
@@ -99,6 +99,7 @@ struct JavaPage::Form {
         downloadJavaButton->setText(JavaPage::tr("Download"));
         removeJavaButton->setText(JavaPage::tr("Remove"));
         refreshJavaButton->setText(JavaPage::tr("Refresh"));
+        tabWidget->setTabText(tabWidget->indexOf(general), JavaPage::tr("General"));
         tabWidget->setTabText(tabWidget->indexOf(management), JavaPage::tr("Installations"));
     }
 };

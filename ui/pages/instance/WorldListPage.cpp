@@ -30,6 +30,7 @@
 #include "ui/dialogs/GuiUtil.h"
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/pageframework/GenericPageProvider.h"
+#include "ui/widgets/ReadableColumn.h"
 #include "ui/pageframework/PageContainer.h"
 #include "ui/widgets/WideBar.h"
 #include "ui/widgets/PageToolBar.h"
@@ -157,6 +158,7 @@ WorldListPage::WorldListPage(MinecraftInstance *instance, WorldList *worlds, QWi
     // The date and size too: at the default width the last-played time is cut after its date.
     for (int column : {1, 2, 3, 4})
         view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    ReadableColumn::keep(view, 0);
 
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &WorldListPage::worldChanged);
     worldChanged(QModelIndex(), QModelIndex());

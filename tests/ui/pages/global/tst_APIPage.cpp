@@ -215,8 +215,8 @@ private slots:
         PageInput::retype(field(page, "modrinthToken"), QStringLiteral("mrp_new-token"));
         ModalAnswerer boxes({QMessageBox::Ok});
         page.apply();
-        QCOMPARE(boxes.titles, QStringList{QStringLiteral("Credentials not saved")});
-        QVERIFY(boxes.texts.value(0).contains(QStringLiteral("the Modrinth token")));
+        QCOMPARE(boxes.titles, QStringList{QCoreApplication::translate("CredentialSettings", "Credentials not saved")});
+        QVERIFY(boxes.texts.value(0).contains(QCoreApplication::translate("APIPage", "the Modrinth token")));
         QVERIFY(!boxes.texts.value(0).contains(QStringLiteral("mrp_new-token")));
         QVERIFY(fixture.settingsFile().contains("mrp_old-token"));
         QVERIFY(!fixture.settingsFile().contains("mrp_new-token"));

@@ -99,7 +99,7 @@ private slots:
         // Without a Microsoft client id there is no Microsoft sign-in, on the bar or in the menu.
         QVERIFY(!action(page, "actionAddMicrosoft")->isVisible());
         QVERIFY(!button(page, "actionAddMicrosoft") || !button(page, "actionAddMicrosoft")->isVisible());
-        QCOMPARE(action(page, "actionAddMicrosoft")->toolTip(), QStringLiteral("No Microsoft Authentication client ID was set."));
+        QCOMPARE(action(page, "actionAddMicrosoft")->toolTip(), QCoreApplication::translate("AccountListPage", "No Microsoft Authentication client ID was set."));
         // A change of language keeps the welcome text on the button that is there.
         page.retranslate();
         QVERIFY(UiShots::save(&page, QStringLiteral("settings"), QStringLiteral("AccountListPage-empty")));
@@ -154,7 +154,7 @@ private slots:
         {
             ModalAnswerer no({QMessageBox::No});
             press(page, "actionRemove");
-            QCOMPARE(no.titles, QStringList{QStringLiteral("Remove account?")});
+            QCOMPARE(no.titles, QStringList{QCoreApplication::translate("AccountListPage", "Remove account?")});
         }
         QCOMPARE(storedAccounts(fixture), (QStringList{"Bob", "Alice"}));
         {
@@ -186,7 +186,7 @@ private slots:
         QApplication::sendEvent(view->viewport(), &event);
         QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
         auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QCOMPARE(shown->title(), QStringLiteral("Context menu"));
+        QCOMPARE(shown->title(), QCoreApplication::translate("AccountListPage", "Context menu"));
         QStringList texts;
         for (QAction *entry : shown->actions()) {
             if (entry->isVisible() && !entry->isSeparator())

@@ -54,11 +54,11 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("written");
-        QTest::newRow("fit") << "fit" << "Fit" << "fit";
-        QTest::newRow("fill") << "fill" << "Fill" << "fill";
-        QTest::newRow("stretch spelled right") << "stretch" << "Stretch" << "strech";
-        QTest::newRow("strech") << "strech" << "Stretch" << "strech";
-        QTest::newRow("Fit in capitals") << "Fit" << "Stretch" << "strech";
+        QTest::newRow("fit") << "fit" << QCoreApplication::translate("AppearanceWidget", "Fit") << "fit";
+        QTest::newRow("fill") << "fill" << QCoreApplication::translate("AppearanceWidget", "Fill") << "fill";
+        QTest::newRow("stretch spelled right") << "stretch" << QCoreApplication::translate("AppearanceWidget", "Stretch") << "strech";
+        QTest::newRow("strech") << "strech" << QCoreApplication::translate("AppearanceWidget", "Stretch") << "strech";
+        QTest::newRow("Fit in capitals") << "Fit" << QCoreApplication::translate("AppearanceWidget", "Stretch") << "strech";
     }
     void catFitAsStored()
     {
@@ -113,7 +113,7 @@ private slots:
             QTest::keyClick(slider, Qt::Key_Home);
             auto *effect = qobject_cast<QGraphicsOpacityEffect *>(page.findChild<QPushButton *>(QStringLiteral("catPreview"))->graphicsEffect());
             QCOMPARE(effect->opacity(), 0.0);
-            QVERIFY(PageInput::pick(page.findChild<QComboBox *>(QStringLiteral("catFitComboBox")), QStringLiteral("Fill")));
+            QVERIFY(PageInput::pick(page.findChild<QComboBox *>(QStringLiteral("catFitComboBox")), QCoreApplication::translate("AppearanceWidget", "Fill")));
 
             QVERIFY(PageInput::pick(page.findChild<QComboBox *>(QStringLiteral("widgetStyleComboBox")), QStringLiteral("Ocean")));
             QCOMPARE(fixture.globalSettings->get(Key::ApplicationTheme), QStringLiteral("ocean"));
@@ -156,7 +156,7 @@ private slots:
         QTest::keyClick(slider, Qt::Key_PageDown);
         const int opacity = slider->value();
         QVERIFY(opacity < 100);
-        QVERIFY(PageInput::pick(page.findChild<QComboBox *>(QStringLiteral("catFitComboBox")), QStringLiteral("Stretch")));
+        QVERIFY(PageInput::pick(page.findChild<QComboBox *>(QStringLiteral("catFitComboBox")), QCoreApplication::translate("AppearanceWidget", "Stretch")));
         QVERIFY(page.apply());
         QCOMPARE(fixture.globalSettings->get(Key::ConsoleFontSize), 16);
         QCOMPARE(fixture.globalSettings->get(Key::CatOpacity), opacity);

@@ -54,6 +54,17 @@ void showPage(ExternalToolsPage &page)
     QVERIFY(QTest::qWaitForWindowExposed(&page));
 }
 
+// A text of the page as the player reads it, in the interface language: the page's own sentence
+// with the tool's reason after the line break, or a whole sentence of the page.
+QString shown(const QString &english)
+{
+    const qsizetype reason = english.indexOf(u'\n');
+    if (reason < 0)
+        return QCoreApplication::translate("ExternalToolsPage", english.toUtf8().constData());
+    return QCoreApplication::translate("ExternalToolsPage", (english.left(reason) + QStringLiteral("\n%1")).toUtf8().constData())
+        .arg(QCoreApplication::translate("QObject", english.mid(reason + 1).toUtf8().constData()));
+}
+
 }  // namespace
 
 // The tools page with the launcher's own tool checks over tool folders of the test.
@@ -107,8 +118,8 @@ private slots:
         PageInput::retype(edit, path);
         ModalAnswerer boxes({QMessageBox::Ok});
         QTest::mouseClick(page.findChild<QPushButton *>(button), Qt::LeftButton);
-        QCOMPARE(boxes.titles, QStringList{title});
-        QCOMPARE(boxes.texts, QStringList{text});
+        QCOMPARE(boxes.titles, QStringList{shown(title)});
+        QCOMPARE(boxes.texts, QStringList{shown(text)});
         // Checking changes neither the field nor the settings.
         QCOMPARE(edit->text(), path);
         QCOMPARE(fixture.globalSettings->get(ToolSettingKeys::JProfilerPath), QString());
@@ -140,8 +151,8 @@ private slots:
             answer(first, refused);
         });
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("jprofilerPathBtn")), Qt::LeftButton);
-        QCOMPARE(seen, (QStringList{QStringLiteral("JProfiler Folder"),
-                                    QStringLiteral("Error while checking JProfiler install:\nInvalid JProfiler install")}));
+        QCOMPARE(seen, (QStringList{shown(QStringLiteral("JProfiler Folder")),
+                                    shown(QStringLiteral("Error while checking JProfiler install:\nInvalid JProfiler install"))}));
         QCOMPARE(reopenedAt, refused);
         QCOMPARE(edit->text(), QStringLiteral("before"));
     }
@@ -156,7 +167,7 @@ private slots:
         showPage(page);
         FileDialogAnswerer chooser(QDir(QStringLiteral("tools/vm/jvisualvm")).absolutePath());
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("jvisualvmPathBtn")), Qt::LeftButton);
-        QCOMPARE(chooser.caption, QStringLiteral("VisualVM Executable"));
+        QCOMPARE(chooser.caption, shown(QStringLiteral("VisualVM Executable")));
         QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("jvisualvmPathEdit"))->text(), QStringLiteral("tools/vm/jvisualvm"));
         QCOMPARE(fixture.globalSettings->get(ToolSettingKeys::JVisualVMPath) == QStringLiteral("tools/vm/jvisualvm"), false);
         QVERIFY(page.apply());
@@ -181,11 +192,11 @@ private slots:
         FileDialogAnswerer chooser(QDir(chosen).absolutePath());
         ModalAnswerer boxes({QMessageBox::Ok});
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("jsonEditorBrowseBtn")), Qt::LeftButton);
-        QCOMPARE(chooser.caption, QStringLiteral("Text Editor"));
+        QCOMPARE(chooser.caption, shown(QStringLiteral("Text Editor")));
         // With an empty field the chooser starts among the system's programs.
         QCOMPARE(chooser.directory, QStringLiteral("/usr/bin"));
         QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("jsonEditorTextBox"))->text(), accepted ? chosen : QString());
-        QCOMPARE(boxes.titles, accepted ? QStringList() : QStringList{QStringLiteral("Invalid")});
+        QCOMPARE(boxes.titles, accepted ? QStringList() : QStringList{shown(QStringLiteral("Invalid"))});
     }
 
     void textEditorAsStored_data()

@@ -78,12 +78,12 @@ private slots:
         {
             ModalAnswerer answers({QMessageBox::No});
             QTest::mouseClick(button(page, "removeJavaButton"), Qt::LeftButton);
-            QCOMPARE(answers.titles, QStringList{QStringLiteral("Confirm Deletion")});
+            QCOMPARE(answers.titles, QStringList{JavaPage::tr("Confirm Deletion")});
             QVERIFY(QFileInfo::exists(m_javaFolder + QStringLiteral("/jdk-21")));
         }
         ModalAnswerer answers({QMessageBox::Yes});
         QTest::mouseClick(button(page, "removeJavaButton"), Qt::LeftButton);
-        QCOMPARE(answers.texts, QStringList{QStringLiteral("You are about to remove  the Java installation named \"jdk-21\".\nAre you sure?")});
+        QCOMPARE(answers.texts, QStringList{JavaPage::tr("You are about to remove  the Java installation named \"%1\".\nAre you sure?").arg(QStringLiteral("jdk-21"))});
         QVERIFY(!QFileInfo::exists(m_javaFolder + QStringLiteral("/jdk-21")));
         QVERIFY(QFileInfo::exists(runtime(QStringLiteral("jdk"))));
         QTRY_VERIFY_WITH_TIMEOUT(javaRow(list(page), runtime(QStringLiteral("jdk-21"))) < 0, 60000);
@@ -118,7 +118,7 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         page.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
-        QTRY_COMPARE_WITH_TIMEOUT(list(page)->view()->accessibleDescription(), QStringLiteral("No managed Java versions are installed"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(list(page)->view()->accessibleDescription(), JavaPage::tr("No managed Java versions are installed"), 60000);
         UiShots::save(&page, QStringLiteral("settings"), QStringLiteral("JavaPage-empty"));
         QVERIFY(addRuntime(QStringLiteral("jdk-17")));
         QTest::mouseClick(button(page, "refreshJavaButton"), Qt::LeftButton);

@@ -33,7 +33,7 @@ class LanguagePageTest : public QObject {
     std::unique_ptr<TranslationsFixture> m_translations;
     std::unique_ptr<GlobalPagesFixture> m_fixture;
     std::unique_ptr<TranslationsModel> m_model;
-    GenericPageProvider m_provider{QStringLiteral("Settings")};
+    GenericPageProvider m_provider{QCoreApplication::translate("Application", "Settings")};
 
     QTreeView *view(PageDialog &dialog) { return dialog.findChild<QTreeView *>(QStringLiteral("languageView")); }
     void clickLanguage(PageDialog &dialog, const QString &key)
@@ -93,7 +93,14 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *format = dialog.findChild<QCheckBox *>(QStringLiteral("formatCheckbox"));
-        QCOMPARE(format->text(), QString::fromLatin1(FormatText));
+        QCOMPARE(format->text(), QCoreApplication::translate(Context, FormatText));
+        // Drawn in the player's language: the German file of the fake service holds one text only.
+        {
+            BuiltInIconTheme icons;
+            dialog.update();
+            QCOMPARE(pagesWithoutIcon(&dialog), QStringList());
+            QVERIFY(UiShots::save(&dialog, QStringLiteral("settings"), QStringLiteral("LanguagePage")));
+        }
 
         clickLanguage(dialog, QStringLiteral("de"));
         QCOMPARE(m_model->selectedLanguage(), QStringLiteral("de"));
@@ -101,12 +108,6 @@ private slots:
         // The file is due, so a fresh one is fetched.
         QTRY_COMPARE(downloads(), 1);
         QCOMPARE(m_fixture->globalSettings->get(Key::Language), QStringLiteral("ru"));
-        {
-            BuiltInIconTheme icons;
-            dialog.update();
-            QCOMPARE(pagesWithoutIcon(&dialog), QStringList());
-            QVERIFY(UiShots::save(&dialog, QStringLiteral("settings"), QStringLiteral("LanguagePage")));
-        }
 
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
         QTest::mouseClick(buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);

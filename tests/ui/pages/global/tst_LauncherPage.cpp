@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(fixture.settingsFile(), before);
         QCOMPARE(fixture.globalSettings->get(id), stored);
         // 1800 s shows as "On Launch" and is not turned into it.
-        QCOMPARE(child<QSpinBox>(page, "updateIntervalSpinBox")->text(), QStringLiteral("On Launch"));
+        QCOMPARE(child<QSpinBox>(page, "updateIntervalSpinBox")->text(), QCoreApplication::translate("LauncherPage", "On Launch"));
         QCOMPARE(fixture.updaterWrites, 0);
     }
 
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         FileDialogAnswerer chooser(outside.path());
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("javaDirBrowseBtn")), Qt::LeftButton);
-        QCOMPARE(chooser.caption, QStringLiteral("Java Folder"));
+        QCOMPARE(chooser.caption, QCoreApplication::translate("LauncherPage", "Java Folder"));
         QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("javaDirTextBox"))->text(), QDir(outside.path()).absolutePath());
     }
 };

@@ -149,8 +149,8 @@ private slots:
         PageInput::retype(page.findChild<QLineEdit *>(QStringLiteral("proxyPassEdit")), QStringLiteral("new-secret"));
         ModalAnswerer boxes({QMessageBox::Ok});
         QVERIFY(page.apply());
-        QCOMPARE(boxes.titles, QStringList{QStringLiteral("Credentials not saved")});
-        QVERIFY(boxes.texts.value(0).contains(QStringLiteral("the proxy password")));
+        QCOMPARE(boxes.titles, QStringList{QCoreApplication::translate("CredentialSettings", "Credentials not saved")});
+        QVERIFY(boxes.texts.value(0).contains(QCoreApplication::translate("ProxyPage", "the proxy password")));
         QVERIFY(fixture.settingsFile().contains("old-secret"));
         QVERIFY(!fixture.settingsFile().contains("new-secret"));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemModelTester>
+#include <QAbstractProxyModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -173,11 +174,13 @@ inline void selectByName(QTreeView *view, const QStringList &names)
 {
     view->clearSelection();
     QAbstractItemModel *model = view->model();
+    // The column is found by its untranslated name, so that the pick works in every language.
     int nameColumn = 1;
-    for (int column = 0; column < model->columnCount(); ++column) {
-        if (model->headerData(column, Qt::Horizontal).toString() == QLatin1String("Name"))
-            nameColumn = column;
-    }
+    const QAbstractItemModel *source = model;
+    while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(source))
+        source = proxy->sourceModel();
+    if (auto *folder = qobject_cast<const ResourceFolderModel *>(source); folder && folder->columnNames().contains(QLatin1String("Name")))
+        nameColumn = int(folder->columnNames().indexOf(QLatin1String("Name")));
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, nameColumn);
         if (!names.contains(index.data().toString()))

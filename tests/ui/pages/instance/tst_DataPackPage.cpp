@@ -8,6 +8,7 @@
 #include "content/DataPackFolderModel.h"
 #include "game/MinecraftSettingKeys.h"
 #include "support/ui/ModalAnswerer.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/dialogs/ProgressDialog.h"
@@ -47,7 +48,12 @@ class DataPackPageTest : public QObject {
         MinecraftInstance *m_instance = nullptr;
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The packs' own descriptions, which the page shows as they are.
+        RussianTexts::allowNames({QStringLiteral("More things"), QStringLiteral("Other things")});
+    }
     void init()
     {
         m_env = std::make_unique<Environment>();
@@ -78,13 +84,13 @@ private slots:
         auto *tree = listOf(page);
         QAbstractItemModelTester proxyTester(tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(tree->model()->rowCount(), 2);
-        QCOMPARE(barButton(page, "actionDownloadItem")->toolTip(), QStringLiteral("Download data packs from online mod platforms"));
+        QCOMPARE(barButton(page, "actionDownloadItem")->toolTip(), QCoreApplication::translate("DataPackPage", "Download data packs from online mod platforms"));
         selectByName(tree, {"extra"});
         QVERIFY(UiShots::save(container.get(), "instance-window", "world-data-packs-page"));
 
         StandInDownloads downloads(m_env->web);
         downloads.offer({"fresh.zip"});
-        QCOMPARE(taskNameAfter(page, "actionUpdateItem"), QStringLiteral("Download Data Packs"));
+        QCOMPARE(taskNameAfter(page, "actionUpdateItem"), QCoreApplication::translate("DataPackPage", "Download Data Packs"));
         QCOMPARE(downloads.checkedLoaders, QList<QList<ModPlatform::ModLoaderType>>{{ModPlatform::DataPack}});
         QCOMPARE(int(downloads.checkedLoaders.first().first()), 64);
         QCOMPARE(downloads.checked, QList<QStringList>{{"extra"}});
@@ -95,7 +101,7 @@ private slots:
         downloads.update.noUpdateFound = true;
         ModalAnswerer answerer({QMessageBox::Ok});
         QTest::mouseClick(barButton(page, "actionUpdateItem"), Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{"All data packs are up-to-date! :)"});
+        QCOMPARE(answerer.texts, QStringList{QCoreApplication::translate("DataPackPage", "All data packs are up-to-date! :)")});
     }
 
     // The shared folder's page is listed while its setting is on, live, over the folder its
@@ -108,12 +114,12 @@ private slots:
         container.resize(1000, 560);
         container.show();
         QVERIFY(QTest::qWaitForWindowExposed(&container));
-        QCOMPARE(listed(container), QStringList{"Shader Packs"});
+        QCOMPARE(listed(container), QStringList{QCoreApplication::translate("ShaderPackPage", "Shader Packs")});
         QVERIFY(!shared->innerPage());
 
         const auto settings = m_instance->settings();
         settings->set(MinecraftSettingKeys::GlobalDataPacksEnabled, true);
-        QCOMPARE(listed(container), (QStringList{"Shader Packs", "Data Packs"}));
+        QCOMPARE(listed(container), (QStringList{QCoreApplication::translate("ShaderPackPage", "Shader Packs"), QCoreApplication::translate("DataPackPage", "Data Packs")}));
         QVERIFY(shared->innerPage());
         QCOMPARE(shared->innerPage()->model()->dir().absolutePath(), QDir(m_instance->gameRoot() + "/datapacks").absolutePath());
         QVERIFY(container.selectPage(QStringLiteral("datapacks")));
@@ -132,7 +138,7 @@ private slots:
             }
             return columns;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(tree->model()->headerData(3, Qt::Horizontal).toString() == "Pack Format"
+        QTRY_VERIFY_WITH_TIMEOUT(tree->model()->headerData(3, Qt::Horizontal).toString() == QCoreApplication::translate("DataPackFolderModel", "Pack Format")
                                      && tree->model()->index(0, 3).data().toString().startsWith("15"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(cut(), QStringList(), 20000);
         QVERIFY(UiShots::save(&container, "instance-window", "global-data-packs-page"));
@@ -150,9 +156,9 @@ private slots:
 
         settings->set(MinecraftSettingKeys::GlobalDataPacksEnabled, false);
         QVERIFY(!shared->innerPage());
-        QCOMPARE(listed(container), QStringList{"Shader Packs"});
+        QCOMPARE(listed(container), QStringList{QCoreApplication::translate("ShaderPackPage", "Shader Packs")});
         // Hidden, it keeps the wrapped page's name and icon for the window's list.
-        QCOMPARE(shared->info().name, QStringLiteral("Data Packs"));
+        QCOMPARE(shared->info().name, QCoreApplication::translate("DataPackPage", "Data Packs"));
         QVERIFY(!shared->info().icon.isNull());
         QCOMPARE(shared->id(), QStringLiteral("datapacks"));
     }

@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(texts.size(), 3);
         QList<int> found;
         for (int i = 0; i < texts.size(); ++i) {
-            if (texts[i].endsWith(" (Current)"))
+            if (texts[i].endsWith(QCoreApplication::translate("PlatformManagedPackPage", "%1 (Current)").arg(QString())))
                 found << i;
         }
         QCOMPARE(found, marked);
@@ -111,7 +111,11 @@ private slots:
         QCOMPARE(page->helpPage(), QStringLiteral("curseforge-managed-pack"));
         QCOMPARE(page->displayName(), QStringLiteral("CurseForge"));
         QVERIFY(ManagedPackFixture::child<QLabel>(*page, "packOrigin")->text().contains("https://www.curseforge.com/projects/321"));
-        QVERIFY(ManagedPackFixture::child<QLabel>(*page, "packOrigin")->text().contains("Version ID: 1001"));
+        QVERIFY(ManagedPackFixture::child<QLabel>(*page, "packOrigin")->text().contains(
+            QCoreApplication::translate("ManagedPackPage", "Website: <a href=%1>%2</a>    |    Pack ID: %3    |    Version ID: %4")
+                .arg(QString(), QString(), QString(), QStringLiteral("1001"))
+                .section(u'|', -1)
+                .trimmed()));
         QCOMPARE(pagesWithoutIcon(m_fixture->container.get()), QStringList());
         UiShots::save(m_fixture->container.get(), "instance-window", "FlameManagedPackPage");
         ManagedPackFixture::child<QComboBox>(*page, "versionsComboBox")->setCurrentIndex(1);
@@ -148,7 +152,7 @@ private slots:
         ModalAnswerer answers({QMessageBox::Yes});
         QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ManagedPackFixture::shownBoxes().isEmpty(), 30000);
-        QVERIFY2(ManagedPackFixture::shownBox("Update Successful"), qPrintable(ManagedPackFixture::shownBoxes().values().join(" | ")));
+        QVERIFY2(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Update Successful")), qPrintable(ManagedPackFixture::shownBoxes().values().join(" | ")));
         const QString root = m_fixture->pack.instancesDir() + "/" + id;
         QCOMPARE(PackImportFixture::cfg(root, "ManagedPackVersionID"), QStringLiteral("1002"));
         QCOMPARE(PackImportFixture::cfg(root, "name"), name);
@@ -163,10 +167,11 @@ private slots:
         QVERIFY(page);
         QVERIFY(listed(*page));
         QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(ManagedPackFixture::shownBox("Update Failed"), 30000);
-        QVERIFY(ManagedPackFixture::shownBox("Error"));
-        QVERIFY(ManagedPackFixture::shownBox("Error")->text().contains("checksum"));
-        UiShots::save(ManagedPackFixture::shownBox("Error"), "instance-window", "FlameManagedPackPage-refused");
+        QTRY_VERIFY_WITH_TIMEOUT(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Update Failed")), 30000);
+        QVERIFY(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Error")));
+        QVERIFY(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Error"))->text().contains(
+            QCoreApplication::translate("InstanceImportTask", "The downloaded pack file does not match the checksum its platform published, so it was not imported.")));
+        UiShots::save(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Error")), "instance-window", "FlameManagedPackPage-refused");
         QCOMPARE(ManagedPackFixture::gameFile(m_instance, "version.txt"), QStringLiteral("1.0"));
     }
 };

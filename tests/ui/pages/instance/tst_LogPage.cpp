@@ -188,7 +188,12 @@ private slots:
         const QStringList shown = lines(view);
         QCOMPARE(shown.size(), 6);  // the overflow message has a line break of its own
         QCOMPARE(shown.mid(0, 4), (QStringList{"line 1", "line 2", "line 3", "line 4"}));
-        QVERIFY(shown.at(4).startsWith(QStringLiteral("Stopped watching the game log because the log length surpassed 5 lines.")));
+        const QString overflow = QCoreApplication::translate("LaunchTask",
+                                                             "Stopped watching the game log because the log length surpassed %1 lines.\n"
+                                                             "You may have to fix your mods because the game is still logging to files and "
+                                                             "likely wasting harddrive space at an alarming rate!")
+                                     .arg(5);
+        QCOMPARE(shown.at(4), overflow.section(u'\n', 0, 0));
         QCOMPARE(task->getLogModel()->data(task->getLogModel()->index(4), Qt::UserRole).toInt(), int(MessageLevel::Fatal));
         QTest::mouseClick(child<QPushButton>(&page, "btnCopy"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), task->getLogModel()->toPlainText());
@@ -207,7 +212,7 @@ private slots:
             QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
         });
         QTest::mouseClick(child<QPushButton>(&page, "btnPaste"), Qt::LeftButton);
-        QCOMPARE(asked, QStringLiteral("Confirm Upload"));
+        QCOMPARE(asked, QCoreApplication::translate("GuiUtil", "Confirm Upload"));
         const auto log = task->getLogModel();
         QCOMPARE(log->rowCount(), 3);
         QVERIFY(log->index(1).data().toString().startsWith(QStringLiteral("Log upload triggered at: ")));

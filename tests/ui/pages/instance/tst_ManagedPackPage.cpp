@@ -93,9 +93,14 @@ private slots:
         auto *line = ManagedPackFixture::child<QLineEdit>(*page, "urlLine");
         QVERIFY(line->isVisible());
         QVERIFY(!ManagedPackFixture::child<QComboBox>(*page, "versionsComboBox")->isVisible());
-        QCOMPARE(ManagedPackFixture::child<QLabel>(*page, "updateToVersionLabel")->text(), QStringLiteral("URL:"));
+        QCOMPARE(ManagedPackFixture::child<QLabel>(*page, "updateToVersionLabel")->text(), QCoreApplication::translate("ManagedPackPage", "URL:"));
         QCOMPARE(ManagedPackFixture::child<QLabel>(*page, "packName")->text(), instance->name());
-        QVERIFY(ManagedPackFixture::child<ProjectDescriptionPage>(*page, "changelogTextBrowser")->toPlainText().startsWith("This is a local modpack."));
+        QVERIFY(ManagedPackFixture::child<ProjectDescriptionPage>(*page, "changelogTextBrowser")->toPlainText().startsWith(
+            QCoreApplication::translate("ManagedPackPage",
+                                        "This is a local modpack.\nThis can be updated either using a file in %1 format or an URL.\nDo not "
+                                        "use a different format than the one mentioned as it may break the instance.\nMake sure you also "
+                                        "trust the URL.\n")
+                .section(u'\n', 0, 0)));
         QTest::keyClicks(line, "  " + url + " ");
         QCOMPARE(instance->settings()->get(InstanceSettingKeys::ManagedPackURL), url);
         UiShots::save(m_fixture->container.get(), "instance-window", "ManagedPackPage-local");
@@ -104,7 +109,7 @@ private slots:
         ModalAnswerer answers({QMessageBox::Yes});
         QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ManagedPackFixture::shownBoxes().isEmpty(), 30000);
-        QVERIFY2(ManagedPackFixture::shownBox("Update Successful"), qPrintable(ManagedPackFixture::shownBoxes().values().join(" | ")));
+        QVERIFY2(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Update Successful")), qPrintable(ManagedPackFixture::shownBoxes().values().join(" | ")));
         QCOMPARE(m_fixture->pack.instanceFolders(), QStringList{id});
         QCOMPARE(ManagedPackFixture::gameFile(instance, "version.txt"), QStringLiteral("ver2"));
     }
@@ -117,7 +122,7 @@ private slots:
         ManagedPackPage *page = openPage(instance);
         QVERIFY(page);
         QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
-        QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QStringLiteral("Cannot update!"));
+        QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QCoreApplication::translate("ManagedPackPage", "Cannot update!"));
         QVERIFY(ManagedPackFixture::child<QPushButton>(*page, "reloadButton")->isVisible());
         QVERIFY(ManagedPackFixture::shownBoxes().isEmpty());
     }

@@ -87,16 +87,16 @@ private slots:
                  (QStringList{"actionDownloadItem", "actionUpdateItem", "actionChangeVersion", "actionAddItem", "|",
                               "actionRemoveItem", "actionEnableItem", "actionDisableItem", "|", "actionViewHomepage",
                               "actionExportMetadata", "<->", "actionViewFolder", "actionViewConfigs"}));
-        QCOMPARE(barButton(page, "actionDownloadItem")->text(), QStringLiteral("Download Mods"));
+        QCOMPARE(barButton(page, "actionDownloadItem")->text(), QCoreApplication::translate("ModFolderPage", "Download Mods"));
         QVERIFY(barButton(page, "actionUpdateItem")->isEnabled());
         QVERIFY(!barButton(page, "actionRemoveItem")->isEnabled());
-        QCOMPARE(page->extraHeaderInfoString(), QStringLiteral(" (3 installed)"));
+        QCOMPARE(page->extraHeaderInfoString(), QCoreApplication::translate("ExternalResourcesPage", " (%1 installed)").arg(3));
 
         // The filter narrows the list, never the count.
         QTest::keyClicks(page->findChild<QLineEdit *>(QStringLiteral("filterEdit")), "zet");
         QTRY_COMPARE(listOf(page)->model()->rowCount(), 1);
         selectByName(listOf(page), {"Zeta"});
-        QCOMPARE(page->extraHeaderInfoString(), QStringLiteral(" (3 installed, 1 selected)"));
+        QCOMPARE(page->extraHeaderInfoString(), QCoreApplication::translate("ExternalResourcesPage", " (%1 installed, %2 selected)").arg(3).arg(1));
         QVERIFY(barButton(page, "actionRemoveItem")->isEnabled());
         QVERIFY(!barButton(page, "actionViewHomepage")->isEnabled());
         QVERIFY(!barButton(page, "actionChangeVersion")->isEnabled());
@@ -148,8 +148,9 @@ private slots:
         listOf(shown.page)->setFocus();
         QTest::keyClick(listOf(shown.page), Qt::Key_Plus);
         QVERIFY(answer.answered);
-        QCOMPARE(answer.caption, QStringLiteral("Select Mods"));
-        QCOMPARE(answer.nameFilters, QStringList{"Mods (*.zip *.jar *.litemod *.nilmod)"});
+        const QString mods = QCoreApplication::translate("ModFolderPage", "Mods");
+        QCOMPARE(answer.caption, QCoreApplication::translate("ExternalResourcesPage", "Select %1").arg(mods));
+        QCOMPARE(answer.nameFilters, QStringList{mods + QStringLiteral(" (*.zip *.jar *.litemod *.nilmod)")});
         QVERIFY(modsAre({"alpha.jar", "beta.jar", "gamma.jar", "zeta.jar"}));
 
         QMimeData mime;
@@ -231,10 +232,11 @@ private slots:
         } else {
             QVERIFY(clickAction(shown.page, how.toLatin1().constData()));
         }
-        QTRY_COMPARE(answerer.titles, (QStringList{"Confirm toggle", "Confirm toggle"}));
+        const QString title = QCoreApplication::translate("ResourceFolderModel", "Confirm toggle");
+        QTRY_COMPARE(answerer.titles, (QStringList{title, title}));
         QCOMPARE(answerer.texts.first(),
-                 QStringLiteral("If you enable/disable this resource while the game is running it may crash your game.\nAre you sure you "
-                                "want to do this?"));
+                 QCoreApplication::translate("ResourceFolderModel", "If you enable/disable this resource while the game is running it may crash "
+                                                                    "your game.\nAre you sure you want to do this?"));
         QVERIFY(modsAre(mods));
     }
 
@@ -251,29 +253,32 @@ private slots:
         QTest::addColumn<QStringList>("mods");
         // x needs y, which needs z, all three disabled; "needs" is enabled and needs zeta.
         const QStringList before{"alpha.jar", "beta.jar", "needs.jar", "x.jar.disabled", "y.jar.disabled", "z.jar.disabled", "zeta.jar"};
-        const QString enableText = QStringLiteral("The enabled mod(s) require 2 mod(s).\nWould you like to enable them as well?\nIgnoring "
-                                                  "them may break the game.");
-        const QStringList enableButtons{"Enable Required", "Only Enable Selected"};
-        QTest::newRow("enable, required too") << "actionEnableItem" << QStringList{"X"} << QMessageBox::Yes << "Confirm enable" << enableText
+        // The questions as the player reads them, in the interface language.
+        const auto shown = [](const char *text, int count = -1) { return QCoreApplication::translate("ModFolderModel", text, nullptr, count); };
+        const QString enableText =
+            shown("The enabled mod(s) require %n mod(s).\n", 2) + shown("Would you like to enable them as well?\nIgnoring them may break the game.");
+        const QStringList enableButtons{shown("Enable Required"), shown("Only Enable Selected")};
+        const QString confirmEnable = shown("Confirm enable");
+        QTest::newRow("enable, required too") << "actionEnableItem" << QStringList{"X"} << QMessageBox::Yes << confirmEnable << enableText
                                               << enableButtons
                                               << QStringList{"alpha.jar", "beta.jar", "needs.jar", "x.jar", "y.jar", "z.jar", "zeta.jar"};
-        QTest::newRow("enable, selected only") << "actionEnableItem" << QStringList{"X"} << QMessageBox::No << "Confirm enable" << enableText
+        QTest::newRow("enable, selected only") << "actionEnableItem" << QStringList{"X"} << QMessageBox::No << confirmEnable << enableText
                                                << enableButtons
                                                << QStringList{"alpha.jar", "beta.jar", "needs.jar", "x.jar", "y.jar.disabled", "z.jar.disabled",
                                                               "zeta.jar"};
-        QTest::newRow("enable, cancel") << "actionEnableItem" << QStringList{"X"} << QMessageBox::Cancel << "Confirm enable" << enableText
+        QTest::newRow("enable, cancel") << "actionEnableItem" << QStringList{"X"} << QMessageBox::Cancel << confirmEnable << enableText
                                         << enableButtons << before;
-        const QString disableText = QStringLiteral("The disabled mod(s) are required by 1 mod(s).\nWould you like to disable them as "
-                                                   "well?\nIgnoring them may break the game.");
-        QTest::newRow("disable, required too") << "actionDisableItem" << QStringList{"Zeta"} << QMessageBox::Yes << "Confirm disable"
-                                               << disableText << QStringList{"Disable Required", "Only Disable Selected"}
+        const QString disableText = shown("The disabled mod(s) are required by %n mod(s).\n", 1)
+                                    + shown("Would you like to disable them as well?\nIgnoring them may break the game.");
+        QTest::newRow("disable, required too") << "actionDisableItem" << QStringList{"Zeta"} << QMessageBox::Yes << shown("Confirm disable")
+                                               << disableText << QStringList{shown("Disable Required"), shown("Only Disable Selected")}
                                                << QStringList{"alpha.jar", "beta.jar", "needs.jar.disabled", "x.jar.disabled", "y.jar.disabled",
                                                               "z.jar.disabled", "zeta.jar.disabled"};
-        QTest::newRow("toggle both ways") << "return" << QStringList{"Zeta", "X"} << QMessageBox::Yes << "Confirm toggle"
-                                          << QStringLiteral("Toggling these mod(s) will cause changes to other mods.\n2 mod(s) will be "
-                                                            "enabled\n1 mod(s) will be disabled\nDo you want to automatically apply these "
-                                                            "related changes?\nIgnoring them may break the game.")
-                                          << QStringList{"Toggle Required Mods", "Only Toggle Selected"}
+        QTest::newRow("toggle both ways") << "return" << QStringList{"Zeta", "X"} << QMessageBox::Yes << shown("Confirm toggle")
+                                          << shown("Toggling these mod(s) will cause changes to other mods.\n") + shown("%n mod(s) will be enabled\n", 2)
+                                                 + shown("%n mod(s) will be disabled\n", 1)
+                                                 + shown("Do you want to automatically apply these related changes?\nIgnoring them may break the game.")
+                                          << QStringList{shown("Toggle Required Mods"), shown("Only Toggle Selected")}
                                           << QStringList{"alpha.jar", "beta.jar", "needs.jar.disabled", "x.jar", "y.jar", "z.jar",
                                                          "zeta.jar.disabled"};
     }
@@ -325,13 +330,14 @@ private slots:
         QTest::addColumn<QStringList>("left");
         QTest::newRow("one file, no question") << QStringList{"Zeta"} << QList<QMessageBox::StandardButton>{} << QStringList{}
                                                << QStringList{"alpha.jar", "beta.jar"};
-        QTest::newRow("two files, yes") << QStringList{"Zeta", "Beta"} << QList{QMessageBox::Yes}
-                                        << QStringList{"You are about to remove 2 items.\nThis may be permanent and they will be "
-                                                       "gone from the folder.\n\nAre you sure?"}
+        const QString question = QCoreApplication::translate("ExternalResourcesPage",
+                                                             "You are about to remove %1 items.\n"
+                                                             "This may be permanent and they will be gone from the folder.\n\n"
+                                                             "Are you sure?")
+                                     .arg(2);
+        QTest::newRow("two files, yes") << QStringList{"Zeta", "Beta"} << QList{QMessageBox::Yes} << QStringList{question}
                                         << QStringList{"alpha.jar"};
-        QTest::newRow("two files, no") << QStringList{"Zeta", "Beta"} << QList{QMessageBox::No}
-                                       << QStringList{"You are about to remove 2 items.\nThis may be permanent and they will be "
-                                                      "gone from the folder.\n\nAre you sure?"}
+        QTest::newRow("two files, no") << QStringList{"Zeta", "Beta"} << QList{QMessageBox::No} << QStringList{question}
                                        << QStringList{"alpha.jar", "beta.jar", "zeta.jar"};
     }
     void removal()
@@ -370,9 +376,10 @@ private slots:
         ModalAnswerer answerer({answer, QMessageBox::No});
         QTest::keyClick(listOf(shown.page), Qt::Key_Delete);
         QVERIFY(!answerer.titles.isEmpty());
-        QCOMPARE(answerer.titles.first(), QStringLiteral("Confirm Disable"));
+        QCOMPARE(answerer.titles.first(), QCoreApplication::translate("ModFolderPage", "Confirm Disable"));
         QCOMPARE(answerer.texts.first(),
-                 QStringLiteral("The mods you are trying to delete are required by 1 mods.\nDo you want to disable them?"));
+                 QCoreApplication::translate("ModFolderPage", "The mods you are trying to delete are required by %1 mods.\nDo you want to disable them?")
+                     .arg(1));
         QVERIFY(modsAre(left));
     }
 
@@ -416,12 +423,12 @@ private slots:
         {
             ModalAnswerer answerer({QMessageBox::Ok});
             QVERIFY(clickAction(shown.page, "actionDownloadItem"));
-            QCOMPARE(answerer.titles, QStringList{"Download unavailable"});
+            QCOMPARE(answerer.titles, QStringList{QCoreApplication::translate("ExternalResourcesPage", "Download unavailable")});
             QVERIFY(modsAre({"alpha.jar", "beta.jar", "zeta.jar"}));
         }
         StandInDownloads downloads(m_env->web);
         downloads.offer({"fresh.jar"});
-        QCOMPARE(taskNameAfter(shown.page, "actionDownloadItem"), QStringLiteral("Download Mods"));
+        QCOMPARE(taskNameAfter(shown.page, "actionDownloadItem"), QCoreApplication::translate("ModFolderPage", "Download Mods"));
         QCOMPARE(downloads.kinds, QList{ResourceDownloadSeams::Kind::Mods});
         QVERIFY(TestFiles::read(m_mods + "/fresh.jar").startsWith("PK"));
         QTRY_COMPARE(m_instance->loaderModList()->size(), 4);
@@ -431,7 +438,7 @@ private slots:
         m_env->web.route("GET", "/files/broken.jar", FakeReply::statusOnly(500));
         QVERIFY(clickAction(shown.page, "actionDownloadItem"));
         QTRY_VERIFY(!shown.page->findChildren<QMessageBox *>().isEmpty());
-        QCOMPARE(shown.page->findChildren<QMessageBox *>().constLast()->windowTitle(), QStringLiteral("Error"));
+        QCOMPARE(shown.page->findChildren<QMessageBox *>().constLast()->windowTitle(), QCoreApplication::translate("ExternalResourcesPage", "Error"));
         QVERIFY(!QFileInfo::exists(m_mods + "/broken.jar"));
     }
 
@@ -443,11 +450,12 @@ private slots:
         QTest::addColumn<QStringList>("checked");
         QTest::addColumn<QString>("text");
         QTest::newRow("nothing selected") << QStringList{} << false << QStringList{"alpha", "Beta", "Zeta"}
-                                          << "All mods are up-to-date! :)";
+                                          << QCoreApplication::translate("ModFolderPage", "All mods are up-to-date! :)");
         QTest::newRow("two selected") << QStringList{"alpha", "Zeta"} << false << QStringList{"alpha", "Zeta"}
-                                      << "All selected mods are up-to-date! :)";
-        QTest::newRow("one selected") << QStringList{"Beta"} << false << QStringList{"Beta"} << "'Beta' is up-to-date! :)";
-        QTest::newRow("verify dependencies") << QStringList{"Beta"} << true << QStringList{"Beta"} << "'Beta' is up-to-date! :)";
+                                      << QCoreApplication::translate("ModFolderPage", "All selected mods are up-to-date! :)");
+        const QString upToDate = QCoreApplication::translate("ExternalResourcesPage", "'%1' is up-to-date! :)").arg(QStringLiteral("Beta"));
+        QTest::newRow("one selected") << QStringList{"Beta"} << false << QStringList{"Beta"} << upToDate;
+        QTest::newRow("verify dependencies") << QStringList{"Beta"} << true << QStringList{"Beta"} << upToDate;
     }
     void updateCheck()
     {
@@ -470,7 +478,7 @@ private slots:
         checked.sort();
         QCOMPARE(sortedChecked, checked);
         QCOMPARE(downloads.checkedLoaders, QList<QList<ModPlatform::ModLoaderType>>{{ModPlatform::Fabric}});
-        QCOMPARE(answerer.titles, QStringList{"Update checker"});
+        QCOMPARE(answerer.titles, QStringList{QCoreApplication::translate("ExternalResourcesPage", "Update checker")});
         QCOMPARE(answerer.texts, QStringList{text});
     }
 
@@ -480,18 +488,18 @@ private slots:
         ShownPage shown = show();
         StandInDownloads downloads(m_env->web);
         downloads.offer({"alpha-2.jar"});
-        QCOMPARE(taskNameAfter(shown.page, "actionUpdateItem"), QStringLiteral("Download Mods"));
+        QCOMPARE(taskNameAfter(shown.page, "actionUpdateItem"), QCoreApplication::translate("ModFolderPage", "Download Mods"));
         QVERIFY(QFileInfo::exists(m_mods + "/alpha-2.jar"));
 
         downloads.update.aborted = true;
         QVERIFY(clickAction(shown.page, "actionUpdateItem"));
         QTRY_VERIFY(!shown.page->findChildren<QMessageBox *>().isEmpty());
-        QCOMPARE(shown.page->findChildren<QMessageBox *>().constLast()->text(), QStringLiteral("The mod updater was aborted!"));
+        QCOMPARE(shown.page->findChildren<QMessageBox *>().constLast()->text(), QCoreApplication::translate("ModFolderPage", "The mod updater was aborted!"));
 
         m_env->env.settings()->set(GlobalSettingKeys::ModMetadataDisabled, true);
         ModalAnswerer answerer({QMessageBox::Ok});
         QVERIFY(clickAction(shown.page, "actionUpdateItem"));
-        QCOMPARE(answerer.texts, QStringList{"Mod updates are unavailable when metadata is disabled!"});
+        QCOMPARE(answerer.texts, QStringList{QCoreApplication::translate("ModFolderPage", "Mod updates are unavailable when metadata is disabled!")});
         QCOMPARE(downloads.checked.size(), 2);
     }
 
@@ -520,7 +528,7 @@ private slots:
         downloads.offer({"fresh.jar"});
         ModalAnswerer answerer({QMessageBox::No});
         QVERIFY(clickAction(shown.page, "actionDownloadItem"));
-        QCOMPARE(answerer.titles, QStringList{"Missing Mod Loader"});
+        QCOMPARE(answerer.titles, QStringList{QCoreApplication::translate("ModFolderPage", "Missing Mod Loader")});
         QVERIFY(downloads.kinds.isEmpty());
     }
 

@@ -84,7 +84,8 @@ private slots:
         QVERIFY(listed(*page));
         const QStringList texts = ManagedPackFixture::comboTexts(*page);
         QCOMPARE(texts.size(), 3);
-        QVERIFY2(!texts[0].endsWith("(Current)") && texts[1].endsWith(" (Current)") && texts[2].endsWith(" (Current)"),
+        const QString current = QCoreApplication::translate("PlatformManagedPackPage", "%1 (Current)").arg(QString());
+        QVERIFY2(!texts[0].endsWith(current) && texts[1].endsWith(current) && texts[2].endsWith(current),
                  qPrintable(texts.join(" | ")));
         QCOMPARE(box->itemData(0).toString(), QStringLiteral("ver2"));
         auto *changelog = ManagedPackFixture::child<ProjectDescriptionPage>(*page, "changelogTextBrowser");
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(ManagedPackFixture::child<QLabel>(*page, "packName")->text(), QStringLiteral("Pack"));
         QCOMPARE(ManagedPackFixture::child<QLabel>(*page, "packVersion")->text(), QStringLiteral("Version 1.0"));
         QVERIFY(ManagedPackFixture::child<QLabel>(*page, "packOrigin")->text().contains("https://modrinth.com/mod/proj1"));
-        QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QStringLiteral("Update Pack"));
+        QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QCoreApplication::translate("ManagedPackPage", "Update Pack"));
         QCOMPARE(pagesWithoutIcon(m_fixture->container.get()), QStringList());
         UiShots::save(m_fixture->container.get(), "instance-window", "ModrinthManagedPackPage");
 
@@ -132,12 +133,12 @@ private slots:
         ModalAnswerer answers({QMessageBox::Yes});
         QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ManagedPackFixture::shownBoxes().isEmpty(), 30000);
-        QVERIFY2(ManagedPackFixture::shownBox("Update Successful"), qPrintable(ManagedPackFixture::shownBoxes().values().join(" | ")));
+        QVERIFY2(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Update Successful")), qPrintable(ManagedPackFixture::shownBoxes().values().join(" | ")));
         QTRY_VERIFY(!window || !window->isVisible());
         delete window;
-        QCOMPARE(ManagedPackFixture::shownBox("Update Successful")->text(),
-                 QStringLiteral("The instance updated to pack version Version 1.1 successfully."));
-        UiShots::save(ManagedPackFixture::shownBox("Update Successful"), "instance-window", "ModrinthManagedPackPage-updated");
+        QCOMPARE(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Update Successful"))->text(),
+                 QCoreApplication::translate("ManagedPackPage", "The instance updated to pack version %1 successfully.").arg(QStringLiteral("Version 1.1")));
+        UiShots::save(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Update Successful")), "instance-window", "ModrinthManagedPackPage-updated");
         QCOMPARE(m_fixture->pack.instanceFolders(), QStringList{id});
         const QString root = m_fixture->pack.instancesDir() + "/" + id;
         QCOMPARE(PackImportFixture::cfg(root, "ManagedPackVersionName"), QStringLiteral("Version 1.1"));
@@ -155,10 +156,11 @@ private slots:
         QVERIFY(page);
         QVERIFY(listed(*page));
         QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(ManagedPackFixture::shownBox("Update Failed"), 30000);
-        QMessageBox *error = ManagedPackFixture::shownBox("Error");
+        QTRY_VERIFY_WITH_TIMEOUT(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Update Failed")), 30000);
+        QMessageBox *error = ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Error"));
         QVERIFY(error);
-        QVERIFY2(error->text().contains("checksum"), qPrintable(error->text()));
+        QVERIFY2(error->text().contains(QCoreApplication::translate("InstanceImportTask", "The downloaded pack file does not match the checksum its platform published, so it was not imported.")),
+                 qPrintable(error->text()));
         const QString root = m_fixture->pack.instancesDir() + "/" + m_instance->id();
         QCOMPARE(PackImportFixture::cfg(root, "ManagedPackVersionID"), QStringLiteral("ver1"));
         QCOMPARE(ManagedPackFixture::gameFile(m_instance, "version.txt"), QStringLiteral("ver1"));
@@ -182,10 +184,10 @@ private slots:
             QTest::mouseClick(abort, Qt::LeftButton);
         });
         QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(ManagedPackFixture::shownBox("Update Failed"), 30000);
-        QCOMPARE(abortText, QStringLiteral("Abort"));
-        QVERIFY(ManagedPackFixture::shownBox("Task aborted"));
-        QCOMPARE(ManagedPackFixture::shownBox("Task aborted")->text(), QStringLiteral("The task has been aborted by the user."));
+        QTRY_VERIFY_WITH_TIMEOUT(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Update Failed")), 30000);
+        QCOMPARE(abortText, QCoreApplication::translate("ManagedPackPage", "Abort"));
+        QVERIFY(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Task aborted")));
+        QCOMPARE(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Task aborted"))->text(), QCoreApplication::translate("ManagedPackPage", "The task has been aborted by the user."));
         QCOMPARE(ManagedPackFixture::gameFile(m_instance, "version.txt"), QStringLiteral("ver1"));
         QCOMPARE(m_fixture->pack.instanceFolders().size(), 1);
     }
@@ -198,11 +200,11 @@ private slots:
         QVERIFY(page);
         auto *reload = ManagedPackFixture::child<QPushButton>(*page, "reloadButton");
         QTRY_VERIFY_WITH_TIMEOUT(reload->isVisible(), 20000);
-        QCOMPARE(ManagedPackFixture::comboTexts(*page), QStringList{"Failed to search for available versions."});
-        QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QStringLiteral("Cannot update!"));
+        QCOMPARE(ManagedPackFixture::comboTexts(*page), QStringList{QCoreApplication::translate("ManagedPackPage", "Failed to search for available versions.")});
+        QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QCoreApplication::translate("ManagedPackPage", "Cannot update!"));
         QVERIFY(!ManagedPackFixture::child<QPushButton>(*page, "updateButton")->isEnabled());
         QCOMPARE(ManagedPackFixture::child<ProjectDescriptionPage>(*page, "changelogTextBrowser")->toPlainText(),
-                 QStringLiteral("Failed to request changelog data for this modpack."));
+                 QCoreApplication::translate("ManagedPackPage", "Failed to request changelog data for this modpack."));
         UiShots::save(m_fixture->container.get(), "instance-window", "ModrinthManagedPackPage-failed");
 
         publishVersions({listed("ver2", "1.1", m_secondUrl, m_second, "Again")});
@@ -220,7 +222,7 @@ private slots:
         ModrinthManagedPackPage *page = openPage();
         QVERIFY(page);
         QCOMPARE(ManagedPackFixture::child<ProjectDescriptionPage>(*page, "changelogTextBrowser")->toPlainText(),
-                 QStringLiteral("Fetching changelogs..."));
+                 QCoreApplication::translate("ModrinthManagedPackPage", "Fetching changelogs..."));
         QVERIFY(m_fixture->container->selectPage(QStringLiteral("other")));
         QVERIFY(m_fixture->container->selectPage(QStringLiteral("managed_pack")));
         QVERIFY(ManagedPackFixture::child<QPushButton>(*page, "reloadButton")->isVisible());
@@ -229,7 +231,7 @@ private slots:
         QVERIFY(ManagedPackFixture::child<ProjectDescriptionPage>(*page, "changelogTextBrowser")->toPlainText().contains("Later"));
         // A change of language puts the button's first text back until the next suggestion.
         page->retranslate();
-        QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QStringLiteral("Fetching versions..."));
+        QCOMPARE(ManagedPackFixture::child<QPushButton>(*page, "updateButton")->text(), QCoreApplication::translate("ManagedPackPage", "Fetching versions..."));
     }
 
     // An empty list ends in the fail state, but counts as loaded: no new request on reopening.
@@ -273,8 +275,8 @@ private slots:
             FileDialogAnswerer cancel{QString()};
             QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateFromFileButton"), Qt::LeftButton);
             QVERIFY(cancel.answered);
-            QCOMPARE(cancel.caption, QStringLiteral("Choose update file"));
-            QCOMPARE(cancel.nameFilters.value(0), QStringLiteral("Modrinth pack (*.mrpack *.zip)"));
+            QCOMPARE(cancel.caption, QCoreApplication::translate("PlatformManagedPackPage", "Choose update file"));
+            QCOMPARE(cancel.nameFilters.value(0), QCoreApplication::translate("ModrinthManagedPackPage", "Modrinth pack") + QStringLiteral(" (*.mrpack *.zip)"));
         }
         QVERIFY(ManagedPackFixture::shownBoxes().isEmpty());
         ModalAnswerer answers({QMessageBox::Yes});
@@ -282,7 +284,7 @@ private slots:
         QTest::mouseClick(ManagedPackFixture::child<QPushButton>(*page, "updateFromFileButton"), Qt::LeftButton);
         QVERIFY(choose.answered);
         QTRY_VERIFY_WITH_TIMEOUT(!ManagedPackFixture::shownBoxes().isEmpty(), 30000);
-        QVERIFY2(ManagedPackFixture::shownBox("Update Successful"), qPrintable(ManagedPackFixture::shownBoxes().keys().join(", ")));
+        QVERIFY2(ManagedPackFixture::shownBox(QCoreApplication::translate("ManagedPackPage", "Update Successful")), qPrintable(ManagedPackFixture::shownBoxes().keys().join(", ")));
         QCOMPARE(ManagedPackFixture::gameFile(m_instance, "version.txt"), QStringLiteral("ver2"));
         QCOMPARE(m_fixture->pack.instanceFolders().size(), 1);
     }

@@ -59,7 +59,7 @@ private slots:
         loadInstance(QStringLiteral("Bring a pickaxe."));
         NotesPage page(m_instance.get());
         QCOMPARE(page.id(), QStringLiteral("notes"));
-        QCOMPARE(page.displayName(), QStringLiteral("Notes"));
+        QCOMPARE(page.displayName(), QCoreApplication::translate("NotesPage", "Notes"));
         QCOMPARE(page.helpPage(), QStringLiteral("Notes"));
         page.resize(500, 300);
         page.show();

@@ -88,7 +88,7 @@ public:
     explicit PageProvider(BaseInstance *instance) : m_instance(instance) {}
     QList<BasePage *> getPages() override
     {
-        return {new OtherLogsPage(QStringLiteral("logs"), QStringLiteral("Other Logs"), QStringLiteral("Other-Logs"), m_instance)};
+        return {new OtherLogsPage(QStringLiteral("logs"), QCoreApplication::translate("OtherLogsPage", "Other Logs"), QStringLiteral("Other-Logs"), m_instance)};
     }
     QString dialogTitle() override { return {}; }
 
@@ -194,7 +194,7 @@ private slots:
         ShownPage shown(m_instance.get());
         const QStringList text = textOf(*shown.page);
         QCOMPARE(text.size(), 1);
-        QVERIFY2(text.first().startsWith(QStringLiteral("The file (%1) encountered an error when reading: ").arg(game("logs/cut.log.gz"))),
+        QVERIFY2(text.first().startsWith(OtherLogsPage::tr("The file (%1) encountered an error when reading: %2.").arg(game("logs/cut.log.gz"), QString()).chopped(1)),
                  qPrintable(text.first()));
     }
 
@@ -222,7 +222,7 @@ private slots:
         if (read) {
             QCOMPARE(text.first(), QString::fromLatin1(line.chopped(1)));
         } else {
-            QCOMPARE(text, QStringList{QStringLiteral("The file (%1) is too big. You may want to open it in a viewer optimized for large files.")
+            QCOMPARE(text, QStringList{OtherLogsPage::tr("The file (%1) is too big. You may want to open it in a viewer optimized for large files.")
                                            .arg(game("logs/big.log"))});
         }
     }
@@ -237,7 +237,7 @@ private slots:
         const QStringList text = textOf(*shown.page);
         QCOMPARE(text.size(), 5);
         QCOMPARE(text.mid(0, 4), QStringList(4, QStringLiteral("line")));
-        QCOMPARE(text.last(), QStringLiteral("Cannot display this log since the log length surpassed 5 lines."));
+        QCOMPARE(text.last(), OtherLogsPage::tr("Cannot display this log since the log length surpassed %1 lines.").arg(5));
     }
 
     // Files made and deleted outside: the list follows; when the file shown goes the page moves
@@ -294,10 +294,10 @@ private slots:
         QTest::mouseClick(shown.child<QPushButton>("btnClean"), Qt::LeftButton);
         const QString joined = names.join(QLatin1Char('\n'));
         if (files <= 5) {
-            QCOMPARE(text, QStringLiteral("Are you sure you want to delete all these files?\n") + joined);
+            QCOMPARE(text, OtherLogsPage::tr("Are you sure you want to delete all these files?\n%1").arg(joined));
             QVERIFY(details.isEmpty());
         } else {
-            QCOMPARE(text, QStringLiteral("Are you sure you want to delete all log files?"));
+            QCOMPARE(text, OtherLogsPage::tr("Are you sure you want to delete all log files?"));
             QCOMPARE(details, joined);
         }
         for (const QString &name : names)
@@ -318,7 +318,7 @@ private slots:
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         });
         QTest::mouseClick(shown.child<QPushButton>("btnDelete"), Qt::LeftButton);
-        QVERIFY(text.startsWith(QStringLiteral("You are about to delete \"logs/a.log\".")));
+        QVERIFY(text.startsWith(OtherLogsPage::tr("You are about to delete \"%1\".\nThis may be permanent and it will be gone from the logs folder.\n\nAre you sure?").arg(QStringLiteral("logs/a.log"))));
         QVERIFY(!QFile::exists(game("logs/a.log")));
         QTRY_COMPARE(items(shown.box()), QStringList{"logs/b.log"});
         QTRY_COMPARE(textOf(*shown.page), QStringList{"b"});
@@ -341,7 +341,7 @@ private slots:
             OutOfDescriptors noFiles;
             QTest::mouseClick(shown.child<QPushButton>("btnReload"), Qt::LeftButton);
         }
-        QVERIFY2(text.startsWith(QStringLiteral("Unable to open logs/a.log for reading: ")), qPrintable(text));
+        QVERIFY2(text.startsWith(OtherLogsPage::tr("Unable to open %1 for reading: %2").arg(QStringLiteral("logs/a.log"), QString())), qPrintable(text));
         QCOMPARE(shown.box()->currentText(), QStringLiteral("logs/a.log"));
         QVERIFY(shown.child<QPushButton>("btnReload")->isEnabled());
         QVERIFY(!shown.child<QPushButton>("btnCopy")->isEnabled());
@@ -364,7 +364,9 @@ private slots:
             QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
         });
         QTest::mouseClick(shown.child<QPushButton>("btnPaste"), Qt::LeftButton);
-        QVERIFY2(asked.startsWith(QStringLiteral("You are about to upload \"logs/a.log\"")), qPrintable(asked));
+        QVERIFY2(asked.startsWith(QCoreApplication::translate("GuiUtil", "You are about to upload \"%1\" to %2.\nYou should double-check for personal information.\n\nAre you sure?")
+                                     .section(QStringLiteral("%2"), 0, 0)
+                                     .arg(QStringLiteral("logs/a.log"))), qPrintable(asked));
         QCOMPARE(textOf(*shown.page), QStringList{"copied line"});
     }
 };

@@ -7,6 +7,7 @@
 #include "content/ShaderPackFolderModel.h"
 #include "content/TexturePackFolderModel.h"
 #include "support/ui/ModalAnswerer.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/dialogs/ProgressDialog.h"
@@ -27,7 +28,12 @@ class ResourcePackPageTest : public QObject {
     QString m_packs;
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The packs' own descriptions, which the pages show as they are.
+        RussianTexts::allowNames({QStringLiteral("The first"), QStringLiteral("The second"), QStringLiteral("An old pack")});
+    }
     void init()
     {
         m_env = std::make_unique<Environment>();
@@ -56,7 +62,7 @@ private slots:
                  (QStringList{"actionDownloadItem", "actionUpdateItem", "actionChangeVersion", "actionAddItem", "|",
                               "actionRemoveItem", "actionEnableItem", "actionDisableItem", "|", "actionViewHomepage", "<->",
                               "actionViewFolder"}));
-        QCOMPARE(barButton(page, "actionDownloadItem")->text(), QStringLiteral("Download Packs"));
+        QCOMPARE(barButton(page, "actionDownloadItem")->text(), QCoreApplication::translate("ResourcePackPage", "Download Packs"));
         QCOMPARE(listOf(page)->model()->rowCount(), 2);
         selectByName(listOf(page), {"first"});
         QVERIFY(UiShots::save(container.get(), "instance-window", "resource-packs-page"));
@@ -71,10 +77,10 @@ private slots:
         auto container = showInContainer(page);
         StandInDownloads downloads(m_env->web);
         downloads.offer({"third.zip"});
-        QCOMPARE(taskNameAfter(page, "actionDownloadItem"), QStringLiteral("Download Resource Pack"));
+        QCOMPARE(taskNameAfter(page, "actionDownloadItem"), QCoreApplication::translate("ResourcePackPage", "Download Resource Pack"));
         QVERIFY(QFileInfo::exists(m_packs + "/third.zip"));
         downloads.offer({"fourth.zip"});
-        QCOMPARE(taskNameAfter(page, "actionUpdateItem"), QStringLiteral("Download Resource Packs"));
+        QCOMPARE(taskNameAfter(page, "actionUpdateItem"), QCoreApplication::translate("ResourcePackPage", "Download Resource Packs"));
         QVERIFY(QFileInfo::exists(m_packs + "/fourth.zip"));
         QCOMPARE(downloads.kinds, QList{ResourceDownloadSeams::Kind::ResourcePacks});
         // Packs need no loader, and none is handed over.
@@ -85,7 +91,7 @@ private slots:
         downloads.update.noUpdateFound = true;
         ModalAnswerer answerer({QMessageBox::Ok});
         QVERIFY(clickAction(page, "actionUpdateItem"));
-        QCOMPARE(answerer.texts, QStringList{"All resource packs are up-to-date! :)"});
+        QCOMPARE(answerer.texts, QStringList{QCoreApplication::translate("ResourcePackPage", "All resource packs are up-to-date! :)")});
         QCOMPARE(downloads.checked.constLast().size(), 4);
     }
 
@@ -111,7 +117,7 @@ private slots:
             // The version change opens on the selected pack and downloads what was chosen.
             StandInDownloads downloads(m_env->web);
             downloads.offer({"first-2.zip"});
-            QCOMPARE(taskNameAfter(page, "actionChangeVersion"), QStringLiteral("Download Resource Pack"));
+            QCOMPARE(taskNameAfter(page, "actionChangeVersion"), QCoreApplication::translate("ResourcePackPage", "Download Resource Pack"));
             QCOMPARE(downloads.changed, QStringList{"first name"});
             QVERIFY(QFileInfo::exists(m_packs + "/first-2.zip"));
             QVERIFY(settle(*m_instance->resourcePackList()));
@@ -123,7 +129,7 @@ private slots:
         {
             ModalAnswerer answerer({QMessageBox::Yes});
             page->findChild<QAction *>(QStringLiteral("actionResetItemMetadata"))->trigger();
-            QCOMPARE(answerer.texts, QStringList{"You are about to remove the metadata for 2 resource packs.\nAre you sure?"});
+            QCOMPARE(answerer.texts, QStringList{ResourcePackPage::tr("You are about to remove the metadata for %1 resource packs.\nAre you sure?").arg(2)});
             QTRY_VERIFY(!index.exists("first.pw.toml") && !index.exists("second.pw.toml"));
         }
 
@@ -131,9 +137,9 @@ private slots:
         selectByName(listOf(page), {"first name"});
         ModalAnswerer answerer({QMessageBox::No});
         QTest::keyClick(listOf(page), Qt::Key_Delete);
-        QCOMPARE(answerer.titles, QStringList{"Confirm Delete"});
-        QCOMPARE(answerer.texts, QStringList{"If you remove this resource while the game is running it may crash your game.\n"
-                                             "Are you sure you want to do this?"});
+        QCOMPARE(answerer.titles, QStringList{QCoreApplication::translate("ExternalResourcesPage", "Confirm Delete")});
+        QCOMPARE(answerer.texts, QStringList{QCoreApplication::translate("ExternalResourcesPage", "If you remove this resource while the game is running it may crash your game.\n"
+                                             "Are you sure you want to do this?")});
         QVERIFY(QFileInfo::exists(m_packs + "/first.zip"));
         m_instance->setRunning(false);
     }
@@ -179,10 +185,10 @@ private slots:
         auto container = showInContainer(page);
         QAbstractItemModelTester modelTester(m_instance->texturePackList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(page->findChild<QAction *>(QStringLiteral("actionViewHomepage"))->toolTip(),
-                 QStringLiteral("View the homepages of all selected texture packs."));
+                 QCoreApplication::translate("TexturePackPage", "View the homepages of all selected texture packs."));
         StandInDownloads downloads(m_env->web);
         downloads.offer({"new.zip"});
-        QCOMPARE(taskNameAfter(page, "actionDownloadItem"), QStringLiteral("Download Texture Packs"));
+        QCOMPARE(taskNameAfter(page, "actionDownloadItem"), QCoreApplication::translate("TexturePackPage", "Download Texture Packs"));
         QVERIFY(QFileInfo::exists(folder + "/new.zip"));
         selectByName(listOf(page), {"old"});
         QVERIFY(UiShots::save(container.get(), "instance-window", "texture-packs-page"));
@@ -208,7 +214,7 @@ private slots:
         ModalAnswerer answerer({QMessageBox::Ok});
         QVERIFY(clickAction(page, "actionUpdateItem"));
         QCOMPARE(answerer.texts.size(), 1);
-        QVERIFY(answerer.texts.first().endsWith("is up-to-date! :)"));
+        QCOMPARE(answerer.texts.first(), QCoreApplication::translate("ExternalResourcesPage", "'%1' is up-to-date! :)").arg(QStringLiteral("bright")));
     }
 };
 

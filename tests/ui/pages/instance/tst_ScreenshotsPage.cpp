@@ -285,8 +285,15 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("question");
-        QTest::newRow("one") << 1 << "You are about to delete the selected screenshot.";
-        QTest::newRow("three") << 3 << "You are about to delete 3 screenshots.";
+        QTest::newRow("one") << 1
+                             << ScreenshotsPage::tr("You are about to delete the selected screenshot.\n"
+                                                    "This may be permanent and it will be gone from the folder.\n\n"
+                                                    "Are you sure?");
+        QTest::newRow("three") << 3
+                               << ScreenshotsPage::tr("You are about to delete %1 screenshots.\n"
+                                                      "This may be permanent and they will be gone from the folder.\n\n"
+                                                      "Are you sure?")
+                                      .arg(3);
     }
     void deleteAsksThenTrashes()
     {
@@ -301,8 +308,8 @@ private slots:
         {
             ModalAnswerer answerer({QMessageBox::No});
             QTest::keyClick(view(), Qt::Key_Delete);
-            QCOMPARE(answerer.titles, QStringList{"Confirm Deletion"});
-            QVERIFY2(answerer.texts.value(0).startsWith(question), qPrintable(answerer.texts.value(0)));
+            QCOMPARE(answerer.titles, QStringList{ScreenshotsPage::tr("Confirm Deletion")});
+            QCOMPARE(answerer.texts.value(0), question);
         }
         QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 3);
         {
@@ -387,11 +394,15 @@ private slots:
         InterfaceSeams::remove();
 
         const bool declined = answers.first() == QMessageBox::No;
-        QCOMPARE(answerer.titles.value(0), QStringLiteral("Confirm Upload"));
-        QVERIFY2(answerer.texts.value(0).contains(files == 1 ? QStringLiteral("the selected screenshot to 127.0.0.1.")
-                                                             : QStringLiteral("%1 screenshots to 127.0.0.1.").arg(files)),
-                 qPrintable(answerer.texts.value(0)));
-        QCOMPARE(answerer.titles.last(), lastBox);
+        // The upload's boxes speak the interface language.
+        const auto shown = [](const char *text) { return QCoreApplication::translate("GuiUtil", text); };
+        QCOMPARE(answerer.titles.value(0), shown("Confirm Upload"));
+        const QString shownHost = QStringLiteral("127.0.0.1");
+        QCOMPARE(answerer.texts.value(0),
+                 files == 1
+                     ? shown("You are about to upload the selected screenshot to %1.\nYou should double-check for personal information.\n\nAre you sure?").arg(shownHost)
+                     : shown("You are about to upload %1 screenshots to %2.\nYou should double-check for personal information.\n\nAre you sure?").arg(files).arg(shownHost));
+        QCOMPARE(answerer.titles.last(), shown(lastBox.toUtf8().constData()));
         QVERIFY(m_page->apply());
         if (declined) {
             QCOMPARE(host.requestCount(), 0);
@@ -415,7 +426,7 @@ private slots:
         }
         link.replace("SITE", host.baseUrl() + "/site");
         if (link.isEmpty()) {
-            QCOMPARE(answerer.texts.last(), QStringLiteral("Unknown error"));
+            QCOMPARE(answerer.texts.last(), QCoreApplication::translate("GuiUtil", "Unknown error"));
             QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
             return;
         }

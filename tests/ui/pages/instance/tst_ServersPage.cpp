@@ -141,9 +141,9 @@ private slots:
         QAbstractItemModelTester tester(view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(view()->model()->rowCount(), 3);
         QCOMPARE(shown(0, 0), QStringLiteral("Torvella Varno"));
-        QCOMPARE(view()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Online"));
+        QCOMPARE(view()->model()->headerData(2, Qt::Horizontal).toString(), QCoreApplication::translate("ServersModel", "Online"));
         QTRY_COMPARE_WITH_TIMEOUT(shown(0, 2), QStringLiteral("12"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(shown(1, 2), QStringLiteral("No answer"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(1, 2), QCoreApplication::translate("ServersModel", "No answer"), 20000);
         QCOMPARE(view()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(64).toImage().pixelColor(32, 32),
                  QColor(Qt::darkGreen));
 
@@ -155,7 +155,7 @@ private slots:
             QVERIFY2(!action(name)->isEnabled(), name);
         QVERIFY(action("actionAdd")->isEnabled());
 
-        const QStringList choices{"Always download", "Never download", "Ask to download"};
+        const QStringList choices{ServersPage::tr("Always download"), ServersPage::tr("Never download"), ServersPage::tr("Ask to download")};
         for (int row = 0; row < 3; ++row) {
             clickRow(row);
             QCOMPARE(resources()->currentText(), choices.at(row));
@@ -191,12 +191,12 @@ private slots:
             clickRow(selected);
         press("actionAdd");
         QCOMPARE(view()->model()->rowCount(), servers + 1);
-        QCOMPARE(shown(newRow, 0), QStringLiteral("Minecraft Server"));
+        QCOMPARE(shown(newRow, 0), QObject::tr("Minecraft Server"));
         QCOMPARE(view()->currentIndex().row(), newRow);
-        QCOMPARE(line("nameLine")->text(), QStringLiteral("Minecraft Server"));
+        QCOMPARE(line("nameLine")->text(), QObject::tr("Minecraft Server"));
         QVERIFY(line("nameLine")->isEnabled());
         closePage();
-        QCOMPARE(namesOnDisk(serversFile()).value(newRow), QStringLiteral("Minecraft Server"));
+        QCOMPARE(namesOnDisk(serversFile()).value(newRow), QObject::tr("Minecraft Server"));
     }
 
     // Typing writes nothing at once; the window's close writes the edits, each choice of the
@@ -251,8 +251,11 @@ private slots:
         {
             ModalAnswerer answerer({QMessageBox::No});
             press("actionRemove");
-            QCOMPARE(answerer.titles, QStringList{"Confirm Removal"});
-            QVERIFY(answerer.texts.value(0).startsWith("You are about to remove \"Drop\"."));
+            QCOMPARE(answerer.titles, QStringList{ServersPage::tr("Confirm Removal")});
+            QCOMPARE(answerer.texts.value(0), ServersPage::tr("You are about to remove \"%1\".\n"
+                                                              "This is permanent and the server will be gone from your list forever (A LONG TIME).\n\n"
+                                                              "Are you sure?")
+                                                  .arg(QStringLiteral("Drop")));
         }
         QCOMPARE(view()->model()->rowCount(), 2);
         {

@@ -62,10 +62,12 @@ public:
     QStringList opened;
 };
 
+// The tests name the page's actions by their source texts; the page shows them translated.
 ActionButton *button(VersionPage &page, const QString &text)
 {
+    const QString shown = VersionPage::tr(text.toUtf8().constData());
     for (auto *candidate : page.findChildren<ActionButton *>()) {
-        if (candidate->text() == text)
+        if (candidate->text() == shown)
             return candidate;
     }
     return nullptr;
@@ -87,6 +89,16 @@ QStringList enabledActions(VersionPage &page)
         if (candidate->isEnabled())
             out << candidate->text();
     }
+    out.sort();
+    return out;
+}
+
+// The actions named by their source texts, as enabledActions lists them.
+QStringList shownActions(const QStringList &texts)
+{
+    QStringList out;
+    for (const QString &text : texts)
+        out << VersionPage::tr(text.toUtf8().constData());
     out.sort();
     return out;
 }
@@ -241,25 +253,26 @@ private slots:
         QCOMPARE(shownNames(*page), (QStringList{"LWJGL 3", "Minecraft", "Custom Thing"}));
         for (int row = 0; row < 3; ++row)
             QVERIFY(!view(*page)->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-        QVERIFY(view(*page)->model()->index(2, 1).data().toString().endsWith(QStringLiteral("(Custom)")));
+        QCOMPARE(view(*page)->model()->index(2, 1).data().toString(),
+                 QCoreApplication::translate("PackProfile", "%1 (Custom)").arg(profile()->getComponent(custom)->getVersion()));
 
         const QStringList always{"Add Agents", "Add Empty", "Add to Minecraft.jar", "Download all", "Import Components",
                                  "Install Loader", "Open .minecraft", "Open libraries", "Reload", "Replace Minecraft.jar"};
         view(*page)->selectionModel()->clearSelection();
         page->updateButtons();
-        QCOMPARE(enabledActions(*page), always);
+        QCOMPARE(enabledActions(*page), shownActions(always));
 
         clickRow(*page, 1);
         QCOMPARE(page->currentRow(), 1);
         QStringList forGame = always + QStringList{"Change Version", "Customize", "Move Down", "Move Up"};
         forGame.sort();
-        QCOMPARE(enabledActions(*page), forGame);
+        QCOMPARE(enabledActions(*page), shownActions(forGame));
         UiShots::save(page.get(), "instance-window", "VersionPage");
 
         clickRow(*page, 2);
         QStringList forCustom = always + QStringList{"Edit", "Move Down", "Move Up", "Remove"};
         forCustom.sort();
-        QCOMPARE(enabledActions(*page), forCustom);
+        QCOMPARE(enabledActions(*page), shownActions(forCustom));
     }
 
     // With a search that hides rows, every action takes the component the player sees in the
@@ -276,11 +289,12 @@ private slots:
         QStringList forCustom{"Add Agents", "Add Empty", "Add to Minecraft.jar", "Download all", "Edit", "Import Components",
                               "Install Loader", "Move Down", "Move Up", "Open .minecraft", "Open libraries", "Reload", "Remove",
                               "Replace Minecraft.jar"};
-        QCOMPARE(enabledActions(*page), forCustom);
+        QCOMPARE(enabledActions(*page), shownActions(forCustom));
         ModalAnswerer answers({QMessageBox::Yes});
         QVERIFY(press(*page, "Remove"));
         QCOMPARE(answers.texts.size(), 1);
-        QVERIFY(answers.texts.first().contains("\"Custom Thing\""));
+        QCOMPARE(answers.texts.first(), VersionPage::tr("You are about to remove \"%1\".\nThis is permanent and will completely remove the custom component.\n\nAre you sure?")
+                     .arg(QStringLiteral("Custom Thing")));
         QVERIFY(settle());
         QVERIFY(!profile()->getComponent(custom));
         QVERIFY(profile()->getComponent(game));
@@ -315,14 +329,15 @@ private slots:
         {
             ModalAnswerer answers({QMessageBox::No});
             QVERIFY(press(*page, "Remove"));
-            QCOMPARE(answers.titles, QStringList{"Confirm Removal"});
-            QVERIFY(answers.texts.value(0).contains("\"Custom Thing\""));
+            QCOMPARE(answers.titles, QStringList{QCoreApplication::translate("VersionPage", "Confirm Removal")});
+            QCOMPARE(answers.texts.value(0), VersionPage::tr("You are about to remove \"%1\".\nThis is permanent and will completely remove the custom component.\n\nAre you sure?")
+                     .arg(QStringLiteral("Custom Thing")));
         }
         QVERIFY(profile()->getComponent(custom));
         {
             ModalAnswerer answers({QMessageBox::Yes});
             QVERIFY(press(*page, "Remove"));
-            QCOMPARE(answers.titles, QStringList{"Confirm Removal"});
+            QCOMPARE(answers.titles, QStringList{QCoreApplication::translate("VersionPage", "Confirm Removal")});
         }
         QVERIFY(settle());
         QVERIFY(!profile()->getComponent(custom));
@@ -369,7 +384,7 @@ private slots:
             dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         QVERIFY(press(*page, "Change Version"));
-        QCOMPARE(title, QStringLiteral("Change Minecraft version"));
+        QCOMPARE(title, VersionPage::tr("Change %1 version").arg(QStringLiteral("Minecraft")));
         QCOMPARE(offered, (QStringList{"1.20.1", "1.19.2"}));
         QVERIFY(settle());
         profile()->saveNow();
@@ -466,7 +481,7 @@ private slots:
         {
             ModalAnswerer answers({QMessageBox::No});
             QVERIFY(press(*page, "Revert"));
-            QCOMPARE(answers.titles, QStringList{"Confirm Reversion"});
+            QCOMPARE(answers.titles, QStringList{QCoreApplication::translate("VersionPage", "Confirm Reversion")});
         }
         QVERIFY(profile()->getComponent(lwjgl)->isCustom());
         {
@@ -540,10 +555,10 @@ private slots:
         });
         QVERIFY(press(*page, "Import Components"));
         QVERIFY(opened);
-        QCOMPARE(caption, QStringLiteral("Select components"));
-        QCOMPARE(filters.value(0), QStringLiteral("Components (*.json)"));
-        QTRY_COMPARE(answers.titles, QStringList{"Failed to import components"});
-        QCOMPARE(answers.texts, QStringList{"Some components could not be imported. Check logs for details"});
+        QCOMPARE(caption, QCoreApplication::translate("VersionPage", "Select components"));
+        QCOMPARE(filters.value(0), VersionPage::tr("Components") + QStringLiteral(" (*.json)"));
+        QTRY_COMPARE(answers.titles, QStringList{QCoreApplication::translate("VersionPage", "Failed to import components")});
+        QCOMPARE(answers.texts, QStringList{QCoreApplication::translate("VersionPage", "Some components could not be imported. Check logs for details")});
         QCOMPARE(profile()->getComponent(custom)->getName(), QStringLiteral("Custom Thing"));
     }
 
@@ -565,7 +580,7 @@ private slots:
         });
         const int before = profile()->rowCount();
         QVERIFY(press(*page, "Add Agents"));
-        QCOMPARE(caption, QStringLiteral("Select agents"));
+        QCOMPARE(caption, QCoreApplication::translate("VersionPage", "Select agents"));
         QCOMPARE(profile()->rowCount(), before + 1);
         const auto added = profile()->getComponent(before);
         QVERIFY(added->getID().startsWith(QStringLiteral("custom.agent.")));
@@ -611,7 +626,7 @@ private slots:
         });
         const QStringList before = shownNames(*page);
         QVERIFY(press(*page, "Install Loader"));
-        QCOMPARE(title, QStringLiteral("Install Loader"));
+        QCOMPARE(title, QCoreApplication::translate("InstallLoaderDialog", "Install Loader"));
         QCOMPARE(shownNames(*page), before);
     }
 
@@ -628,8 +643,9 @@ private slots:
         bool named = false;
         bool described = false;
         for (QLabel *label : frame->findChildren<QLabel *>()) {
-            named |= label->text().contains("Custom Thing has issues!");
-            described |= label->text().contains("Warning: Odd file") && label->text().contains("Error: Broken file");
+            named |= label->text().contains(VersionPage::tr("%1 has issues!").arg(QStringLiteral("Custom Thing")));
+            described |= label->text().contains(VersionPage::tr("Warning: ") + QStringLiteral("Odd file"))
+                         && label->text().contains(VersionPage::tr("Error: ") + QStringLiteral("Broken file"));
         }
         QVERIFY(named);
         QVERIFY(described);
@@ -664,7 +680,7 @@ private slots:
         QVERIFY(press(*page, "Download all"));
         QMessageBox *box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = shownBox()) != nullptr, 20000);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Error updating instance"));
+        QCOMPARE(box->windowTitle(), QCoreApplication::translate("VersionPage", "Error updating instance"));
         UiShots::save(box, "instance-window", "VersionPage-downloadFailed");
         const QString text = box->text();
         box->close();
@@ -688,7 +704,7 @@ private slots:
             QVERIFY(menu);
             QAction *removeItem = nullptr;
             for (QAction *item : menu->actions())
-                removeItem = item->text() == QLatin1String("Remove") ? item : removeItem;
+                removeItem = item->text() == VersionPage::tr("Remove") ? item : removeItem;
             QVERIFY(removeItem);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(removeItem).center());
             QTRY_VERIFY(button(*page, "Remove")->isHidden());
