@@ -613,11 +613,13 @@ private slots:
         QVERIFY(m_window->grab().save(QDir(shots()).filePath(pack ? "lines-smallest.png" : "lines-smallest-first-launch.png")));
     }
 
-    // In the busy states nothing can be pressed, and still the player sees where the keyboard
-    // is: the panel that holds the focus wears the ring the controls wear.
+    // In the busy states the main button cannot be pressed, and still the player sees where the
+    // keyboard is: on a control that can be pressed, wearing the ring the controls wear.
     void busyStatesShowTheFocus_data()
     {
         QTest::addColumn<int>("state");
+        QTest::newRow("starting sign-in") << int(VarnoWindow::StartingSignIn);
+        QTest::newRow("checking profile") << int(VarnoWindow::CheckingProfile);
         QTest::newRow("checking updates") << int(VarnoWindow::CheckingUpdates);
         QTest::newRow("updating") << int(VarnoWindow::UpdatingPack);
         QTest::newRow("installing") << int(VarnoWindow::InstallingPack);
@@ -634,6 +636,7 @@ private slots:
         QWidget *focus = QApplication::focusWidget();
         QVERIFY2(focus, "nothing has the keyboard focus");
         QTRY_VERIFY(focus->isVisible());
+        QVERIFY2(qobject_cast<QAbstractButton *>(focus) && focus->isEnabled(), qPrintable(focused()));
         const QImage picture = focus->grab().toImage();
         // The ring: the colour of a focused control's border, on the focus holder's left edge.
         const QColor ring(0xc9, 0xe5, 0xa8);
@@ -671,10 +674,13 @@ private slots:
             emit m_host->waitingForBrowser();
             QCOMPARE(focused(), main);
             emit m_host->exchangingCode();
-            // The main button is disabled now: the keys press nothing else.
+            // The main button is disabled now: the keys reach only the log, which changes
+            // nothing on the road.
+            QCOMPARE(focused(), QStringLiteral("logButton"));
             press(Qt::Key_Space);
             press(Qt::Key_Return);
             QVERIFY(m_host->opened.isEmpty());
+            QCOMPARE(m_host->calls.count(QStringLiteral("signIn")), 1);
             m_host->session = true;
             emit m_host->signedIn();
             QCOMPARE(m_window->state(), VarnoWindow::CheckingProfile);
