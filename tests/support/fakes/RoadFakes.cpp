@@ -49,6 +49,24 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// The bytes of a zip of the entries; empty when it cannot be made.
+QByteArray zipOf(const ZipFixture::Entries &entries)
+{
+    QTemporaryDir scratch;
+    const QString zip = scratch.filePath("file.zip");
+    if (!ZipFixture::write(zip, entries))
+        return {};
+    QFile file(zip);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A mod as the launcher's mod list reads it: a jar with a manifest, not loose text that the
+// folder scan logs as a broken archive.
+QByteArray modJar(const QByteArray &name)
+{
+    return zipOf({{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\nImplementation-Title: " + name + "\n"}});
+}
+
 QString hexHash(const QByteArray &data, QCryptographicHash::Algorithm algorithm)
 {
     return QString::fromLatin1(QCryptographicHash::hash(data, algorithm).toHex());
@@ -73,7 +91,7 @@ void serveSite(FakeWebService &site)
                FakeReply::json(compact({{"file_type", "KVL-TRANSLATION-INDEX"}, {"version", 2}, {"languages", QJsonObject()}})));
     site.route("GET", "/launcher/sign-in/", FakeReply::text("<html><body>Вход подтверждён.</body></html>", 200, "text/html; charset=utf-8"));
 
-    const QByteArray serverMod = "the server's own mod";
+    const QByteArray serverMod = modJar("the server's own mod");
     const QByteArray serverConfig = "motd=Torvella Varno\n";
     const QJsonObject manifest{
         {"schema", 1},
@@ -92,7 +110,9 @@ void serveFtb(FakeWebService &ftb, const QString &gameVersion)
     QJsonArray files;
     int served = 0;
     for (const auto &[path, name, content] : QList<std::tuple<QString, QString, QByteArray>>{
-             {"mods", "pack-mod.jar", "the pack's mod"}, {"mods", "old-mod.jar", "a mod the server drops"}, {"config/pack", "pack.cfg", "setting=ftb\n"}}) {
+             {"mods", "pack-mod.jar", modJar("the pack's mod")},
+             {"mods", "old-mod.jar", modJar("a mod the server drops")},
+             {"config/pack", "pack.cfg", "setting=ftb\n"}}) {
         const QString at = QStringLiteral("/files/%1").arg(++served);
         ftb.route("GET", at, slowFile(content, "application/octet-stream"));
         files.append(QJsonObject{{"id", served},          {"type", "mod"},   {"path", path},
@@ -111,13 +131,8 @@ void serveFtb(FakeWebService &ftb, const QString &gameVersion)
 
 QByteArray texturePack()
 {
-    QTemporaryDir scratch;
-    const QString zip = scratch.filePath("pack.zip");
-    if (!ZipFixture::write(zip, {{"pack.mcmeta", "{\"pack\":{\"pack_format\":1,\"description\":\"Classic Faithful 32x\"}}"},
-                                 {"assets/minecraft/textures/blocks/stone.png", "not really a picture"}}))
-        return {};
-    QFile file(zip);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return zipOf({{"pack.mcmeta", "{\"pack\":{\"pack_format\":1,\"description\":\"Classic Faithful 32x\"}}"},
+                  {"assets/minecraft/textures/blocks/stone.png", "not really a picture"}});
 }
 
 QString quoted(const QString &value)
