@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -49,22 +48,11 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// The bytes of a zip of the entries; empty when it cannot be made.
-QByteArray zipOf(const ZipFixture::Entries &entries)
-{
-    QTemporaryDir scratch;
-    const QString zip = scratch.filePath("file.zip");
-    if (!ZipFixture::write(zip, entries))
-        return {};
-    QFile file(zip);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A mod as the launcher's mod list reads it: a jar with a manifest, not loose text that the
 // folder scan logs as a broken archive.
 QByteArray modJar(const QByteArray &name)
 {
-    return zipOf({{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\nImplementation-Title: " + name + "\n"}});
+    return ZipFixture::bytes({{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\nImplementation-Title: " + name + "\n"}});
 }
 
 QString hexHash(const QByteArray &data, QCryptographicHash::Algorithm algorithm)
@@ -131,7 +119,7 @@ void serveFtb(FakeWebService &ftb, const QString &gameVersion)
 
 QByteArray texturePack()
 {
-    return zipOf({{"pack.mcmeta", "{\"pack\":{\"pack_format\":1,\"description\":\"Classic Faithful 32x\"}}"},
+    return ZipFixture::bytes({{"pack.mcmeta", "{\"pack\":{\"pack_format\":1,\"description\":\"Classic Faithful 32x\"}}"},
                   {"assets/minecraft/textures/blocks/stone.png", "not really a picture"}});
 }
 
