@@ -133,6 +133,9 @@ struct SkinManageDialog::Form {
         urlLabel->setObjectName(QStringLiteral("urlLabel"));
         urlLine = new QLineEdit(dialog);
         urlLine->setObjectName(QStringLiteral("urlLine"));
+        // The row's buttons are long in some languages; the one field of the row keeps room
+        // for a whole player name and its hint, and the dialog grows instead.
+        urlLine->setMinimumWidth(urlLine->fontMetrics().averageCharWidth() * 24);
         urlLabel->setBuddy(urlLine);
         urlBtn = new QPushButton(dialog);
         urlBtn->setObjectName(QStringLiteral("urlBtn"));

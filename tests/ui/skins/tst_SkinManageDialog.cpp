@@ -410,6 +410,21 @@ private slots:
         UiShots::save(dialog.get(), "skins", "dialog-labels");
     }
 
+    // However long the row's buttons are in the language, the field of both imports shows its
+    // whole hint and a whole player name at the dialog's first size.
+    void importFieldFitsItsText()
+    {
+        qputenv("TORVELLAHOLD_DISABLE_GLVULKAN", "1");
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        auto *line = child<QLineEdit>(*dialog, "urlLine");
+        const QFontMetrics metrics(line->font());
+        const int room = line->width() - 12;
+        QVERIFY2(metrics.horizontalAdvance(line->placeholderText()) <= room, qPrintable(QString::number(line->width())));
+        QVERIFY2(metrics.horizontalAdvance(QStringLiteral("Anastasia_Varno1")) <= room, qPrintable(QString::number(line->width())));
+        QVERIFY(dialog->width() <= 1280);
+    }
+
     // The reason of each step that can fail is the download job's (tests/accounts); the dialog
     // shows it, or its own when the file fetched is no skin, and keeps the stored skin.
     void userImportFailures_data()
