@@ -112,7 +112,8 @@ struct SkinManageDialog::Form {
         verticalLayout_4->addWidget(elytraCB);
         verticalLayout_4->addWidget(capeLabel);
         verticalLayout_4->addWidget(capeCombo);
-        verticalLayout_4->addWidget(capeImage);
+        // The picture takes the room the box grows by; the label stays on its field.
+        verticalLayout_4->addWidget(capeImage, 1);
         selectedVLayout->addWidget(capeBox, 3);
 
         listView = new QListView(dialog);

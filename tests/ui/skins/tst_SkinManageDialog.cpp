@@ -379,6 +379,11 @@ private slots:
         const int before = flat->pixmap().width();
         dialog->resize(1400, 1000);
         QTRY_VERIFY(flat->pixmap().width() > before);
+        // The room the window gains goes to the pictures: the cape's label stays on its field.
+        auto *capeLabel = child<QLabel>(*dialog, "capeLabel");
+        auto *capes = child<QComboBox>(*dialog, "capeCombo");
+        QVERIFY2(capes->y() - capeLabel->geometry().bottom() <= 12, qPrintable(QString::number(capes->y() - capeLabel->geometry().bottom())));
+        QVERIFY(capeLabel->height() <= 2 * capeLabel->sizeHint().height());
         UiShots::save(dialog.get(), "skins", "dialog-flat-preview");
         importUser(*dialog, "Notch");
         QTRY_COMPARE(rowNames(child<QListView>(*dialog, "listView")), (QStringList{"Notch", "Steve"}));
