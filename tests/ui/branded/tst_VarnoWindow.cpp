@@ -46,6 +46,7 @@
 #include "instances/TestInstanceFixtures.h"
 #include "support/FakeWebService.h"
 #include "support/TestFiles.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/WhenModal.h"
 #include "worlds/MinecraftServers.h"
 
@@ -205,6 +206,16 @@ class VarnoWindowTest : public QObject {
         m_window->show();
     }
 
+    // A box as the test notes it: title, text, default button and icon colour, and any text a
+    // Russian player would read in English.
+    static QString described(QMessageBox *box)
+    {
+        const QStringList english = RussianTexts::untranslated(box);
+        return box->windowTitle() + " / " + QString(box->text()).replace(QChar::Nbsp, QLatin1Char(' ')) + " / "
+               + (box->defaultButton() ? box->defaultButton()->text() : QString()) + " / " + mainColour(box->iconPixmap()) + " icon"
+               + (english.isEmpty() ? QString() : " / in English: " + english.join(", "));
+    }
+
     // Once the next modal box is up: notes its title, text and default button into `seen`,
     // saves its picture as `shot` and presses the button `choice`.
     void answerNextBox(const QString &choice, const QString &shot, QStringList &seen)
@@ -215,8 +226,7 @@ class VarnoWindowTest : public QObject {
                 answerNextBox(choice, shot, seen);
                 return;
             }
-            seen << box->windowTitle() + " / " + QString(box->text()).replace(QChar::Nbsp, QLatin1Char(' ')) + " / "
-                        + (box->defaultButton() ? box->defaultButton()->text() : QString()) + " / " + mainColour(box->iconPixmap()) + " icon";
+            seen << described(box);
             box->grab().save(QDir(shots()).filePath(shot));
             for (QAbstractButton *button : box->buttons()) {
                 if (button->text() == choice)
@@ -231,9 +241,7 @@ class VarnoWindowTest : public QObject {
     {
         whenModal<QMessageBox>(this, [this, key, shot, &seen](QMessageBox *box) {
             const int titleRoom = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 160;
-            seen << box->windowTitle() + " / " + QString(box->text()).replace(QChar::Nbsp, QLatin1Char(' ')) + " / "
-                        + (box->defaultButton() ? box->defaultButton()->text() : QString()) + " / " + mainColour(box->iconPixmap()) + " icon / "
-                        + (box->width() >= titleRoom ? "title fits" : "title cut");
+            seen << described(box) + " / " + (box->width() >= titleRoom ? "title fits" : "title cut");
             box->grab().save(QDir(shots()).filePath(shot));
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, key);
@@ -300,6 +308,12 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // The branded window's program speaks Russian only: the texts that reach the window from
+        // below it (a failed transfer, Qt's own) come in Russian as they do for a player.
+        RussianTexts::installRussian();
+        // Names the window shows as they are in every language: the sign-in service's and the
+        // server's banner.
+        RussianTexts::allowNames({QStringLiteral("Torvella ID"), QStringLiteral("TORVELLA VARNO SARNEL")});
         InstanceList::setGameInstanceFactory(&TestInstances::makeGameLike);
         QVERIFY(m_site.start());
         // The window asks the site for the server's status as soon as it is built.
@@ -312,9 +326,12 @@ private slots:
 
     void cleanup()
     {
+        // Whatever state a test left the window in, a player reads it in Russian.
+        const QStringList english = m_window ? RussianTexts::untranslated(m_window) : QStringList();
         delete m_window;
         m_site.clearRoutes();
         m_site.clearRequests();
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
     }
 
     void eachStateIsPresented_data()
@@ -1245,10 +1262,11 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QByteArray>("marker");  // after a set-up without a box
         // The download's own reason, naming the address and why.
-        const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\n"
-                                               "The transfer of %1 failed: the server does not have it (HTTP 404). / Играть с текущими текстурами / "
+        const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\n%1 / Играть с текущими текстурами / "
                                                "#ffacac icon / title fits")
-                                    .arg(m_site.url("/texture.zip").toString());
+                                    .arg(QCoreApplication::translate("Net::NetRequest", "The transfer of %1 failed: the server does not have it (HTTP %2).")
+                                             .arg(m_site.url("/texture.zip").toString())
+                                             .arg(404));
         QTest::newRow("set up") << "served" << 0 << 10 << QString() << QByteArray("4\n");
         QTest::newRow("download refused, Return plays with current textures") << "refused" << int(Qt::Key_Return) << 10 << refused
                                                                                << QByteArray();
