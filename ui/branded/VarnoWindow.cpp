@@ -329,9 +329,11 @@ void VarnoWindow::build()
     auto *headline = makeLabel<FittingLabel>(tr("С нуля до") + QLatin1Char('\n') + tr("своей фабрики"), 36, 700, landscape);
     headline->setObjectName(QStringLiteral("headline"));
     picture->addWidget(headline);
-    auto *text = makeLabel(withoutLoneLastWords(tr("Строй базу, автоматизируй производство") + QLatin1Char('\n')
-                                                + tr("и исследуй новые миры с друзьями.")),
-                           12, 400, landscape);
+    // Like the headline, its two lines step down a point rather than break in the smallest
+    // window, where a wrap left "Строй базу," alone on a line.
+    auto *text = makeLabel<FittingLabel>(withoutLoneLastWords(tr("Строй базу, автоматизируй производство") + QLatin1Char('\n')
+                                                              + tr("и исследуй новые миры с друзьями.")),
+                                         12, 400, landscape);
     text->setWordWrap(true);
     picture->addWidget(text);
 

@@ -626,7 +626,10 @@ private slots:
             alone.setGeometry((*tagline)->geometry());
             const QString last = wrappedLines(&alone).last();
             QVERIFY2(last.contains(QLatin1Char(' ')) || last.contains(QChar::Nbsp), qPrintable(wrappedLines(&alone).join(" / ")));
+            // Even here each paragraph keeps to its one line, at a size that still reads.
+            QVERIFY2(wrappedLines(&alone).size() == 1, qPrintable(wrappedLines(&alone).join(" / ")));
         }
+        QVERIFY((*tagline)->font().pointSize() >= 10);
         QVERIFY(m_window->grab().save(QDir(shots()).filePath(pack ? "lines-smallest.png" : "lines-smallest-first-launch.png")));
     }
 
