@@ -21,12 +21,7 @@ inline QString md5(const QByteArray &data)
 // The bytes of a zip of the entries; empty when it cannot be written.
 inline QByteArray zipBytes(const ZipFixture::Entries &entries)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("a.zip");
-    if (!ZipFixture::write(path, entries))
-        return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ZipFixture::bytes(entries);
 }
 
 struct Archive {

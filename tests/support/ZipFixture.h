@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <utility>
 
@@ -30,6 +31,18 @@ inline bool write(const QString &path, const Entries &entries)
             return false;
     }
     return zip.close();
+}
+
+// The bytes of a zip of the entries, as a fake service serves them; empty when it cannot be
+// written.
+inline QByteArray bytes(const Entries &entries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.zip");
+    if (!write(path, entries))
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The first `keep` bytes of a zip of the entries: a download cut short.

@@ -302,7 +302,6 @@ void VarnoWindow::build()
     auto *landscape = new Landscape(this);
     landscape->setObjectName(QStringLiteral("landscape"));
     auto *gamePanel = new QWidget(this);
-    m_gamePanel = gamePanel;
     gamePanel->setObjectName(QStringLiteral("gamePanel"));
     gamePanel->setAttribute(Qt::WA_StyledBackground);
     gamePanel->setMinimumWidth(355);
@@ -330,9 +329,11 @@ void VarnoWindow::build()
     auto *headline = makeLabel<FittingLabel>(tr("С нуля до") + QLatin1Char('\n') + tr("своей фабрики"), 36, 700, landscape);
     headline->setObjectName(QStringLiteral("headline"));
     picture->addWidget(headline);
-    auto *text = makeLabel(withoutLoneLastWords(tr("Строй базу, автоматизируй производство") + QLatin1Char('\n')
-                                                + tr("и исследуй новые миры с друзьями.")),
-                           12, 400, landscape);
+    // Like the headline, its two lines step down a point rather than break in the smallest
+    // window, where a wrap left "Строй базу," alone on a line.
+    auto *text = makeLabel<FittingLabel>(withoutLoneLastWords(tr("Строй базу, автоматизируй производство") + QLatin1Char('\n')
+                                                              + tr("и исследуй новые миры с друзьями.")),
+                                         12, 400, landscape);
     text->setWordWrap(true);
     picture->addWidget(text);
 
@@ -418,9 +419,9 @@ void VarnoWindow::build()
     auto *settingsButton = makeButton(tr("Настройки"), "quiet", gamePanel);
     settingsButton->setObjectName(QStringLiteral("settingsButton"));
     bottom->addWidget(settingsButton);
-    auto *logButton = makeButton(tr("Журнал"), "quiet", gamePanel);
-    logButton->setObjectName(QStringLiteral("logButton"));
-    bottom->addWidget(logButton);
+    m_logButton = makeButton(tr("Журнал"), "quiet", gamePanel);
+    m_logButton->setObjectName(QStringLiteral("logButton"));
+    bottom->addWidget(m_logButton);
     panel->addLayout(bottom);
 
     // What a state hides keeps its room, so that no block of the panel moves between states.
@@ -441,7 +442,7 @@ void VarnoWindow::build()
 
     // Tab walks the panel as it is read, from the account at the top to the links at the bottom.
     const QList<QWidget *> readingOrder{m_accountButton,        m_serverChoice, m_primaryButton, m_launcherUpdateButton,
-                                        m_nicknameButton,       siteButton,     settingsButton,  logButton};
+                                        m_nicknameButton,       siteButton,     settingsButton,  m_logButton};
     for (qsizetype i = 1; i < readingOrder.size(); ++i)
         setTabOrder(readingOrder[i - 1], readingOrder[i]);
 
@@ -449,7 +450,7 @@ void VarnoWindow::build()
     connect(m_nicknameButton, &QPushButton::clicked, m_flow, &VarnoFlow::refreshPlayerProfile);
     connect(settingsButton, &QPushButton::clicked, this, &VarnoWindow::openSettings);
     connect(siteButton, &QPushButton::clicked, m_flow, [this] { m_flow->openSite(QString()); });
-    connect(logButton, &QPushButton::clicked, m_flow, &VarnoFlow::openLog);
+    connect(m_logButton, &QPushButton::clicked, m_flow, &VarnoFlow::openLog);
     connect(m_primaryButton, &QPushButton::clicked, m_flow, &VarnoFlow::primaryAction);
     connect(m_accountButton, &QPushButton::clicked, m_flow, &VarnoFlow::accountAction);
 }
@@ -497,7 +498,8 @@ void VarnoWindow::present(State state)
 // Qt hands the focus of a control that is disabled or hidden to the next one in the chain, which
 // would leave Space and Return on whatever follows (the site's link). Instead, a new state and
 // a control taken from under the focus both bring the focus to the main button; while that is
-// disabled, the focus waits on the panel, where the keys do nothing.
+// disabled, the focus waits on the log's button: a control the player sees the ring on, which
+// changes nothing, and the log is what there is to look at while the work runs.
 void VarnoWindow::changeControls(bool newState, const std::function<void()> &change)
 {
     QWidget *had = focusWidget();
@@ -508,7 +510,7 @@ void VarnoWindow::changeControls(bool newState, const std::function<void()> &cha
     if (m_primaryButton->isEnabled())
         m_primaryButton->setFocus(Qt::OtherFocusReason);
     else if (displaced || !had)
-        m_gamePanel->setFocus(Qt::OtherFocusReason);
+        m_logButton->setFocus(Qt::OtherFocusReason);
 }
 
 void VarnoWindow::showMessage(const QString &text, bool error)

@@ -82,6 +82,6 @@ private:
     QPushButton *m_primaryButton = nullptr;
     QPushButton *m_launcherUpdateButton = nullptr;
     QRadioButton *m_serverChoice = nullptr;
-    QWidget *m_gamePanel = nullptr;
+    QPushButton *m_logButton = nullptr;
     QProgressBar *m_progress = nullptr;
 };

@@ -112,7 +112,8 @@ struct SkinManageDialog::Form {
         verticalLayout_4->addWidget(elytraCB);
         verticalLayout_4->addWidget(capeLabel);
         verticalLayout_4->addWidget(capeCombo);
-        verticalLayout_4->addWidget(capeImage);
+        // The picture takes the room the box grows by; the label stays on its field.
+        verticalLayout_4->addWidget(capeImage, 1);
         selectedVLayout->addWidget(capeBox, 3);
 
         listView = new QListView(dialog);
@@ -133,6 +134,9 @@ struct SkinManageDialog::Form {
         urlLabel->setObjectName(QStringLiteral("urlLabel"));
         urlLine = new QLineEdit(dialog);
         urlLine->setObjectName(QStringLiteral("urlLine"));
+        // The row's buttons are long in some languages; the one field of the row keeps room
+        // for a whole player name and its hint, and the dialog grows instead.
+        urlLine->setMinimumWidth(urlLine->fontMetrics().averageCharWidth() * 24);
         urlLabel->setBuddy(urlLine);
         urlBtn = new QPushButton(dialog);
         urlBtn->setObjectName(QStringLiteral("urlBtn"));

@@ -10001,8 +10001,8 @@ Are you sure?</source>
     <message>
         <source>Unable to find the skin for &apos;%1&apos;
  because: %2.</source>
-        <translation>Не удалось найти скин «%1»
-, причина: %2.</translation>
+        <translation>Не удалось найти скин «%1»,
+причина: %2.</translation>
     </message>
 </context>
 <context>

@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -33,10 +32,27 @@ using namespace VarnoRoadData;
 
 // The sign-in waits for a few polls, so that the code the window shows can be seen.
 constexpr int PollsBeforeConfirmed = 3;
+// Each file of the pack, its update and the textures takes a moment to come, so that a person
+// walking the road sees every state of the window: on this machine they would pass unseen.
+constexpr int FileDelayMs = 1500;
+
+FakeReply slowFile(const QByteArray &content, const QByteArray &type)
+{
+    FakeReply reply = FakeReply::text(content, 200, type);
+    reply.delayMs = FileDelayMs;
+    return reply;
+}
 
 QByteArray compact(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// A mod as the launcher's mod list reads it: a jar with a manifest, not loose text that the
+// folder scan logs as a broken archive.
+QByteArray modJar(const QByteArray &name)
+{
+    return ZipFixture::bytes({{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\nImplementation-Title: " + name + "\n"}});
 }
 
 QString hexHash(const QByteArray &data, QCryptographicHash::Algorithm algorithm)
@@ -57,9 +73,13 @@ void serveSite(FakeWebService &site)
     site.route("GET", "/api/player/", FakeReply::json(compact({{"nickname", Nickname}})));
     site.route("GET", "/api/status/", FakeReply::json(compact({{"online", true}, {"players", 3}, {"maxPlayers", 40}})));
     site.route("POST", "/api/launcher/minecraft-session/", FakeReply::json(compact({{"accessToken", GameToken}, {"nickname", Nickname}})));
+    // The program asks for the list of downloadable translations at start; the road needs none
+    // beyond the Russian it ships.
+    site.route("GET", "/translations/index_v2.json",
+               FakeReply::json(compact({{"file_type", "KVL-TRANSLATION-INDEX"}, {"version", 2}, {"languages", QJsonObject()}})));
     site.route("GET", "/launcher/sign-in/", FakeReply::text("<html><body>Вход подтверждён.</body></html>", 200, "text/html; charset=utf-8"));
 
-    const QByteArray serverMod = "the server's own mod";
+    const QByteArray serverMod = modJar("the server's own mod");
     const QByteArray serverConfig = "motd=Torvella Varno\n";
     const QJsonObject manifest{
         {"schema", 1},
@@ -70,8 +90,7 @@ void serveSite(FakeWebService &site)
                              {"remove", QJsonArray{"mods/old-mod.jar"}}}}};
     site.route("GET", "/updates/releases.json", FakeReply::json(compact(manifest)));
     for (const QByteArray &object : {serverMod, serverConfig})
-        site.route("GET", "/updates/objects/" + hexHash(object, QCryptographicHash::Sha256),
-                   FakeReply::text(object, 200, "application/octet-stream"));
+        site.route("GET", "/updates/objects/" + hexHash(object, QCryptographicHash::Sha256), slowFile(object, "application/octet-stream"));
 }
 
 void serveFtb(FakeWebService &ftb, const QString &gameVersion)
@@ -79,9 +98,11 @@ void serveFtb(FakeWebService &ftb, const QString &gameVersion)
     QJsonArray files;
     int served = 0;
     for (const auto &[path, name, content] : QList<std::tuple<QString, QString, QByteArray>>{
-             {"mods", "pack-mod.jar", "the pack's mod"}, {"mods", "old-mod.jar", "a mod the server drops"}, {"config/pack", "pack.cfg", "setting=ftb\n"}}) {
+             {"mods", "pack-mod.jar", modJar("the pack's mod")},
+             {"mods", "old-mod.jar", modJar("a mod the server drops")},
+             {"config/pack", "pack.cfg", "setting=ftb\n"}}) {
         const QString at = QStringLiteral("/files/%1").arg(++served);
-        ftb.route("GET", at, FakeReply::text(content, 200, "application/octet-stream"));
+        ftb.route("GET", at, slowFile(content, "application/octet-stream"));
         files.append(QJsonObject{{"id", served},          {"type", "mod"},   {"path", path},
                                  {"name", name},          {"version", "1"},  {"url", ftb.baseUrl() + at},
                                  {"sha1", hexHash(content, QCryptographicHash::Sha1)},
@@ -98,13 +119,8 @@ void serveFtb(FakeWebService &ftb, const QString &gameVersion)
 
 QByteArray texturePack()
 {
-    QTemporaryDir scratch;
-    const QString zip = scratch.filePath("pack.zip");
-    if (!ZipFixture::write(zip, {{"pack.mcmeta", "{\"pack\":{\"pack_format\":1,\"description\":\"Classic Faithful 32x\"}}"},
-                                 {"assets/minecraft/textures/blocks/stone.png", "not really a picture"}}))
-        return {};
-    QFile file(zip);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ZipFixture::bytes({{"pack.mcmeta", "{\"pack\":{\"pack_format\":1,\"description\":\"Classic Faithful 32x\"}}"},
+                  {"assets/minecraft/textures/blocks/stone.png", "not really a picture"}});
 }
 
 QString quoted(const QString &value)
@@ -140,10 +156,11 @@ int main(int argc, char **argv)
     serveSite(site);
     serveFtb(ftb, game.version());
     const QByteArray pack = texturePack();
-    textures.route("GET", "/classic-faithful-32x.zip", FakeReply::text(pack, 200, "application/zip"));
+    textures.route("GET", "/classic-faithful-32x.zip", slowFile(pack, "application/zip"));
 
     const QList<std::pair<QString, QString>> environment{
         {"TORVELLAHOLD_SITE_URL", site.baseUrl()},
+        {"TORVELLAHOLD_TRANSLATIONS_BASE_URL", site.baseUrl() + "/translations/"},
         {"TORVELLAHOLD_FTB_API_BASE_URL", ftb.baseUrl() + "/v1/modpacks/public"},
         {"TORVELLAHOLD_GAME_SERVER_ADDRESS", "127.0.0.1:25570"},
         {"TORVELLAHOLD_META_URL", game.metaUrl()},
@@ -151,6 +168,9 @@ int main(int argc, char **argv)
         {"TORVELLAHOLD_VARNO_TEXTURE_PACK_URL", textures.url("/classic-faithful-32x.zip").toString()},
         {"TORVELLAHOLD_VARNO_TEXTURE_PACK_SHA256", hexHash(pack, QCryptographicHash::Sha256)},
         {"TORVELLAHOLD_VARNO_TEXTURE_PACK_SIZE", QString::number(pack.size())},
+        // Not the launcher's: the stand-in game inherits it and keeps running for a minute,
+        // long enough to look at the running state.
+        {"TH_STANDIN_GAME_SECONDS", "60"},
     };
     QSaveFile out(parser.positionalArguments().constFirst());
     if (!out.open(QIODevice::WriteOnly)) {

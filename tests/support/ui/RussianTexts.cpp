@@ -144,7 +144,14 @@ bool readsAsRussian(const QString &text)
 void check(QStringList &found, const QString &what, const QString &text, bool accelerators = false)
 {
     const QString shown = plain(text, accelerators);
-    if (!readsAsRussian(shown))
+    // A Russian first line does not make an English second one Russian (a box that adds the
+    // system's reason below its own sentence): each line is read by itself, once the names
+    // (some of several lines) are taken out.
+    QString named = shown;
+    for (const QString &name : names())
+        named.replace(name, QStringLiteral(" "));
+    const QStringList lines = named.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!readsAsRussian(shown) || std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) { return !readsAsRussian(line.trimmed()); }))
         found << what + QStringLiteral(": ") + shown;
 }
 

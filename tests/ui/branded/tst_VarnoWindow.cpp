@@ -46,6 +46,7 @@
 #include "instances/TestInstanceFixtures.h"
 #include "support/FakeWebService.h"
 #include "support/TestFiles.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/WhenModal.h"
 #include "worlds/MinecraftServers.h"
 
@@ -205,6 +206,16 @@ class VarnoWindowTest : public QObject {
         m_window->show();
     }
 
+    // A box as the test notes it: title, text, default button and icon colour, and any text a
+    // Russian player would read in English.
+    static QString described(QMessageBox *box)
+    {
+        const QStringList english = RussianTexts::untranslated(box);
+        return box->windowTitle() + " / " + QString(box->text()).replace(QChar::Nbsp, QLatin1Char(' ')) + " / "
+               + (box->defaultButton() ? box->defaultButton()->text() : QString()) + " / " + mainColour(box->iconPixmap()) + " icon"
+               + (english.isEmpty() ? QString() : " / in English: " + english.join(", "));
+    }
+
     // Once the next modal box is up: notes its title, text and default button into `seen`,
     // saves its picture as `shot` and presses the button `choice`.
     void answerNextBox(const QString &choice, const QString &shot, QStringList &seen)
@@ -215,8 +226,7 @@ class VarnoWindowTest : public QObject {
                 answerNextBox(choice, shot, seen);
                 return;
             }
-            seen << box->windowTitle() + " / " + QString(box->text()).replace(QChar::Nbsp, QLatin1Char(' ')) + " / "
-                        + (box->defaultButton() ? box->defaultButton()->text() : QString()) + " / " + mainColour(box->iconPixmap()) + " icon";
+            seen << described(box);
             box->grab().save(QDir(shots()).filePath(shot));
             for (QAbstractButton *button : box->buttons()) {
                 if (button->text() == choice)
@@ -231,9 +241,7 @@ class VarnoWindowTest : public QObject {
     {
         whenModal<QMessageBox>(this, [this, key, shot, &seen](QMessageBox *box) {
             const int titleRoom = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 160;
-            seen << box->windowTitle() + " / " + QString(box->text()).replace(QChar::Nbsp, QLatin1Char(' ')) + " / "
-                        + (box->defaultButton() ? box->defaultButton()->text() : QString()) + " / " + mainColour(box->iconPixmap()) + " icon / "
-                        + (box->width() >= titleRoom ? "title fits" : "title cut");
+            seen << described(box) + " / " + (box->width() >= titleRoom ? "title fits" : "title cut");
             box->grab().save(QDir(shots()).filePath(shot));
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, key);
@@ -300,6 +308,12 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // The branded window's program speaks Russian only: the texts that reach the window from
+        // below it (a failed transfer, Qt's own) come in Russian as they do for a player.
+        RussianTexts::installRussian();
+        // Names the window shows as they are in every language: the sign-in service's and the
+        // server's banner.
+        RussianTexts::allowNames({QStringLiteral("Torvella ID"), QStringLiteral("TORVELLA VARNO SARNEL")});
         InstanceList::setGameInstanceFactory(&TestInstances::makeGameLike);
         QVERIFY(m_site.start());
         // The window asks the site for the server's status as soon as it is built.
@@ -312,9 +326,12 @@ private slots:
 
     void cleanup()
     {
+        // Whatever state a test left the window in, a player reads it in Russian.
+        const QStringList english = m_window ? RussianTexts::untranslated(m_window) : QStringList();
         delete m_window;
         m_site.clearRoutes();
         m_site.clearRequests();
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
     }
 
     void eachStateIsPresented_data()
@@ -609,15 +626,20 @@ private slots:
             alone.setGeometry((*tagline)->geometry());
             const QString last = wrappedLines(&alone).last();
             QVERIFY2(last.contains(QLatin1Char(' ')) || last.contains(QChar::Nbsp), qPrintable(wrappedLines(&alone).join(" / ")));
+            // Even here each paragraph keeps to its one line, at a size that still reads.
+            QVERIFY2(wrappedLines(&alone).size() == 1, qPrintable(wrappedLines(&alone).join(" / ")));
         }
+        QVERIFY((*tagline)->font().pointSize() >= 10);
         QVERIFY(m_window->grab().save(QDir(shots()).filePath(pack ? "lines-smallest.png" : "lines-smallest-first-launch.png")));
     }
 
-    // In the busy states nothing can be pressed, and still the player sees where the keyboard
-    // is: the panel that holds the focus wears the ring the controls wear.
+    // In the busy states the main button cannot be pressed, and still the player sees where the
+    // keyboard is: on a control that can be pressed, wearing the ring the controls wear.
     void busyStatesShowTheFocus_data()
     {
         QTest::addColumn<int>("state");
+        QTest::newRow("starting sign-in") << int(VarnoWindow::StartingSignIn);
+        QTest::newRow("checking profile") << int(VarnoWindow::CheckingProfile);
         QTest::newRow("checking updates") << int(VarnoWindow::CheckingUpdates);
         QTest::newRow("updating") << int(VarnoWindow::UpdatingPack);
         QTest::newRow("installing") << int(VarnoWindow::InstallingPack);
@@ -634,6 +656,7 @@ private slots:
         QWidget *focus = QApplication::focusWidget();
         QVERIFY2(focus, "nothing has the keyboard focus");
         QTRY_VERIFY(focus->isVisible());
+        QVERIFY2(qobject_cast<QAbstractButton *>(focus) && focus->isEnabled(), qPrintable(focused()));
         const QImage picture = focus->grab().toImage();
         // The ring: the colour of a focused control's border, on the focus holder's left edge.
         const QColor ring(0xc9, 0xe5, 0xa8);
@@ -671,10 +694,13 @@ private slots:
             emit m_host->waitingForBrowser();
             QCOMPARE(focused(), main);
             emit m_host->exchangingCode();
-            // The main button is disabled now: the keys press nothing else.
+            // The main button is disabled now: the keys reach only the log, which changes
+            // nothing on the road.
+            QCOMPARE(focused(), QStringLiteral("logButton"));
             press(Qt::Key_Space);
             press(Qt::Key_Return);
             QVERIFY(m_host->opened.isEmpty());
+            QCOMPARE(m_host->calls.count(QStringLiteral("signIn")), 1);
             m_host->session = true;
             emit m_host->signedIn();
             QCOMPARE(m_window->state(), VarnoWindow::CheckingProfile);
@@ -1239,10 +1265,11 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QByteArray>("marker");  // after a set-up without a box
         // The download's own reason, naming the address and why.
-        const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\n"
-                                               "The transfer of %1 failed: the server does not have it (HTTP 404). / Играть с текущими текстурами / "
+        const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\n%1 / Играть с текущими текстурами / "
                                                "#ffacac icon / title fits")
-                                    .arg(m_site.url("/texture.zip").toString());
+                                    .arg(QCoreApplication::translate("Net::NetRequest", "The transfer of %1 failed: the server does not have it (HTTP %2).")
+                                             .arg(m_site.url("/texture.zip").toString())
+                                             .arg(404));
         QTest::newRow("set up") << "served" << 0 << 10 << QString() << QByteArray("4\n");
         QTest::newRow("download refused, Return plays with current textures") << "refused" << int(Qt::Key_Return) << 10 << refused
                                                                                << QByteArray();

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "support/TrashInTempDir.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/FieldLabels.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/skins/PreviewFixture.h"
 #include "ui/skins/SkinManageDialog.h"
@@ -141,6 +143,12 @@ QImage freshFrame(SkinOpenGLWindow *preview)
 // drawn in at its place, so the picture shows what the player sees.
 void saveShotWithPreview(QWidget *dialog, const QString &name)
 {
+    if (RussianTexts::russianInstalled()) {
+        const QStringList english = RussianTexts::untranslated(dialog);
+        if (!english.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("Not in Russian in skins/%1:\n  ").arg(name) + english.join(QStringLiteral("\n  "))),
+                         __FILE__, __LINE__);
+    }
     QImage shot = dialog->grab().toImage();
     if (SkinOpenGLWindow *preview = previewWindow()) {
         QWidget *container = nullptr;
@@ -154,6 +162,18 @@ void saveShotWithPreview(QWidget *dialog, const QString &name)
         }
     }
     shot.save(QDir(UiShots::folder("skins")).filePath(name + ".png"));
+}
+
+// A text of the dialog as the run's language shows it.
+QString dialogText(const char *source)
+{
+    return QCoreApplication::translate("SkinManageDialog", source);
+}
+
+// A failure reason of the skin download, as the dialog passes it on.
+QString downloadText(const char *source)
+{
+    return QCoreApplication::translate("PlayerSkinDownload", source);
 }
 
 QList<QPair<QByteArray, QString>> calls(const FakeWebService &web)
@@ -269,7 +289,7 @@ private slots:
         QCOMPARE(rowNames(view), QStringList{"Steve"});
         QCOMPARE(view->currentIndex().data(Qt::UserRole).toString(), QString("Steve"));
         QCOMPARE(capes->count(), 3);
-        QCOMPARE(capes->itemText(0), QString("No Cape"));
+        QCOMPARE(capes->itemText(0), dialogText("No Cape"));
         QCOMPARE(capes->itemText(1), QString("Migrator"));
         QCOMPARE(capes->itemText(2), QString("Vanilla"));
         QCOMPARE(capes->currentIndex(), 1);
@@ -320,7 +340,7 @@ private slots:
 
         web().clearRequests();
         auto *ok = child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok);
-        QCOMPARE(ok->text(), QString("OK"));
+        QCOMPARE(ok->text(), dialogText("OK"));
         QTest::mouseClick(ok, Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(!dialog->isVisible());
@@ -359,6 +379,11 @@ private slots:
         const int before = flat->pixmap().width();
         dialog->resize(1400, 1000);
         QTRY_VERIFY(flat->pixmap().width() > before);
+        // The room the window gains goes to the pictures: the cape's label stays on its field.
+        auto *capeLabel = child<QLabel>(*dialog, "capeLabel");
+        auto *capes = child<QComboBox>(*dialog, "capeCombo");
+        QVERIFY2(capes->y() - capeLabel->geometry().bottom() <= 12, qPrintable(QString::number(capes->y() - capeLabel->geometry().bottom())));
+        QVERIFY(capeLabel->height() <= 2 * capeLabel->sizeHint().height());
         UiShots::save(dialog.get(), "skins", "dialog-flat-preview");
         importUser(*dialog, "Notch");
         QTRY_COMPARE(rowNames(child<QListView>(*dialog, "listView")), (QStringList{"Notch", "Steve"}));
@@ -372,12 +397,37 @@ private slots:
         auto dialog = openDialog();
         QVERIFY(dialog);
         QCOMPARE(FieldLabels::unlabelled(dialog.get()), QStringList());
-        QTest::keyClick(dialog.get(), Qt::Key_U, Qt::AltModifier);
+        // The keys the labels mark, in the language they are drawn in (QTest spells only
+        // Latin keys, so the event is sent as the keyboard sends it).
+        const auto pressMnemonic = [&dialog, this](const char *label) {
+            const QString text = child<QLabel>(*dialog, label)->text();
+            const QChar key = text.at(text.indexOf(QLatin1Char('&')) + 1).toUpper();
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key.unicode(), Qt::AltModifier, QString(key.toLower()));
+                QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get(), &event);
+            }
+        };
+        pressMnemonic("urlLabel");
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*dialog, "urlLine"));
-        QTest::keyClick(dialog.get(), Qt::Key_W, Qt::AltModifier);
+        pressMnemonic("capeLabel");
         QCOMPARE(QApplication::focusWidget(), child<QComboBox>(*dialog, "capeCombo"));
         QVERIFY(!child<QLineEdit>(*dialog, "urlLine")->placeholderText().isEmpty());
         UiShots::save(dialog.get(), "skins", "dialog-labels");
+    }
+
+    // However long the row's buttons are in the language, the field of both imports shows its
+    // whole hint and a whole player name at the dialog's first size.
+    void importFieldFitsItsText()
+    {
+        qputenv("TORVELLAHOLD_DISABLE_GLVULKAN", "1");
+        auto dialog = openDialog();
+        QVERIFY(dialog);
+        auto *line = child<QLineEdit>(*dialog, "urlLine");
+        const QFontMetrics metrics(line->font());
+        const int room = line->width() - 12;
+        QVERIFY2(metrics.horizontalAdvance(line->placeholderText()) <= room, qPrintable(QString::number(line->width())));
+        QVERIFY2(metrics.horizontalAdvance(QStringLiteral("Anastasia_Varno1")) <= room, qPrintable(QString::number(line->width())));
+        QVERIFY(dialog->width() <= 1280);
     }
 
     // The reason of each step that can fail is the download job's (tests/accounts); the dialog
@@ -387,10 +437,10 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("lookup not JSON") << "lookup" << QByteArray("<html>") << "failed to parse get user UUID response";
-        QTest::newRow("skin not an image") << "texture" << QByteArray("nonsense") << "the skin is invalid";
+        QTest::newRow("lookup not JSON") << "lookup" << QByteArray("<html>") << downloadText("failed to parse get user UUID response");
+        QTest::newRow("skin not an image") << "texture" << QByteArray("nonsense") << dialogText("the skin is invalid");
         QTest::newRow("insecure skin address") << "session" << sessionProfile("http://198.51.100.7/textures/notch", "")
-                                               << "failed to download skin";
+                                               << downloadText("failed to download skin");
     }
     void userImportFailures()
     {
@@ -408,7 +458,8 @@ private slots:
         auto dialog = openDialog();
         QVERIFY(dialog);
         importUser(*dialog, "Notch");
-        QCOMPARE(takeNotices(), QStringList{"Username not found | Unable to find the skin for 'Notch'\n because: " + reason + "."});
+        QCOMPARE(takeNotices(), QStringList{dialogText("Username not found") + " | "
+                                            + dialogText("Unable to find the skin for '%1'\n because: %2.").arg("Notch", reason)});
         QCOMPARE(child<QLineEdit>(*dialog, "urlLine")->text(), QString("Notch"));
         // A failed import leaves the stored skin of that name alone.
         QCOMPARE(loadSkinImage(skinFile("Notch.png")).pixel(30, 30), 0xff112233u);
@@ -433,11 +484,14 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("empty") << "" << "Invalid url | Invalid url";
-        QTest::newRow("no file name") << "BASE/" << "Invalid url | Invalid url";
-        QTest::newRow("dot dot") << "BASE/skins/.." << "Invalid url | Invalid url";
-        QTest::newRow("not a skin") << "BASE/textures/big.png" << "URL is not a valid skin | Skin images must be 64x64 or 64x32 pixel PNG files.";
-        QTest::newRow("missing") << "BASE/skins/missing.png" << "URL is not a valid skin | Unable to download the skin: 'BASE/skins/missing.png'.";
+        const QString invalid = dialogText("Invalid url") + " | " + dialogText("Invalid url");
+        const QString notASkin = dialogText("URL is not a valid skin") + " | ";
+        QTest::newRow("empty") << "" << invalid;
+        QTest::newRow("no file name") << "BASE/" << invalid;
+        QTest::newRow("dot dot") << "BASE/skins/.." << invalid;
+        QTest::newRow("not a skin") << "BASE/textures/big.png" << notASkin + dialogText("Skin images must be 64x64 or 64x32 pixel PNG files.");
+        QTest::newRow("missing") << "BASE/skins/missing.png"
+                                 << notASkin + dialogText("Unable to download the skin: '%1'.").arg("BASE/skins/missing.png");
     }
     void urlImportFailures()
     {
@@ -468,14 +522,14 @@ private slots:
         {
             ModalAnswerer answerer({});
             QTest::keyClick(view, Qt::Key_Delete);
-            QCOMPARE(answerer.texts, QStringList{"Can not delete skin that is in use."});
-            QCOMPARE(answerer.titles, QStringList{"Delete error"});
+            QCOMPARE(answerer.texts, QStringList{dialogText("Can not delete skin that is in use.")});
+            QCOMPARE(answerer.titles, QStringList{dialogText("Delete error")});
         }
         clickRow(view, "other");
         {
             ModalAnswerer answerer({});
             QTest::keyClick(view, Qt::Key_Delete);
-            QCOMPARE(answerer.texts, QStringList{"You are about to delete \"other\".\nAre you sure?"});
+            QCOMPARE(answerer.texts, QStringList{dialogText("You are about to delete \"%1\".\nAre you sure?").arg("other")});
             QVERIFY(QFile::exists(skinFile("other.png")));
         }
         {
@@ -491,9 +545,9 @@ private slots:
     {
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("message");
-        QTest::newRow("upload refused") << "/minecraft/profile/skins" << "Failed to upload skin!";
+        QTest::newRow("upload refused") << "/minecraft/profile/skins" << dialogText("Failed to upload skin!");
         QTest::newRow("refresh refused") << "/consumers/oauth2/v2.0/token"
-                                         << "The skin was changed, but the account could not be refreshed.";
+                                         << dialogText("The skin was changed, but the account could not be refreshed.");
     }
     void failedChanges()
     {
@@ -507,7 +561,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
         QTest::mouseClick(child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(answerer.texts, QStringList{message});
-        QCOMPARE(answerer.titles, QStringList{"Skin Upload"});
+        QCOMPARE(answerer.titles, QStringList{dialogText("Skin Upload")});
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
     }
 

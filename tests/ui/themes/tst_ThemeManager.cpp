@@ -128,6 +128,14 @@ QColor meanInk(const QImage &picture)
         .pixelColor(0, 0);
 }
 
+// A window the test builds of its own sample texts (or of icon names), to see a theme as a
+// player would: its texts are not the program's, so the Russian run does not hold them
+// against the translation.
+bool saveSample(QWidget *sample, const QString &name)
+{
+    return sample->grab().save(QDir(UiShots::folder(QStringLiteral("themes"))).filePath(name + QStringLiteral(".png")));
+}
+
 }  // namespace
 
 class ThemeManagerTest : public QObject {
@@ -186,7 +194,7 @@ private slots:
         std::sort(expected.begin(), expected.end());
         QCOMPARE(ids(manager.getValidApplicationThemes()), expected);
         QVERIFY(log.lines().contains(QStringLiteral("W [Theme] Theme( \"dark\" ) not added to prevent id duplication")));
-        QCOMPARE(manager.getTheme(QStringLiteral("dark"))->name(), QStringLiteral("Dark"));
+        QCOMPARE(manager.getTheme(QStringLiteral("dark"))->name(), QObject::tr("Dark"));
         QCOMPARE(manager.getTheme(QStringLiteral("ocean"))->name(), QStringLiteral("Ocean"));
         QCOMPARE(manager.getTheme(QStringLiteral("nope")), nullptr);
         QVERIFY(manager.isValidApplicationTheme(QStringLiteral("a.qss")));
@@ -221,7 +229,7 @@ private slots:
         ThemeLogCapture log;
         manager.applyCurrentlySelectedTheme(true);
         const QStringList lines = log.lines();
-        QVERIFY2(lines.contains(QStringLiteral("D [Theme] applying theme \"System\"")), qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains(QStringLiteral("D [Theme] applying theme \"%1\"").arg(QObject::tr("System"))), qPrintable(lines.join('\n')));
         QVERIFY(lines.filter(QStringLiteral("Tried to set invalid theme")).isEmpty());
         // The icon theme setting is empty too: the launcher's own icons, not the platform's none.
         QVERIFY2(lines.filter(QStringLiteral("invalid icon theme")).isEmpty(), qPrintable(lines.join('\n')));
@@ -324,7 +332,7 @@ private slots:
 
         gallery.slider->setValue(60);
         gallery.list->setCurrentRow(1);
-        QVERIFY(UiShots::save(&gallery, QStringLiteral("themes"), QStringLiteral("gallery-") + theme));
+        QVERIFY(saveSample(&gallery, QStringLiteral("gallery-") + theme));
     }
 
     void builtInIconThemes()
@@ -413,6 +421,10 @@ private slots:
         layout->setSpacing(6);
         QFont small = grid.font();
         small.setPixelSize(10);
+        // The captions are the icons' own names, whole: each cell is as wide as the longest.
+        int captionWidth = 0;
+        for (const QString &name : names)
+            captionWidth = std::max(captionWidth, QFontMetrics(small).horizontalAdvance(name) + 4);
         for (int i = 0; i < names.size(); ++i) {
             auto *cell = new QWidget(&grid);
             auto *cellLayout = new QVBoxLayout(cell);
@@ -424,13 +436,13 @@ private slots:
             auto *caption = new QLabel(cell);
             caption->setFont(small);
             caption->setAlignment(Qt::AlignCenter);
-            caption->setText(QFontMetrics(small).elidedText(names.at(i), Qt::ElideMiddle, 92));
-            caption->setFixedWidth(96);
+            caption->setText(names.at(i));
+            caption->setFixedWidth(captionWidth);
             cellLayout->addWidget(picture);
             cellLayout->addWidget(caption);
             layout->addWidget(cell, i / 10, i % 10);
         }
-        QVERIFY(UiShots::save(&grid, QStringLiteral("themes"), QStringLiteral("icons-") + theme));
+        QVERIFY(saveSample(&grid, QStringLiteral("icons-") + theme));
     }
 
     void messageBoxIconsAreTheThemes_data()
@@ -471,7 +483,7 @@ private slots:
                                                                                    : QStyle::SP_MessageBoxQuestion;
         const QPixmap doubled = box.style()->standardIcon(standard, nullptr, &box).pixmap(QSize(side, side), 2.0);
         QCOMPARE(doubled.size(), QSize(side, side) * 2);
-        QVERIFY(UiShots::save(&box, QStringLiteral("themes"), QStringLiteral("message-box-") + QTest::currentDataTag()));
+        QVERIFY(saveSample(&box, QStringLiteral("message-box-") + QTest::currentDataTag()));
     }
 
     void userIconThemes()
@@ -535,13 +547,13 @@ private slots:
             got << pack->id();
         QCOMPARE(got, (QStringList{"brisol", "brisol-flat", "fancy", "kitteh", "one", "quillet", "three", "two"}));
         QVERIFY(log.lines().contains(QStringLiteral("W [Theme] CatPack( \"kitteh\" ) not added to prevent id duplication")));
-        QVERIFY(log.lines().contains(
-            QStringLiteral("W [Theme] Couldn't load catpack json: \"Default Cats parent does not contain Default Cat\"")));
+        QVERIFY(log.lines().contains(QStringLiteral("W [Theme] Couldn't load catpack json: \"%1\"")
+                                         .arg(QCoreApplication::translate("Json", "%1s parent does not contain %1").arg("Default Cat"))));
         QCOMPARE(manager.getCatPack(QStringLiteral("one")), QDir::current().absoluteFilePath(QStringLiteral("catpacks/pics/one.png")));
         QCOMPARE(manager.getCatPack(QStringLiteral("three")), QDir::current().absoluteFilePath(QStringLiteral("catpacks/three.jpg")));
         QCOMPARE(manager.getCatPack(QStringLiteral("fancy")), QDir::current().absoluteFilePath(QStringLiteral("catpacks/fancy/a.png")));
         QCOMPARE(manager.getCatPack(QStringLiteral("kitteh")), BasicCatPack(QStringLiteral("kitteh"), {}).path());
-        QCOMPARE(manager.getValidCatPacks().at(got.indexOf(QStringLiteral("quillet")))->name(), QStringLiteral("Quillet (drawn by Orlathe)"));
+        QCOMPARE(manager.getValidCatPacks().at(got.indexOf(QStringLiteral("quillet")))->name(), QObject::tr("Quillet (drawn by Orlathe)"));
     }
 
     void catPackByTheSetting()

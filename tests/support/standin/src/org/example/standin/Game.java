@@ -9,7 +9,7 @@ import java.util.Arrays;
  * Stands in for the game in the launch tests: records its arguments in "standin-args.txt" of the
  * working folder (one per line, so a test can see that the game ran without reading its log),
  * prints them, a few log4j events and plain lines, and exits with the code in "exitcode.txt" of
- * the working folder (0 without one).
+ * the working folder (0 without one), after TH_STANDIN_GAME_SECONDS when that is set.
  */
 public final class Game {
     private Game() {}
@@ -32,6 +32,12 @@ public final class Game {
         System.out.flush();
         System.err.println("java.lang.IllegalStateException: on standard error");
         System.err.flush();
+        // Walked by hand (scripts/run --fakes) the game stays a while, so that the launcher's
+        // running state can be seen; the tests never set it and the game ends at once.
+        String stay = System.getenv("TH_STANDIN_GAME_SECONDS");
+        if (stay != null && !stay.trim().isEmpty()) {
+            Thread.sleep(Long.parseLong(stay.trim()) * 1000L);
+        }
         File codeFile = new File("exitcode.txt");
         int code = 0;
         if (codeFile.isFile()) {
