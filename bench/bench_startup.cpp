@@ -137,7 +137,8 @@ std::optional<double> timeToFirstPaint(const QString &program, const QStringList
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int runs = 7;
+    // Enough runs that the medians outvote the slow moments of a shared machine.
+    int runs = 21;
     bool offscreen = false;
     QString launcher = QStringLiteral(TH_BIN_DIR "/quarnlauncher");
     const QStringList arguments = app.arguments();
