@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 #include <unistd.h>
@@ -240,6 +241,7 @@ void Application::setUpIdentity()
     setApplicationVersion(BuildConfig.printableVersionString() + QLatin1Char('\n') + BuildConfig.gitCommit);
     setDesktopFileName(BuildConfig.reverseDnsId);
     m_startTime = QDateTime::currentDateTime();
+    m_brandIcon = QtConcurrent::run([] { return IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")); });
     setQuitOnLastWindowClosed(false);
     setQuitLockEnabled(false);
 }
@@ -435,13 +437,15 @@ void Application::applyBrandedDefaults()
     m_settings->set(GlobalSettingKeys::NumberOfManualRetries, 0);
 
     m_themeManager->applyCurrentlySelectedTheme(true);
-    setWindowIcon(QIcon(QPixmap::fromImage(IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")))));
+    setWindowIcon(QIcon(QPixmap::fromImage(m_brandIcon.result())));
 }
 
 Application::~Application()
 {
     // The seams point into this object; nothing may reach it through them once it is gone.
     InterfaceSeams::remove();
+    // A start that ended early leaves nothing running behind it.
+    m_brandIcon.waitForFinished();
     qInstallMessageHandler(nullptr);
     {
         QMutexLocker locker(&handlerMutex());

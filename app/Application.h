@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFlag>
+#include <QFuture>
 #include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QMargins>
 #include <QPointer>
 #include <QString>
@@ -216,6 +218,9 @@ private:
     QString m_applicationId;
 
     QDateTime m_startTime;
+    // The program's icon, decoded on a worker from the start of start-up until the branded
+    // defaults set it: the decode took as long as a whole step of start-up.
+    QFuture<QImage> m_brandIcon;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<ExternalUpdater> m_updater;
     std::unique_ptr<HttpMetaCache> m_metacache;

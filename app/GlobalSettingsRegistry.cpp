@@ -85,7 +85,9 @@ void registerAll(SettingsObject &s, LogModel &launcherLog)
                        Key::NumberOfConcurrentDownloads,
                        Key::NumberOfManualRetries,
                        Key::RequestTimeout);
-    s.registerSetting(Key::ConsoleFont, detectedConsoleFont());
+    // Finding the family is a match over every font of the system, which the first frame need
+    // not wait for: only the consoles and their settings show this font.
+    s.declareSetting(Key::ConsoleFont, detectedConsoleFont);
     s.registerSettings(Key::ConsoleFontSize,
                        Key::ConsoleMaxLines,
                        Key::ConsoleOverflowStop);

@@ -3,7 +3,8 @@
 // on the same display in the same run. Both mark their first frame on standard output when
 // TORVELLAHOLD_MARK_FIRST_PAINT is set; the time is taken here, from the start of the process to
 // the mark. The display is a private Xvfb when it is installed, otherwise Qt's offscreen
-// platform. Runs alternate between the two programs; the figures are medians.
+// platform. Runs alternate between the two programs; the figures are medians, and the ratio's
+// spread is the range of the runs' own ratios.
 //
 //   bench_startup [--runs N] [--offscreen] [--launcher PROGRAM]
 //
@@ -136,7 +137,8 @@ std::optional<double> timeToFirstPaint(const QString &program, const QStringList
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int runs = 7;
+    // Enough runs that the medians outvote the slow moments of a shared machine.
+    int runs = 21;
     bool offscreen = false;
     QString launcher = QStringLiteral(TH_BIN_DIR "/quarnlauncher");
     const QStringList arguments = app.arguments();
@@ -204,5 +206,12 @@ int main(int argc, char **argv)
     Bench::print("startup_launcher_first_paint", launcherMedian, "ms");
     Bench::print("startup_bare_first_paint", bareMedian, "ms");
     Bench::print("startup_ratio_bare", launcherMedian / bareMedian, "x");
+    // Beside the ratio of the medians, how far the runs' own ratios lay apart: each run's pair
+    // shares the machine's moment.
+    std::vector<double> ratios;
+    for (size_t run = 0; run < launcherTimes.size(); ++run)
+        ratios.push_back(launcherTimes[run] / bareTimes[run]);
+    const auto [lowest, highest] = std::minmax_element(ratios.cbegin(), ratios.cend());
+    std::printf("startup_ratio_bare_spread: %.3f-%.3f x\n", *lowest, *highest);
     return 0;
 }

@@ -1,16 +1,22 @@
 #include "Config.h"
 
-#include <QRegularExpression>
-
 #include "BuildValues.h"
 
 namespace {
 
-// metaUrl -> META_URL
+// metaUrl -> META_URL. By hand rather than with a pattern: this runs while the library loads,
+// in every process, and compiling a pattern for each of the fields cost more than the rest of
+// the library's loading work.
 QString environmentName(const char *field)
 {
-    QString name = QString::fromLatin1(field);
-    name.replace(QRegularExpression(QStringLiteral("([a-z0-9])([A-Z])")), QStringLiteral("\\1_\\2"));
+    QString name;
+    char previous = 0;
+    for (const char *c = field; *c; previous = *c++) {
+        const bool wordStart = *c >= 'A' && *c <= 'Z' && ((previous >= 'a' && previous <= 'z') || (previous >= '0' && previous <= '9'));
+        if (wordStart)
+            name += QLatin1Char('_');
+        name += QLatin1Char(*c);
+    }
     return name.toUpper();
 }
 

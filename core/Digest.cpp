@@ -6,6 +6,10 @@
 
 #include <openssl/evp.h>
 
+#include <type_traits>
+
+#include "SharedLibrary.h"
+
 namespace Digest {
 
 namespace {
@@ -17,14 +21,54 @@ constexpr qint64 BlockSize = 1024 * 1024;
 // (files under /proc) gets at least this much.
 constexpr qint64 MinimumBlockSize = 64 * 1024;
 
+// libcrypto is loaded with the first digest, not with the program: binding it took a fifth of
+// the loader's lookups before the first frame, which computes no digest. Where it is missing
+// the digests fall back on Qt's own.
+struct CryptoLibrary {
+    decltype(&EVP_MD_fetch) fetch = nullptr;
+    decltype(&EVP_MD_CTX_new) newContext = nullptr;
+    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+    decltype(&EVP_MD_CTX_copy_ex) copyContext = nullptr;
+    decltype(&EVP_MD_CTX_get0_md) digestOfContext = nullptr;
+    decltype(&EVP_DigestInit_ex2) init = nullptr;
+    decltype(&EVP_DigestUpdate) update = nullptr;
+    decltype(&EVP_DigestFinal_ex) finish = nullptr;
+};
+
+// Every function or none.
+const CryptoLibrary &crypto()
+{
+    static const CryptoLibrary library = [] {
+        static const SharedLibrary shared("libcrypto.so.3");
+        CryptoLibrary found;
+        bool complete = true;
+        const auto take = [&](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(shared.symbol(name));
+            complete = complete && function;
+        };
+        take(found.fetch, "EVP_MD_fetch");
+        take(found.newContext, "EVP_MD_CTX_new");
+        take(found.freeContext, "EVP_MD_CTX_free");
+        take(found.copyContext, "EVP_MD_CTX_copy_ex");
+        take(found.digestOfContext, "EVP_MD_CTX_get0_md");
+        take(found.init, "EVP_DigestInit_ex2");
+        take(found.update, "EVP_DigestUpdate");
+        take(found.finish, "EVP_DigestFinal_ex");
+        return complete ? found : CryptoLibrary();
+    }();
+    return library;
+}
+
 // Fetched once and kept for the life of the program: the implicit fetch of EVP_sha1() and the
 // like looks the digest up in libcrypto's method store on every init, which shows when
-// thousands of small asset files are checked. Never freed, like any other static.
+// thousands of small asset files are checked. Never freed, like any other static. All null
+// without libcrypto.
 struct Digests {
-    EVP_MD *md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-    EVP_MD *sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
-    EVP_MD *sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    EVP_MD *sha512 = EVP_MD_fetch(nullptr, "SHA512", nullptr);
+    EVP_MD *fetch(const char *name) const { return crypto().fetch ? crypto().fetch(nullptr, name, nullptr) : nullptr; }
+    EVP_MD *md5 = fetch("MD5");
+    EVP_MD *sha1 = fetch("SHA1");
+    EVP_MD *sha256 = fetch("SHA256");
+    EVP_MD *sha512 = fetch("SHA512");
 };
 
 // Null for an algorithm that libcrypto does not serve here.
@@ -50,9 +94,9 @@ const EVP_MD *digestOf(Algorithm algorithm)
 Accumulator::Accumulator(Algorithm algorithm) : m_algorithm(algorithm)
 {
     if (const EVP_MD *md = digestOf(algorithm)) {
-        m_context = EVP_MD_CTX_new();
-        if (m_context && EVP_DigestInit_ex2(m_context, md, nullptr) != 1) {
-            EVP_MD_CTX_free(m_context);
+        m_context = crypto().newContext();
+        if (m_context && crypto().init(m_context, md, nullptr) != 1) {
+            crypto().freeContext(m_context);
             m_context = nullptr;
         }
     }
@@ -62,7 +106,8 @@ Accumulator::Accumulator(Algorithm algorithm) : m_algorithm(algorithm)
 
 Accumulator::~Accumulator()
 {
-    EVP_MD_CTX_free(m_context);
+    if (m_context)
+        crypto().freeContext(m_context);
 }
 
 void Accumulator::reset()
@@ -72,7 +117,7 @@ void Accumulator::reset()
         m_fallback->reset();
         return;
     }
-    m_failed = EVP_DigestInit_ex2(m_context, EVP_MD_CTX_get0_md(m_context), nullptr) != 1;
+    m_failed = crypto().init(m_context, crypto().digestOfContext(m_context), nullptr) != 1;
 }
 
 void Accumulator::addData(QByteArrayView data)
@@ -80,7 +125,7 @@ void Accumulator::addData(QByteArrayView data)
     m_result.clear();
     if (m_fallback)
         m_fallback->addData(data);
-    else if (EVP_DigestUpdate(m_context, data.data(), size_t(data.size())) != 1)
+    else if (crypto().update(m_context, data.data(), size_t(data.size())) != 1)
         m_failed = true;
 }
 
@@ -109,12 +154,13 @@ QByteArray Accumulator::result()
     if (m_failed)
         return {};
     // Finished on a copy, so that the running digest can take more data afterwards.
-    EVP_MD_CTX *finished = EVP_MD_CTX_new();
+    EVP_MD_CTX *finished = crypto().newContext();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (finished && EVP_MD_CTX_copy_ex(finished, m_context) == 1 && EVP_DigestFinal_ex(finished, digest, &length) == 1)
+    if (finished && crypto().copyContext(finished, m_context) == 1 && crypto().finish(finished, digest, &length) == 1)
         m_result = QByteArray(reinterpret_cast<const char *>(digest), qsizetype(length));
-    EVP_MD_CTX_free(finished);
+    if (finished)
+        crypto().freeContext(finished);
     return m_result;
 }
 

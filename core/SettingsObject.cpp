@@ -78,7 +78,7 @@ const std::shared_ptr<Setting> &SettingsObject::make(const Entry &entry) const
         return entry.made;
     switch (entry.kind) {
     case Entry::Kind::Plain:
-        entry.made = std::make_shared<Setting>(entry.synonyms, entry.defVal);
+        entry.made = std::make_shared<Setting>(entry.synonyms, entry.makeDefault ? entry.makeDefault() : entry.defVal);
         break;
     case Entry::Kind::Override:
         entry.made = std::make_shared<OverrideSetting>(entry.original, entry.gate);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 #include "SecurityBookmarkFileAccess.h"
@@ -39,6 +40,15 @@ public:
     std::shared_ptr<Setting> registerSetting(const Key &key, const typename Key::Value &value)
     {
         return registerSetting(key.ids(), QVariant::fromValue(value));
+    }
+    // Registers the key with a default that is computed only when its Setting is first made, for
+    // a default that is costly to find (one that asks the font system) and that start-up never
+    // reads. Null `makeDefault` is not allowed.
+    template <TypedSettingKey Key>
+    void declareSetting(const Key &key, std::function<typename Key::Value()> makeDefault)
+    {
+        if (declare(key.ids(), QVariant()))
+            m_settings[key.id()].makeDefault = [makeDefault = std::move(makeDefault)] { return QVariant::fromValue(makeDefault()); };
     }
     // Registers each key with its default, in the order given. Its Setting object is made only
     // when somebody asks for it (getSetting, or a read, write or reset): an instance registers
@@ -159,6 +169,8 @@ private:
         mutable std::shared_ptr<Setting> made;
         QStringList synonyms;
         QVariant defVal;
+        // Computes defVal when the Setting is made; empty for a default given at registration.
+        std::function<QVariant()> makeDefault;
         std::shared_ptr<Setting> original;
         std::shared_ptr<Setting> gate;
         Kind kind = Kind::Plain;

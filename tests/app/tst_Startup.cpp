@@ -392,6 +392,9 @@ private slots:
         launcher.stop();
         // The window shows no instance icon: the icon list waits for the first one asking.
         QVERIFY2(!currentLog(data).contains(QLatin1String("<> Instance icons initialized.")), qPrintable(currentLog(data)));
+        // Nor a console: its font, a match over every font of the system, is found when one asks.
+        const QString beforeFrame = currentLog(data).left(currentLog(data).indexOf(QLatin1String("<> First frame shown.")));
+        QVERIFY2(!beforeFrame.contains(QLatin1String("Detected default console font")), qPrintable(beforeFrame));
         QCOMPARE(currentLog(data).count(savingSettings), 1);
         QSettings stored(data + QStringLiteral("/quarnlauncher.cfg"), QSettings::IniFormat);
         QCOMPARE(stored.value("NumberOfManualRetries").toInt(), 0);

@@ -255,6 +255,32 @@ private slots:
         QCOMPARE(onDisk(path("instance.cfg")).value("Kept").toString(), QString("stored"));
     }
 
+    // A default that is costly to find is found once, when the setting is first used; a stored
+    // value still wins over it, and a taken id keeps the first declaration.
+    void computedDefaultWaitsForFirstUse()
+    {
+        QVERIFY(TestFiles::write(path("global.cfg"), "[General]\nStored=kept\n"));
+        INISettingsObject settings(path("global.cfg"));
+        static constexpr SettingKey<QString> fresh{"Fresh", SettingDefault::AtRegistration};
+        static constexpr SettingKey<QString> stored{"Stored", SettingDefault::AtRegistration};
+        int asked = 0;
+        settings.declareSetting(fresh, [&asked] {
+            ++asked;
+            return QStringLiteral("found");
+        });
+        settings.declareSetting(stored, [] { return QStringLiteral("found"); });
+        QTest::ignoreMessage(QtCriticalMsg, "Failed to register setting Fresh. ID already exists.");
+        settings.declareSetting(fresh, [] { return QStringLiteral("other"); });
+        QCOMPARE(asked, 0);
+
+        QCOMPARE(settings.get(fresh), QStringLiteral("found"));
+        QCOMPARE(settings.getSetting(fresh)->defValue().toString(), QStringLiteral("found"));
+        QCOMPARE(asked, 1);
+        QCOMPARE(settings.get(stored), QStringLiteral("kept"));
+        settings.reset(stored);
+        QCOMPARE(settings.get(stored), QStringLiteral("found"));
+    }
+
     void iniObjectWritesAndMigratesSynonyms()
     {
         QVERIFY(TestFiles::write(path("s.cfg"), "[General]\nConfigVersion=1.3\nOldKey=old\n"));

@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include "core/Digest.h"
 #include "core/Exception.h"
 #include "core/SharedLibrary.h"
 #include "core/archive/ArchiveReader.h"
@@ -49,6 +50,14 @@ private slots:
         } catch (const Exception &e) {
             QVERIFY2(e.cause().contains(named) && !named.isEmpty(), qPrintable(e.cause()));
         }
+    }
+
+    // Nor is libcrypto: it comes with the first digest and computes it.
+    void digestsLoadTheirLibraryOnFirstUse()
+    {
+        QVERIFY(!isMapped("libcrypto.so.3"));
+        QCOMPARE(Digest::hash("abc", QCryptographicHash::Sha1).toHex(), QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d"));
+        QVERIFY(isMapped("libcrypto.so.3"));
     }
 
     // The archive library is not part of the program's start: it comes with the first archive,

@@ -21,6 +21,7 @@
 #include <QResizeEvent>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -31,10 +32,11 @@
 namespace {
 
 // The picture panel: the valley behind a dark gradient, with rounded corners. The picture is
-// decoded on a worker while the window is built and shown; until it is there the panel shows its
-// own colour under the same gradient, so the first frame never waits for the decode. The picture
-// takes no part in the layout: its arrival repaints the panel and moves nothing. It is scaled
-// once for each size the panel takes: scaling it on every paint cost a good part of a frame.
+// decoded on a worker once the panel's first frame is out; that frame shows the panel's own
+// colour under the same gradient. So the first frame neither shares the processor with the
+// decode nor, when the decode is quick, waits for the picture's scaling. The picture takes no
+// part in the layout: its arrival repaints the panel and moves nothing. It is scaled once for
+// each size the panel takes: scaling it on every paint cost a good part of a frame.
 class Landscape final : public QWidget {
 public:
     explicit Landscape(QWidget *parent) : QWidget(parent)
@@ -44,16 +46,22 @@ public:
             m_pictureFor = QSize();
             update();
         });
-        m_decoding.setFuture(QtConcurrent::run([] {
-            QImage image(QStringLiteral(":/varno/valley.jpg"));
-            return image.convertToFormat(QImage::Format_RGB32);
-        }));
     }
     ~Landscape() override { m_decoding.waitForFinished(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (!m_decodeAsked) {
+            m_decodeAsked = true;
+            // Queued behind the rest of this frame.
+            QTimer::singleShot(0, this, [this] {
+                m_decoding.setFuture(QtConcurrent::run([] {
+                    QImage image(QStringLiteral(":/varno/valley.jpg"));
+                    return image.convertToFormat(QImage::Format_RGB32);
+                }));
+            });
+        }
         const int w = width();
         const int h = height();
         QPainter painter(this);
@@ -94,6 +102,7 @@ private:
     }
 
     QFutureWatcher<QImage> m_decoding;
+    bool m_decodeAsked = false;
     QImage m_full;
     QPixmap m_picture;
     QSize m_pictureFor;

@@ -479,7 +479,8 @@ private slots:
         const QRect band(panel.left() + 20, panel.top() + panel.height() * 3 / 10, panel.width() - 40, panel.height() / 4);
         QVERIFY2(strongestContrast(pending, band) < 1.3, "the picture panel drew a picture before it was decoded");
 
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->grab().toImage() != pending, 20000);
+        // Other changes of the frame may come first: the wait is for the mountains.
+        QTRY_VERIFY_WITH_TIMEOUT(strongestContrast(m_window->grab().toImage(), band) > 2, 20000);
         const QImage arrived = m_window->grab().toImage();
         QVERIFY(arrived.save(QDir(shots()).filePath("picture-arrived.png")));
         QVERIFY2(strongestContrast(arrived, band) > 2, "the picture never showed");

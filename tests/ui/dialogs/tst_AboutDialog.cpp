@@ -229,7 +229,6 @@ private slots:
         QTest::newRow("Qt Network Authorization") << "/libQt6NetworkAuth.so" << "Qt 6";
         QTest::newRow("zlib") << "/libz.so" << "zlib";
         QTest::newRow("cmark") << "/libcmark.so" << "cmark";
-        QTest::newRow("libcrypto") << "/libcrypto.so" << "OpenSSL libcrypto";
     }
     void licencesOfWhatIsLinked()
     {
@@ -253,6 +252,8 @@ private slots:
         QTest::newRow("libarchive") << "core/archive/ArchiveLibrary.cpp" << "\"libarchive.so.13\"" << "libarchive";
         // Loaded on the secret store's first use of the Secret Service.
         QTest::newRow("libsecret") << "core/SecretStore.cpp" << "\"libsecret-1.so.0\"" << "libsecret";
+        // Loaded with the first digest.
+        QTest::newRow("libcrypto") << "core/Digest.cpp" << "\"libcrypto.so.3\"" << "OpenSSL libcrypto";
         QTest::newRow("icons and art") << "resources/iconthemes.qrc" << "" << "Icons, icon themes, backgrounds and the server art";
         QTest::newRow("letters on the icons")
             << "resources/themes-art/MakeThemesArt.cpp" << "DejaVu Sans Bold" << "DejaVu Sans Bold (letters on the icons)";
