@@ -441,6 +441,20 @@ private slots:
         path->selectAll();
         QTest::keyClicks(path, java);
         QTRY_COMPARE_WITH_TIMEOUT(widget->javaStatus(), JavaStatus::Good, 60000);
+        // The manual choice brings more rows than the page had when the wizard fitted itself to
+        // it: the wizard grows for them rather than squashing the rows over each other.
+        const auto squashed = [&wizard] {
+            QStringList names;
+            // The page's own rows, not the parts Qt builds inside a control.
+            for (QWidget *shown : wizard.currentPage()->findChildren<QWidget *>()) {
+                if (shown->objectName().isEmpty() || shown->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                if (shown->isVisible() && shown->height() < shown->minimumSizeHint().height())
+                    names << QString::fromLatin1(shown->metaObject()->className()) + u' ' + shown->objectName();
+            }
+            return names;
+        };
+        QTRY_VERIFY2(squashed().isEmpty(), qPrintable(squashed().join(QStringLiteral(", "))));
         QVERIFY(UiShots::save(&wizard, QStringLiteral("mainwindow"), QStringLiteral("wizard-java-manual")));
         press(wizard, QWizard::FinishButton);
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
