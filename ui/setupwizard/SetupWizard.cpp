@@ -7,10 +7,16 @@
 #include "core/Config.h"
 #include "ui/setupwizard/BaseWizardPage.h"
 
+namespace {
+
+const QSize defaultSize(620, 660);
+
+}  // namespace
+
 SetupWizard::SetupWizard(QWidget *parent) : QWizard(parent)
 {
     setObjectName(QStringLiteral("SetupWizard"));
-    resize(620, 660);
+    resize(defaultSize);
     setMinimumSize(300, 400);
     setWizardStyle(QWizard::ClassicStyle);
     setOptions(QWizard::IndependentPages | QWizard::NoCancelButton | QWizard::HaveCustomButton1);
@@ -70,7 +76,20 @@ void SetupWizard::showEvent(QShowEvent *event)
 {
     if (!m_fitted && !event->spontaneous()) {
         m_fitted = true;
-        resize(width(), qBound(minimumHeight(), sizeHint().height(), height()));
+        resize(width(), qMin(fittedHeight(), height()));
     }
     QWizard::showEvent(event);
+}
+
+bool SetupWizard::event(QEvent *event)
+{
+    const bool handled = QWizard::event(event);
+    if (event->type() == QEvent::LayoutRequest && m_fitted && height() < fittedHeight())
+        resize(width(), fittedHeight());
+    return handled;
+}
+
+int SetupWizard::fittedHeight() const
+{
+    return qBound(minimumHeight(), sizeHint().height(), defaultSize.height());
 }

@@ -28,7 +28,13 @@ protected:
     // The first show takes the height the pages need, at most the default: a short form in
     // the full height would sit above an empty band.
     void showEvent(QShowEvent *event) override;
+    // A page that shows more rows later (the Java page's manual choice) grows the wizard up to
+    // the height those rows need, never shrinking what the player sized.
+    bool event(QEvent *event) override;
 
 private:
+    // The height the pages need, between the minimum and the default height.
+    int fittedHeight() const;
+
     bool m_fitted = false;
 };

@@ -896,6 +896,14 @@ The launcher cannot continue until you fix this problem.</source>
         <source>Are you sure that you want to enable this mod?</source>
         <translation>Вы уверены, что хотите включить этот мод?</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
 </context>
 <context>
     <name>AtlPage</name>

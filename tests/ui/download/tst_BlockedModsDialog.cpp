@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTextBrowser>
 #include <QThreadPool>
 
@@ -61,6 +62,12 @@ QPushButton *okButton(QDialog *dialog)
     return dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok);
 }
 
+// A status of a row as the listing shows it in the interface language, without its markup.
+QString statusText(const char *html)
+{
+    return QTextDocumentFragment::fromHtml(QCoreApplication::translate("BlockedModsDialog", html)).toPlainText().trimmed();
+}
+
 QString listing(QDialog *dialog)
 {
     return dialog->findChild<QTextBrowser *>("textBrowserModsListing")->toPlainText();
@@ -104,11 +111,12 @@ class BlockedModsDialogTest : public QObject {
     // Shown, with its start-up scan run.
     std::unique_ptr<BlockedModsDialog> open(QList<BlockedMod> &mods, const QString &hashType = QStringLiteral("sha1"))
     {
-        auto dialog = std::make_unique<BlockedModsDialog>(nullptr, "Blocked mods found",
-                                                          "The following files are not available for download in third party "
-                                                          "launchers.<br/>You will need to manually download them and add them "
-                                                          "to the instance.",
-                                                          mods, hashType);
+        // With the texts a CurseForge import gives it, in the interface language.
+        auto dialog = std::make_unique<BlockedModsDialog>(
+            nullptr, QCoreApplication::translate("FlameCreationTask", "Blocked mods found"),
+            QCoreApplication::translate("FlameCreationTask", "The following files are not available for download in third party launchers.<br/>You will need to manually "
+                                                                    "download them and add them to the instance."),
+            mods, hashType);
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
             return nullptr;
@@ -141,8 +149,8 @@ private slots:
         QList<BlockedMod> mods;
         auto dialog = open(mods);
         QVERIFY(dialog);
-        QCOMPARE(okText(dialog.get()), QStringLiteral("OK"));
-        QVERIFY(dialog->findChild<QLabel *>("labelModsFound")->text().contains("All mods found"));
+        QCOMPARE(okText(dialog.get()), QCoreApplication::translate("BlockedModsDialog", "OK"));
+        QVERIFY(dialog->findChild<QLabel *>("labelModsFound")->text().contains(QCoreApplication::translate("BlockedModsDialog", "All mods found")));
         QVERIFY(!dialog->findChild<QPushButton *>("openMissingButton")->isEnabled());
     }
 
@@ -205,14 +213,14 @@ private slots:
         auto dialog = open(mods, hashType);
         QVERIFY(dialog);
         if (found.size() == recordNames.size()) {
-            QTRY_COMPARE(okText(dialog.get()), QStringLiteral("OK"));
+            QTRY_COMPARE(okText(dialog.get()), QCoreApplication::translate("BlockedModsDialog", "OK"));
         } else {
             // The files not found must have been looked at: a file of the right name is hashed.
             QTRY_VERIFY(!dialog->findChild<QTextBrowser *>("textBrowserWatched")->toPlainText().isEmpty());
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
-            QCOMPARE(okText(dialog.get()), QStringLiteral("Skip"));
+            QCOMPARE(okText(dialog.get()), QCoreApplication::translate("BlockedModsDialog", "Skip"));
         }
         QTRY_COMPARE(matchedNames(mods), found);
         for (const BlockedMod &mod : std::as_const(mods)) {
@@ -233,20 +241,20 @@ private slots:
         QVERIFY(QDir().mkpath(central() + "/sub"));
         auto dialog = open(mods);
         QVERIFY(dialog);
-        QCOMPARE(okText(dialog.get()), QStringLiteral("Skip"));
-        QVERIFY(listing(dialog.get()).contains("Not Found"));
+        QCOMPARE(okText(dialog.get()), QCoreApplication::translate("BlockedModsDialog", "Skip"));
+        QVERIFY(listing(dialog.get()).contains(statusText("<span style=\"color:red\"> &#x2718; Not Found </span>")));
         UiShots::save(dialog.get(), "download", "BlockedModsDialog-missing");
 
         QVERIFY(write(downloads() + "/alpha.jar", bytes));
         QTRY_VERIFY(mods[0].matched);
         QCOMPARE(mods[0].localPath, QFileInfo(downloads()).canonicalFilePath() + "/alpha.jar");
-        QTRY_VERIFY(listing(dialog.get()).contains("Found at " + mods[0].localPath));
-        QCOMPARE(okText(dialog.get()), QStringLiteral("Skip"));
+        QTRY_VERIFY(listing(dialog.get()).contains(statusText("<span style=\"color:green\"> &#x2714; Found at %1 </span>").arg(mods[0].localPath)));
+        QCOMPARE(okText(dialog.get()), QCoreApplication::translate("BlockedModsDialog", "Skip"));
 
         // The central mods folder is watched with the subfolders it had at the start.
         QVERIFY(write(central() + "/sub/beta.jar", "beta bytes"));
         QTRY_VERIFY(mods[1].matched);
-        QTRY_COMPARE(okText(dialog.get()), QStringLiteral("OK"));
+        QTRY_COMPARE(okText(dialog.get()), QCoreApplication::translate("BlockedModsDialog", "OK"));
         QVERIFY(!dialog->findChild<QPushButton *>("openMissingButton")->isEnabled());
         dialog->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(0);
         UiShots::save(dialog.get(), "download", "BlockedModsDialog-found");
@@ -257,7 +265,7 @@ private slots:
         QVERIFY(QFile::remove(downloads() + "/alpha.jar"));
         QTRY_VERIFY(!mods[0].matched);
         QVERIFY(mods[0].localPath.isEmpty());
-        QTRY_COMPARE(okText(dialog.get()), QStringLiteral("Skip"));
+        QTRY_COMPARE(okText(dialog.get()), QCoreApplication::translate("BlockedModsDialog", "Skip"));
         QVERIFY(dialog->findChild<QPushButton *>("openMissingButton")->isEnabled());
         QVERIFY(mods[1].matched);
 
@@ -360,7 +368,7 @@ private slots:
         FileDialogAnswerer answerer(cancel ? QString() : other);
         QTest::mouseClick(dialog->findChild<QPushButton *>("downloadFolderButton"), Qt::LeftButton);
         QVERIFY(answerer.answered);
-        QCOMPARE(answerer.caption, QStringLiteral("Select directory where you downloaded the mods"));
+        QCOMPARE(answerer.caption, QCoreApplication::translate("BlockedModsDialog", "Select directory where you downloaded the mods"));
         const QString watched = dialog->findChild<QTextBrowser *>("textBrowserWatched")->toPlainText();
         QCOMPARE(watched.contains(other), !cancel);
         if (!cancel)
@@ -378,7 +386,8 @@ private slots:
         auto dialog = open(mods);
         QVERIFY(dialog);
         QTRY_VERIFY(mods[0].matched);
-        QVERIFY(listing(dialog.get()).contains("not checked"));
+        QVERIFY(listing(dialog.get()).contains(
+            statusText("<span style=\"color:#b06000\"> &#x26A0; Found at %1, not checked: the pack gives no digest </span>").section(QStringLiteral("%1"), 1)));
         QVERIFY(!listing(dialog.get()).contains("✔"));
         UiShots::save(dialog.get(), "download", "BlockedModsDialog-unchecked");
 
@@ -394,7 +403,7 @@ private slots:
         {
             ModalAnswerer no({QMessageBox::No});
             QTest::mouseClick(okButton(dialog.get()), Qt::LeftButton);
-            QTRY_COMPARE(no.titles, QStringList{"Files not checked"});
+            QTRY_COMPARE(no.titles, QStringList{QCoreApplication::translate("BlockedModsDialog", "Files not checked")});
             QVERIFY(no.texts.first().contains("ETA.jar"));
             QVERIFY(dialog->isVisible());
         }

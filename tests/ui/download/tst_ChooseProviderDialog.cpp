@@ -90,10 +90,13 @@ private slots:
         QFETCH(Press, how);
 
         ChooseProviderDialog dialog(nullptr);
-        dialog.setDescription("The resource 'Sodium' does not have a metadata yet.");
+        dialog.setDescription(QCoreApplication::translate("ResourceUpdateDialog", "The resource '%1' does not have a metadata yet. We need to generate it in order to track relevant "
+                                                                          "information on how to update this mod. To do this, please select a mod provider which we can use "
+                                                                          "to check for updates for this mod.")
+                                  .arg("Sodium"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(radio(&dialog, "Modrinth")->isChecked());
+        QVERIFY(radio(&dialog, QCoreApplication::translate("ModrinthPage", "Modrinth"))->isChecked());
         QVERIFY(dialog.findChild<QCheckBox *>("tryOthersCheckbox")->isChecked());
         if (QTest::currentDataTag() == QLatin1String("Return confirms Modrinth"))
             UiShots::save(&dialog, "download", "ChooseProviderDialog");

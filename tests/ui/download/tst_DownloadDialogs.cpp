@@ -218,7 +218,9 @@ private slots:
 
         Made made = make(kind, &m_parent, f.instance.get(), f.tmp.filePath("folder"));
         ResourceDownloadDialog &dialog = *made.dialog;
-        QCOMPARE(dialog.windowTitle(), "Download " + name);
+        // The kind as the dialog's own class words it in the interface language.
+        QCOMPARE(dialog.windowTitle(), QCoreApplication::translate("ResourceDownload::ResourceDownloadDialog", "Download %1")
+                                           .arg(QCoreApplication::translate(dialog.metaObject()->className(), name.toUtf8())));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 

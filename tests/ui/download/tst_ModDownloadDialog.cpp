@@ -169,7 +169,7 @@ private slots:
 
         ModDownloadDialog dialog(&m_parent, mods, f.instance.get());
         QCOMPARE(dialog.size(), QSize(900, 750));
-        QCOMPARE(dialog.windowTitle(), QString("Download mods"));
+        QCOMPARE(dialog.windowTitle(), QCoreApplication::translate("ResourceDownload::ResourceDownloadDialog", "Download %1").arg(QCoreApplication::translate("ResourceDownload::ModDownloadDialog", "mods")));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(!reviewButton(&dialog)->isEnabled());
@@ -193,9 +193,9 @@ private slots:
         auto *versions = modrinth->findChild<QComboBox *>("versionSelectionBox");
         QTRY_VERIFY(select->isEnabled());
         QCOMPARE(versions->itemText(0), QString("Version 1.0 [release]"));
-        QCOMPARE(select->text(), QString("Select mod for download"));
+        QCOMPARE(select->text(), QCoreApplication::translate("ResourceDownload::ResourcePage", "Select %1 for download").arg(QCoreApplication::translate("ResourceDownload::ModPage", "mod")));
         QTest::mouseClick(select, Qt::LeftButton);
-        QCOMPARE(select->text(), QString("Deselect mod for download"));
+        QCOMPARE(select->text(), QCoreApplication::translate("ResourceDownload::ResourcePage", "Deselect %1 for download").arg(QCoreApplication::translate("ResourceDownload::ModPage", "mod")));
         UiShots::save(&dialog, "download", "ModDownloadDialog-modrinth");
 
         // The CurseForge page through the page list; the search text comes along.
@@ -275,7 +275,7 @@ private slots:
                 QTreeWidgetItem *row = tree->topLevelItem(i);
                 states.insert(row->text(0), row->checkState(0));
                 for (int c = 0; c < row->childCount(); ++c) {
-                    if (row->child(c)->text(0).startsWith("Required by"))
+                    if (row->child(c)->text(0).startsWith(QCoreApplication::translate("ReviewMessageBox", "Required by: %1").section("%1", 0, 0)))
                         requiredBy << row->text(0) + ": " + row->child(c)->text(0);
                 }
             }
@@ -283,7 +283,7 @@ private slots:
         });
         QTest::mouseClick(reviewButton(dialog.get()), Qt::LeftButton);
         QCOMPARE(states, (QMap<QString, Qt::CheckState>{{"Fabric API", Qt::Unchecked}, {"Sodium", Qt::Checked}}));
-        QCOMPARE(requiredBy, QStringList{"Fabric API: Required by: Sodium"});
+        QCOMPARE(requiredBy, QStringList{"Fabric API: " + QCoreApplication::translate("ReviewMessageBox", "Required by: %1").arg("Sodium")});
         QVERIFY(dialog->isVisible());
         QCOMPARE(pickNames(*dialog), QStringList{"Sodium"});
 
@@ -348,7 +348,7 @@ private slots:
             QTest::mouseClick(reviewButton(dialog), Qt::LeftButton);
         });
         const ResourceDownloadSeams::Tasks tasks = download(&m_parent, ResourceDownloadSeams::Kind::Mods, mods, m_fixture->instance.get());
-        QCOMPARE(title, QString("Download mods"));
+        QCOMPARE(title, QCoreApplication::translate("ResourceDownload::ResourceDownloadDialog", "Download %1").arg(QCoreApplication::translate("ResourceDownload::ModDownloadDialog", "mods")));
         QVERIFY(tasks);
         QCOMPARE(tasks->size(), 1);
         ConcurrentTask job(QStringLiteral("downloads"));

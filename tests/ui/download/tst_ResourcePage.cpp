@@ -168,7 +168,8 @@ private slots:
         QVERIFY(showAndLoad(*dialog, 3));
         ResourcePage *page = dialog->selectedPage();
         auto *search = child<QLineEdit>(page, "searchEdit");
-        QCOMPARE(search->placeholderText(), QString("Search for mods..."));
+        QCOMPARE(search->placeholderText(),
+                 QCoreApplication::translate("ResourceDownload::ResourcePage", "Search for %1...").arg(QCoreApplication::translate("ResourceDownload::ModPage", "mods")));
         QCOMPARE(search->hasFocus(), true);
         const auto queries = [this] {
             QStringList texts;
@@ -245,33 +246,36 @@ private slots:
                  qPrintable(QString::number(view->viewport()->width())));
 
         clickRow(view, rowOf(page, "Sodium"));
-        QCOMPARE(button->text(), QString("Loading versions..."));
+        QCOMPARE(button->text(), QString(QCoreApplication::translate("ResourceDownload::ResourcePage", "Loading versions...")));
         QVERIFY(!button->isEnabled());
         QTRY_VERIFY(button->isEnabled());
         QList<int> data;
-        QCOMPARE(boxItems(box, &data), (QStringList{"Version 1.0 [release] [installed]", "Version 3.0"}));
+        QCOMPARE(boxItems(box, &data),
+                 (QStringList{"Version 1.0 [release]" + QCoreApplication::translate("ResourceDownload::ResourcePage", " [installed]", "Mod version select"), "Version 3.0"}));
         QCOMPARE(data, (QList<int>{0, 2}));
-        QCOMPARE(button->text(), QString("Select mod for download"));
+        QCOMPARE(button->text(), QCoreApplication::translate("ResourceDownload::ResourcePage", "Select %1 for download").arg(QCoreApplication::translate("ResourceDownload::ModPage", "mod")));
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(box->currentIndex(), 1);
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(button->text(), QString("Deselect mod for download"));
+        QCOMPARE(button->text(), QCoreApplication::translate("ResourceDownload::ResourcePage", "Deselect %1 for download").arg(QCoreApplication::translate("ResourceDownload::ModPage", "mod")));
         QCOMPARE(dialog->getTasks().size(), 1);
         QCOMPARE(dialog->getTasks().first()->getVersion().fileName, QString("sodium-3.jar"));
         UiShots::save(dialog.get(), "download", "ResourcePage-versions");
 
         // Lithium's only version is for Forge.
         clickRow(view, rowOf(page, "Lithium"));
-        QTRY_COMPARE(boxItems(box), QStringList{"No valid version found."});
+        QTRY_COMPARE(boxItems(box), QStringList{QCoreApplication::translate("ResourceDownload::ResourcePage", "No valid version found.")});
         QCOMPARE(box->itemData(0).toInt(), -1);
-        QCOMPARE(button->text(), QString("Cannot select invalid version :("));
+        QCOMPARE(button->text(), QString(QCoreApplication::translate("ResourceDownload::ResourcePage", "Cannot select invalid version :(")));
         QVERIFY(!button->isEnabled());
         ModalAnswerer answerer({});
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Return);
-        QTRY_COMPARE(answerer.titles, QStringList{"No versions available"});
-        QCOMPARE(answerer.texts, QStringList{"No versions for 'Lithium' are available.\nThe author likely blocked third-party launchers."});
+        QTRY_COMPARE(answerer.titles, QStringList{QCoreApplication::translate("ResourceDownload::ResourcePage", "No versions available")});
+        QCOMPARE(answerer.texts, QStringList{QCoreApplication::translate("ResourceDownload::ResourcePage",
+                                                                 "No versions for '%1' are available.\nThe author likely blocked third-party launchers.")
+                                                         .arg("Lithium")});
         QCOMPARE(dialog->getTasks().size(), 1);
 
         // Back to Sodium: its versions and details are not asked for again.
@@ -299,7 +303,7 @@ private slots:
         ResourcePage *page = dialog->selectedPage();
         auto *description = child<QTextBrowser>(page, "packDescription");
         clickRow(child<QListView>(page, "packView"), rowOf(page, "<b>Bold</b> & co"));
-        QTRY_VERIFY(description->toPlainText().contains("Donate information"));
+        QTRY_VERIFY(description->toPlainText().contains(QCoreApplication::translate("ResourceDownload::ResourcePage", "Donate information: ").trimmed()));
         const QString text = description->toPlainText();
         QVERIFY2(text.startsWith("<b>Bold</b> & co"), qPrintable(text));
         QVERIFY(text.contains("<img src=x>, Fund"));
@@ -414,7 +418,7 @@ private slots:
         meta->provider = ModPlatform::ResourceProvider::MODRINTH;
         meta->project_id = "AANobbMI";
         dialog->setResourceMetadata(meta);
-        QCOMPARE(dialog->windowTitle(), QString("Change Sodium version"));
+        QCOMPARE(dialog->windowTitle(), QCoreApplication::translate("ResourceDownload::ResourceDownloadDialog", "Change %1 version").arg("Sodium"));
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QVERIFY(!pageList(dialog.get())->isVisible());
@@ -423,7 +427,7 @@ private slots:
         QVERIFY(!child<QListView>(page, "packView")->isVisible());
         auto *buttons = child<QDialogButtonBox>(page, "projectButtonBox");
         QPushButton *reinstall = buttons->button(QDialogButtonBox::Ok);
-        QCOMPARE(reinstall->text(), QString("Reinstall"));
+        QCOMPARE(reinstall->text(), QString(QCoreApplication::translate("ResourceDownload::ResourcePage", "Reinstall")));
         QTRY_VERIFY(reinstall->isEnabled());
         QCOMPARE(m_fixture->services.modrinth.requests("GET", "/v2/search").size(), 0);
         UiShots::save(dialog.get(), "download", "ResourcePage-change-version");
@@ -438,7 +442,7 @@ private slots:
         unknown->setResourceMetadata(meta);
         unknown->show();
         auto *description = child<QTextBrowser>(unknown->selectedPage(), "packDescription");
-        QTRY_COMPARE(description->toPlainText(), QString("The resource was not found"));
+        QTRY_COMPARE(description->toPlainText(), QString(QCoreApplication::translate("ResourceDownload::ResourcePage", "The resource was not found")));
         QVERIFY(!child<QDialogButtonBox>(unknown->selectedPage(), "projectButtonBox")->button(QDialogButtonBox::Ok)->isEnabled());
     }
 
@@ -486,7 +490,9 @@ private slots:
         {
             ModalAnswerer no({QMessageBox::No});
             QTest::keyClick(dialog.get(), Qt::Key_Escape);
-            QTRY_COMPARE(no.texts, QStringList{"You have 1 selected resources.\nAre you sure you want to close this dialog?"});
+            QTRY_COMPARE(no.texts, QStringList{QCoreApplication::translate("ResourceDownload::ResourceDownloadDialog",
+                                                                      "You have %1 selected resources.\nAre you sure you want to close this dialog?")
+                                                              .arg(1)});
             QVERIFY(dialog->isVisible());
         }
         QCOMPARE(dialog->getTasks().size(), 1);

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -25,6 +26,7 @@
 #include "support/TestFiles.h"
 #include "support/ZipFixture.h"
 #include "support/ui/LinkRecorder.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/download/ResourceUpdateDialog.h"
@@ -78,10 +80,15 @@ QTreeWidgetItem *row(QTreeWidget *tree, const QString &name)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-QPushButton *pushButton(QDialog *dialog, const QString &text)
+// The shown button whose text is `text` as the dialog's class or one it derives from
+// translates it.
+QPushButton *pushButton(QDialog *dialog, const char *text)
 {
+    QStringList shown;
+    for (const QMetaObject *meta = dialog->metaObject(); meta; meta = meta->superClass())
+        shown << QCoreApplication::translate(meta->className(), text);
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-        if (button->text() == text && button->isVisible())
+        if (shown.contains(button->text()) && button->isVisible())
             return button;
     }
     return nullptr;
@@ -119,6 +126,21 @@ Step report(QString *body, bool tick, bool ok, const QString &shot = {})
                     UiShots::save(dialog, "download", shot);
                 QTest::mouseClick(pushButton(dialog, ok ? "OK" : "Cancel"), Qt::LeftButton);
             }};
+}
+
+// The detail rows of a row, which the dialog keeps in descending order of their texts in the
+// interface language.
+QStringList descending(QStringList rows)
+{
+    std::sort(rows.begin(), rows.end(), std::greater<QString>());
+    return rows;
+}
+
+// A text of the dialog as the interface language words it.
+QString shown(const char *text, const QString &value = {})
+{
+    const QString translated = QCoreApplication::translate("ResourceUpdateDialog", text);
+    return value.isNull() ? translated : translated.arg(value);
 }
 
 }  // namespace
@@ -183,7 +205,12 @@ class ResourceUpdateDialogTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The failed check's option stays as it is in every language.
+        RussianTexts::allowNames({"Disable unavailable mods"});
+    }
     void init()
     {
         m_tmp = std::make_unique<QTemporaryDir>();
@@ -286,7 +313,7 @@ private slots:
         QString metadataBody;
         QString checkBody;
         ResourceUpdateDialog dialog(nullptr, m_instance, m_mods, toCheck, dependencies != "not asked", {ModPlatform::Fabric});
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Confirm resources to update"));
+        QCOMPARE(dialog.windowTitle(), QCoreApplication::translate("ResourceUpdateDialog", "Confirm resources to update"));
         {
             ModalScript script({choose(&described, "Modrinth", true, "confirmOneButton"),
                                 choose(&described, "Modrinth", true, "confirmOneButton"),
@@ -302,14 +329,20 @@ private slots:
         QVERIFY(!dialog.hasNoUpdates());
 
         // Asked once per resource until "Confirm for all".
-        QCOMPARE(described.count("does not have a metadata yet"), 3);
-        QVERIFY(described.contains("'ALPHA'") && described.contains("'BETA'") && described.contains("'<i>Gamma</i>'"));
+        const QString noMetadata = QCoreApplication::translate(
+            "ResourceUpdateDialog", "The resource '%1' does not have a metadata yet. We need to generate it in order to track relevant "
+                                    "information on how to update this mod. To do this, please select a mod provider which we can use "
+                                    "to check for updates for this mod.");
+        QCOMPARE(described.count(noMetadata.section(QStringLiteral("%1"), 1)), 3);
+        QVERIFY(described.contains(noMetadata.arg("ALPHA")) && described.contains(noMetadata.arg("BETA"))
+                && described.contains(noMetadata.arg("<i>Gamma</i>")));
         QVERIFY(!described.contains("DELTA"));
         // Delta is on neither platform; beta was found on the other one.
-        QCOMPARE(metadataBody, QStringLiteral("Mod name: DELTA\nFile name: delta-1.0.jar\nReason: Couldn't find a valid version on "
-                                              "the selected mod provider(s)\n\n"));
+        QCOMPARE(metadataBody, QTextDocumentFragment::fromHtml(shown("Mod name: %1<br>File name: %2<br>Reason: %3<br><br>")
+                                                                .arg("DELTA", "delta-1.0.jar", shown("Couldn't find a valid version on the selected mod provider(s)")))
+                                     .toPlainText());
         // Gamma's name is text, not markup.
-        QVERIFY2(checkBody.startsWith("Mod name: <i>Gamma</i>\nReason: "), qPrintable(checkBody));
+        QVERIFY2(checkBody.startsWith(shown("Mod name: %1", "<i>Gamma</i>") + "\n" + shown("Reason: %1", "")), qPrintable(checkBody));
         QVERIFY(QFileInfo::exists(modsPath("gamma-1.0.jar.disabled")));
         QVERIFY(!QFileInfo::exists(modsPath("gamma-1.0.jar")));
 
@@ -329,13 +362,13 @@ private slots:
         const QStringList expectedNames = withDependencies ? QStringList{"ALPHA", "BETA", "Library LIBONE", "Library LIBTWO"}
                                                            : QStringList{"ALPHA", "BETA"};
         QCOMPARE(names, expectedNames);
-        QCOMPARE(childTexts(row(tree, "ALPHA")), (QStringList{"Provider: Modrinth", "Old version: 1.0", "New version: 2.0",
-                                                              "New Version Type: release", "Changelog of the latest version"}));
+        QCOMPARE(childTexts(row(tree, "ALPHA")), descending(QStringList{shown("Provider: %1", "Modrinth"), shown("Old version: %1", "1.0"), shown("New version: %1", "2.0"),
+                                                              shown("New Version Type: %1", "release"), shown("Changelog of the latest version")}));
         if (withDependencies)
             QCOMPARE(childTexts(row(tree, "Library LIBONE")),
-                     (QStringList{"Required by: ALPHA", "Provider: Modrinth", "Old version: Not installed", "New version: Version 1.0",
-                                  "New Version Type: release", "Changelog of the latest version"}));
-        QCOMPARE(row(tree, "BETA")->child(0)->text(0), QStringLiteral("Provider: CurseForge"));
+                     descending(QStringList{shown("Required by: %1", "ALPHA"), shown("Provider: %1", "Modrinth"), shown("Old version: %1", shown("Not installed")), shown("New version: %1", "Version 1.0"),
+                                  shown("New Version Type: %1", "release"), shown("Changelog of the latest version")}));
+        QVERIFY(childTexts(row(tree, "BETA")).contains(shown("Provider: %1", "CurseForge")));
         QCOMPARE(dialog.findChild<QPushButton *>("toggleDepsButton")->isVisibleTo(&dialog), withDependencies);
         for (const QString &name : names)
             QCOMPARE(row(tree, name)->checkState(0), Qt::Checked);
@@ -535,7 +568,7 @@ private slots:
         QCOMPARE(dialog.getTasks(), QList<shared_qobject_ptr<ResourceDownloadTask>>{made.last()});
         // Without a type or requirers, the rows hold only what every update has.
         QCOMPARE(childTexts(tree->topLevelItem(1)),
-                 (QStringList{"Provider: Modrinth", "Old version: 1.0", "New version: 2.0", "Changelog of the latest version"}));
+                 (QStringList{shown("Provider: %1", "Modrinth"), shown("Old version: %1", "1.0"), shown("New version: %1", "2.0"), shown("Changelog of the latest version")}));
         QVERIFY(!dialog.findChild<QPushButton *>("toggleDepsButton")->isVisible());
     }
 };

@@ -15,6 +15,13 @@ namespace {
 
 using Info = ReviewMessageBox::res_info;
 
+// A row or title as the box words it in the interface language.
+QString shown(const char *text, const QString &value = {})
+{
+    const QString translated = QCoreApplication::translate("ReviewMessageBox", text);
+    return value.isNull() ? translated : translated.arg(value);
+}
+
 QTreeWidget *tree(QWidget *box)
 {
     return box->findChild<QTreeWidget *>(QStringLiteral("modTreeWidget"));
@@ -63,28 +70,28 @@ private slots:
         QCOMPARE(box->parent(), &parent);
         QCOMPARE(box->windowTitle(), QString("Confirm mods to download"));
         box->retranslateUi("mods");
-        QCOMPARE(box->windowTitle(), QString("Confirm mods selection"));
-        QCOMPARE(box->findChild<QLabel *>("explainLabel")->text(), QString("You're about to download the following mods:"));
-        QCOMPARE(box->findChild<QLabel *>("onlyCheckedLabel")->text(), QString("Only mods with a check will be downloaded!"));
+        QCOMPARE(box->windowTitle(), shown("Confirm %1 selection", "mods"));
+        QCOMPARE(box->findChild<QLabel *>("explainLabel")->text(), shown("You're about to download the following %1:", "mods"));
+        QCOMPARE(box->findChild<QLabel *>("onlyCheckedLabel")->text(), shown("Only %1 with a check will be downloaded!", "mods"));
 
         box->appendResource(Info{ "Sodium", "sodium-0.5.jar", "modrinth", {}, "release", true });
         box->appendResource(Info{ "Fabric API", "fabric-api.jar", "modrinth", { "Sodium" }, "beta", true });
         box->appendResource(Info{ "Cloth Config", "cloth.jar", "curseforge", { "A", "B", "C" }, "alpha", false });
 
         QTreeWidgetItem *plain = row(box, "Sodium");
-        QCOMPARE(childTexts(plain), (QStringList{ "Filename: sodium-0.5.jar", "Provider: modrinth", "Version Type: release" }));
+        QCOMPARE(childTexts(plain), (QStringList{ shown("Filename: %1", "sodium-0.5.jar"), shown("Provider: %1", "modrinth"), shown("Version Type: %1", "release") }));
         QCOMPARE(plain->checkState(0), Qt::Checked);
         QVERIFY(plain->toolTip(0).isEmpty());
 
         QTreeWidgetItem *one = row(box, "Fabric API");
-        QCOMPARE(childTexts(one), (QStringList{ "Filename: fabric-api.jar", "Provider: modrinth", "Required by: Sodium",
-                                                "Version Type: beta" }));
+        QCOMPARE(childTexts(one), (QStringList{ shown("Filename: %1", "fabric-api.jar"), shown("Provider: %1", "modrinth"), shown("Required by: %1", "Sodium"),
+                                                shown("Version Type: %1", "beta") }));
 
         QTreeWidgetItem *three = row(box, "Cloth Config");
-        QCOMPARE(childTexts(three).at(2), QString("Required by:"));
+        QCOMPARE(childTexts(three).at(2), QString(QCoreApplication::translate("ReviewMessageBox", "Required by:")));
         QCOMPARE(childTexts(three->child(2)), (QStringList{ "A", "B", "C" }));
         QCOMPARE(three->checkState(0), Qt::Unchecked);
-        QCOMPARE(three->toolTip(0), QString("Mod was disabled as it may be already installed."));
+        QCOMPARE(three->toolTip(0), QString(QCoreApplication::translate("ReviewMessageBox", "Mod was disabled as it may be already installed.")));
         QCOMPARE(three->child(0)->data(0, Qt::CheckStateRole), QVariant());
 
         box->show();
@@ -131,10 +138,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("path");
         QTest::addColumn<QString>("copied");
-        QTest::newRow("file name") << QStringList{ "dep", "Filename: d.jar" } << "d.jar";
+        QTest::newRow("file name") << QStringList{ "dep", shown("Filename: %1", "d.jar") } << "d.jar";
         QTest::newRow("top row") << QStringList{ "dep" } << "dep";
-        QTest::newRow("required by several") << QStringList{ "dep", "Required by:" } << "Required by:";
-        QTest::newRow("one requiring pick") << QStringList{ "solo", "Required by: x" } << "x";
+        QTest::newRow("required by several") << QStringList{ "dep", shown("Required by:") } << shown("Required by:");
+        QTest::newRow("one requiring pick") << QStringList{ "solo", shown("Required by: %1", "x") } << "x";
     }
 
     void copyTakesTheRawValue()
@@ -179,8 +186,8 @@ private slots:
         QVERIFY(box->isModal());
         box->show();
         auto *buttons = box->findChild<QDialogButtonBox *>("buttonBox");
-        QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QString("OK"));
-        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QString("Cancel"));
+        QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QString(QCoreApplication::translate("ReviewMessageBox", "OK")));
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QString(QCoreApplication::translate("ReviewMessageBox", "Cancel")));
         QTest::mouseClick(buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
         QCOMPARE(box->result(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QVERIFY(box->deselectedResources().isEmpty());

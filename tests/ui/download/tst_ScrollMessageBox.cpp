@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 
 #include "support/ui/LinkRecorder.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/download/ScrollMessageBox.h"
 #include "LinkClicks.h"
@@ -33,21 +34,28 @@ class ScrollMessageBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        RussianTexts::allowNames({"Disable unavailable mods"});
+    }
 
     void showsTheTexts()
     {
-        ScrollMessageBox box(nullptr, "Failed to check", "Could not check:<br>Go on?", "Mod name: A<br><br>Mod name: B<br>",
-                             "Disable unavailable mods");
+        // The texts the update check gives it, in the interface language; its option it shows as
+        // it is in every language.
+        const QString title = QCoreApplication::translate("ResourceUpdateDialog", "Failed to check for updates");
+        const QString question = QCoreApplication::translate("ResourceUpdateDialog", "Could not check or get the following resources for updates:<br>Do you wish to proceed without those resources?");
+        ScrollMessageBox box(nullptr, title, question, "Mod name: A<br><br>Mod name: B<br>", "Disable unavailable mods");
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QCOMPARE(box.windowTitle(), QStringLiteral("Failed to check"));
-        QCOMPARE(box.findChild<QLabel *>("label")->text(), QStringLiteral("Could not check:<br>Go on?"));
+        QCOMPARE(box.windowTitle(), title);
+        QCOMPARE(box.findChild<QLabel *>("label")->text(), question);
         auto *browser = box.findChild<QTextBrowser *>("textBrowser");
         QCOMPARE(browser->toPlainText(), QStringLiteral("Mod name: A\n\nMod name: B\n"));
-        QVERIFY(buttonNamed(&box, "OK"));
-        QVERIFY(buttonNamed(&box, "Cancel"));
-        QVERIFY(buttonNamed(&box, "OK")->isDefault());
+        QVERIFY(buttonNamed(&box, QCoreApplication::translate("ScrollMessageBox", "OK")));
+        QVERIFY(buttonNamed(&box, QCoreApplication::translate("ScrollMessageBox", "Cancel")));
+        QVERIFY(buttonNamed(&box, QCoreApplication::translate("ScrollMessageBox", "OK"))->isDefault());
         UiShots::save(&box, "download", "ScrollMessageBox");
 
         // A body without markup stays as it was written.
@@ -91,10 +99,10 @@ private slots:
         }
         switch (ending) {
         case Ending::Ok:
-            QTest::mouseClick(buttonNamed(&box, "OK"), Qt::LeftButton);
+            QTest::mouseClick(buttonNamed(&box, QCoreApplication::translate("ScrollMessageBox", "OK")), Qt::LeftButton);
             break;
         case Ending::Cancel:
-            QTest::mouseClick(buttonNamed(&box, "Cancel"), Qt::LeftButton);
+            QTest::mouseClick(buttonNamed(&box, QCoreApplication::translate("ScrollMessageBox", "Cancel")), Qt::LeftButton);
             break;
         case Ending::Escape:
             QTest::keyClick(&box, Qt::Key_Escape);

@@ -47,7 +47,7 @@ private slots:
         UntrustedModsDialog dialog({"mods/a.jar (from files.example.org)", "<b>mods/b.jar</b> (inside the pack's archive)"});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Easy There!"));
+        QCOMPARE(dialog.windowTitle(), QCoreApplication::translate("UntrustedModsDialog", "Easy There!"));
         // Shown as written, markup included.
         QCOMPARE(rows(&dialog), (QStringList{"mods/a.jar (from files.example.org)", "<b>mods/b.jar</b> (inside the pack's archive)"}));
         auto *confirm = dialog.findChild<QCheckBox *>("confirmCheckbox");
@@ -112,8 +112,8 @@ private slots:
         const bool confirmed = PackFilePrompts::confirmUntrustedFiles(
             nullptr, {{"mods/a.jar", {"cdn.example.org", "mirror.example.net"}}, {"mods/extra/own.jar", {}}});
         QVERIFY(!confirmed);
-        QCOMPARE(shown, (QStringList{"mods/a.jar (from cdn.example.org, mirror.example.net)",
-                                     "mods/extra/own.jar (inside the pack's archive)"}));
+        QCOMPARE(shown, (QStringList{QCoreApplication::translate("UntrustedModsDialog", "%1 (from %2)").arg("mods/a.jar", "cdn.example.org, mirror.example.net"),
+                                     QCoreApplication::translate("UntrustedModsDialog", "%1 (inside the pack's archive)").arg("mods/extra/own.jar")}));
         InterfaceSeams::remove();
     }
 };

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -51,17 +54,31 @@ struct MainWindowFixture : InstanceGridFixture {
 };
 
 // The import page as the pack pages make it: a usable file hands a pack import, with the name
-// given, to the dialog. `seen` hears of each link and of what came with it.
-class PackImportPage final : public QLabel, public ImportPage {
+// given, to the dialog. `seen` hears of each link and of what came with it. It shows the link
+// in its field under the program's own label, as the program's page does.
+class PackImportPage final : public QWidget, public ImportPage {
 public:
     using Seen = std::function<void(const QString &url, const QMap<QString, QString> *extraInfo)>;
     PackImportPage(NewInstanceDialog *dialog, QString name, Seen seen = {})
-        : QLabel(QStringLiteral("Import")), m_dialog(dialog), m_name(std::move(name)), m_seen(std::move(seen))
+        : m_dialog(dialog), m_name(std::move(name)), m_seen(std::move(seen))
     {
+        auto *layout = new QVBoxLayout(this);
+        auto *label = new QLabel(QCoreApplication::translate("ImportPage", "Local file or link to a direct download:"), this);
+        m_field = new QLineEdit(this);
+        m_field->setObjectName(QStringLiteral("modpackEdit"));
+        m_field->setReadOnly(true);
+        label->setBuddy(m_field);
+        layout->addWidget(label);
+        layout->addWidget(m_field);
+        layout->addStretch();
     }
-    PageInfo info() const override { return {QStringLiteral("import"), QStringLiteral("Import"), QIcon(), QString()}; }
+    PageInfo info() const override
+    {
+        return {QStringLiteral("import"), QCoreApplication::translate("ImportPage", "Import"), QIcon::fromTheme(QStringLiteral("viewfolder")), QString()};
+    }
     void setUrl(const QString &url) override
     {
+        m_field->setText(url);
         if (m_seen)
             m_seen(url, nullptr);
         m_dialog->setSuggestedPack(m_name, new InstanceImportTask(QUrl::fromUserInput(url, QString(), QUrl::AssumeLocalFile)));
@@ -76,6 +93,7 @@ private:
     NewInstanceDialog *m_dialog;
     QString m_name;
     Seen m_seen;
+    QLineEdit *m_field = nullptr;
 };
 
 // Acts on the next pop-up menu once it is shown: menus are pop-ups, not modal windows.

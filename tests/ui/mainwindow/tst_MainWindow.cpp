@@ -23,6 +23,7 @@
 #include "support/FakeWebService.h"
 #include "support/TrashInTempDir.h"
 #include "support/ui/LinkRecorder.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/widgets/LabeledToolButton.h"
@@ -59,7 +60,12 @@ class MainWindowTest : public QObject, MainWindowFixture {
     }
 
 private slots:
-    void initTestCase() { setUpOnce(); }
+    void initTestCase()
+    {
+        setUpOnce();
+        // The status the stand-in instances give.
+        RussianTexts::allowNames({"Game-like"});
+    }
 
     void init()
     {
@@ -80,7 +86,7 @@ private slots:
     void actionsHaveTheirTextsShortcutsAndPlaces_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("text");  // as the source writes it; %1 is the product's name
         QTest::addColumn<QString>("shortcut");
         QTest::newRow("add") << "actionAddInstance" << "Add Instanc&e..." << QKeySequence(QKeySequence::New).toString();
         QTest::newRow("kill") << "actionKillInstance" << "&Kill" << "Ctrl+K";
@@ -90,8 +96,8 @@ private slots:
         QTest::newRow("delete") << "actionDeleteInstance" << "Dele&te" << "Backspace";
         QTest::newRow("no default account") << "actionNoDefaultAccount" << "No Default Account" << "Ctrl+0";
         QTest::newRow("undo") << "actionUndoTrashInstance" << "&Undo Last Instance Deletion" << QKeySequence(QKeySequence::Undo).toString();
-        QTest::newRow("about, with the name") << "actionAbout" << "&About " + BuildConfig.productDisplayName << "";
-        QTest::newRow("wiki, with the name") << "actionOpenWiki" << BuildConfig.productDisplayName + " &Wiki" << "";
+        QTest::newRow("about, with the name") << "actionAbout" << "&About %1" << "";
+        QTest::newRow("wiki, with the name") << "actionOpenWiki" << "%1 &Wiki" << "";
         QTest::newRow("logs") << "actionViewLog" << "View logs" << "";
     }
     void actionsHaveTheirTextsShortcutsAndPlaces()
@@ -103,7 +109,10 @@ private slots:
         QCOMPARE(m_window->findChildren<QAction *>(QRegularExpression(QStringLiteral("^action"))).size(), 49);
         QAction *a = action(name.toLatin1().constData());
         QVERIFY(a);
-        QCOMPARE(a->text(), text);
+        QString shown = QCoreApplication::translate("MainWindow", text.toUtf8());
+        if (text.contains(QStringLiteral("%1")))
+            shown = shown.arg(BuildConfig.productDisplayName);
+        QCOMPARE(a->text(), shown);
         QCOMPARE(a->shortcut().toString(), shortcut);
     }
 
@@ -201,7 +210,7 @@ private slots:
             QCOMPARE(entries(menu), (QStringList{"actionNoAccountsAdded", "|", "actionNoDefaultAccount", "|", "actionManageAccounts"}));
             QVERIFY(!action("actionNoAccountsAdded")->isEnabled());
             QVERIFY(action("actionNoDefaultAccount")->isChecked());
-            QCOMPARE(action("actionAccountsButton")->text(), QStringLiteral("Accounts"));
+            QCOMPARE(action("actionAccountsButton")->text(), QCoreApplication::translate("MainWindow", "Accounts"));
             return;
         }
         for (int i = 0; i < accounts; ++i) {
@@ -218,7 +227,7 @@ private slots:
         QCOMPARE(action("actionAccountsButton")->text(), QStringLiteral("Player3"));
         action("actionNoDefaultAccount")->trigger();
         QVERIFY(!m_host->accountList.defaultAccount());
-        QCOMPARE(action("actionAccountsButton")->text(), QStringLiteral("Accounts"));
+        QCOMPARE(action("actionAccountsButton")->text(), QCoreApplication::translate("MainWindow", "Accounts"));
         UiShots::save(m_window.get(), QStringLiteral("mainwindow"), QStringLiteral("accounts-12"));
     }
 
@@ -298,8 +307,11 @@ private slots:
         openWindow();
         clickTile(QStringLiteral("c"));
         whenModal<QMessageBox>(this, [](QMessageBox *box) {
-            QCOMPARE(box->windowTitle(), QStringLiteral("Confirm Deletion"));
-            QVERIFY(box->text().startsWith(QStringLiteral("You are about to delete \"c\".")));
+            QCOMPARE(box->windowTitle(), QCoreApplication::translate("MainWindow", "Confirm Deletion"));
+            QVERIFY(box->text().startsWith(QCoreApplication::translate("MainWindow", "You are about to delete \"%1\"%2.\nThis may be permanent and will completely "
+                                                                                   "delete the instance.\n\nAre you sure?")
+                                               .arg("c", QString())
+                                               .section(u'\n', 0, 0)));
             QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         });
@@ -330,8 +342,8 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QStringList>("groups");
         QTest::newRow("letter case only") << "mods" << "" << QStringList{"mods", "pvp"};
-        QTest::newRow("onto another group") << "PVP" << "Group already exists. :/" << QStringList{"Mods", "pvp"};
-        QTest::newRow("blanks") << "   " << "Cannot set empty name." << QStringList{"Mods", "pvp"};
+        QTest::newRow("onto another group") << "PVP" << QCoreApplication::translate("MainWindow", "Group already exists. :/") << QStringList{"Mods", "pvp"};
+        QTest::newRow("blanks") << "   " << QCoreApplication::translate("MainWindow", "Cannot set empty name.") << QStringList{"Mods", "pvp"};
         QTest::newRow("a new name, simplified") << "  Tech   Packs " << "" << QStringList{"pvp", "Tech Packs"};
     }
     void renamingAGroup()
@@ -350,7 +362,7 @@ private slots:
         whenPopup(this, [this, answer, &seenRefusal](QMenu *menu) {
             QAction *rename = nullptr;
             for (QAction *entry : menu->actions())
-                if (entry->text() == QStringLiteral("&Rename group"))
+                if (entry->text() == QCoreApplication::translate("MainWindow", "&Rename group"))
                     rename = entry;
             QVERIFY(rename);
             whenModal<QInputDialog>(this, [this, answer, &seenRefusal](QInputDialog *dialog) {
@@ -401,7 +413,7 @@ private slots:
         m_host->feedUrl = feed.url(QStringLiteral("/feed.xml")).toString();
         openWindow();
         auto *news = child<QToolButton>("newsButton");
-        QTRY_COMPARE_WITH_TIMEOUT(news->text(), QStringLiteral("No news available."), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(news->text(), QCoreApplication::translate("MainWindow", "No news available."), 20000);
         QVERIFY(!news->isEnabled());
         QVERIFY(!action("actionMoreNews")->isVisible());
     }

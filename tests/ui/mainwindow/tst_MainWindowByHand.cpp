@@ -20,6 +20,7 @@
 #include "launch/LogModel.h"
 #include "support/TrashInTempDir.h"
 #include "support/ZipFixture.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/dialogs/CopyInstanceDialog.h"
@@ -84,6 +85,8 @@ private slots:
     void initTestCase()
     {
         setUpOnce();
+        // The status of the stand-in instances and the name of the pack the player drops.
+        RussianTexts::allowNames({"Game-like", "Dropped Pack"});
         InterfaceSeams::install({});
         // The stand-in game instances of the grid's tests instead of the game's own.
         InstanceList::setGameInstanceFactory(&TestInstances::makeGameLike);
@@ -142,7 +145,8 @@ private slots:
 
         // Rename inline: the folder follows when the player says yes; the group stays.
         whenModal<QMessageBox>([](QMessageBox *box) {
-            QVERIFY(box->text().startsWith(QStringLiteral("Would you also like to rename the instance folder?")));
+            QVERIFY(box->text().startsWith(
+                QCoreApplication::translate("QObject", "Would you also like to rename the instance folder?\n\nOld name: %1\nNew name: %2").section(u'\n', 0, 0)));
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         });
         QTest::keyClick(grid(), Qt::Key_F2);
@@ -153,7 +157,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(QDir(instDir()).exists(QStringLiteral("Forge World")));
         QVERIFY(!QDir(instDir()).exists(QStringLiteral("b3")));
-        QCOMPARE(m_seen, QStringList{"Rename instance folder"});
+        QCOMPARE(m_seen, QStringList{QCoreApplication::translate("QObject", "Rename instance folder")});
         QTRY_COMPARE(selectedId(), QStringLiteral("Forge World"));
         QCOMPARE(m_instances->getInstanceGroup(QStringLiteral("Forge World")), QStringLiteral("Survival"));
         QCOMPARE(m_instances->getInstanceById(QStringLiteral("Forge World"))->name(), QStringLiteral("Forge World"));

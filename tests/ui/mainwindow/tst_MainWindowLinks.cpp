@@ -121,7 +121,7 @@ class MainWindowLinksTest : public QObject, MainWindowFixture {
     {
         QStringList texts;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible() && box->windowTitle() == QStringLiteral("Error"))
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible() && box->windowTitle() == QCoreApplication::translate("MainWindow", "Error"))
                 texts << box->text();
         }
         return texts;
@@ -229,29 +229,30 @@ private slots:
         QTest::newRow("launcher install link") << "quarnlauncher://install?platform=CurseForge&addonId=12&fileId=34" << "mod" << "ok"
                                                << importInto << "mods/mod.jar";
         QTest::newRow("import link, asked first") << "quarnlauncher://import?url=%FILES_ENCODED%%2Ff%2Fpack.zip" << "pack" << "" 
-                                                  << QStringList{"Install modpack", "NewInstanceDialog"} << "instance";
+                                                  << QStringList{QCoreApplication::translate("MainWindow", "Install modpack"), "NewInstanceDialog"}
+                                                  << "instance";
         QTest::newRow("world from the file host") << "%FILES%/f/world.zip" << "world" << "" << importInto << "saves/MyWorld";
         QTest::newRow("dropped resource pack") << "file://%DIR%/f/resources.zip" << "resources" << "" << importInto
                                                << "resourcepacks/resources.zip";
         QTest::newRow("download not matching its record") << "curseforge://install?addonId=12&fileId=34" << "mod" << "bad hash"
                                                           << QStringList{} << "error:";
         QTest::newRow("curseforge reply not json") << "curseforge://install?addonId=12&fileId=34" << "mod" << "not json"
-                                                   << QStringList{} << "error:CurseForge sent a reply that cannot be read";
+                                                   << QStringList{}
+                                                   << "error:" + QCoreApplication::translate("MainWindow", "CurseForge sent a reply that cannot be read: %1").section("%1", 0, 0);
         QTest::newRow("file blocked for third parties") << "curseforge://install?addonId=12&fileId=34" << "mod" << "blocked"
                                                         << QStringList{}
-                                                        << "error:The modpack, mod, or resource mod.jar is blocked for third-parties! "
-                                                           "Please download it manually.";
+                                                        << "error:" + QCoreApplication::translate("MainWindow", "The modpack, mod, or resource %1 is blocked for third-parties! Please download it manually.").arg("mod.jar");
         // Refused with the record, before any request for the file. The plain http address is no
         // loopback address, yet one a request would not leave the machine for.
         QTest::newRow("pack record with a plain http address") << "curseforge://install?addonId=12&fileId=34" << "pack"
                                                                << "address:http://0.0.0.0:1/f/pack.zip" << QStringList{}
-                                                               << "error:Only secure (https) addresses can be downloaded";
+                                                               << "error:" + QCoreApplication::translate("MainWindow", "Only secure (https) addresses can be downloaded: %1").section("%1", 0, 0);
         QTest::newRow("pack record with an ftp address") << "curseforge://install?addonId=12&fileId=34" << "pack"
                                                          << "address:ftp://127.0.0.1:1/f/pack.zip" << QStringList{}
-                                                         << "error:Only secure (https) addresses can be downloaded";
+                                                         << "error:" + QCoreApplication::translate("MainWindow", "Only secure (https) addresses can be downloaded: %1").section("%1", 0, 0);
         QTest::newRow("addonId not a number") << "curseforge://install?addonId=12x&fileId=34" << "mod" << "ok" << QStringList{} << "";
         QTest::newRow("import of ftp") << "quarnlauncher://import?url=ftp%3A%2F%2Fhost%2Fp.zip" << "" << "" << QStringList{}
-                                       << "error:Invalid import link: URL must be http(s).";
+                                       << "error:" + QCoreApplication::translate("PackLink", "Invalid import link: URL must be http(s).");
         QTest::newRow("sign-in reply") << "quarnlauncher://oauth?code=abc&state=s1" << "" << "" << QStringList{} << "signin";
     }
     void linkForms()
@@ -344,8 +345,10 @@ private slots:
         QVERIFY(m_modals.isEmpty());
         bool shown = false;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible() && box->windowTitle() == "No instance!")
-                shown = box->text().startsWith("No instance available to add the resource to.");
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible() && box->windowTitle() == QCoreApplication::translate("MainWindow", "No instance!"))
+                shown = box->text().startsWith(QCoreApplication::translate("MainWindow", "No instance available to add the resource to.\nPlease create a new instance before attempting to "
+                                                                                         "install this resource again.")
+                                                   .section(u'\n', 0, 0));
         }
         QVERIFY(shown);
     }
@@ -397,7 +400,7 @@ private slots:
             const QPoint onHeader(300, grid->category(QStringLiteral("Mods"))->verticalPosition() + 4);
             whenPopup(this, [](QMenu *menu) {
                 for (QAction *entry : menu->actions()) {
-                    if (entry->text() == QStringLiteral("&Create instance"))
+                    if (entry->text() == QCoreApplication::translate("MainWindow", "&Create instance"))
                         menu->setActiveAction(entry);
                 }
                 QTest::keyClick(menu, Qt::Key_Return);

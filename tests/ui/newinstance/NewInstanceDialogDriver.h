@@ -44,11 +44,14 @@ inline QStringList pageIds(NewInstanceDialog &dialog)
     return ids;
 }
 
-// Clicks the page's row in the side list, as the player switches pages.
-inline bool clickPage(NewInstanceDialog &dialog, const QString &title)
+// Clicks the row of the page with that id in the side list, as the player switches pages; the
+// row reads as the page names itself in the interface language.
+inline bool clickPage(NewInstanceDialog &dialog, const QString &id)
 {
     auto *list = dialog.container()->findChild<QListView *>();
-    return list && clickRow(list, Qt::DisplayRole, title);
+    const QList<BasePage *> pages = dialog.container()->getPages();
+    const auto page = std::find_if(pages.cbegin(), pages.cend(), [&](BasePage *p) { return p->id() == id; });
+    return list && page != pages.cend() && clickRow(list, Qt::DisplayRole, (*page)->displayName());
 }
 
 // Presses OK and runs the task the dialog hands over inside the instance list's staging

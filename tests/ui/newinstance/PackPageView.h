@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -91,6 +92,10 @@ inline void addDigestRows()
 // Whether the install failed on the archive's digest and left no instance behind.
 inline bool refusedForItsDigest(const Task &install, const PackImportFixture &fixture)
 {
-    return install.getState() == Task::State::Failed && install.failReason().contains(QStringLiteral("checksum")) &&
+    return install.getState() == Task::State::Failed
+           && install.failReason()
+                  == QCoreApplication::translate("InstanceImportTask",
+                                                 "The downloaded pack file does not match the checksum its platform published, so it was not imported.")
+           &&
            fixture.instanceFolders().isEmpty();
 }

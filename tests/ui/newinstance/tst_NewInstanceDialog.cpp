@@ -13,11 +13,13 @@
 #include <QVBoxLayout>
 
 #include "ui/dialogs/IconLibraryFixture.h"
+#include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "core/Config.h"
 #include "instances/InstanceList.h"
 #include "instances/InstanceTask.h"
 #include "instances/TestInstanceFixtures.h"
 #include "net/NetTestSupport.h"
+#include "support/ui/Mnemonics.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/LinkRecorder.h"
 #include "ui/dialogs/IconPickerDialog.h"
@@ -106,21 +108,24 @@ public:
 void installStubPages()
 {
     using Page = NewInstanceDialog::Page;
-    auto plain = [](const char *id, const char *title, const char *icon) {
-        return [id, title, icon](NewInstanceDialog *dialog) -> BasePage * { return new StubPage(dialog, id, title, icon); };
+    // A stub carries the name of the page it stands for, as that page's context translates it.
+    auto plain = [](const char *id, const char *title, const char *icon, const char *context) {
+        return [id, title, icon, context](NewInstanceDialog *dialog) -> BasePage * {
+            return new StubPage(dialog, id, QCoreApplication::translate(context, title), icon);
+        };
     };
     auto pack = [](const char *id, const char *title, const char *icon) {
         return [id, title, icon](NewInstanceDialog *dialog) -> BasePage * { return new StubPackPage(dialog, id, title, icon); };
     };
-    NewInstanceDialog::setPageMaker(Page::Custom, plain("vanilla", "Custom", "minecraft"));
+    NewInstanceDialog::setPageMaker(Page::Custom, plain("vanilla", "Custom", "minecraft", "CustomPage"));
     NewInstanceDialog::setPageMaker(Page::Import, [](NewInstanceDialog *dialog) -> BasePage * {
-        return new StubImportPage(dialog, QStringLiteral("import"), QStringLiteral("Import"), QStringLiteral("viewfolder"));
+        return new StubImportPage(dialog, QStringLiteral("import"), QCoreApplication::translate("ImportPage", "Import"), QStringLiteral("viewfolder"));
     });
     NewInstanceDialog::setPageMaker(Page::Atl, pack("atl", "ATLauncher", "atlauncher"));
     NewInstanceDialog::setPageMaker(Page::Flame, pack("flame", "CurseForge", "flame"));
     NewInstanceDialog::setPageMaker(Page::Ftb, pack("ftb", "FTB", "ftb_logo"));
     NewInstanceDialog::setPageMaker(Page::LegacyFtb, pack("legacy_ftb", "FTB Legacy", "ftb_logo_legacy"));
-    NewInstanceDialog::setPageMaker(Page::FtbImportApp, plain("import_ftb", "FTB App Import", "ftb_glow"));
+    NewInstanceDialog::setPageMaker(Page::FtbImportApp, plain("import_ftb", "FTB App Import", "ftb_glow", "FTBImportAPP::ImportFTBPage"));
     NewInstanceDialog::setPageMaker(Page::Modrinth, pack("modrinth", "Modrinth", "modrinth"));
     NewInstanceDialog::setPageMaker(Page::Technic, pack("technic", "Technic", "technic"));
 }
@@ -131,31 +136,14 @@ void removeStubPages()
         NewInstanceDialog::setPageMaker(NewInstanceDialog::Page(page), {});
 }
 
-
 template <typename T> T *child(QWidget &parent, const char *name)
 {
     return parent.findChild<T *>(QString::fromLatin1(name));
 }
 
-QPushButton *button(NewInstanceDialog &dialog, QDialogButtonBox::StandardButton which)
-{
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(which);
-}
-
-QStringList pageIds(NewInstanceDialog &dialog)
-{
-    QStringList ids;
-    for (BasePage *page : dialog.container()->getPages())
-        ids << page->id();
-    return ids;
-}
-
-// Clicks the page's row in the container's side list, as the player switches pages.
-bool clickPage(NewInstanceDialog &dialog, const QString &title)
-{
-    auto *list = dialog.container()->findChild<QListView *>();
-    return list && clickRow(list, Qt::DisplayRole, title);
-}
+using NewInstanceDialogDriver::button;
+using NewInstanceDialogDriver::clickPage;
+using NewInstanceDialogDriver::pageIds;
 
 QImage pictureOf(const QIcon &icon)
 {
@@ -231,15 +219,15 @@ private slots:
         QCOMPARE(m_record.made, ids);
         for (NewInstanceDialog *maker : m_record.dialogs)
             QCOMPARE(maker, dialog.get());
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("New Instance"));
-        QCOMPARE(dialog->dialogTitle(), QStringLiteral("New Instance"));
+        QCOMPARE(dialog->windowTitle(), QCoreApplication::translate("NewInstanceDialog", "New Instance"));
+        QCOMPARE(dialog->dialogTitle(), QCoreApplication::translate("NewInstanceDialog", "New Instance"));
         QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
         QCOMPARE(dialog->container()->selectedPage()->id(), QStringLiteral("vanilla"));
         QVERIFY(!button(*dialog, QDialogButtonBox::Ok)->isEnabled());
-        QCOMPARE(button(*dialog, QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+        QCOMPARE(button(*dialog, QDialogButtonBox::Ok)->text(), QCoreApplication::translate("NewInstanceDialog", "OK"));
         QVERIFY(button(*dialog, QDialogButtonBox::Ok)->isDefault());
-        QCOMPARE(button(*dialog, QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
-        QCOMPARE(button(*dialog, QDialogButtonBox::Help)->text(), QStringLiteral("Help"));
+        QCOMPARE(button(*dialog, QDialogButtonBox::Cancel)->text(), QCoreApplication::translate("NewInstanceDialog", "Cancel"));
+        QCOMPARE(button(*dialog, QDialogButtonBox::Help)->text(), QCoreApplication::translate("NewInstanceDialog", "Help"));
         QVERIFY(!button(*dialog, QDialogButtonBox::Help)->autoDefault());
 
         // Each row of the side list shows its own page's picture: one picture for all of them
@@ -281,7 +269,7 @@ private slots:
         QCOMPARE(shown, items);
         QCOMPARE(box->currentIndex(), current);
         QCOMPARE(dialog->instGroup(), group);
-        QCOMPARE(box->lineEdit()->placeholderText(), QStringLiteral("No group"));
+        QCOMPARE(box->lineEdit()->placeholderText(), QCoreApplication::translate("NewInstanceDialog", "No group"));
     }
 
     void okFollowsTaskAndName_data()
@@ -315,7 +303,7 @@ private slots:
         QCOMPARE(button(*dialog, QDialogButtonBox::Ok)->isEnabled(), ok);
         QCOMPARE(dialog->instName(), name);
         // Switching pages re-evaluates, and changes nothing here.
-        QVERIFY(clickPage(*dialog, QStringLiteral("Modrinth")));
+        QVERIFY(clickPage(*dialog, QStringLiteral("modrinth")));
         QCOMPARE(button(*dialog, QDialogButtonBox::Ok)->isEnabled(), ok);
         if (ok) {
             QTest::keyClick(nameBox, Qt::Key_Return);
@@ -524,10 +512,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() == group || QApplication::focusWidget() == group->lineEdit());
-        // The labels' mnemonics reach their fields.
-        QTest::keyClick(dialog.get(), Qt::Key_N, Qt::AltModifier);
+        // The labels' mnemonics, as the interface language writes them, reach their fields.
+        Mnemonics::press(dialog.get(), QCoreApplication::translate("NewInstanceDialog", "&Name:"));
         QCOMPARE(QApplication::focusWidget(), name);
-        QTest::keyClick(dialog.get(), Qt::Key_G, Qt::AltModifier);
+        Mnemonics::press(dialog.get(), QCoreApplication::translate("NewInstanceDialog", "&Group:"));
         QVERIFY(QApplication::focusWidget() == group || QApplication::focusWidget() == group->lineEdit());
         QCOMPARE(name->maxLength(), 128);
     }
@@ -537,19 +525,19 @@ private slots:
         auto dialog = makeDialog();
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        QVERIFY(clickPage(*dialog, QStringLiteral("Modrinth")));
+        QVERIFY(clickPage(*dialog, QStringLiteral("modrinth")));
         auto *modrinth = dynamic_cast<StubPackPage *>(dialog->container()->selectedPage());
         QVERIFY(modrinth);
         QTest::keyClicks(modrinth->search, QStringLiteral("sodium"));
-        QVERIFY(clickPage(*dialog, QStringLiteral("Custom")));
-        QVERIFY(clickPage(*dialog, QStringLiteral("Import")));
-        QVERIFY(clickPage(*dialog, QStringLiteral("Technic")));
+        QVERIFY(clickPage(*dialog, QStringLiteral("vanilla")));
+        QVERIFY(clickPage(*dialog, QStringLiteral("import")));
+        QVERIFY(clickPage(*dialog, QStringLiteral("technic")));
         auto *technic = dynamic_cast<StubPackPage *>(dialog->container()->selectedPage());
         QVERIFY(technic);
         QCOMPARE(technic->search->text(), QStringLiteral("sodium"));
         technic->search->clear();
         QTest::keyClicks(technic->search, QStringLiteral("tekkit"));
-        QVERIFY(clickPage(*dialog, QStringLiteral("ATLauncher")));
+        QVERIFY(clickPage(*dialog, QStringLiteral("atl")));
         QCOMPARE(dynamic_cast<StubPackPage *>(dialog->container()->selectedPage())->search->text(), QStringLiteral("tekkit"));
     }
 
@@ -651,7 +639,7 @@ private slots:
         auto dialog = makeDialog();
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        QVERIFY(clickPage(*dialog, QStringLiteral("FTB")));
+        QVERIFY(clickPage(*dialog, QStringLiteral("ftb")));
         QTest::mouseClick(button(*dialog, QDialogButtonBox::Help), Qt::LeftButton);
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(BuildConfig.helpPageUrlTemplate.arg(QStringLiteral("Help-ftb")))});
         QVERIFY(dialog->isVisible());

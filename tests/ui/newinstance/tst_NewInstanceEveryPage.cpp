@@ -15,6 +15,7 @@
 #include "modplatform/PackImportFixture.h"
 #include "modplatform/PackInstallChecks.h"
 #include "modplatform/TechnicFakes.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
@@ -184,6 +185,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        RussianTexts::allowNames({"Big Pack", "Sky Pack", "Sky Lab", "Tech World", "Direwolf Pack", "Zip Pack"});
         // The program's own wiring, page makers included; the fixture's importers and answers then
         // stand in for the program's, which would commit into the application's instance list.
         InterfaceSeams::install({.restoreMainWindow = [] {}});
@@ -214,7 +216,7 @@ private slots:
 
     void custom()
     {
-        auto dialog = openOn(QStringLiteral("Custom"));
+        auto dialog = openOn(QStringLiteral("vanilla"));
         QVERIFY(dialog);
         QCOMPARE(dialog->container()->selectedPage()->id(), QStringLiteral("vanilla"));
         auto *versions = dialog->findChild<VersionSelectWidget *>(QStringLiteral("versionList"));
@@ -229,7 +231,7 @@ private slots:
     {
         const QString zip = m_world.writePack(PackImportFixture::manifest({}, {"forge-recommended"}, QStringLiteral("Forge Pack"), QStringLiteral("2.0")),
                                               {{"config/a.txt", "a"}}, QStringLiteral("cfpack.zip"));
-        auto dialog = openOn(QStringLiteral("Import"));
+        auto dialog = openOn(QStringLiteral("import"));
         QVERIFY(dialog);
         QCOMPARE(dialog->container()->selectedPage()->id(), QStringLiteral("import"));
         auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("modpackEdit"));
@@ -242,7 +244,7 @@ private slots:
     void atlauncher()
     {
         serveAtl();
-        auto dialog = openOn(QStringLiteral("ATLauncher"));
+        auto dialog = openOn(QStringLiteral("atl"));
         QVERIFY(dialog);
         QCOMPARE(dialog->container()->selectedPage()->id(), QStringLiteral("atl"));
         auto *view = onPage<QTreeView>(*dialog, "packView");
@@ -272,7 +274,7 @@ private slots:
         const QString zip = m_world.writePack(PackImportFixture::manifest({}, {"forge-recommended"}, QStringLiteral("Big Pack"), QStringLiteral("1.0")),
                                               {{"config/big.cfg", "big=1"}});
         serveFlame(TestFiles::read(zip));
-        auto dialog = openOn(QStringLiteral("CurseForge"));
+        auto dialog = openOn(QStringLiteral("flame"));
         QVERIFY(dialog);
         const PackPageView ui = openPackPage(*dialog, QStringLiteral("flame"), QStringLiteral("FlamePage"));
         QVERIFY(ui.complete());
@@ -288,7 +290,7 @@ private slots:
     void ftb()
     {
         serveFtb();
-        auto dialog = openOn(QStringLiteral("FTB"));
+        auto dialog = openOn(QStringLiteral("ftb"));
         QVERIFY(dialog);
         QCOMPARE(dialog->container()->selectedPage()->id(), QStringLiteral("ftb"));
         auto *view = onPage<QTreeView>(*dialog, "packView");
@@ -308,7 +310,7 @@ private slots:
     void legacyFtb()
     {
         serveLegacyFtb();
-        auto dialog = openOn(QStringLiteral("FTB Legacy"));
+        auto dialog = openOn(QStringLiteral("legacy_ftb"));
         QVERIFY(dialog);
         QCOMPARE(dialog->container()->selectedPage()->id(), QStringLiteral("legacy_ftb"));
         auto *list = onPage<QTreeView>(*dialog, "publicPackList");
@@ -330,7 +332,7 @@ private slots:
                                  QJsonDocument(QJsonObject{{"instanceLocation", instances}}).toJson()));
         FtbPagesFixture::writeAppInstance(FS::PathCombine(instances, "skies"), "Skies", 96, "1.20.1");
         FtbPagesFixture::writeAppInstance(FS::PathCombine(instances, "tech"), "Tech", 7, "1.19.2");
-        auto dialog = openOn(QStringLiteral("FTB App Import"));
+        auto dialog = openOn(QStringLiteral("import_ftb"));
         QVERIFY(dialog);
         QCOMPARE(dialog->container()->selectedPage()->id(), QStringLiteral("import_ftb"));
         auto *view = onPage<QTreeView>(*dialog, "modpackList");
@@ -347,7 +349,7 @@ private slots:
         const QString path = m_world.env->path("packs/sky.mrpack");
         QVERIFY(ZipFixture::write(path, {{"modrinth.index.json", QJsonDocument(index).toJson()}, {"overrides/config/sky.cfg", "sky=1"}}));
         serveModrinth(TestFiles::read(path));
-        auto dialog = openOn(QStringLiteral("Modrinth"));
+        auto dialog = openOn(QStringLiteral("modrinth"));
         QVERIFY(dialog);
         const PackPageView ui = openPackPage(*dialog, QStringLiteral("modrinth"), QStringLiteral("ModrinthPage"));
         QVERIFY(ui.complete());
@@ -363,7 +365,7 @@ private slots:
     void technic()
     {
         serveTechnic();
-        auto dialog = openOn(QStringLiteral("Technic"));
+        auto dialog = openOn(QStringLiteral("technic"));
         QVERIFY(dialog);
         QCOMPARE(dialog->container()->selectedPage()->id(), QStringLiteral("technic"));
         auto *view = onPage<QListView>(*dialog, "packView");

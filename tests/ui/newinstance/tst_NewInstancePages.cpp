@@ -26,28 +26,31 @@ namespace {
 
 struct PageRow {
     QString id;
-    QString name;
+    // The name as the page's own translation context writes it; the platforms' names stay as
+    // they are in every language.
+    const char *context;
+    const char *name;
     QString icon;
     QString help;
 };
 
 // The pages in the order the dialog lists them.
 const QList<PageRow> pageTable{
-    {"vanilla", "Custom", "minecraft", "Vanilla-platform"},
-    {"import", "Import", "viewfolder", "Zip-import"},
-    {"atl", "ATLauncher", "atlauncher", "ATL-platform"},
-    {"flame", "CurseForge", "flame", "Flame-platform"},
-    {"ftb", "FTB", "ftb_logo", "FTB-platform"},
-    {"legacy_ftb", "FTB Legacy", "ftb_logo", "FTB-legacy"},
-    {"import_ftb", "FTB App Import", "ftb_logo", "FTB-import"},
-    {"modrinth", "Modrinth", "modrinth", "Modrinth-platform"},
-    {"technic", "Technic", "technic", "Technic-platform"},
+    {"vanilla", "CustomPage", "Custom", "minecraft", "Vanilla-platform"},
+    {"import", "ImportPage", "Import", "viewfolder", "Zip-import"},
+    {"atl", "", "ATLauncher", "atlauncher", "ATL-platform"},
+    {"flame", "", "CurseForge", "flame", "Flame-platform"},
+    {"ftb", "", "FTB", "ftb_logo", "FTB-platform"},
+    {"legacy_ftb", "", "FTB Legacy", "ftb_logo", "FTB-legacy"},
+    {"import_ftb", "FTBImportAPP::ImportFTBPage", "FTB App Import", "ftb_logo", "FTB-import"},
+    {"modrinth", "ModrinthPage", "Modrinth", "modrinth", "Modrinth-platform"},
+    {"technic", "", "Technic", "technic", "Technic-platform"},
 };
 
 // Pages whose makers the program may not register yet: they are built beside this page frame.
 // One of them that is registered is checked like the rest; one that is missing from the dialog
 // and not on this list fails the test.
-const QStringList notRegisteredYet{"atl", "flame", "ftb", "legacy_ftb", "import_ftb", "modrinth", "technic"};
+const QStringList notRegisteredYet{"atl", "", "flame", "ftb", "legacy_ftb", "import_ftb", "modrinth", "technic"};
 
 // A pack page that notes what the dialog and the container do to it, in order.
 class RecordingPackPage final : public QLabel, public ModpackProviderBasePage {
@@ -131,7 +134,7 @@ private slots:
         for (BasePage *page : dialog.container()->getPages()) {
             const auto row = std::find_if(pageTable.begin(), pageTable.end(), [page](const PageRow &r) { return r.id == page->id(); });
             QVERIFY2(row != pageTable.end(), qPrintable(page->id()));
-            QCOMPARE(page->displayName(), row->name);
+            QCOMPARE(page->displayName(), QCoreApplication::translate(row->context, row->name));
             QCOMPARE(page->icon().name(), row->icon);
             QCOMPARE(page->helpPage(), row->help);
             QVERIFY(page->shouldDisplay());
@@ -165,14 +168,14 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
-        QVERIFY(clickPage(dialog, QStringLiteral("ATLauncher")));
+        QVERIFY(clickPage(dialog, QStringLiteral("atl")));
         auto *atl = dynamic_cast<RecordingPackPage *>(dialog.container()->selectedPage());
         QVERIFY(atl);
         QTest::keyClicks(atl->search, QStringLiteral("sky"));
         calls.clear();
-        QVERIFY(clickPage(dialog, QStringLiteral("Custom")));
-        QVERIFY(clickPage(dialog, QStringLiteral("Import")));
-        QVERIFY(clickPage(dialog, QStringLiteral("Modrinth")));
+        QVERIFY(clickPage(dialog, QStringLiteral("vanilla")));
+        QVERIFY(clickPage(dialog, QStringLiteral("import")));
+        QVERIFY(clickPage(dialog, QStringLiteral("modrinth")));
         QCOMPARE(calls, (QStringList{"atl:asked:open", "atl:closed", "modrinth:term=sky", "modrinth:opened"}));
         auto *modrinth = dynamic_cast<RecordingPackPage *>(dialog.container()->selectedPage());
         QCOMPARE(modrinth->search->text(), QStringLiteral("sky"));
@@ -212,15 +215,15 @@ private slots:
         QVERIFY(ok(dialog)->isEnabled());
         QCOMPARE(dialog.instName(), QStringLiteral("Sky Pack"));
 
-        QVERIFY(clickPage(dialog, QStringLiteral("Custom")));
+        QVERIFY(clickPage(dialog, QStringLiteral("vanilla")));
         QVERIFY(ok(dialog)->isEnabled());
         QCOMPARE(dialog.instName(), QStringLiteral("1.20.1"));
-        QVERIFY(clickPage(dialog, QStringLiteral("Import")));
+        QVERIFY(clickPage(dialog, QStringLiteral("import")));
         QVERIFY(ok(dialog)->isEnabled());
         QCOMPARE(dialog.instName(), QStringLiteral("Sky Pack"));
         // The player's name wins over the offers of both.
         QTest::keyClicks(nameField(dialog), QStringLiteral("Mine"));
-        QVERIFY(clickPage(dialog, QStringLiteral("Custom")));
+        QVERIFY(clickPage(dialog, QStringLiteral("vanilla")));
         QCOMPARE(dialog.instName(), QStringLiteral("Mine"));
         QVERIFY(UiShots::save(&dialog, QStringLiteral("newinstance"), QStringLiteral("NewInstanceDialog-program-pages")));
 

@@ -132,7 +132,7 @@ private slots:
             wizard.addPage(new PasteWizardPage);
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-        QCOMPARE(part<QPushButton>(&wizard, "pushButton")->text(), QStringLiteral("Add Microsoft account"));
+        QCOMPARE(part<QPushButton>(&wizard, "pushButton")->text(), QCoreApplication::translate("LoginWizardPage", "Add Microsoft account"));
         if (!last)
             QVERIFY(UiShots::save(&wizard, QStringLiteral("mainwindow"), QStringLiteral("wizard-login")));
         clickSignIn(wizard, false);

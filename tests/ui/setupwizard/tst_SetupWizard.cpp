@@ -146,12 +146,12 @@ private slots:
         QCOMPARE(wizard.minimumSize(), QSize(300, 400));
         QCOMPARE(wizard.objectName(), QStringLiteral("SetupWizard"));
         QCOMPARE(wizard.wizardStyle(), QWizard::ClassicStyle);
-        QCOMPARE(wizard.windowTitle(), BuildConfig.productDisplayName + QStringLiteral(" Quick Setup"));
+        QCOMPARE(wizard.windowTitle(), QCoreApplication::translate("SetupWizard", "%1 Quick Setup").arg(BuildConfig.productDisplayName));
         QVERIFY(open(wizard));
-        QCOMPARE(button(wizard, QWizard::NextButton)->text(), QStringLiteral("&Next >"));
-        QCOMPARE(button(wizard, QWizard::BackButton)->text(), QStringLiteral("< &Back"));
-        QCOMPARE(button(wizard, QWizard::FinishButton)->text(), QStringLiteral("&Finish"));
-        QCOMPARE(button(wizard, QWizard::CustomButton1)->text(), QStringLiteral("&Refresh"));
+        QCOMPARE(button(wizard, QWizard::NextButton)->text(), QCoreApplication::translate("SetupWizard", "&Next >"));
+        QCOMPARE(button(wizard, QWizard::BackButton)->text(), QCoreApplication::translate("SetupWizard", "< &Back"));
+        QCOMPARE(button(wizard, QWizard::FinishButton)->text(), QCoreApplication::translate("SetupWizard", "&Finish"));
+        QCOMPARE(button(wizard, QWizard::CustomButton1)->text(), QCoreApplication::translate("SetupWizard", "&Refresh"));
         QVERIFY(!button(wizard, QWizard::CancelButton)->isVisible());
 
         auto *refresh = button(wizard, QWizard::CustomButton1);
@@ -320,8 +320,8 @@ private slots:
         QVERIFY(open(wizard));
         auto *enable = part<QRadioButton>(&wizard, "defaultSettingsRadioButton");
         auto *off = part<QRadioButton>(&wizard, "previousSettingsRadioButton");
-        QCOMPARE(enable->text(), QStringLiteral("Enable Auto-Download"));
-        QCOMPARE(off->text(), QStringLiteral("Disable Auto-Download"));
+        QCOMPARE(enable->text(), QCoreApplication::translate("AutoJavaWizardPage", "Enable Auto-Download"));
+        QCOMPARE(off->text(), QCoreApplication::translate("AutoJavaWizardPage", "Disable Auto-Download"));
         QVERIFY(enable->isChecked());
         if (disable) {
             clickIndicator(off);
@@ -369,7 +369,9 @@ private slots:
                 wizard.addPage(new LoginWizardPage);
             QVERIFY(open(wizard));
             QCOMPARE(part<QLabel>(&wizard, "label")->text(),
-                     QStringLiteral("The default paste service has changed to mclo.gs. Please choose what you want to do with your settings."));
+                     QCoreApplication::translate("PasteWizardPage", "The default paste service has changed to %1. Please choose what you want to do with your "
+                                                                    "settings.")
+                         .arg("mclo.gs"));
             if (keep)
                 clickIndicator(part<QRadioButton>(&wizard, "previousSettingsRadioButton"));
             else if (!finish)
@@ -426,7 +428,7 @@ private slots:
         {
             ModalAnswerer answers({QMessageBox::No});
             press(wizard, QWizard::FinishButton);
-            QCOMPARE(answers.titles, QStringList{QStringLiteral("No Java version selected")});
+            QCOMPARE(answers.titles, QStringList{QCoreApplication::translate("JavaWizardWidget", "No Java version selected")});
         }
         QVERIFY(wizard.isVisible());
         QCOMPARE(wizard.result(), int(QDialog::Rejected));
@@ -439,6 +441,20 @@ private slots:
         path->selectAll();
         QTest::keyClicks(path, java);
         QTRY_COMPARE_WITH_TIMEOUT(widget->javaStatus(), JavaStatus::Good, 60000);
+        // The manual choice brings more rows than the page had when the wizard fitted itself to
+        // it: the wizard grows for them rather than squashing the rows over each other.
+        const auto squashed = [&wizard] {
+            QStringList names;
+            // The page's own rows, not the parts Qt builds inside a control.
+            for (QWidget *shown : wizard.currentPage()->findChildren<QWidget *>()) {
+                if (shown->objectName().isEmpty() || shown->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                if (shown->isVisible() && shown->height() < shown->minimumSizeHint().height())
+                    names << QString::fromLatin1(shown->metaObject()->className()) + u' ' + shown->objectName();
+            }
+            return names;
+        };
+        QTRY_VERIFY2(squashed().isEmpty(), qPrintable(squashed().join(QStringLiteral(", "))));
         QVERIFY(UiShots::save(&wizard, QStringLiteral("mainwindow"), QStringLiteral("wizard-java-manual")));
         press(wizard, QWizard::FinishButton);
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
@@ -470,7 +486,7 @@ private slots:
         SetupWizard wizard;
         wizard.addPage(new ThemeWizardPage);
         QVERIFY(open(wizard));
-        QCOMPARE(wizard.currentPage()->title(), QStringLiteral("Appearance"));
+        QCOMPARE(wizard.currentPage()->title(), QCoreApplication::translate("ThemeWizardPage", "Appearance"));
         QVERIFY(PageInput::pick(part<QComboBox>(&wizard, "widgetStyleComboBox"), QStringLiteral("Ocean")));
         QCOMPARE(m_env->global().get(Key::ApplicationTheme), QStringLiteral("ocean"));
         QVERIFY(UiShots::save(&wizard, QStringLiteral("mainwindow"), QStringLiteral("wizard-theme")));
@@ -503,7 +519,7 @@ private slots:
         QTRY_COMPARE(part<QPushButton>(wizard.page(loginId), "pushButton")->text(), QStringLiteral("Microsoft-Konto hinzufügen"));
         for (QTranslator &translator : translators)
             QCoreApplication::removeTranslator(&translator);
-        QTRY_COMPARE(button(wizard, QWizard::NextButton)->text(), QStringLiteral("&Next >"));
+        QTRY_COMPARE(button(wizard, QWizard::NextButton)->text(), QCoreApplication::translate("SetupWizard", "&Next >"));
     }
 };
 

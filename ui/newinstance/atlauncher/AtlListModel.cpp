@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSize>
+#include <QTextDocumentFragment>
 
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
@@ -71,7 +72,8 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
     case Qt::DecorationRole: return m_logos->decoration(pack.safeName, QUrl(logoUrl(pack)));
     case Qt::SizeHintRole: return QSize(0, 58);
     case Qt::UserRole: return QVariant::fromValue(pack);
-    case ProjectItemDelegate::DescriptionRole: return pack.description;
+    // The platform writes its descriptions in markup, which the row draws as plain text.
+    case ProjectItemDelegate::DescriptionRole: return QTextDocumentFragment::fromHtml(pack.description).toPlainText();
     case ProjectItemDelegate::InstalledRole: return false;
     default: return {};
     }

@@ -1,6 +1,7 @@
 #include "AtlOptionalModListModel.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -100,8 +101,8 @@ QVariant AtlOptionalModListModel::headerData(int section, Qt::Orientation orient
         return {};
     switch (section) {
     case EnabledColumn: return QString();
-    case NameColumn: return QStringLiteral("Name");
-    case DescriptionColumn: return QStringLiteral("Description");
+    case NameColumn: return QCoreApplication::translate("AtlOptionalModListModel", "Name");
+    case DescriptionColumn: return QCoreApplication::translate("AtlOptionalModListModel", "Description");
     default: return {};
     }
 }

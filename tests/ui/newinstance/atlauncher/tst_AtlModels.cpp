@@ -90,9 +90,10 @@ private slots:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString longText = QString(60, 'a') + " bbbb<br>" + QString(50, 'c');
         m_atl->serveList(QJsonArray{AtlListFixture::pack(1, 1, "My Pack!", {"1.12.2"}, "Short"),
-                                    AtlListFixture::pack(2, 2, "Second", {"1.7.10"}, longText)});
+                                    AtlListFixture::pack(2, 2, "Second", {"1.7.10"}, longText),
+                                    AtlListFixture::pack(3, 3, "Third", {"1.16.5"}, "Machines and <b>more</b><br>to build")});
         waitForList(model);
-        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.columnCount(), 1);
         const QModelIndex first = model.index(0, 0);
         QCOMPARE(first.data(Qt::DisplayRole).toString(), QStringLiteral("My Pack!"));
@@ -109,8 +110,11 @@ private slots:
         QVERIFY(!first.data(Qt::WhatsThisRole).isValid());
         // Cut at the blank inside the head: the line break lies after the 97th character.
         QCOMPARE(model.index(1, 0).data(Qt::ToolTipRole).toString(), QString(60, 'a') + "...");
+        // The description is the platform's markup: the row reads it as the description pane
+        // shows it, not its tags.
+        QCOMPARE(model.index(2, 0).data(ProjectItemDelegate::DescriptionRole).toString(), QStringLiteral("Machines and more\nto build"));
 
-        // Row 7 of a list of two, and the invalid index, for every role.
+        // Row 7 of a list of three, and the invalid index, for every role.
         QStandardItemModel other(8, 1);
         for (int role : {int(Qt::DisplayRole), int(Qt::DecorationRole), int(Qt::UserRole), 259, 1000}) {
             QCOMPARE(model.data(model.index(7, 0), role).toString(), QStringLiteral("INVALID INDEX -1"));

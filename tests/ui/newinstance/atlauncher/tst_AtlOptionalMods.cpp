@@ -180,8 +180,8 @@ private slots:
         QCOMPARE(model.rowCount(model.index(0, 0)), 0);
         QCOMPARE(model.columnCount(model.index(0, 0)), 0);
         QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
-        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
-        QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Description"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QCoreApplication::translate("AtlOptionalModListModel", "Name"));
+        QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QCoreApplication::translate("AtlOptionalModListModel", "Description"));
         QVERIFY(!model.headerData(1, Qt::Vertical, Qt::DisplayRole).isValid());
         QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("Red"));
         QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Red does things"));
@@ -216,10 +216,11 @@ private slots:
         ModalAnswerer answerer({QMessageBox::StandardButton(answer)});
         QVERIFY(model.setData(model.index(0, 0), QVariant(), Qt::CheckStateRole));
         QCOMPARE(model.getResult(), result);
-        QCOMPARE(answerer.titles, QStringList{"Warning"});
+        QCOMPARE(answerer.titles, QStringList{QCoreApplication::translate("AtlOptionalModListModel", "Warning")});
         // The server's text is shown as text, not as markup.
         QCOMPARE(answerer.texts,
-                 QStringList{"This &lt;b&gt;breaks&lt;/b&gt; worlds<br><br>Are you sure that you want to enable this mod?"});
+                 QStringList{"This &lt;b&gt;breaks&lt;/b&gt; worlds<br><br>"
+                             + QCoreApplication::translate("AtlOptionalModListModel", "Are you sure that you want to enable this mod?")});
         // Unchecking asks nothing.
         if (!result.isEmpty()) {
             QVERIFY(model.setData(model.index(0, 0), QVariant(), Qt::CheckStateRole));
@@ -285,7 +286,7 @@ private slots:
                                 "mods": {"optional": [{"name": "Fancy Trees", "selected": true}]}}})")));
         QStringList steps;
         whenModal<AtlOptionalModDialog>(this, [&](AtlOptionalModDialog *dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Mods To Install"));
+            QCOMPARE(dialog->windowTitle(), QCoreApplication::translate("AtlOptionalModDialog", "Select Mods To Install"));
             QCOMPARE(dialog->parentWidget(), &parent);
             QVERIFY(button(dialog, "installButton")->isDefault());
             auto *view = dialog->findChild<ModListView *>(QStringLiteral("treeView"));
@@ -302,13 +303,13 @@ private slots:
 
             // An empty code is refused; a typed one loads its selection.
             whenModal<QInputDialog>(this, [](QInputDialog *input) {
-                QCOMPARE(input->windowTitle(), QStringLiteral("Select a share code"));
-                QCOMPARE(input->labelText(), QStringLiteral("Share code:"));
+                QCOMPARE(input->windowTitle(), QCoreApplication::translate("AtlOptionalModDialog", "Select a share code"));
+                QCOMPARE(input->labelText(), QCoreApplication::translate("AtlOptionalModDialog", "Share code:"));
                 QTest::keyClick(input, Qt::Key_Return);
             });
             ModalAnswerer refusal({QMessageBox::Ok});
             QTest::mouseClick(button(dialog, "shareCodeButton"), Qt::LeftButton);
-            QCOMPARE(refusal.texts, QStringList{"No share code specified!"});
+            QCOMPARE(refusal.texts, QStringList{QCoreApplication::translate("AtlOptionalModDialog", "No share code specified!")});
             whenModal<QInputDialog>(this, [](QInputDialog *input) {
                 QTest::keyClicks(input->findChild<QLineEdit *>(), "CODE1");
                 QTest::keyClick(input, Qt::Key_Return);
@@ -336,7 +337,7 @@ private slots:
         AtlUserInteractionSupportImpl support(parent);
         ModalAnswerer answerer({QMessageBox::Ok});
         support.displayMessage(QStringLiteral("Welcome to the pack"));
-        QCOMPARE(answerer.titles, QStringList{"Installing"});
+        QCOMPARE(answerer.titles, QStringList{QCoreApplication::translate("AtlUserInteractionSupportImpl", "Installing")});
         QCOMPARE(answerer.texts, QStringList{"Welcome to the pack"});
 
         // The page went away before the install asked: the dialog opens over the active window.

@@ -24,6 +24,7 @@
 #include "support/InstanceStagingFixture.h"
 #include "support/ui/FileTreeClicks.h"
 #include "support/ui/ModalAnswerer.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/InterfaceSeams.h"
@@ -103,7 +104,11 @@ class AtlPageTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        RussianTexts::allowNames({"Tech World", "My Pack!", "Sky Lab"});
+    }
 
     void init()
     {
@@ -164,11 +169,11 @@ private slots:
         auto *versions = onPage<QComboBox>(dialog, "versionSelectionBox");
         auto *description = onPage<QTextBrowser>(dialog, "packDescription");
         QVERIFY(packView && searchEdit && sortByBox && versions && description);
-        QCOMPARE(searchEdit->placeholderText(), QStringLiteral("Search and filter..."));
+        QCOMPARE(searchEdit->placeholderText(), QCoreApplication::translate("AtlPage", "Search and filter..."));
         QTRY_COMPARE_WITH_TIMEOUT(rows(packView), QStringList({"My Pack!", "Tech World", "Packed Lunch"}), 10000);
         QVERIFY(!ok(dialog)->isEnabled());
-        QCOMPARE(items(sortByBox), QStringList({"Sort by Game Version", "Sort by Name", "Sort by Popularity"}));
-        QCOMPARE(sortByBox->currentText(), QStringLiteral("Sort by Popularity"));
+        QCOMPARE(items(sortByBox), QStringList({QCoreApplication::translate("Atl::FilterModel", "Sort by Game Version"), QCoreApplication::translate("Atl::FilterModel", "Sort by Name"), QCoreApplication::translate("Atl::FilterModel", "Sort by Popularity")}));
+        QCOMPARE(sortByBox->currentText(), QCoreApplication::translate("Atl::FilterModel", "Sort by Popularity"));
 
         // Typing filters at once, sorting by name reorders, both without asking the server again.
         searchEdit->setFocus();
@@ -176,7 +181,7 @@ private slots:
         QCOMPARE(rows(packView), QStringList({"My Pack!", "Packed Lunch"}));
         sortByBox->setFocus();
         QTest::keyClick(sortByBox, Qt::Key_Up);
-        QCOMPARE(sortByBox->currentText(), QStringLiteral("Sort by Name"));
+        QCOMPARE(sortByBox->currentText(), QCoreApplication::translate("Atl::FilterModel", "Sort by Name"));
         QCOMPARE(rows(packView), QStringList({"My Pack!", "Packed Lunch"}));
         QTest::keyClick(sortByBox, Qt::Key_Up);
         QCOMPARE(rows(packView), QStringList({"My Pack!", "Packed Lunch"}));
@@ -184,7 +189,7 @@ private slots:
         QTest::keyClicks(searchEdit, "ked LUNCH ");
         QCOMPARE(rows(packView), QStringList({"Packed Lunch"}));
         searchEdit->clear();
-        QCOMPARE(sortByBox->currentText(), QStringLiteral("Sort by Game Version"));
+        QCOMPARE(sortByBox->currentText(), QCoreApplication::translate("Atl::FilterModel", "Sort by Game Version"));
         QCOMPARE(rows(packView), QStringList({"Tech World", "My Pack!", "Packed Lunch"}));
         QTest::keyClicks(searchEdit, "#42");
         QCOMPARE(rows(packView), QStringList({"My Pack!"}));
@@ -270,9 +275,9 @@ private slots:
         }
         QCOMPARE(wrapper->failReason(), QString());
         QCOMPARE(wrapper->getState(), Task::State::Succeeded);
-        QCOMPARE(messages.titles, QStringList{"Installing"});
+        QCOMPARE(messages.titles, QStringList{QCoreApplication::translate("AtlUserInteractionSupportImpl", "Installing")});
         QCOMPARE(messages.texts, QStringList{"Welcome aboard"});
-        QCOMPARE(asked, QStringList({"Minimap|Shaders|Core Lib ", "Shaders|Core Lib", "Choose Version", "14.23.5.2855",
+        QCOMPARE(asked, QStringList({"Minimap|Shaders|Core Lib ", "Shaders|Core Lib", QCoreApplication::translate("VersionSelectDialog", "Choose Version"), "14.23.5.2855",
                                      "cancelable"}));
 
         const QString root = PackInstallChecks::onlyInstance(m_env->path("instances"));

@@ -193,7 +193,7 @@ private slots:
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("emptyText");
-        const QString noneFor = QStringLiteral("No versions are currently available for Minecraft %1");
+        const QString noneFor = QCoreApplication::translate("InstallLoaderPage", "No versions are currently available for Minecraft %1");
         QTest::newRow("Forge: only the builds for that game version, the recommended one chosen")
             << "1.20.1" << "forgeFilter" << QStringList{"47.1.0", "47.0.0"} << "47.1.0" << noneFor.arg("1.20.1");
         QTest::newRow("Forge on an older game") << "1.12.2" << "forgeFilter" << QStringList{"14.23.5.2859"} << "14.23.5.2859"
@@ -205,7 +205,7 @@ private slots:
         QTest::newRow("Fabric before 1.14") << "1.12.2" << "fabricFilter" << QStringList{} << "" << noneFor.arg("1.12.2");
         QTest::newRow("Quilt just before 1.14") << "1.13.2" << "quiltFilter" << QStringList{} << "" << noneFor.arg("1.13.2");
         QTest::newRow("Quilt on a new game") << "1.20.1" << "quiltFilter" << QStringList{"0.19.2"} << "0.19.2" << noneFor.arg("1.20.1");
-        QTest::newRow("none") << "1.20.1" << "noneFilter" << QStringList{} << "" << "No mod loader is selected.";
+        QTest::newRow("none") << "1.20.1" << "noneFilter" << QStringList{} << "" << QCoreApplication::translate("CustomPage", "No mod loader is selected.");
     }
     void loaderVersions()
     {
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(current(loaders), QStringLiteral("47.1.0"));
         QTest::mouseClick(part<QRadioButton>(*dialog, "noneFilter"), Qt::LeftButton, {}, QPoint(8, 8));
         QTRY_COMPARE(shown(loaders), QStringList{});
-        QCOMPARE(loaders->view()->currentEmptyString(), QStringLiteral("No mod loader is selected."));
+        QCOMPARE(loaders->view()->currentEmptyString(), QCoreApplication::translate("CustomPage", "No mod loader is selected."));
         QCOMPARE(page(*dialog)->selectedLoader(), forge);
 
         QTest::mouseClick(ok(*dialog), Qt::LeftButton);
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(clickRow(versions->view(), BaseVersionList::VersionRole, QStringLiteral("1.12.2")));
         QTRY_COMPARE(shown(loaders), QStringList{});
         QVERIFY(!page(*dialog)->selectedLoaderVersion());
-        QCOMPARE(loaders->view()->currentEmptyString(), QStringLiteral("No versions are currently available for Minecraft 1.12.2"));
+        QCOMPARE(loaders->view()->currentEmptyString(), QCoreApplication::translate("InstallLoaderPage", "No versions are currently available for Minecraft %1").arg("1.12.2"));
         QVERIFY(ok(*dialog)->isEnabled());
         QCOMPARE(dialog->instName(), QStringLiteral("1.12.2"));
         // And back: the loader fits again and is chosen again.
@@ -360,7 +360,7 @@ private slots:
         auto *loaders = part<VersionSelectWidget>(*dialog, "loaderVersionList");
         QTRY_COMPARE(m_meta->listRequests(QStringLiteral("net.minecraft")), 1);
         QTest::mouseClick(part<QRadioButton>(*dialog, "fabricFilter"), Qt::LeftButton, {}, QPoint(8, 8));
-        QCOMPARE(loaders->view()->currentEmptyString(), QStringLiteral("No Minecraft version is selected."));
+        QCOMPARE(loaders->view()->currentEmptyString(), QCoreApplication::translate("CustomPage", "No Minecraft version is selected."));
         QCOMPARE(shown(loaders), QStringList{});
         QVERIFY(!ok(*dialog)->isEnabled());
         QVERIFY(!page(*dialog)->selectedVersion());

@@ -12,6 +12,7 @@
 
 #include "modplatform/PackImportFixture.h"
 #include "support/ui/LinkTextTranslation.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
@@ -61,6 +62,7 @@ class FlamePageTest : public QObject {
 private slots:
     void init()
     {
+        RussianTexts::allowNames({"Big Pack"});
         QVERIFY(setUpPackPageWorld(m_fixture));
         m_fixture.env->capabilityFlags = ApplicationServices::SupportsFlame;
         m_fixture.env->metacache()->addBase("FlamePacks", m_fixture.env->path("cache/FlamePacks"));
@@ -91,7 +93,7 @@ private slots:
         QTest::keyClick(ui.sort, Qt::Key_Down);
         QTest::keyClick(ui.sort, Qt::Key_Down);
         QTest::keyClick(ui.sort, Qt::Key_Down);
-        QCOMPARE(ui.sort->currentText(), QStringLiteral("Sort by Name"));
+        QCOMPARE(ui.sort->currentText(), QCoreApplication::translate("FlamePage", "Sort by Name"));
         m_fixture.curseForge->clearRequests();
         QTest::keyClicks(ui.search, QStringLiteral("big"));
         QTest::keyClick(ui.search, Qt::Key_Return);
@@ -126,7 +128,7 @@ private slots:
         QCOMPARE(dialog.iconKey(), QStringLiteral("curseforge_big"));
         QCOMPARE(m_fixture.files->requests("GET", "/packs/Big-1.0.zip").size(), 1);
         if (!digestMatches) {
-            QVERIFY(refusedForItsDigest(*wrapper, m_fixture));
+            QVERIFY2(refusedForItsDigest(*wrapper, m_fixture), qPrintable(wrapper->failReason()));
             return;
         }
         QCOMPARE(wrapper->getState(), Task::State::Succeeded);
@@ -182,7 +184,7 @@ private slots:
         QTRY_COMPARE(ui.view->model()->rowCount(), 1);
         ui.view->setCurrentIndex(ui.view->model()->index(0, 0));
         QTRY_COMPARE(ui.versions->count(), 1);
-        QCOMPARE(ui.versions->itemText(0), QStringLiteral("No version is available!"));
+        QCOMPARE(ui.versions->itemText(0), QCoreApplication::translate("PlatformPackPage", "No version is available!"));
         QCOMPARE(ui.versions->itemData(0), QVariant(-1));
         QVERIFY(!ui.ok->isEnabled());
     }

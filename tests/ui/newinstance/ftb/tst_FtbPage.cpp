@@ -10,6 +10,7 @@
 #include "FtbCatalogue.h"
 #include "support/TestFiles.h"
 #include "support/ui/LinkRecorder.h"
+#include "support/ui/RussianTexts.h"
 #include "FtbPagesFixture.h"
 #include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/ftb/FtbFilterModel.h"
@@ -71,7 +72,11 @@ class FtbPageTest : public QObject {
     }
 
 private slots:
-    void init() { f = std::make_unique<FtbPagesFixture>(); }
+    void init()
+    {
+        RussianTexts::allowNames({"Beta Stoneblock", "Alpha Tech", "Gamma Skies"});
+        f = std::make_unique<FtbPagesFixture>();
+    }
     void cleanup() { f.reset(); }
 
     // One request after the other; a pack without versions, one that cannot be fetched and one
@@ -100,7 +105,7 @@ private slots:
         QVERIFY(model.isRunning());
         QTRY_VERIFY_WITH_TIMEOUT(!model.isRunning(), 20000);
 
-        QCOMPARE(PackPageDriving::names(model), QStringList({"Alpha", "Beta", "Alpha"}));
+        QCOMPARE(PackPageDriving::names(model), QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Alpha")}));
         QCOMPARE(inserted.size(), 3);
         QCOMPARE(apiPaths(f->server), QStringList({"/modpack/all", "/modpack/1", "/modpack/2", "/modpack/3", "/modpack/5",
                                                    "/modpack/4", "/modpack/6", "/modpack/1"}));
@@ -178,10 +183,13 @@ private slots:
     void sortingsAreListedByTheirLabels()
     {
         Ftb::FilterModel filter;
-        QCOMPARE(filter.getAvailableSortings().keys(), QStringList({"Sort by Installs", "Sort by Name", "Sort by Plays"}));
-        QCOMPARE(filter.translateCurrentSorting(), QString("Sort by Plays"));
+        // In the order of their labels as the interface language writes them.
+        QStringList labels{QCoreApplication::translate("Ftb::FilterModel", "Sort by Installs"), QCoreApplication::translate("Ftb::FilterModel", "Sort by Name"), QCoreApplication::translate("Ftb::FilterModel", "Sort by Plays")};
+        labels.sort();
+        QCOMPARE(filter.getAvailableSortings().keys(), labels);
+        QCOMPARE(filter.translateCurrentSorting(), QString(QCoreApplication::translate("Ftb::FilterModel", "Sort by Plays")));
         filter.setSorting(Ftb::FilterModel::Name);
-        QCOMPARE(filter.translateCurrentSorting(), QString("Sort by Name"));
+        QCOMPARE(filter.translateCurrentSorting(), QString(QCoreApplication::translate("Ftb::FilterModel", "Sort by Name")));
     }
 
     // Through the program's own wiring: the page's search, sort, selection and versions by
@@ -205,13 +213,16 @@ private slots:
         auto *description = page->findChild<QTextBrowser *>("packDescription");
         QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 3, 20000);
         QCOMPARE(PackPageDriving::names(*view->model()), QStringList({"Beta Stoneblock", "Alpha Tech", "Gamma Skies"}));
-        QCOMPARE(sortBox->currentText(), QString("Sort by Plays"));
+        QCOMPARE(sortBox->currentText(), QString(QCoreApplication::translate("Ftb::FilterModel", "Sort by Plays")));
         QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
 
-        // The sort box by keyboard: Installs is the first label.
+        // The sort box by keyboard: Home picks the first label (Installs in English, Name in
+        // Russian), and both put these packs in the same order.
         sortBox->setFocus();
         QTest::keyClick(sortBox, Qt::Key_Home);
-        QCOMPARE(sortBox->currentText(), QString("Sort by Installs"));
+        QStringList labels{QCoreApplication::translate("Ftb::FilterModel", "Sort by Installs"), QCoreApplication::translate("Ftb::FilterModel", "Sort by Name"), QCoreApplication::translate("Ftb::FilterModel", "Sort by Plays")};
+        labels.sort();
+        QCOMPARE(sortBox->currentText(), labels.first());
         QCOMPARE(PackPageDriving::names(*view->model()), QStringList({"Alpha Tech", "Beta Stoneblock", "Gamma Skies"}));
 
         // Every keystroke filters; Return searches again and goes no further, so the dialog's
@@ -240,7 +251,7 @@ private slots:
         QVERIFY(NewInstanceDialogDriver::ok(*dialog)->isEnabled());
         // The rows' logos came once each.
         QTRY_COMPARE_WITH_TIMEOUT(f->server.requests("GET", "/art/beta.png").size(), 1, 20000);
-        QTRY_VERIFY(!view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
+        QTRY_VERIFY(!view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().name().contains(QStringLiteral("placeholder")));
         QVERIFY(UiShots::save(dialog.get(), "newinstance", "ftb-page"));
 
         QString reason;

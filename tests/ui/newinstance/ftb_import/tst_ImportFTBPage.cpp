@@ -108,7 +108,7 @@ private slots:
         model.update();
         QStringList listed = PackPageDriving::names(model);
         listed.sort();
-        QCOMPARE(listed, QStringList({"Alpha", "Hidden"}));
+        QCOMPARE(listed, QStringList({QStringLiteral("Alpha"), "Hidden"}));
 
         model.setPath(chosen);
         QCOMPARE(f->env.settings()->get(GlobalSettingKeys::FTBAppInstancesPath), chosen);
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(f->env.settings()->get(GlobalSettingKeys::FTBAppInstancesPath), home->filePath("gone"));
 
         const QModelIndex alpha = model.index(PackPageDriving::names(model).indexOf("Alpha"), 0);
-        QCOMPARE(alpha.data(ProjectItemDelegate::TitleRole).toString(), QString("Alpha"));
+        QCOMPARE(alpha.data(ProjectItemDelegate::TitleRole).toString(), QStringLiteral("Alpha"));
         QCOMPARE(alpha.data(Qt::ToolTipRole).toString(), QString("Minecraft 1.20.1"));
         QCOMPARE(alpha.data(ProjectItemDelegate::DescriptionRole).toString(), QString("Minecraft 1.20.1"));
         QCOMPARE(alpha.data(Qt::SizeHintRole).toSize(), QSize(0, 58));
@@ -164,7 +164,7 @@ private slots:
         filter.setSourceModel(&model);
         filter.sort(0, Qt::DescendingOrder);
         QCOMPARE(filter.getCurrentSorting(), FTBImportAPP::FilterModel::ByGameVersion);
-        QCOMPARE(filter.translateCurrentSorting(), QString("Sort by Game Version"));
+        QCOMPARE(filter.translateCurrentSorting(), QString(QCoreApplication::translate("FTBImportAPP::FilterModel", "Sort by Game Version")));
         filter.setSorting(FTBImportAPP::FilterModel::Sorting(sorting));
         filter.setSearchTerm(term);
         QCOMPARE(PackPageDriving::names(filter), shown);
@@ -184,19 +184,19 @@ private slots:
         auto dialog = f->openDialog("import_ftb");
         auto *page = dynamic_cast<FTBImportAPP::ImportFTBPage *>(dialog->container()->selectedPage());
         QVERIFY(page);
-        QCOMPARE(page->displayName(), QString("FTB App Import"));
+        QCOMPARE(page->displayName(), QString(QCoreApplication::translate("FTBImportAPP::ImportFTBPage", "FTB App Import")));
         QCOMPARE(page->helpPage(), QString("FTB-import"));
         auto *view = page->findChild<QTreeView *>("modpackList");
         auto *search = page->findChild<QLineEdit *>("searchEdit");
         auto *sortBox = page->findChild<QComboBox *>("sortByBox");
         QCOMPARE(PackPageDriving::names(*view->model()), QStringList({"Skies", "Tech"}));
-        QCOMPARE(sortBox->currentText(), QString("Sort by Game Version"));
-        QCOMPARE(sortBox->itemText(0), QString("Sort by Game Version"));
-        QCOMPARE(sortBox->itemText(1), QString("Sort by Name"));
+        QCOMPARE(sortBox->currentText(), QString(QCoreApplication::translate("FTBImportAPP::FilterModel", "Sort by Game Version")));
+        QCOMPARE(sortBox->itemText(0), QString(QCoreApplication::translate("FTBImportAPP::FilterModel", "Sort by Game Version")));
+        QCOMPARE(sortBox->itemText(1), QString(QCoreApplication::translate("FTBImportAPP::FilterModel", "Sort by Name")));
 
         sortBox->setFocus();
         QTest::keyClick(sortBox, Qt::Key_End);
-        QCOMPARE(sortBox->currentText(), QString("Sort by Name"));
+        QCOMPARE(sortBox->currentText(), QString(QCoreApplication::translate("FTBImportAPP::FilterModel", "Sort by Name")));
         QTest::keyClicks(search, " SKI ");
         QCOMPARE(PackPageDriving::names(*view->model()), QStringList({"Skies"}));
         QVERIFY(!NewInstanceDialogDriver::ok(*dialog)->isEnabled());
@@ -274,7 +274,7 @@ private slots:
             FileDialogAnswerer answerer(chosen);
             QTest::mouseClick(pageWidget->findChild<QPushButton *>("browseButton"), Qt::LeftButton);
             QVERIFY(answerer.answered);
-            QCOMPARE(answerer.caption, QString("Select FTBApp instances directory"));
+            QCOMPARE(answerer.caption, QString(QCoreApplication::translate("FTBImportAPP::ImportFTBPage", "Select FTBApp instances directory")));
             // The same folder chosen again scans again, and finds what came since.
             QCOMPARE(view->model()->rowCount(), 3 + round);
             FtbPagesFixture::writeAppInstance(FS::PathCombine(chosen, "d"), "Delta", 4, "1.20.1");

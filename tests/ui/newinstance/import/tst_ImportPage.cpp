@@ -64,7 +64,7 @@ class ImportPageTest : public QObject {
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
             return nullptr;
-        if (url.isEmpty() && !clickPage(*dialog, QStringLiteral("Import")))
+        if (url.isEmpty() && !clickPage(*dialog, QStringLiteral("import")))
             return nullptr;
         return dialog;
     }
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(TestFiles::write(m_world.env->path("packs/notes.txt"), "notes"));
         auto dialog = openDialog();
         QVERIFY(dialog);
-        QCOMPARE(field(*dialog)->placeholderText(), QStringLiteral("http://"));
+        QCOMPARE(field(*dialog)->placeholderText(), QCoreApplication::translate("ImportPage", "http://"));
         QVERIFY(!ok(*dialog)->isEnabled());
 
         type(*dialog, m_world.env->path("packs/missing.zip"));
@@ -160,10 +160,10 @@ private slots:
         FileDialogAnswerer answerer(pack);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("modpackBtn")), Qt::LeftButton);
         QVERIFY(answerer.answered);
-        QCOMPARE(answerer.caption, QStringLiteral("Choose modpack"));
-        QVERIFY2(answerer.nameFilters.value(0).startsWith(QStringLiteral("Supported files (*.zip")), qPrintable(answerer.nameFilters.join('|')));
+        QCOMPARE(answerer.caption, QCoreApplication::translate("ImportPage", "Choose modpack"));
+        QVERIFY2(answerer.nameFilters.value(0).startsWith(QCoreApplication::translate("ImportPage", "Supported files") + " (*.zip"), qPrintable(answerer.nameFilters.join('|')));
         QVERIFY(answerer.nameFilters.value(0).endsWith(QStringLiteral(" *.mrpack)")));
-        QCOMPARE(answerer.nameFilters.value(2), QStringLiteral("Modrinth pack (*.mrpack)"));
+        QCOMPARE(answerer.nameFilters.value(2), QCoreApplication::translate("ImportPage", "Modrinth pack") + " (*.mrpack)");
         QCOMPARE(field(*dialog)->text(), pack);
         QCOMPARE(nameField(*dialog)->placeholderText(), QStringLiteral("mrpack"));
         QVERIFY(ok(*dialog)->isEnabled());
@@ -174,11 +174,15 @@ private slots:
         QTest::addColumn<QString>("reply");  // "ok", "blocked", "mod", "not json", "clear", "server error"
         QTest::addColumn<QString>("message");
         QTest::newRow("a pack") << "ok" << "";
-        QTest::newRow("blocked for others") << "blocked" << "The modpack cfpack.zip is blocked for third-parties! Please download it manually.";
-        QTest::newRow("a single mod") << "mod" << "This url isn't a valid modpack !";
+        QTest::newRow("blocked for others") << "blocked"
+                                            << QCoreApplication::translate("ImportPage", "The modpack %1 is blocked for third-parties! Please download it manually.").arg("cfpack.zip");
+        QTest::newRow("a single mod") << "mod" << QCoreApplication::translate("ImportPage", "This url isn't a valid modpack !");
         QTest::newRow("a download in the clear")
-            << "clear" << "The modpack cfpack.zip is offered at an address that is not secure; it is not downloaded.";
-        QTest::newRow("a reply that is no JSON") << "not json" << "The document is not valid JSON: ";
+            << "clear" << QCoreApplication::translate("ImportPage", "The modpack %1 is offered at an address that is not secure; it is not downloaded.").arg("cfpack.zip");
+        QTest::newRow("a reply that is no JSON") << "not json"
+                                                 << QCoreApplication::translate("Json", "%1 is not valid JSON: %2 (line %3, column %4).")
+                                                        .section(QStringLiteral("%2"), 0, 0)
+                                                        .arg(QCoreApplication::translate("Json", "The document"));
         QTest::newRow("a failed lookup") << "server error" << "";
     }
     void curseForgeLookups()
@@ -221,7 +225,7 @@ private slots:
             return;
         }
         QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
+        QCOMPARE(box->windowTitle(), QCoreApplication::translate("ImportPage", "Error"));
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QVERIFY2(!box->text().isEmpty() && (message.isEmpty() || box->text().startsWith(message)), qPrintable(box->text()));
         QVERIFY(!box->isModal());

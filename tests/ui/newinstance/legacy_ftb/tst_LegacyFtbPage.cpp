@@ -20,6 +20,7 @@
 #include "support/TestFiles.h"
 #include "support/ui/LinkRecorder.h"
 #include "support/ui/ModalAnswerer.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/WhenModal.h"
 #include "ui/newinstance/PackPageDriving.h"
 #include "ui/newinstance/ftb/FtbPagesFixture.h"
@@ -73,7 +74,11 @@ class LegacyFtbPageTest : public QObject {
     static Shown shown(NewInstanceDialog &dialog) { return {dynamic_cast<LegacyFTB::Page *>(dialog.container()->selectedPage())}; }
 
 private slots:
-    void init() { f = std::make_unique<FtbPagesFixture>(); }
+    void init()
+    {
+        RussianTexts::allowNames({"Direwolf Pack"});
+        f = std::make_unique<FtbPagesFixture>();
+    }
     void cleanup() { f.reset(); }
 
     void toolTips_data()
@@ -134,9 +139,9 @@ private slots:
         model.clear();
         QCOMPARE(model.rowCount(), 0);
 
-        QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType::Public), QString("Public Modpack"));
-        QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType::ThirdParty), QString("Third Party Modpack"));
-        QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType::Private), QString("Private Modpack"));
+        QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType::Public), QString(QCoreApplication::translate("LegacyFTB::ListModel", "Public Modpack")));
+        QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType::ThirdParty), QString(QCoreApplication::translate("LegacyFTB::ListModel", "Third Party Modpack")));
+        QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType::Private), QString(QCoreApplication::translate("LegacyFTB::ListModel", "Private Modpack")));
         QTest::ignoreMessage(QtWarningMsg, "Unknown FTB modpack type: 7");
         QCOMPARE(LegacyFTB::ListModel::translatePackType(PackType(7)), QString());
     }
@@ -167,8 +172,8 @@ private slots:
         QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
         filter.setSourceModel(&model);
         filter.sort(0, Qt::DescendingOrder);
-        QCOMPARE(filter.translateCurrentSorting(), QString("Sort by Game Version"));
-        QCOMPARE(filter.getAvailableSortings().keys(), QStringList({"Sort by Game Version", "Sort by Name"}));
+        QCOMPARE(filter.translateCurrentSorting(), QString(QCoreApplication::translate("LegacyFTB::FilterModel", "Sort by Game Version")));
+        QCOMPARE(filter.getAvailableSortings().keys(), QStringList({QCoreApplication::translate("LegacyFTB::FilterModel", "Sort by Game Version"), QCoreApplication::translate("LegacyFTB::FilterModel", "Sort by Name")}));
         filter.setSorting(LegacyFTB::FilterModel::Sorting(sorting));
         filter.setSearchTerm(term);
         QCOMPARE(PackPageDriving::names(filter), shown);
@@ -199,11 +204,11 @@ private slots:
         QTreeView *list = s.list("publicPackList");
         QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 2, 20000);
         QCOMPARE(PackPageDriving::names(*list->model()), QStringList({"Direwolf Pack", "Unleashed"}));
-        QCOMPARE(s.box("sortByBox")->currentText(), QString("Sort by Game Version"));
+        QCOMPARE(s.box("sortByBox")->currentText(), QString(QCoreApplication::translate("LegacyFTB::FilterModel", "Sort by Game Version")));
 
         s.box("sortByBox")->setFocus();
         QTest::keyClick(s.box("sortByBox"), Qt::Key_End);
-        QCOMPARE(s.box("sortByBox")->currentText(), QString("Sort by Name"));
+        QCOMPARE(s.box("sortByBox")->currentText(), QString(QCoreApplication::translate("LegacyFTB::FilterModel", "Sort by Name")));
         auto *search = s.page->findChild<QLineEdit *>("searchEdit");
         QTest::keyClicks(search, " DIRE ");
         QCOMPARE(PackPageDriving::names(*list->model()), QStringList({"Direwolf Pack"}));
@@ -221,7 +226,7 @@ private slots:
         QCOMPARE(s.box("versionSelectionBox")->currentText(), QString("1.5"));
         QTRY_COMPARE_WITH_TIMEOUT(f->server.requests("GET", "/FTB2/static/sample.png").size(), 1, 20000);
         search->clear();
-        QTRY_VERIFY(!list->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
+        QTRY_VERIFY(!list->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().name().contains(QStringLiteral("placeholder")));
         QVERIFY(UiShots::save(dialog.get(), "newinstance", "legacy-ftb-page"));
 
         QString reason;
@@ -258,7 +263,7 @@ private slots:
         QCOMPARE(PackPageDriving::items(s.box("versionSelectionBox")), QStringList({"1.5", "1.0", "2.0"}));
         QCOMPARE(s.box("versionSelectionBox")->currentText(), QString("1.5"));
         QTRY_COMPARE_WITH_TIMEOUT(f->server.requests("GET", "/FTB2/static/FtbUnleashed.png").size(), 1, 20000);
-        QTRY_VERIFY(!list->model()->index(unleashed, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
+        QTRY_VERIFY(!list->model()->index(unleashed, 0).data(Qt::DecorationRole).value<QIcon>().name().contains(QStringLiteral("placeholder")));
         PackPageDriving::clickRowAt(list, gone);
         PackPageDriving::clickRowAt(list, unleashed);
         QTest::mouseClick(NewInstanceDialogDriver::ok(*dialog), Qt::LeftButton);
@@ -315,8 +320,8 @@ private slots:
         {
             ModalAnswerer yes({QMessageBox::Yes});
             QTest::mouseClick(s.page->findChild<QPushButton *>("removePackBtn"), Qt::LeftButton);
-            QCOMPARE(yes.titles, QStringList({"Remove pack"}));
-            QCOMPARE(yes.texts, QStringList({"Are you sure you want to remove pack " + first + "?"}));
+            QCOMPARE(yes.titles, QStringList({QCoreApplication::translate("LegacyFTB::Page", "Remove pack")}));
+            QCOMPARE(yes.texts, QStringList({QCoreApplication::translate("LegacyFTB::Page", "Are you sure you want to remove pack %1?").arg(first)}));
         }
         QVERIFY(!PackPageDriving::names(*privateList->model()).contains(first));
         QCOMPARE(privateList->model()->rowCount(), 2);
@@ -333,8 +338,8 @@ private slots:
             });
             QTest::mouseClick(s.page->findChild<QPushButton *>("addPackBtn"), Qt::LeftButton);
             QVERIFY(QString::fromUtf8(TestFiles::read(codesFile())).contains("missing"));
-            QTRY_COMPARE_WITH_TIMEOUT(remove.titles, QStringList({"FTB private packs"}), 20000);
-            QCOMPARE(remove.texts, QStringList({"Failed to download pack information for code missing.\nShould it be removed now?"}));
+            QTRY_COMPARE_WITH_TIMEOUT(remove.titles, QStringList({QCoreApplication::translate("LegacyFTB::Page", "FTB private packs")}), 20000);
+            QCOMPARE(remove.texts, QStringList({QCoreApplication::translate("LegacyFTB::Page", "Failed to download pack information for code %1.\nShould it be removed now?").arg("missing")}));
             QVERIFY(!QString::fromUtf8(TestFiles::read(codesFile())).contains("missing"));
         }
         QVERIFY(!QFileInfo::exists(QDir(elsewhere.path()).filePath("private_packs.txt")));
@@ -400,14 +405,14 @@ private slots:
         model.fill({first, second, third});
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         for (int row = 0; row < 3; ++row)
-            QVERIFY(model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
+            QVERIFY(model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().name().contains(QStringLiteral("placeholder")));
         QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 3, 20000);
         QSet<int> told;
         for (const auto &signal : changed)
             told << signal.at(0).value<QModelIndex>().row();
         QCOMPARE(told, QSet<int>({0, 1, 2}));
         for (int row = 0; row < 3; ++row)
-            QVERIFY(!model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().name().contains("placeholder"));
+            QVERIFY(!model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().name().contains(QStringLiteral("placeholder")));
         QCOMPARE(f->server.requests("GET", "/FTB2/static/shared.png").size(), 1);
     }
 
@@ -420,7 +425,7 @@ private slots:
         const Shown s = shown(*dialog);
         QMessageBox *box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = s.page->findChild<QMessageBox *>()) && box->isVisible(), 20000);
-        QCOMPARE(box->windowTitle(), QString("Error"));
+        QCOMPARE(box->windowTitle(), QString(QCoreApplication::translate("LegacyFTB::Page", "Error")));
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QVERIFY(!box->text().isEmpty());
         QVERIFY(UiShots::save(box, "newinstance", "legacy-ftb-lists-failed"));

@@ -8,6 +8,7 @@
 
 #include "modplatform/PackImportFixture.h"
 #include "support/ui/LinkTextTranslation.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
 #include "ui/newinstance/PackPageDriving.h"
@@ -50,6 +51,7 @@ class ModrinthPageTest : public QObject {
 private slots:
     void init()
     {
+        RussianTexts::allowNames({"Sky <Pack>", "Sky"});
         QVERIFY(setUpPackPageWorld(m_fixture));
         const QJsonObject index{{"formatVersion", 1}, {"game", "minecraft"}, {"versionId", "1.0"}, {"name", "Sky Pack"},
                                 {"files", QJsonArray{}}, {"dependencies", QJsonObject{{"minecraft", "1.20.1"}}}};
@@ -77,7 +79,7 @@ private slots:
         ui.sort->setFocus();
         QTest::keyClick(ui.sort, Qt::Key_Down);
         QTest::keyClick(ui.sort, Qt::Key_Down);
-        QCOMPARE(ui.sort->currentText(), QStringLiteral("Sort by Follows"));
+        QCOMPARE(ui.sort->currentText(), QCoreApplication::translate("ModrinthPage", "Sort by Follows"));
         QTRY_COMPARE(ui.view->model()->rowCount(), 1);
         m_fixture.modrinth->clearRequests();
         // Typing waits for a pause before it searches: four letters make one search.
@@ -91,7 +93,8 @@ private slots:
 
         ui.click(0);
         QTRY_COMPARE(ui.versions->count(), 1);
-        QTRY_VERIFY(ui.description->toHtml().contains(QStringLiteral("archived")));
+        QTRY_VERIFY(ui.description->toPlainText().contains(QCoreApplication::translate("PlatformPackPage", "<b>This project has been archived. It will not receive any further updates unless "
+                                                                                         "the author decides to unarchive the project.</b>").remove("<b>").remove("</b>")));
         QTRY_VERIFY(ui.ok->isEnabled());
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("instNameTextBox"))->placeholderText(), QStringLiteral("Sky <Pack>"));
         const QString html = ui.description->toHtml();
@@ -102,7 +105,7 @@ private slots:
         const std::unique_ptr<Task> wrapper = NewInstanceDialogDriver::acceptAndRun(dialog, *m_fixture.staging);
         QVERIFY(wrapper);
         if (!digestMatches) {
-            QVERIFY(refusedForItsDigest(*wrapper, m_fixture));
+            QVERIFY2(refusedForItsDigest(*wrapper, m_fixture), qPrintable(wrapper->failReason()));
             return;
         }
         QCOMPARE(wrapper->getState(), Task::State::Succeeded);

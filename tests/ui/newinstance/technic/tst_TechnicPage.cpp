@@ -22,6 +22,7 @@
 #include "support/InstanceStagingFixture.h"
 #include "support/TestFiles.h"
 #include "support/ui/ModalAnswerer.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/InterfaceSeams.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
@@ -80,7 +81,11 @@ class TechnicPageTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        RussianTexts::allowNames({"Solder Pack", "Zip Pack"});
+    }
 
     void init()
     {
@@ -154,7 +159,8 @@ private slots:
         QTRY_VERIFY(ok(*dialog)->isEnabled());
         // The uploader's name is shown as text; "url" wins over "solder".
         QVERIFY(description->toHtml().contains("&lt;i&gt;Zipper&lt;/i&gt;"));
-        QCOMPARE(description->toPlainText(), QStringLiteral("Zip Pack\nby <i>Zipper</i>\n\nOne zip\nfor all"));
+        QCOMPARE(description->toPlainText(),
+                 "Zip Pack\n" + QCoreApplication::translate("TechnicPage", " by ").trimmed() + " <i>Zipper</i>\n\nOne zip\nfor all");
         QCOMPARE(m_server->requests("GET", "/api/modpack/zippack").size(), qsizetype(0));
 
         // Another pack withdraws the offer before its details are in.
@@ -280,7 +286,7 @@ private slots:
         m_server->route("GET", "/technic/modpack/zippack", FakeReply::statusOnly(404));
         ModalAnswerer answerer({QMessageBox::Ok});
         QVERIFY(clickRow(packView, Qt::DisplayRole, QStringLiteral("Zip Pack")));
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles, QStringList{"Error"}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles, QStringList{QCoreApplication::translate("TechnicPage", "Error")}, 10000);
         QVERIFY(!ok(*dialog)->isEnabled());
         QCOMPARE(versions->count(), 0);
     }
