@@ -86,8 +86,8 @@ private slots:
         m_services->launcherLog->append(MessageLevel::Error, QStringLiteral("the reason it failed"));
         m_services->launcherLog->append(MessageLevel::Warning, QStringLiteral("a warning"));
         QPointer<ViewLogWindow> window = open();
-        QCOMPARE(window->windowTitle(), QStringLiteral("View Launcher Logs"));
-        QCOMPARE(child<QComboBox>(window, "selectLogBox")->currentText(), QStringLiteral("Current logs"));
+        QCOMPARE(window->windowTitle(), QCoreApplication::translate("ViewLogWindow", "View Launcher Logs"));
+        QCOMPARE(child<QComboBox>(window, "selectLogBox")->currentText(), QCoreApplication::translate("OtherLogsPage", "Current logs"));
         auto *view = child<LogView>(window, "text");
         QVERIFY(view->isEnabled());
         QTRY_VERIFY(atBottom(view));
@@ -175,18 +175,18 @@ private slots:
         auto *box = child<QComboBox>(window, "selectLogBox");
         auto *reload = child<QPushButton>(window, "btnReload");
         auto *view = child<LogView>(window, "text");
-        QCOMPARE(reload->text(), QStringLiteral("Clear"));
+        QCOMPARE(reload->text(), QCoreApplication::translate("OtherLogsPage", "Clear"));
         QCOMPARE(box->findText(QStringLiteral("logs/") + name), 1);
         box->setCurrentIndex(1);
         QCOMPARE(view->toPlainText(), QString::fromUtf8(text));
         QCOMPARE(colourOf(view, QStringLiteral("  0.200 Critical: [launcher.net] it broke (fetch:2)")),
                  m_services->themes->getLogColors().foreground.value(MessageLevel::Error));
-        QCOMPARE(reload->text(), QStringLiteral("&Reload"));
+        QCOMPARE(reload->text(), QCoreApplication::translate("OtherLogsPage", "&Reload"));
         QVERIFY(!child<QCheckBox>(window, "trackLogCheckbox")->isEnabled());
         QVERIFY(UiShots::save(window, QStringLiteral("instance-window"), QStringLiteral("ViewLogWindow-file")));
 
         box->setCurrentIndex(0);
-        QCOMPARE(reload->text(), QStringLiteral("Clear"));
+        QCOMPARE(reload->text(), QCoreApplication::translate("OtherLogsPage", "Clear"));
         QVERIFY(child<QCheckBox>(window, "trackLogCheckbox")->isEnabled());
         QCOMPARE(view->toPlainText(), QStringLiteral("live line\n"));
         QTest::mouseClick(child<QCheckBox>(window, "trackLogCheckbox"), Qt::LeftButton);
@@ -221,9 +221,9 @@ private slots:
             box->setCurrentIndex(1);
             setrlimit(RLIMIT_NOFILE, &old);
         }
-        QVERIFY2(text.startsWith(QStringLiteral("Unable to open logs/old.log for reading: ")), qPrintable(text));
+        QVERIFY2(text.startsWith(QCoreApplication::translate("OtherLogsPage", "Unable to open %1 for reading: %2").arg(QStringLiteral("logs/old.log"), QString())), qPrintable(text));
         auto *reload = child<QPushButton>(window, "btnReload");
-        QCOMPARE(reload->text(), QStringLiteral("&Reload"));
+        QCOMPARE(reload->text(), QCoreApplication::translate("OtherLogsPage", "&Reload"));
         QVERIFY(reload->isEnabled());
         QTest::mouseClick(reload, Qt::LeftButton);
         QCOMPARE(m_services->launcherLog->rowCount(), 1);

@@ -233,8 +233,8 @@ private slots:
         {
             ModalAnswerer answerer({QMessageBox::No});
             QTest::keyClick(view(), Qt::Key_Delete);
-            QCOMPARE(answerer.titles, QStringList{"Confirm Deletion"});
-            QVERIFY(answerer.texts.value(0).startsWith("You are about to delete \"Doomed\"."));
+            QCOMPARE(answerer.titles, QStringList{QCoreApplication::translate("WorldListPage", "Confirm Deletion")});
+            QCOMPARE(answerer.texts.value(0), QCoreApplication::translate("WorldListPage", "You are about to delete \"%1\".\nThe world may be gone forever (A LONG TIME).\n\nAre you sure?").arg(QStringLiteral("Doomed")));
         }
         QVERIFY(QFile::exists(saves() + "/doomed/level.dat"));
         {
@@ -267,8 +267,8 @@ private slots:
         ModalAnswerer answerer({proceed ? QMessageBox::Yes : QMessageBox::No});
         QTest::mouseClick(button("actionRename"), Qt::LeftButton);
         m_instance->setRunning(false);
-        QCOMPARE(answerer.titles.value(0), QStringLiteral("Rename World"));
-        QVERIFY(answerer.texts.value(0).startsWith("Changing a world while Minecraft is running is potentially unsafe."));
+        QCOMPARE(answerer.titles.value(0), QCoreApplication::translate("WorldListPage", "Rename World"));
+        QCOMPARE(answerer.texts.value(0), QCoreApplication::translate("WorldListPage", "Changing a world while Minecraft is running is potentially unsafe.\nDo you wish to proceed?"));
         if (!proceed) {
             QVERIFY(rowOf("Home") >= 0);
             return;
@@ -341,8 +341,8 @@ private slots:
             FileDialogAnswerer chooser(zip);
             QTest::mouseClick(button("actionAdd"), Qt::LeftButton);
             QVERIFY(chooser.answered);
-            QCOMPARE(chooser.caption, QStringLiteral("Select a Minecraft world zip"));
-            QCOMPARE(chooser.nameFilters, QStringList{"Minecraft World Zip File (*.zip)"});
+            QCOMPARE(chooser.caption, QCoreApplication::translate("WorldListPage", "Select a Minecraft world zip"));
+            QCOMPARE(chooser.nameFilters, QStringList{QCoreApplication::translate("WorldListPage", "Minecraft World Zip File") + QStringLiteral(" (*.zip)")});
         }
         const QString gameRoot = m_instance->gameRoot();
         QCOMPARE(QDir(gameRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"saves"});
@@ -376,7 +376,7 @@ private slots:
         clickWorld("Edited");
         ModalAnswerer answerer({QMessageBox::Ok});
         QTest::mouseClick(button("actionMCEdit"), Qt::LeftButton);
-        QTRY_COMPARE(answerer.titles, QStringList{box});
+        QTRY_COMPARE(answerer.titles, QStringList{QCoreApplication::translate("WorldListPage", qPrintable(box))});
     }
 
     // The program's own data pack page, over the world's data pack folder.
@@ -389,7 +389,7 @@ private slots:
         QTest::mouseClick(button("actionData_Packs"), Qt::LeftButton);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) && dialog->isVisible());
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Data packs for Packed"));
+        QCOMPARE(dialog->windowTitle(), QCoreApplication::translate("WorldListPage", "Data packs for %1").arg(QStringLiteral("Packed")));
         auto *page = dialog->findChild<DataPackPage *>();
         QVERIFY(page && page->isVisible());
         QPointer<QDialog> open = dialog;
@@ -415,7 +415,7 @@ private slots:
             QTest::mouseClick(button("actionData_Packs"), Qt::LeftButton);
             QDialog *dialog = nullptr;
             QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) && dialog->isVisible());
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Data packs for Packed"));
+            QCOMPARE(dialog->windowTitle(), QCoreApplication::translate("WorldListPage", "Data packs for %1").arg(QStringLiteral("Packed")));
             auto *page = dialog->findChild<DataPackPage *>();
             QVERIFY(page && page->isVisible());
             // The whole page: its list and its actions, not a line in an empty window.
