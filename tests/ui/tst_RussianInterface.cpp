@@ -27,6 +27,7 @@
 #include "support/ui/WhenModal.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/messagebox/CustomMessageBox.h"
+#include "ui/widgets/SubTaskProgressBar.h"
 
 // The Russian interface the program ships: every text of the sources is translated, also texts
 // added since ru.ts was last updated, plurals take Russian's three forms, the compiled translation
@@ -216,11 +217,22 @@ private slots:
             task.addTask(held.last());
         }
         QString shown;
+        int rows = -1;
         whenModal<ProgressDialog>(this, [&](ProgressDialog *dialog) {
             auto *status = dialog->findChild<QLabel *>(QStringLiteral("globalStatusLabel"));
             // The line follows the task's status; the dialog is closed below whatever it shows.
             (void)QTest::qWaitFor([&] { return status->text() == line; }, 5000);
             shown = status->text();
+            // Step rows arrive once a frame after the line; the picture shows them, not the
+            // empty box of the moment before.
+            const auto rowsShown = [dialog] {
+                int visible = 0;
+                for (const auto *row : dialog->findChildren<SubTaskProgressBar *>())
+                    visible += row->isVisibleTo(dialog) ? 1 : 0;
+                return visible;
+            };
+            (void)QTest::qWaitFor([&] { return rowsShown() == atOnce; }, 5000);
+            rows = rowsShown();
             UiShots::save(dialog, QStringLiteral("themes"), QStringLiteral("russian-progress-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
             // Every running step ends; the waiting ones start as the first ones end.
             auto *finishing = new QTimer(dialog);
@@ -235,6 +247,7 @@ private slots:
         ProgressDialog dialog;
         dialog.execWithTask(&task);
         QCOMPARE(shown, line);
+        QCOMPARE(rows, atOnce);
         QVERIFY(task.wasSuccessful());
     }
 
