@@ -27,6 +27,8 @@
 #include "support/ui/WhenModal.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/messagebox/CustomMessageBox.h"
+#include "ui/themes/ThemeManager.h"
+#include "ui/themes/ThemeTestSupport.h"
 #include "ui/widgets/SubTaskProgressBar.h"
 
 // The Russian interface the program ships: every text of the sources is translated, also texts
@@ -435,6 +437,12 @@ private slots:
     {
         RussianSelected russian;
         QVERIFY(russian.selected);
+        // Drawn in the look the program starts with, whose icon theme gives the box its icon.
+        AppLookSnapshot look;
+        ScopedDataFolder data;
+        ThemeSettingsApp app;
+        ThemeManager themes;
+        themes.applyCurrentlySelectedTheme(true);
         QWidget parent;
         parent.resize(640, 400);
         QMessageBox *box = CustomMessageBox::selectable(
@@ -450,6 +458,11 @@ private slots:
             buttons << button->text();
         buttons.sort();
         QCOMPARE(buttons, (QStringList{QStringLiteral("&Да"), QStringLiteral("&Нет"), QStringLiteral("Отмена")}));
+        const auto *iconLabel = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+        QVERIFY(iconLabel);
+        const int side = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+        QCOMPARE(iconLabel->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                 QIcon::fromTheme(QStringLiteral("help")).pixmap(QSize(side, side), box->devicePixelRatio()).toImage().convertToFormat(QImage::Format_ARGB32));
         QVERIFY(UiShots::save(box, QStringLiteral("themes"), QStringLiteral("russian-message-box")));
         // Escape answers with the safe choice.
         QTest::keyClick(box, Qt::Key_Escape);
