@@ -27,6 +27,9 @@
 #include "support/ui/WhenModal.h"
 #include "ui/dialogs/ProgressDialog.h"
 #include "ui/messagebox/CustomMessageBox.h"
+#include "ui/themes/ThemeManager.h"
+#include "ui/themes/ThemeTestSupport.h"
+#include "ui/widgets/SubTaskProgressBar.h"
 
 // The Russian interface the program ships: every text of the sources is translated, also texts
 // added since ru.ts was last updated, plurals take Russian's three forms, the compiled translation
@@ -216,11 +219,22 @@ private slots:
             task.addTask(held.last());
         }
         QString shown;
+        int rows = -1;
         whenModal<ProgressDialog>(this, [&](ProgressDialog *dialog) {
             auto *status = dialog->findChild<QLabel *>(QStringLiteral("globalStatusLabel"));
             // The line follows the task's status; the dialog is closed below whatever it shows.
             (void)QTest::qWaitFor([&] { return status->text() == line; }, 5000);
             shown = status->text();
+            // Step rows arrive once a frame after the line; the picture shows them, not the
+            // empty box of the moment before.
+            const auto rowsShown = [dialog] {
+                int visible = 0;
+                for (const auto *row : dialog->findChildren<SubTaskProgressBar *>())
+                    visible += row->isVisibleTo(dialog) ? 1 : 0;
+                return visible;
+            };
+            (void)QTest::qWaitFor([&] { return rowsShown() == atOnce; }, 5000);
+            rows = rowsShown();
             UiShots::save(dialog, QStringLiteral("themes"), QStringLiteral("russian-progress-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
             // Every running step ends; the waiting ones start as the first ones end.
             auto *finishing = new QTimer(dialog);
@@ -235,6 +249,7 @@ private slots:
         ProgressDialog dialog;
         dialog.execWithTask(&task);
         QCOMPARE(shown, line);
+        QCOMPARE(rows, atOnce);
         QVERIFY(task.wasSuccessful());
     }
 
@@ -422,6 +437,12 @@ private slots:
     {
         RussianSelected russian;
         QVERIFY(russian.selected);
+        // Drawn in the look the program starts with, whose icon theme gives the box its icon.
+        AppLookSnapshot look;
+        ScopedDataFolder data;
+        ThemeSettingsApp app;
+        ThemeManager themes;
+        themes.applyCurrentlySelectedTheme(true);
         QWidget parent;
         parent.resize(640, 400);
         QMessageBox *box = CustomMessageBox::selectable(
@@ -437,6 +458,11 @@ private slots:
             buttons << button->text();
         buttons.sort();
         QCOMPARE(buttons, (QStringList{QStringLiteral("&Да"), QStringLiteral("&Нет"), QStringLiteral("Отмена")}));
+        const auto *iconLabel = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+        QVERIFY(iconLabel);
+        const int side = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+        QCOMPARE(iconLabel->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                 QIcon::fromTheme(QStringLiteral("help")).pixmap(QSize(side, side), box->devicePixelRatio()).toImage().convertToFormat(QImage::Format_ARGB32));
         QVERIFY(UiShots::save(box, QStringLiteral("themes"), QStringLiteral("russian-message-box")));
         // Escape answers with the safe choice.
         QTest::keyClick(box, Qt::Key_Escape);
