@@ -2,12 +2,39 @@
 
 #include "ReadableColumn.h"
 
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
+
+namespace {
+
+// A model may give a header section a size hint of its own (a picture column's width); the
+// header then measures no more than that, and a longer title (a translated one, with its sort
+// arrow) is cut. The title is measured as the header draws it, and the wider of the two counts.
+int headerWidth(const QHeaderView *head, int section)
+{
+    const int hinted = head->sectionSizeHint(section);
+    const QAbstractItemModel *model = head->model();
+    if (!model || !model->headerData(section, head->orientation(), Qt::SizeHintRole).isValid())
+        return hinted;
+    QStyleOptionHeader option;
+    option.initFrom(head);
+    option.section = section;
+    option.orientation = head->orientation();
+    option.text = model->headerData(section, head->orientation(), Qt::DisplayRole).toString();
+    if (head->isSortIndicatorShown())
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    const QSize title = head->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), head);
+    return std::max(hinted, title.width());
+}
+
+}  // namespace
 
 ModListView::ModListView(QWidget *parent) : QTreeView(parent)
 {
@@ -101,7 +128,7 @@ void ModListView::fitColumnsToContents()
     for (int section = 0; section < head->count(); ++section) {
         if (head->sectionResizeMode(section) != QHeaderView::Interactive || m_playerSized.contains(section))
             continue;
-        const int needed = qMax(sizeHintForColumn(section), head->sectionSizeHint(section));
+        const int needed = qMax(sizeHintForColumn(section), headerWidth(head, section));
         const bool unsized = !m_fitted && head->sectionSize(section) == head->defaultSectionSize();
         if (head->sectionSize(section) < needed || unsized)
             head->resizeSection(section, needed);

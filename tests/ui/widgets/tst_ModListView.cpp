@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,18 @@ Modes modesOf(const QHeaderView *header)
         modes << header->sectionResizeMode(section);
     return modes;
 }
+
+// A picture column as the pack models give it: a header size hint of the picture's width.
+class HintedHeaderModel final : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::SizeHintRole && orientation == Qt::Horizontal && section == 1)
+            return QSize(64, 0);
+        return QStandardItemModel::headerData(section, orientation, role);
+    }
+};
 
 }  // namespace
 
@@ -56,6 +69,37 @@ private slots:
         view.setModel(&model);
         QVERIFY(!view.header()->stretchLastSection());
         QTEST(modesOf(view.header()), "modes");
+    }
+
+    // The whole title of a column shows, arrow and all, also where the model's size hint for the
+    // section is narrower than the title.
+    void fitsTheTitleBeyondTheModelsHint_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("sortedBy");
+        QTest::newRow("short, sorted by it") << "Img" << 1;
+        QTest::newRow("long, sorted by it") << "Picture of the pack" << 1;
+        QTest::newRow("long, sorted by the name") << "Picture of the pack" << 2;
+    }
+    void fitsTheTitleBeyondTheModelsHint()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, sortedBy);
+        HintedHeaderModel model(2, 3);
+        model.setHorizontalHeaderLabels({"", title, "Name"});
+        ModListView view;
+        view.resize(700, 200);
+        view.setModel(&model);
+        view.setResizeModes({QHeaderView::Interactive, QHeaderView::Interactive, QHeaderView::Stretch});
+        view.sortByColumn(sortedBy, Qt::AscendingOrder);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QHeaderView *head = view.header();
+        const int margin = head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+        const int arrow = head->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, head);
+        const int whole = head->fontMetrics().horizontalAdvance(title) + 2 * margin + (sortedBy == 1 ? arrow : 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(head->sectionSize(1) >= std::max(64, whole),
+                                  qPrintable(QStringLiteral("%1 < %2").arg(head->sectionSize(1)).arg(whole)), 10000);
     }
 
     void keepsColumnsPastTheGivenModes()
