@@ -246,9 +246,10 @@ bool NetJob::offerRetry(const QString &reason)
     question.attempts = m_attempt;
     question.requests = int(doneTasks.size());
     question.failed = int(failed.size());
+    // The request words its failure for the player; the reply's own text stays in the log.
     for (auto *request : failed) {
         if (request)
-            question.failedRequests.append({ request->url(), request->errorString() });
+            question.failedRequests.append({ request->url(), request->failReason() });
     }
 
     // The answer is dropped when the job is gone, and ignored when it ended meanwhile

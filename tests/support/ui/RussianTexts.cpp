@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
@@ -241,6 +242,9 @@ void installRussian()
     auto *own = new QTranslator(QCoreApplication::instance());
     if (!own->load(QStringLiteral(":/varno/i18n/ru.qm")) || !QCoreApplication::installTranslator(own))
         qFatal("The program's Russian translation cannot be installed");
+    // The program's language choice sets the default locale too (dates, numbers in views), so a
+    // Russian run without it would draw dates no Russian player sees.
+    QLocale::setDefault(QLocale(QStringLiteral("ru")));
 }
 
 }  // namespace RussianTexts

@@ -209,7 +209,10 @@ private slots:
         auto *table = dialog->findChild<QTreeWidget *>(QStringLiteral("detailsTable"));
         QCOMPARE(table->topLevelItemCount(), 1);
         QCOMPARE(table->topLevelItem(0)->text(0), m_service->url(QStringLiteral("/flaky")).toString());
-        QVERIFY(!table->topLevelItem(0)->text(1).isEmpty());
+        // The player reads the request's own sentence, in the interface language, not Qt's text.
+        QCOMPARE(table->topLevelItem(0)->text(1), Net::NetRequest::tr("The transfer of %1 failed: the server failed to answer (HTTP %2).")
+                                                      .arg(m_service->url(QStringLiteral("/flaky")).toString())
+                                                      .arg(500));
         UiShots::save(dialog, QStringLiteral("dialogs"), QStringLiteral("NetworkJobFailedDialog-job"));
 
         serverBack = true;

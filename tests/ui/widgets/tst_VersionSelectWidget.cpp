@@ -1,4 +1,5 @@
 #include "ui/VersionListFixture.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 
 #include "game/VersionProxyModel.h"
@@ -6,11 +7,14 @@
 #include "ui/widgets/VersionSelectWidget.h"
 
 #include <QAbstractItemModelTester>
+#include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -114,6 +118,17 @@ private slots:
         }
         if (current == "1.19.4") {
             QCOMPARE(widget.view()->model()->index(2, 0).data().toString(), VersionProxyModel::tr("%1 (installed)").arg("1.19.4"));
+            // The release date is written as the interface language writes dates.
+            const QAbstractItemModel *model = widget.view()->model();
+            int releasedColumn = 0;
+            while (releasedColumn < model->columnCount() && model->headerData(releasedColumn, Qt::Horizontal).toString() != VersionProxyModel::tr("Released"))
+                ++releasedColumn;
+            const QModelIndex released = model->index(0, releasedColumn);
+            QVERIFY(released.isValid());
+            const auto *delegate = qobject_cast<QStyledItemDelegate *>(widget.view()->itemDelegateForIndex(released));
+            QVERIFY(delegate);
+            const QString date = delegate->displayText(released.data(), widget.view()->locale());
+            QCOMPARE(date, RussianTexts::russianInstalled() ? QStringLiteral("04.01.2020") : QLocale().toString(QDate(2020, 1, 4), QLocale::ShortFormat));
             UiShots::save(&widget, "dialogs", "VersionSelectWidget");
         }
     }

@@ -1,6 +1,8 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -159,6 +161,11 @@ private slots:
     }
     void filterAndSort()
     {
+        // Letters that differ only in case order by the default locale's collation; the rows
+        // are written in the C locale's order (capitals first).
+        const QLocale before;
+        QLocale::setDefault(QLocale::c());
+        const auto restoreLocale = qScopeGuard([before] { QLocale::setDefault(before); });
         QFETCH(int, sorting);
         QFETCH(QString, term);
         QFETCH(QStringList, shown);

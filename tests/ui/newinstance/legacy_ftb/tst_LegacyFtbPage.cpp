@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -162,6 +163,11 @@ private slots:
     }
     void searchAndSort()
     {
+        // Letters that differ only in case order by the default locale's collation; the rows
+        // are written in the C locale's order (capitals first).
+        const QLocale before;
+        QLocale::setDefault(QLocale::c());
+        const auto restoreLocale = qScopeGuard([before] { QLocale::setDefault(before); });
         QFETCH(int, sorting);
         QFETCH(QString, term);
         QFETCH(QStringList, shown);
