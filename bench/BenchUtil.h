@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -23,6 +25,11 @@
 #include <thread>
 #include <type_traits>
 #include <utility>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 // Shared by the benchmarks: best-of-N timing and the `name: value unit` output lines.
 namespace Bench {
@@ -224,11 +231,31 @@ inline Pair inTurns(int rounds, const Side &ours, const Side &tool)
     return pair;
 }
 
+// Writes out what the file system holding `path` still has to write, so that the next timed run
+// does not pay for the journal and the write-back of the runs before it.
+inline void settleFileSystem(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
 // A side whose every run works in `folder`, emptied before the run (untimed): what the previous
-// run left is not part of the job.
+// run left is not part of the job, nor are the deletion and the previous runs' writes, which the
+// file system would otherwise go on with during the next run of either side.
 inline Side inFreshFolder(const QString &folder, std::function<bool(const QString &)> work)
 {
-    return Side([folder, work] { return work(folder); }, [folder] { QDir(folder).removeRecursively(); });
+    return Side([folder, work] { return work(folder); },
+                [folder] {
+                    QDir(folder).removeRecursively();
+                    settleFileSystem(QFileInfo(folder).absolutePath());
+                });
 }
 
 inline void print(const char *name, double value, const char *unit);

@@ -53,8 +53,9 @@ int main(int argc, char *argv[])
     // Only the extraction is timed: removing the tree afterwards measures neither side.
     bool oursOk = true;
     bool toolOk = true;
+    // Nine rounds: a file system shared with other work stalls now one side, now the other.
     const Bench::Pair pair = Bench::inTurns(
-        5,
+        9,
         Bench::inFreshFolder(dir.filePath(QStringLiteral("ours")),
                              [&](const QString &target) {
                                  const auto extracted = KVLZip::extractDir(zip, target);

@@ -179,15 +179,20 @@ int main(int argc, char **argv)
     // follows what is on screen rather than what is in the list.
     const auto growth = [](double at2000, double at200) { return at2000 / 2000.0 / (at200 / 200.0); };
     // The same from 2,000 to 20,000 instances, where a walk over the groups would show: a hit
-    // test that searches them costs about the same for each point at both sizes.
+    // test that searches them costs about the same for each point at both sizes. A layout's
+    // growth is taken here too, where one that costs the rows times the groups shows tenfold:
+    // from 200, whose whole model sits in the processor's caches, a linear layout grows by half
+    // and more, the list view's as much as the grid's.
     const Figures &grid20000 = sizes[2].grid;
     const Figures &list20000 = sizes[2].reference;
     const auto growthTo20000 = [](double at20000, double at2000) { return at20000 / 20000.0 / (at2000 / 2000.0); };
-    Bench::print("instancegrid_layout_growth", growth(grid.layoutMs, grid200.layoutMs), "x");
+    Bench::print("instancegrid_layout_growth", growthTo20000(grid20000.layoutMs, grid.layoutMs), "x");
+    Bench::print("instancegrid_layout_growth_from_200", growth(grid.layoutMs, grid200.layoutMs), "x");
     Bench::print("instancegrid_full_paint_growth", growth(grid.paintMs, grid200.paintMs), "x");
     Bench::print("instancegrid_scroll_step_growth", growth(grid.scrollMs, grid200.scrollMs), "x");
     Bench::print("instancegrid_indexat_growth", growth(grid.indexAtMs, grid200.indexAtMs), "x");
-    Bench::print("instancegrid_listview_layout_growth", growth(reference.layoutMs, list200.layoutMs), "x");
+    Bench::print("instancegrid_listview_layout_growth", growthTo20000(list20000.layoutMs, reference.layoutMs), "x");
+    Bench::print("instancegrid_listview_layout_growth_from_200", growth(reference.layoutMs, list200.layoutMs), "x");
     Bench::print("instancegrid_listview_indexat_growth", growth(reference.indexAtMs, list200.indexAtMs), "x");
     Bench::printRatio("instancegrid_layout_ratio_listview", sizes[1].layout);
     Bench::printRatio("instancegrid_full_paint_ratio_listview", sizes[1].paint);

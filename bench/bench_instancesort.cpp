@@ -1,6 +1,6 @@
 // Sorting 2,000 instances in 40 groups through the instance sort proxy, by name and by last
 // launch, against std::sort of the same (group, name, last launch) records with the same rule:
-// the locale-aware order of the groups, then a QCollator set up as the proxy's (numeric,
+// the natural, case-blind order of the groups, then a QCollator set up as the proxy's (numeric,
 // case-blind, English where the system has no language) or the launch time. The ratio is the
 // proxy's own cost: its model lookups and the setting it reads at every comparison.
 #include <QCollator>
@@ -15,6 +15,7 @@
 #include "BenchUtil.h"
 #include "GeneratedInstances.h"
 #include "core/GlobalSettingKeys.h"
+#include "core/StringUtils.h"
 #include "instances/BaseInstance.h"
 #include "instances/InstanceList.h"
 #include "ui/instanceview/InstanceProxyModel.h"
@@ -44,7 +45,7 @@ void sortRecords(std::vector<Record> &records, const QCollator &collator, bool b
 {
     std::sort(records.begin(), records.end(), [&](const Record &left, const Record &right) {
         if (left.group != right.group) {
-            const int order = QString::localeAwareCompare(left.group, right.group);
+            const int order = StringUtils::naturalCompare(left.group, right.group, Qt::CaseInsensitive);
             if (order != 0)
                 return order < 0;
         }
@@ -114,8 +115,11 @@ int main(int argc, char **argv)
             proxy.sort(0, Qt::AscendingOrder);
             std::vector<Record> expected = records;
             sortRecords(expected, collator, byLaunch);
-            if (list.rowCount() != count || !sameOrder(proxyOrder(proxy), expected, byLaunch))
+            // A reference that sorts by another rule measures another job: no ratio then.
+            if (list.rowCount() != count || !sameOrder(proxyOrder(proxy), expected, byLaunch)) {
                 std::printf("instancesort: the proxy's order differs from the records' order\n");
+                return 1;
+            }
         }
         const Bench::Pair pair = Bench::inTurns(
             5,

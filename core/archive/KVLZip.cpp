@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -135,6 +137,46 @@ private:
     KVLZip::ArchiveReader::File::DiskDefaults m_defaults;
 };
 
+// Makes the folders of `subPath` (relative to `root`) that `made` does not list yet, and lists
+// them. Every folder of an archive costs one system call: making the whole path afresh for each
+// would look at each part of it first, and archives hold thousands of folders. A sub-path with
+// "." or ".." parts is made the general way.
+bool makeFoldersBelow(const QString &root, const QString &subPath, QSet<QString> &made)
+{
+    if (made.contains(subPath))
+        return true;
+    const QStringList parts = subPath.split(u'/', Qt::SkipEmptyParts);
+#ifdef Q_OS_UNIX
+    const bool plain = std::none_of(parts.begin(), parts.end(), [](const QString &part) { return part == u"." || part == u".."; });
+#else
+    const bool plain = false;
+#endif
+    if (!plain) {
+        if (!FS::ensureFolderPathExists(FS::PathCombine(root, subPath)))
+            return false;
+        made.insert(subPath);
+        return true;
+    }
+#ifdef Q_OS_UNIX
+    QString prefix;
+    for (const QString &part : parts) {
+        prefix += part + u'/';
+        if (made.contains(prefix))
+            continue;
+        const QByteArray path = QFile::encodeName(root + u'/' + prefix);
+        if (::mkdir(path.constData(), 0777) != 0) {
+            // a folder already there (a target that is written straight into) is taken as it is
+            struct stat info {};
+            if (errno != EEXIST || ::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+                return false;
+        }
+        made.insert(prefix);
+    }
+    made.insert(subPath);
+#endif
+    return true;
+}
+
 }  // namespace
 
 namespace KVLZip {
@@ -209,8 +251,10 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
     // What the headers declare is what the disk writer makes room for, whatever the data holds.
     const QList<qint64> sizes = zip.getFileSizes();
     qint64 declared = 0;
+    // every name begins with the empty sub-folder: then no entry's place needs working out here
+    const bool everyFile = subdir.isEmpty() && !takes;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if ((!takes || takes(files.at(i))) && staging.place(files.at(i), subdir))
+        if (everyFile || ((!takes || takes(files.at(i))) && staging.place(files.at(i), subdir)))
             declared = sizes.at(i) > std::numeric_limits<qint64>::max() - declared ? std::numeric_limits<qint64>::max() : declared + sizes.at(i);
     }
     if (!staging.hasRoomFor(declared, zip.getZipName(), &error)) {
@@ -251,12 +295,9 @@ ExtractionResult extract(ArchiveReader &zip, const QString &subdir, const QStrin
             return true;
         const auto failed = [&] { return QCoreApplication::translate("KVLZip", "Failed to extract file %1 to %2").arg(placement->taken, placement->targetPath); };
         // entries of one folder follow each other: each folder is made (and looked at) once
-        if (!placement->subPath.isEmpty() && !madeFolders.contains(placement->subPath)) {
-            if (!FS::ensureFolderPathExists(FS::PathCombine(stagingRoot, placement->subPath))) {
-                result.error = failed();
-                return false;
-            }
-            madeFolders.insert(placement->subPath);
+        if (!placement->subPath.isEmpty() && !makeFoldersBelow(stagingRoot, placement->subPath, madeFolders)) {
+            result.error = failed();
+            return false;
         }
         const QString written = direct ? placement->targetPath : staging.stagedPath(placement->targetPath);
         const auto plain = plainRoot.write(file, written);

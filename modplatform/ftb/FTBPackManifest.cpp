@@ -12,35 +12,52 @@ namespace {
 // Item models carry whole packs in variants.
 [[maybe_unused]] const int modpackMetaType = qRegisterMetaType<Modpack>("FTB::Modpack");
 
-int integer(const QJsonObject &obj, const QString &key)
+// A member of the type asked for, read at once. Anything else goes to Json's own check, which
+// throws with the message that names the member: that check builds its message before it looks,
+// which costs more than reading the pack, and the catalogue reads hundreds of packs in a row.
+template <typename T>
+T member(const QJsonObject &obj, const char *key)
 {
-    return Json::requireIsType<int>(obj, key);
+    const QJsonValue value = obj.value(QLatin1StringView(key));
+    if (!value.isUndefined()) {
+        try {
+            return Json::requireIsType<T>(value);
+        } catch (const Json::JsonException &) {
+        }
+    }
+    return Json::requireIsType<T>(obj, QString::fromLatin1(key));
 }
 
-QString string(const QJsonObject &obj, const QString &key)
+int integer(const QJsonObject &obj, const char *key)
 {
-    return Json::requireIsType<QString>(obj, key);
+    return member<int>(obj, key);
 }
 
-bool boolean(const QJsonObject &obj, const QString &key)
+QString string(const QJsonObject &obj, const char *key)
 {
-    return Json::requireIsType<bool>(obj, key);
+    return member<QString>(obj, key);
+}
+
+bool boolean(const QJsonObject &obj, const char *key)
+{
+    return member<bool>(obj, key);
 }
 
 // Optional numbers read as 0 when they are missing or of another type.
-qint64 optionalInteger(QJsonObject &obj, const QString &key)
+qint64 optionalInteger(const QJsonObject &obj, const char *key)
 {
-    const QJsonValue value = obj[key];
+    const QJsonValue value = obj.value(QLatin1StringView(key));
     return value.isDouble() ? value.toInteger() : 0;
 }
 
 // Every element must be an object; `read` turns it into a record, which is appended only once
 // all its keys have been read.
 template <typename T, typename Reader>
-QList<T> objectList(const QJsonObject &obj, const QString &key, Reader read)
+QList<T> objectList(const QJsonObject &obj, const char *key, Reader read)
 {
     QList<T> out;
-    const QJsonArray array = Json::requireIsType<QJsonArray>(obj, key);
+    const QJsonArray array = member<QJsonArray>(obj, key);
+    out.reserve(array.size());
     for (const QJsonValue &element : array) {
         QJsonObject item = Json::requireIsType<QJsonObject>(element);
         out.append(read(item));
@@ -90,7 +107,7 @@ VersionEntry loadVersionEntry(QJsonObject &obj)
     v.name = string(obj, "name");
     v.type = string(obj, "type");
     v.updated = integer(obj, "updated");
-    v.specs = loadSpecs(Json::requireIsType<QJsonObject>(obj, "specs"));
+    v.specs = loadSpecs(member<QJsonObject>(obj, "specs"));
     return v;
 }
 
@@ -121,7 +138,7 @@ File loadFile(QJsonObject &obj)
     f.path = string(obj, "path");
     f.name = string(obj, "name");
     f.version = string(obj, "version");
-    const QJsonValue url = obj["url"];
+    const QJsonValue url = obj.value(QLatin1StringView("url"));
     f.url = url.isString() ? url.toString() : QString();
     f.sha1 = string(obj, "sha1");
     f.size = int(optionalInteger(obj, "size"));
@@ -129,9 +146,9 @@ File loadFile(QJsonObject &obj)
     f.serverOnly = boolean(obj, "serveronly");
     f.optional = boolean(obj, "optional");
     f.updated = integer(obj, "updated");
-    const QJsonValue curseforge = obj["curseforge"];
+    const QJsonValue curseforge = obj.value(QLatin1StringView("curseforge"));
     if (curseforge.isObject()) {
-        QJsonObject ids = curseforge.toObject();
+        const QJsonObject ids = curseforge.toObject();
         f.curseforge.project = int(optionalInteger(ids, "project"));
         f.curseforge.file = int(optionalInteger(ids, "file"));
     }
@@ -182,7 +199,7 @@ void loadVersion(Version &v, QJsonObject &obj)
     v.plays = integer(obj, "plays");
     v.updated = integer(obj, "updated");
     v.refreshed = optionalInteger(obj, "refreshed");
-    v.specs = loadSpecs(Json::requireIsType<QJsonObject>(obj, "specs"));
+    v.specs = loadSpecs(member<QJsonObject>(obj, "specs"));
     v.targets = objectList<Target>(obj, "targets", loadTarget);
     v.files = objectList<File>(obj, "files", loadFile);
 }

@@ -239,6 +239,52 @@ private slots:
         QCOMPARE(treeOf(dir.filePath("fromSub")), QStringList({"a.txt"}));
     }
 
+    // The folders of the entries are made as the entries come: a folder that is there already
+    // (a folder entry, a target written into) is taken, a place held by a file or by a link is
+    // not, and parts with "." and ".." still land where they name.
+    void foldersOfTheEntries_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        QTest::addColumn<KVLZip::Landing>("landing");
+        QTest::addColumn<bool>("extracted");
+        QTest::addColumn<QStringList>("tree");
+        for (const auto landing : {KVLZip::Landing::Staged, KVLZip::Landing::Direct}) {
+            const QString prefix = landing == KVLZip::Landing::Staged ? "staged: " : "direct: ";
+            const auto row = [&](const QString &name) -> QTestData & { return QTest::newRow(qPrintable(prefix + name)); };
+            row("folders made once for many files")
+                << QList<Entry>{fileEntry("a/b/1.txt"), fileEntry("a/b/2.txt"), fileEntry("a/c/3.txt"), fileEntry("a/4.txt")} << landing
+                << true << QStringList{"a/", "a/4.txt", "a/b/", "a/b/1.txt", "a/b/2.txt", "a/c/", "a/c/3.txt", "mine.txt"};
+            row("a folder entry first") << QList<Entry>{folderEntry("a/"), fileEntry("a/b/1.txt")} << landing << true
+                                        << QStringList{"a/", "a/b/", "a/b/1.txt", "mine.txt"};
+            row("a folder the target holds already") << QList<Entry>{fileEntry("kept/1.txt")} << landing << true
+                                                     << QStringList{"kept/", "kept/1.txt", "kept/old.txt", "mine.txt"};
+            row("dot parts") << QList<Entry>{fileEntry("a/./b/1.txt"), fileEntry("a/x/../c/2.txt")} << landing << true
+                             << QStringList{"a/", "a/b/", "a/b/1.txt", "a/c/", "a/c/2.txt", "mine.txt"};
+            row("a file where a folder goes") << QList<Entry>{fileEntry("a", "file"), fileEntry("a/b.txt")} << landing << false
+                                              << QStringList{};
+        }
+    }
+    void foldersOfTheEntries()
+    {
+        QFETCH(QList<Entry>, entries);
+        QFETCH(KVLZip::Landing, landing);
+        QFETCH(bool, extracted);
+        QFETCH(QStringList, tree);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath("folders.tar");
+        QVERIFY(write(archive, entries, "pax"));
+        const QString target = dir.filePath("target");
+        QVERIFY(TestFiles::write(target + "/mine.txt", "mine"));
+        QVERIFY(TestFiles::write(target + "/kept/old.txt", "old"));
+        if (!tree.contains("kept/"))
+            QVERIFY(QDir(target + "/kept").removeRecursively());
+        KVLZip::ArchiveReader reader(archive);
+        const KVLZip::ExtractionResult result = KVLZip::extract(reader, QString(), target, {}, landing);
+        QCOMPARE(!result.error, extracted);
+        if (extracted)
+            QCOMPARE(treeOf(target), tree);
+    }
+
     // Zips made on Windows separate with backslashes; the reader takes them as separators, so
     // they climb out like "..".
     void backslashParentsInAZip()
