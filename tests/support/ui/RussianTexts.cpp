@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
@@ -241,6 +242,9 @@ void installRussian()
     auto *own = new QTranslator(QCoreApplication::instance());
     if (!own->load(QStringLiteral(":/varno/i18n/ru.qm")) || !QCoreApplication::installTranslator(own))
         qFatal("The program's Russian translation cannot be installed");
+    // The program's language choice sets the locale too (dates, numbers, sizes); a Russian
+    // window drawn with the C locale would show English month names no player sees.
+    QLocale::setDefault(QLocale(QStringLiteral("ru")));
 }
 
 }  // namespace RussianTexts
