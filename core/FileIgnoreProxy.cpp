@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QStack>
 
@@ -172,6 +173,10 @@ QVariant FileIgnoreProxy::data(const QModelIndex &index, int role) const
                 // from either text.
                 return bytes == 1 ? tr("%Ln byte", "file size", bytes) : tr("%Ln bytes", "file size", bytes);
             }
+            // The file system model writes larger sizes in the system's locale; the window
+            // speaks the interface language, whose decimal mark they take.
+            if (file.isFile())
+                return QLocale().formattedDataSize(file.size());
         }
     }
     return source.isValid() ? sourceModel()->data(source, role) : QVariant();

@@ -277,6 +277,30 @@ private slots:
         QCOMPARE(selected(widget), VersionListFixture::shown(widget.view()).value(expectedRow));
     }
 
+    // The release date is drawn the way the view's locale writes it, so a Russian window must
+    // be given the Russian locale along with its translation, as the program's language choice does.
+    void releaseDatesReadInTheWindowsLanguage()
+    {
+        publishGame({});
+        VersionSelectWidget widget;
+        QVERIFY(loadGame(widget));
+        QAbstractItemView *view = widget.view();
+        const QAbstractItemModel *model = view->model();
+        int column = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == VersionProxyModel::tr("Released"))
+                column = c;
+        QVERIFY(column >= 0);
+        // 1.20.1, the newest, came out three days after 2020-01-01.
+        const QModelIndex cell = model->index(0, column);
+        QCOMPARE(cell.data().toDate(), QDate(2020, 1, 4));
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(cell));
+        QVERIFY(delegate);
+        const QString language = qEnvironmentVariable("TH_UI_LANGUAGE");
+        const QLocale windowLocale = language.isEmpty() ? QLocale() : QLocale(language);
+        QCOMPARE(delegate->displayText(cell.data(), view->locale()), windowLocale.toString(QDate(2020, 1, 4), QLocale::ShortFormat));
+    }
+
     // The view counts its rows: the label shows exactly while there are none.
     void listViewPaintsItsLabelWhileEmpty()
     {

@@ -151,21 +151,20 @@ private slots:
         QTest::addColumn<int>("sorting");
         QTest::addColumn<QString>("term");
         QTest::addColumn<QStringList>("shown");
+        // Case-sensitive natural order compares letters as the locale does: C puts every capital
+        // first, Russian (the players' language) a lower-case letter just before its capital.
+        const bool lowerFirst = QString::localeAwareCompare(QStringLiteral("p"), QStringLiteral("P")) < 0;
+        const QStringList byName = lowerFirst ? QStringList{"pack 2", "Pack 9", "Pack 10"} : QStringList{"Pack 9", "Pack 10", "pack 2"};
         QTest::newRow("plays, most first") << int(Ftb::FilterModel::Plays) << "" << QStringList{"Pack 10", "pack 2", "Pack 9"};
         QTest::newRow("installs, most first") << int(Ftb::FilterModel::Installs) << "" << QStringList{"Pack 9", "Pack 10", "pack 2"};
-        QTest::newRow("names in natural order") << int(Ftb::FilterModel::Name) << "" << QStringList{"Pack 9", "Pack 10", "pack 2"};
+        QTest::newRow("names in natural order") << int(Ftb::FilterModel::Name) << "" << byName;
         QTest::newRow("blanks around the term") << int(Ftb::FilterModel::Plays) << "  PACK 1 " << QStringList{"Pack 10"};
         QTest::newRow("any case") << int(Ftb::FilterModel::Plays) << "pAcK" << QStringList{"Pack 10", "pack 2", "Pack 9"};
-        QTest::newRow("all blank shows all") << int(Ftb::FilterModel::Name) << "   " << QStringList{"Pack 9", "Pack 10", "pack 2"};
+        QTest::newRow("all blank shows all") << int(Ftb::FilterModel::Name) << "   " << byName;
         QTest::newRow("the synopsis is not searched") << int(Ftb::FilterModel::Plays) << "About" << QStringList{};
     }
     void filterAndSort()
     {
-        // Letters that differ only in case order by the default locale's collation; the rows
-        // are written in the C locale's order (capitals first).
-        const QLocale before;
-        QLocale::setDefault(QLocale::c());
-        const auto restoreLocale = qScopeGuard([before] { QLocale::setDefault(before); });
         QFETCH(int, sorting);
         QFETCH(QString, term);
         QFETCH(QStringList, shown);

@@ -196,7 +196,10 @@ private slots:
             whenModal<ProgressDialog>(this, [](ProgressDialog *progress) {
                 // Drawn once the lookup tells what it does.
                 auto *status = progress->findChild<QLabel *>(QStringLiteral("globalStatusLabel"));
-                QTest::qWaitFor([status] { return status->text() != QLatin1String("Global Task Status..."); }, 250);
+                const QString placeholder = ProgressDialog::tr("Global Task Status...");
+                // The placeholder in the language of the run: an English one never matches a Russian window.
+                QTest::qWaitFor([status, placeholder] { return status->text() != placeholder; }, 10000);
+                QVERIFY2(status->text() != placeholder, qPrintable(status->text()));
                 QVERIFY(UiShots::save(progress, QStringLiteral("newinstance"), QStringLiteral("ImportPage-lookup")));
             });
         }

@@ -153,21 +153,21 @@ private slots:
         QTest::addColumn<QString>("term");
         QTest::addColumn<QStringList>("shown");
         using F = LegacyFTB::FilterModel;
+        // Case-sensitive natural order compares letters as the locale does: C puts every capital
+        // first, Russian (the players' language) a lower-case letter just before its capital.
+        const bool lowerFirst = QString::localeAwareCompare(QStringLiteral("p"), QStringLiteral("P")) < 0;
+        const QStringList byName = lowerFirst ? QStringList{"pack 2", "Pack 9", "Pack 10", "Private"} : QStringList{"Pack 9", "Pack 10", "Private", "pack 2"};
+        const QStringList byNameWithoutCode = lowerFirst ? QStringList{"pack 2", "Pack 9", "Pack 10"} : QStringList{"Pack 9", "Pack 10", "pack 2"};
         QTest::newRow("newest game first") << int(F::SortByGameVersion) << "" << QStringList{"Pack 10", "pack 2", "Pack 9", "Private"};
-        QTest::newRow("names in natural order") << int(F::SortByName) << "" << QStringList{"Pack 9", "Pack 10", "Private", "pack 2"};
+        QTest::newRow("names in natural order") << int(F::SortByName) << "" << byName;
         QTest::newRow("blanks around, any case") << int(F::SortByName) << "  PACK 1 " << QStringList{"Pack 10"};
         QTest::newRow("the description is not searched") << int(F::SortByName) << "description" << QStringList{};
         QTest::newRow("a code") << int(F::SortByName) << "#Secret" << QStringList{"Private"};
         QTest::newRow("a code in other letters") << int(F::SortByName) << "#secret" << QStringList{};
-        QTest::newRow("# alone: the packs without a code") << int(F::SortByName) << "#" << QStringList{"Pack 9", "Pack 10", "pack 2"};
+        QTest::newRow("# alone: the packs without a code") << int(F::SortByName) << "#" << byNameWithoutCode;
     }
     void searchAndSort()
     {
-        // Letters that differ only in case order by the default locale's collation; the rows
-        // are written in the C locale's order (capitals first).
-        const QLocale before;
-        QLocale::setDefault(QLocale::c());
-        const auto restoreLocale = qScopeGuard([before] { QLocale::setDefault(before); });
         QFETCH(int, sorting);
         QFETCH(QString, term);
         QFETCH(QStringList, shown);
