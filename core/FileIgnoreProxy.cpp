@@ -162,8 +162,8 @@ QVariant FileIgnoreProxy::data(const QModelIndex &index, int role) const
     }
     const QModelIndex source = mapToSource(index);
     if (index.isValid() && index.column() == 1 && role == Qt::DisplayRole) {
-        // The file system model writes "1 bytes"; counts of bytes follow the language's plural
-        // rules here. From a kibibyte on, the model's units have no plural to get wrong.
+        // The file system model writes "1 bytes", and its larger units in the system's language
+        // rather than the interface's; sizes are written here in the interface language.
         if (const QFileSystemModel *model = fileSystemModel()) {
             const QFileInfo file = model->fileInfo(source);
             if (file.isFile() && file.size() < 1024) {
@@ -172,6 +172,8 @@ QVariant FileIgnoreProxy::data(const QModelIndex &index, int role) const
                 // from either text.
                 return bytes == 1 ? tr("%Ln byte", "file size", bytes) : tr("%Ln bytes", "file size", bytes);
             }
+            if (file.isFile())
+                return StringUtils::humanReadableFileSize(double(file.size()), false, 2);
         }
     }
     return source.isValid() ? sourceModel()->data(source, role) : QVariant();
