@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QStack>
 
@@ -163,8 +162,8 @@ QVariant FileIgnoreProxy::data(const QModelIndex &index, int role) const
     }
     const QModelIndex source = mapToSource(index);
     if (index.isValid() && index.column() == 1 && role == Qt::DisplayRole) {
-        // The file system model writes "1 bytes"; counts of bytes follow the language's plural
-        // rules here. From a kibibyte on, the model's units have no plural to get wrong.
+        // The file system model writes "1 bytes", and its larger units in the system's language
+        // rather than the interface's; sizes are written here in the interface language.
         if (const QFileSystemModel *model = fileSystemModel()) {
             const QFileInfo file = model->fileInfo(source);
             if (file.isFile() && file.size() < 1024) {
@@ -173,10 +172,10 @@ QVariant FileIgnoreProxy::data(const QModelIndex &index, int role) const
                 // from either text.
                 return bytes == 1 ? tr("%Ln byte", "file size", bytes) : tr("%Ln bytes", "file size", bytes);
             }
-            // The file system model writes larger sizes in the system's locale; the window
-            // speaks the interface language, whose decimal mark they take.
+            // The file system model writes larger sizes in the system's locale with Qt's own unit
+            // names; the window speaks the interface language.
             if (file.isFile())
-                return QLocale().formattedDataSize(file.size());
+                return StringUtils::humanReadableFileSize(double(file.size()), false, 2);
         }
     }
     return source.isValid() ? sourceModel()->data(source, role) : QVariant();

@@ -1,6 +1,7 @@
 #include "game/InstanceTestSupport.h"
 #include "game/ProfileTestSupport.h"
 #include "game/VersionProxyModel.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/VersionListFixture.h"
 
@@ -10,11 +11,13 @@
 #include "ui/loaders/InstallLoaderPage.h"
 #include "ui/pageframework/PageContainer.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -51,6 +54,25 @@ void clickRow(InstallLoaderPage *page, int row)
 {
     QAbstractItemView *view = page->view();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+}
+
+// The cell of `row` that holds a date, as the view's model gives it.
+QModelIndex releasedCell(QAbstractItemView *view, int row)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndex cell = model->index(row, column);
+        if (cell.data().userType() == QMetaType::QDate)
+            return cell;
+    }
+    return {};
+}
+
+// The text the view's delegate draws for `cell`.
+QString shownText(QAbstractItemView *view, const QModelIndex &cell)
+{
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(cell));
+    return delegate ? delegate->displayText(cell.data(), view->locale()) : QString();
 }
 
 bool setImmutable(const QString &path, bool on)
@@ -151,6 +173,11 @@ private slots:
         QVERIFY(okButton(dialog)->isEnabled());
         for (const QString &uid : {forge, fabric, quilt, liteloader})
             QCOMPARE(fixture->listRequests(uid), 0);
+        // The release date reads as the interface language writes dates, in the Russian run too.
+        const QModelIndex released = releasedCell(page->view(), 0);
+        QVERIFY(released.isValid());
+        QCOMPARE(shownText(page->view(), released),
+                 RussianTexts::russianInstalled() ? QStringLiteral("03.01.2020") : QLocale().toString(QDate(2020, 1, 3), QLocale::ShortFormat));
         UiShots::save(&dialog, "dialogs", "InstallLoaderDialog");
 
         // Another page: its list is asked for now, and OK waits for its choice.

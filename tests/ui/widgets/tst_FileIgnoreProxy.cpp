@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QStandardPaths>
@@ -235,8 +236,9 @@ private slots:
         QTest::newRow("one") << 1 << FileIgnoreProxy::tr("%Ln byte", "file size", 1);
         QTest::newRow("two") << 2 << FileIgnoreProxy::tr("%Ln bytes", "file size", 2);
         QTest::newRow("just under a kibibyte") << 1023 << FileIgnoreProxy::tr("%Ln bytes", "file size", 1023);
-        // Larger sizes are in the locale's units, which have no plural to get wrong.
-        QTest::newRow("several kibibytes") << 5000 << QLocale().formattedDataSize(5000);
+        // Larger sizes are in units of the interface language, whatever the system speaks.
+        QTest::newRow("several kibibytes") << 5000 << "4.88 " + QCoreApplication::translate("StringUtils", "KiB");
+        QTest::newRow("several mebibytes") << 3 * 1024 * 1024 << "3.00 " + QCoreApplication::translate("StringUtils", "MiB");
     }
     // The size column counts bytes as the language does: one byte, two bytes.
     void sizes()
