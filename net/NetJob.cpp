@@ -208,10 +208,8 @@ void NetJob::startSubTask(Task::Ptr task)
         connect(request, &Task::aborted, this, [this, raw] { releaseNetworkThread(raw); });
         connect(request, &Task::failed, this, [this, raw] { releaseNetworkThread(raw); });
         QThread *target = networkThreadWithRoom();
-        if (request->moveToNetworkThread(target)) {
+        if (request->moveToNetworkThread(target))
             m_placed.insert(raw, target);
-            ++m_inFlight[target];
-        }
     }
     ConcurrentTask::startSubTask(std::move(task));
 }
@@ -220,12 +218,19 @@ QThread *NetJob::networkThreadWithRoom()
 {
     const QList<QThread *> threads = Net::NetworkThreads::threads();
     const int used = int(qMin<qsizetype>(threads.size(), maxConcurrent));
+    // A request that is done with its connection lets the next one start before its signal
+    // saying so has arrived here: what counts is what it says now.
+    QHash<QThread *, int> holding;
+    for (auto it = m_placed.cbegin(); it != m_placed.cend(); ++it) {
+        const auto *request = static_cast<const Net::NetRequest *>(it.key());
+        if (!request->isCommitting())
+            ++holding[it.value()];
+    }
     QThread *best = nullptr;
     int bestRoom = 0;
     for (int i = 0; i < used; ++i) {
         const int share = maxConcurrent / used + (i < maxConcurrent % used ? 1 : 0);
-        const int room = share - m_inFlight.value(threads.at(i));
-        // A request that is done with its connection may start the next before it says so.
+        const int room = share - holding.value(threads.at(i));
         if (!best || room > bestRoom) {
             best = threads.at(i);
             bestRoom = room;
@@ -236,8 +241,7 @@ QThread *NetJob::networkThreadWithRoom()
 
 void NetJob::releaseNetworkThread(Task *task)
 {
-    if (QThread *thread = m_placed.take(task))
-        --m_inFlight[thread];
+    m_placed.remove(task);
 }
 
 QList<Net::NetRequest *> NetJob::getFailedActions()

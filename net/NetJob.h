@@ -82,6 +82,6 @@ private:
     int m_manual_try = 0;
     // Why the job stopped at once: a file this computer refused to store. Empty while it goes on.
     QString m_stopReason;
-    QHash<QThread *, int> m_inFlight;
+    // The requests on the network threads, each a NetRequest.
     QHash<Task *, QThread *> m_placed;
 };

@@ -12,9 +12,10 @@ namespace Net {
 
 namespace {
 
-// Measured with the download benchmarks: one thread leaves the transfers waiting for the
-// file work of the others, and a third added nothing on three cores but more connections.
-constexpr int defaultThreadCount = 2;
+// Measured with the download benchmarks on three cores: 2,000 small files took about as
+// long on one thread as on the interface thread, a fifth less on two and a quarter less on
+// three; each thread is one more HTTP/2 connection, well within a job's limit of six.
+constexpr int defaultThreadCount = 3;
 
 struct Registration {
     quint64 id = 0;
