@@ -1,5 +1,6 @@
 #include "MetaCacheSink.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -114,17 +115,14 @@ Task::State MetaCacheSink::finalizeCache(QNetworkReply &reply)
     }
 
     updated.stale = false;
-    auto *application = ApplicationServices::instance();
-    HttpMetaCache *cache = application ? application->metacache() : nullptr;
-    if (!cache) {
-        *m_entry = updated;
-        return Task::State::Succeeded;
-    }
-    // The cache and the entries it holds belong to its thread, where the caller reads them
-    // too; the request reports its end there only after this.
-    QMetaObject::invokeMethod(cache, [cache, entry = m_entry, updated] {
+    // The application, its cache and the entries it holds belong to the main thread, where
+    // the caller reads them too, and where they may be gone by now (a request outlives a job
+    // that was dropped while it ran on a network thread). The request reports its end there
+    // only after this.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [entry = m_entry, updated] {
         *entry = updated;
-        cache->updateEntry(entry);
+        if (auto *application = ApplicationServices::instance(); application && application->metacache())
+            application->metacache()->updateEntry(entry);
     });
     return Task::State::Succeeded;
 }

@@ -89,10 +89,21 @@ bool NetJob::abort()
 
     const auto running = runningTasks.values();
     QList<Task::Ptr> committing;
+    QList<Task::Ptr> inMemory;
     for (const auto &task : running) {
         const auto *request = dynamic_cast<const Net::NetRequest *>(task.get());
-        if (request && (request->isCommitting() || request->isAway()))
+        if (request && (request->isCommitting() || (request->isAway() && request->writesFiles())))
             committing << task;
+        else if (request && request->isAway())
+            inMemory << task;
+    }
+    // Nothing of theirs is left behind on disk: they end with the job, as requests on this
+    // thread do, and what their thread still does with them reaches nobody.
+    for (const auto &task : std::as_const(inMemory)) {
+        disconnect(task.get(), nullptr, this, nullptr);
+        runningTasks.remove(task.get());
+        doneTasks.insert(task.get(), task);
+        failedTasks.insert(task.get(), task);
     }
     if (!committing.isEmpty()) {
         // A worker is still writing these files or moving them into place, and hears of the

@@ -202,6 +202,9 @@ bool NetRequest::moveToNetworkThread(QThread *target)
 {
     if (!target || m_away || parent() || !m_network || thread() != QThread::currentThread() || isRunning())
         return false;
+    // The caller's redirect check may ask the player or read the caller's state.
+    if (!m_sink || !m_sink->mayRunOnNetworkThread() || m_redirectCheck)
+        return false;
     auto policy = NetworkThreads::policyOf(m_network);
     if (!policy)
         return false;

@@ -76,10 +76,13 @@ public:
     // the body is written, checked and put in place there, and the request comes back to this
     // thread before it reports its end. The settings and the header proxies are read here,
     // now, for the whole run. False when it stays. Call on the request's thread before
-    // start(), while it is not running.
+    // start(), while it is not running. A request stays when its sink or a validator works
+    // for its caller, or when it has a redirect check.
     bool moveToNetworkThread(QThread *target);
     // Moved to a network thread and its end not yet reported back.
     bool isAway() const { return m_away; }
+    // Its sink puts what it receives into files.
+    bool writesFiles() const { return m_sink && m_sink->writesFiles(); }
     // The last attempt failed because this computer refused to store the data (no space, no
     // permission): going again cannot help.
     bool storageRefused() const { return m_sink && m_sink->storageError() != 0; }

@@ -80,6 +80,27 @@ bool ensureThreads(Threads &all)
     return true;
 }
 
+// Whether someone listens to what the manager says about its replies (their ends, TLS errors,
+// requests for credentials): its stand-ins would say it to nobody. Qt tells the number of a
+// signal's receivers only to the object's own class; a pointer to the member named through a
+// subclass may be used on any object.
+struct Receivers : QNetworkAccessManager {
+    static constexpr auto count = &Receivers::receivers;
+};
+
+bool isListenedTo(const QNetworkAccessManager *manager)
+{
+    for (const char *signal : { SIGNAL(finished(QNetworkReply *)), SIGNAL(sslErrors(QNetworkReply *, QList<QSslError>)),
+                                SIGNAL(authenticationRequired(QNetworkReply *, QAuthenticator *)),
+                                SIGNAL(proxyAuthenticationRequired(QNetworkProxy, QAuthenticator *)),
+                                SIGNAL(encrypted(QNetworkReply *)),
+                                SIGNAL(preSharedKeyAuthenticationRequired(QNetworkReply *, QSslPreSharedKeyAuthenticator *)) }) {
+        if ((manager->*Receivers::count)(signal) > 0)
+            return true;
+    }
+    return false;
+}
+
 // Under the lock: the manager is gone, and so are its stand-ins.
 void forget(Threads &all, QNetworkAccessManager *manager)
 {
@@ -122,7 +143,7 @@ void NetworkThreads::setFactory(QNetworkAccessManager *manager, ManagerFactory f
 
 std::shared_ptr<const NetworkThreads::Policy> NetworkThreads::policyOf(QNetworkAccessManager *manager)
 {
-    if (!manager || manager->cache() || manager->proxyFactory())
+    if (!manager || manager->cache() || manager->proxyFactory() || isListenedTo(manager))
         return nullptr;
     Threads &all = registry();
     QMutexLocker lock(&all.mutex);

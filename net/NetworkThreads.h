@@ -39,8 +39,8 @@ public:
     static void setFactory(QNetworkAccessManager *manager, ManagerFactory factory);
 
     // Null when the manager's rules cannot be carried to another thread (a subclass without
-    // a factory, a cache or a proxy factory of its own), or when there are no network
-    // threads. Call on the manager's own thread.
+    // a factory, a cache or a proxy factory of its own, someone listening to its signals), or
+    // when there are no network threads. Call on the manager's own thread.
     static std::shared_ptr<const Policy> policyOf(QNetworkAccessManager *manager);
 
     // The network threads, made on first use; empty when there are none.

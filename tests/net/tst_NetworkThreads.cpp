@@ -1,4 +1,5 @@
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -57,9 +58,20 @@ public:
         m_seen.note();
         return true;
     }
+    // The notes are guarded.
+    bool keepsToItself() const override { return true; }
 
 private:
     SeenThreads &m_seen;
+};
+
+// Hands what it read to its caller, as a parser that fills a model does.
+class ReportingValidator final : public Net::Validator {
+public:
+    bool init(QNetworkRequest &) override { return true; }
+    bool write(QByteArray &) override { return true; }
+    bool abort() override { return true; }
+    bool validate(QNetworkReply &) override { return true; }
 };
 
 // A manager whose class adds a rule that nobody told the network threads about.
@@ -197,6 +209,58 @@ private slots:
         QVERIFY(run(stays));
         QVERIFY(stays.wasSuccessful());
         QCOMPARE(home.all(), QSet<QThread *>{ QThread::currentThread() });
+    }
+
+    void staysWhereItsPartsWorkForTheCaller_data()
+    {
+        QTest::addColumn<bool>("reportingValidator");
+        QTest::addColumn<bool>("redirectCheck");
+        QTest::newRow("a validator that reports to its caller") << true << false;
+        QTest::newRow("a redirect check of the caller") << false << true;
+    }
+
+    // What works for the caller runs on the caller's thread, and so does its request.
+    void staysWhereItsPartsWorkForTheCaller()
+    {
+        QFETCH(bool, reportingValidator);
+        QFETCH(bool, redirectCheck);
+        QNetworkAccessManager network;
+        NetJob job("stays", &network, 4);
+        SeenThreads seen;
+        auto download = Download::makeByteArray(m_service->url("/file5"));
+        download.first->addValidator(new ThreadNotingValidator(seen));
+        if (reportingValidator)
+            download.first->addValidator(new ReportingValidator());
+        if (redirectCheck)
+            download.first->setRedirectCheck([](const QUrl &) { return QString(); });
+        job.addNetAction(download.first);
+        QVERIFY(run(job));
+        QVERIFY(job.wasSuccessful());
+        QCOMPARE(*download.second, body(5));
+        QCOMPARE(seen.all(), QSet<QThread *>{ QThread::currentThread() });
+    }
+
+    // An abort reaches a network thread only when that thread gets to it; the job ends after
+    // its file downloads have cleaned up, so that whoever removes the folder next does not race
+    // them, and with no file half-written.
+    void anAbortedJobEndsAfterItsFilesAreGone()
+    {
+        FakeReply silent = FakeReply::text("never");
+        silent.delivery = FakeReply::Delivery::Silent;
+        m_service->route("GET", "/hang*", silent);
+        QNetworkAccessManager network;
+        NetJob job("aborted", &network, 4);
+        const QString folder = m_dir->filePath("aborted");
+        for (int i = 0; i < 4; ++i)
+            job.addNetAction(Download::makeFile(m_service->url("/hang" + QString::number(i)), folder + "/" + QString::number(i)));
+        QSignalSpy finished(&job, &Task::finished);
+        job.start();
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->requestCount(), 4, 10000);
+        QVERIFY(job.abort());
+        QVERIFY(finished.count() == 1 || finished.wait(10000));
+        QCOMPARE(job.getState(), Task::State::AbortedByUser);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(job.getFailedActions().size(), 4);
     }
 
     void followsTheProxyOfTheGivenManager_data()
