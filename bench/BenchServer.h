@@ -21,6 +21,8 @@
 
 #include <memory>
 
+#include "net/NetworkThreads.h"
+
 #include <unistd.h>
 
 namespace Bench {
@@ -258,6 +260,16 @@ inline bool runCurlParallel(const QList<QPair<QString, QString>> &downloads, int
     if (!process.waitForFinished(600000))
         return false;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// TH_BENCH_NETWORK_THREADS=N runs the downloads on N network threads instead of the
+// launcher's own number, for comparing counts; 0 keeps them on the interface thread.
+inline void networkThreadsFromEnvironment()
+{
+    bool given = false;
+    const int count = qEnvironmentVariableIntValue("TH_BENCH_NETWORK_THREADS", &given);
+    if (given)
+        Net::NetworkThreads::setThreadCount(count);
 }
 
 }  // namespace Bench

@@ -49,7 +49,10 @@ public:
     }
 
     std::shared_ptr<SettingsObject> settings() const override { return m_settings; }
-    QNetworkAccessManager *network() const override { return &m_network; }
+    QNetworkAccessManager *network() const override { return m_network.get(); }
+    // The job's requests run on managers of the network threads that stand in for this one;
+    // a new manager has new ones, without open connections.
+    void renewNetwork() { m_network = std::make_unique<QNetworkAccessManager>(); }
     HttpMetaCache *metacache() const override { return nullptr; }
     QString getUserAgent() const override { return QStringLiteral("TorvellaHoldBench/1.0"); }
     QString getFlameAPIKey() const override { return {}; }
@@ -61,7 +64,7 @@ public:
 
 private:
     std::shared_ptr<SettingsObject> m_settings;
-    mutable QNetworkAccessManager m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network = std::make_unique<QNetworkAccessManager>();
 };
 
 }  // namespace
@@ -142,6 +145,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    Bench::networkThreadsFromEnvironment();
     BenchServices services(dir.filePath(QStringLiteral("settings.cfg")));
     const QString base = nginx->base(Bench::Protocol::Http2);
     services.settings()->set(GlobalSettingKeys::ResourceURLOverride, base);
@@ -168,7 +172,7 @@ int main(int argc, char **argv)
                 QDir().mkpath(fetched);
                 QDir::setCurrent(fetched);
                 // Like curl, the job starts without open connections.
-                services.network()->clearConnectionCache();
+                services.renewNetwork();
             },
             [&] {
                 Bench::StallMeter stalls;

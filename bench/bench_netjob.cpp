@@ -224,6 +224,7 @@ int main(int argc, char *argv[])
     }
     // Per-request debug lines to a terminal would measure the terminal, not the downloads.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    Bench::networkThreadsFromEnvironment();
     QTemporaryDir dir;
     const QString served = dir.filePath(QStringLiteral("served"));
     QDir().mkpath(served);

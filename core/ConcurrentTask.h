@@ -43,7 +43,9 @@ protected slots:
     void subTaskProgress(Task::Ptr task, qint64 current, qint64 total);
 
 protected:
-    void startSubTask(Task::Ptr task);
+    // A composite may first choose where the sub-task runs; it is started by a queued call on
+    // the sub-task's thread.
+    virtual void startSubTask(Task::Ptr task);
     virtual void updateState();
     // The one count of the sub-tasks that every status text, the progress and the step rows
     // are made from, so that they never tell different numbers.

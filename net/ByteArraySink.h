@@ -14,6 +14,7 @@ public:
     Task::State abort() override;
     Task::State finalize(QNetworkReply &reply) override;
     bool hasLocalData() override { return false; }
+    bool mayRunOnNetworkThread() const override { return validatorsKeepToThemselves(); }
 
     // Lives as long as the sink; the factories hand out its address.
     QByteArray output;

@@ -26,6 +26,7 @@ public:
     bool validate(QNetworkReply &reply) override;
     // A refused expectation before the download, or after it the algorithm and both digests.
     QString failReason() const override;
+    bool keepsToItself() const override { return true; }
 
     // The hash of what was written so far, as raw bytes.
     QByteArray hash();

@@ -29,6 +29,8 @@ public:
     Task::State finalize(QNetworkReply &reply) override;
     // A non-empty target file that matches every expected checksum.
     bool hasLocalData() override;
+    bool mayRunOnNetworkThread() const override { return validatorsKeepToThemselves(); }
+    bool writesFiles() const override { return true; }
 
 protected:
     virtual Task::State initCache(QNetworkRequest &request);

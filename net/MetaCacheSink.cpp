@@ -1,5 +1,6 @@
 #include "MetaCacheSink.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -59,25 +60,27 @@ Task::State MetaCacheSink::initCache(QNetworkRequest &request)
 
 Task::State MetaCacheSink::finalizeCache(QNetworkReply &reply)
 {
+    // Filled in here, on the request's thread, and handed to the cache's thread in one piece.
+    MetaEntry updated = *m_entry;
     const QFileInfo output_file_info(m_targetPath);
     const bool notModified = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 304;
 
     // The sum belongs to what is on disk now: it changes exactly when the file was replaced.
     if (m_committed && m_md5Node)
-        m_entry->md5sum = QString::fromLatin1(m_md5Node->hash().toHex());
+        updated.md5sum = QString::fromLatin1(m_md5Node->hash().toHex());
 
     // A 304 may leave out validators it does not repeat; the stored ones still describe the
     // unchanged file.
     if (!notModified || reply.hasRawHeader("ETag"))
-        m_entry->etag = QString::fromUtf8(reply.rawHeader("ETag"));
+        updated.etag = QString::fromUtf8(reply.rawHeader("ETag"));
     if (reply.hasRawHeader("Last-Modified"))
-        m_entry->remoteChangedTimestamp = QString::fromUtf8(reply.rawHeader("Last-Modified"));
+        updated.remoteChangedTimestamp = QString::fromUtf8(reply.rawHeader("Last-Modified"));
 
-    m_entry->lastChangedTimestamp = output_file_info.fileTime(QFileDevice::FileModificationTime).toUTC().toMSecsSinceEpoch();
+    updated.lastChangedTimestamp = output_file_info.fileTime(QFileDevice::FileModificationTime).toUTC().toMSecsSinceEpoch();
 
     if (m_is_eternal) {
         qCDebug(taskMetaCacheLogC) << "Adding eternal cache entry:" << m_entry->getFullPath();
-        m_entry->eternal = true;
+        updated.eternal = true;
     } else if (reply.hasRawHeader("Cache-Control")) {
         const auto cacheControlHeader = reply.rawHeader("Cache-Control");
         qCDebug(taskMetaCacheLogC) << "Parsing 'Cache-Control' header with" << cacheControlHeader;
@@ -90,31 +93,37 @@ Task::State MetaCacheSink::finalizeCache(QNetworkReply &reply)
             if (!ok)
                 max_age = 0;
         }
-        m_entry->maxAge = max_age;
+        updated.maxAge = max_age;
     } else if (reply.hasRawHeader("Expires")) {
         const auto expiresHeader = reply.rawHeader("Expires");
         qCDebug(taskMetaCacheLogC) << "Parsing 'Expires' header with" << expiresHeader;
         const QDateTime expires = parseHttpDate(QString::fromUtf8(expiresHeader));
-        m_entry->maxAge = expires.toSecsSinceEpoch() - QDateTime::currentSecsSinceEpoch();
+        updated.maxAge = expires.toSecsSinceEpoch() - QDateTime::currentSecsSinceEpoch();
     } else {
-        m_entry->maxAge = 604800;
+        updated.maxAge = 604800;
     }
 
     if (reply.hasRawHeader("Age")) {
         const auto ageHeader = reply.rawHeader("Age");
         qCDebug(taskMetaCacheLogC) << "Parsing 'Age' header with" << ageHeader;
         bool ok = false;
-        m_entry->currentAge = ageHeader.toLongLong(&ok);
+        updated.currentAge = ageHeader.toLongLong(&ok);
         if (!ok)
-            m_entry->currentAge = 0;
+            updated.currentAge = 0;
     } else {
-        m_entry->currentAge = 0;
+        updated.currentAge = 0;
     }
 
-    m_entry->stale = false;
-    if (auto *application = ApplicationServices::instance(); application && application->metacache())
-        application->metacache()->updateEntry(m_entry);
-
+    updated.stale = false;
+    // The application, its cache and the entries it holds belong to the main thread, where
+    // the caller reads them too, and where they may be gone by now (a request outlives a job
+    // that was dropped while it ran on a network thread). The request reports its end there
+    // only after this.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [entry = m_entry, updated] {
+        *entry = updated;
+        if (auto *application = ApplicationServices::instance(); application && application->metacache())
+            application->metacache()->updateEntry(entry);
+    });
     return Task::State::Succeeded;
 }
 

@@ -1,6 +1,7 @@
 #include "NetJob.h"
 
 #include <QPointer>
+#include <QThread>
 
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "core/Seam.h"
 #include "core/SettingsObject.h"
 #include "Logging.h"
+#include "NetworkThreads.h"
 
 namespace {
 
@@ -47,11 +49,6 @@ NetJob::NetJob(QString job_name, QNetworkAccessManager *network, int max_concurr
 bool NetJob::addNetAction(Net::NetRequest::Ptr action)
 {
     action->setNetwork(m_network);
-    // Its connection is free again: the next download can start while the file is synced. It
-    // is scheduled at once, not through another queued call: its start is queued anyway, so no
-    // request runs inside this one's reply handler, and the thread is busy enough that every
-    // extra trip through the event queue leaves a connection idle.
-    connect(action.get(), &Net::NetRequest::committing, this, &NetJob::executeNextSubTask);
     addTask(action);
     return true;
 }
@@ -92,14 +89,26 @@ bool NetJob::abort()
 
     const auto running = runningTasks.values();
     QList<Task::Ptr> committing;
+    QList<Task::Ptr> inMemory;
     for (const auto &task : running) {
         const auto *request = dynamic_cast<const Net::NetRequest *>(task.get());
-        if (request && request->isCommitting())
+        if (request && (request->isCommitting() || (request->isAway() && request->writesFiles())))
             committing << task;
+        else if (request && request->isAway())
+            inMemory << task;
+    }
+    // Nothing of theirs is left behind on disk: they end with the job, as requests on this
+    // thread do, and what their thread still does with them reaches nobody.
+    for (const auto &task : std::as_const(inMemory)) {
+        disconnect(task.get(), nullptr, this, nullptr);
+        runningTasks.remove(task.get());
+        doneTasks.insert(task.get(), task);
+        failedTasks.insert(task.get(), task);
     }
     if (!committing.isEmpty()) {
-        // A worker is still moving these files into place. The job ends once it is done with
-        // them, so that whoever cleans up after the abort does not race its renames; until then
+        // A worker is still writing these files or moving them into place, and hears of the
+        // abort only when it gets to it. The job ends once it is done with them, so that
+        // whoever cleans up after the abort does not race its writes and renames; until then
         // no request may start or be retried.
         for (const auto &task : running)
             disconnect(task.get(), nullptr, this, nullptr);
@@ -119,7 +128,14 @@ bool NetJob::abort()
     }
     auto left = std::make_shared<qsizetype>(committing.size());
     for (const auto &task : std::as_const(committing)) {
-        connect(task.get(), &Task::finished, this, [this, left] {
+        connect(task.get(), &Task::finished, this, [this, left, task] {
+            // Its outcome counts as it would have had it ended at once.
+            runningTasks.remove(task.get());
+            doneTasks.insert(task.get(), task);
+            if (task->wasSuccessful())
+                succeededTasks.insert(task.get(), task);
+            else
+                failedTasks.insert(task.get(), task);
             if (--*left == 0 && isRunning())
                 emitAborted();
         });
@@ -185,6 +201,58 @@ void NetJob::executeNextSubTask()
         }
     }
     ConcurrentTask::executeNextSubTask();
+}
+
+void NetJob::startSubTask(Task::Ptr task)
+{
+    if (auto *request = dynamic_cast<Net::NetRequest *>(task.get())) {
+        Task *raw = task.get();
+        // Made for every run, before the composite's own, as the end of a run drops every
+        // connection of it to the job. A connection that is free again lets the next download
+        // start while the file is synced; it is scheduled at once, not through another queued
+        // call: its start is queued anyway, so no request runs inside this one's reply handler.
+        connect(request, &Net::NetRequest::committing, this, [this, raw] {
+            releaseNetworkThread(raw);
+            executeNextSubTask();
+        });
+        connect(request, &Task::succeeded, this, [this, raw] { releaseNetworkThread(raw); });
+        connect(request, &Task::aborted, this, [this, raw] { releaseNetworkThread(raw); });
+        connect(request, &Task::failed, this, [this, raw] { releaseNetworkThread(raw); });
+        QThread *target = networkThreadWithRoom();
+        if (request->moveToNetworkThread(target))
+            m_placed.insert(raw, target);
+    }
+    ConcurrentTask::startSubTask(std::move(task));
+}
+
+QThread *NetJob::networkThreadWithRoom()
+{
+    const QList<QThread *> threads = Net::NetworkThreads::threads();
+    const int used = int(qMin<qsizetype>(threads.size(), maxConcurrent));
+    // A request that is done with its connection lets the next one start before its signal
+    // saying so has arrived here: what counts is what it says now.
+    QHash<QThread *, int> holding;
+    for (auto it = m_placed.cbegin(); it != m_placed.cend(); ++it) {
+        const auto *request = static_cast<const Net::NetRequest *>(it.key());
+        if (!request->isCommitting())
+            ++holding[it.value()];
+    }
+    QThread *best = nullptr;
+    int bestRoom = 0;
+    for (int i = 0; i < used; ++i) {
+        const int share = maxConcurrent / used + (i < maxConcurrent % used ? 1 : 0);
+        const int room = share - holding.value(threads.at(i));
+        if (!best || room > bestRoom) {
+            best = threads.at(i);
+            bestRoom = room;
+        }
+    }
+    return best;
+}
+
+void NetJob::releaseNetworkThread(Task *task)
+{
+    m_placed.remove(task);
 }
 
 QList<Net::NetRequest *> NetJob::getFailedActions()

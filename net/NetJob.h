@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,8 +12,10 @@
 #include "NetRequest.h"
 
 class QNetworkAccessManager;
+class QThread;
 
-// A batch of requests run as one task: a bounded number at once over one network manager,
+// A batch of requests run as one task: a bounded number at once, on the network threads with
+// managers that keep the given one's rules (or over the given one where they cannot),
 // then up to two automatic passes over the failed ones (except those that got 404), then, if
 // allowed, a prompt that lets the user retry or give up. A file that this computer refuses to
 // store (no space, no permission) ends the job at once, without retries or prompt.
@@ -62,9 +65,16 @@ protected slots:
 
 protected:
     void updateState() override;
+    // A request goes to a network thread first.
+    void startSubTask(Task::Ptr task) override;
 
 private:
     bool offerRetry(const QString &reason);
+    // The network thread with the most room left in its share of the job's connections, so
+    // that the managers there together never open more than the job's limit.
+    QThread *networkThreadWithRoom();
+    // The request no longer holds a connection on its thread.
+    void releaseNetworkThread(Task *task);
 
     QNetworkAccessManager *m_network;
     int m_attempt = 1;
@@ -72,4 +82,6 @@ private:
     int m_manual_try = 0;
     // Why the job stopped at once: a file this computer refused to store. Empty while it goes on.
     QString m_stopReason;
+    // The requests on the network threads, each a NetRequest.
+    QHash<Task *, QThread *> m_placed;
 };

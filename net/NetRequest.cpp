@@ -7,6 +7,7 @@
 #include <QSslCertificate>
 #include <QSet>
 #include <QSslError>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -124,7 +125,8 @@ private:
 
 }  // namespace
 
-NetRequest::NetRequest() : Task(true), m_logCategory(taskUploadLogC)
+// The retry timer is a child so that it goes along when the request moves to another thread.
+NetRequest::NetRequest() : Task(true), m_logCategory(taskUploadLogC), m_retryTimer(this)
 {
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setTimerType(Qt::VeryCoarseTimer);
@@ -196,8 +198,70 @@ QString NetRequest::errorString() const
     return text;
 }
 
+bool NetRequest::moveToNetworkThread(QThread *target)
+{
+    if (!target || m_away || parent() || !m_network || thread() != QThread::currentThread() || isRunning())
+        return false;
+    // The caller's redirect check may ask the player or read the caller's state.
+    if (!m_sink || !m_sink->mayRunOnNetworkThread() || m_redirectCheck)
+        return false;
+    auto policy = NetworkThreads::policyOf(m_network);
+    if (!policy)
+        return false;
+    // The application's settings and services belong to this thread.
+    auto *application = ApplicationServices::instance();
+    m_preparedUserAgent = (application ? application->getUserAgent() : BuildConfig.userAgent).toUtf8();
+    m_preparedTimeoutSeconds = requestTimeoutSeconds(application);
+    m_preparedHeaders.clear();
+    const QNetworkRequest probe(m_url);
+    for (const auto &proxy : std::as_const(m_headerProxies))
+        m_preparedHeaders += proxy->headers(probe);
+    m_prepared = true;
+    m_home = thread();
+    m_givenNetwork = m_network;
+    m_policy = std::move(policy);
+    m_away = true;
+    moveToThread(target);
+    return true;
+}
+
+bool NetRequest::reportAtHome(std::function<void()> report)
+{
+    if (!m_away || QThread::currentThread() == m_home)
+        return false;
+    TransferWatch::forThisThread()->unwatch(this);
+    m_network = m_givenNetwork;
+    m_prepared = false;
+    m_away = false;
+    moveToThread(m_home);
+    // Nothing on this thread touches the request after this: it may be deleted at home as
+    // soon as it reported.
+    QMetaObject::invokeMethod(this, std::move(report), Qt::QueuedConnection);
+    return true;
+}
+
+void NetRequest::emitSucceeded()
+{
+    if (!reportAtHome([this] { Task::emitSucceeded(); }))
+        Task::emitSucceeded();
+}
+
+void NetRequest::emitFailed(QString reason)
+{
+    if (!reportAtHome([this, reason] { Task::emitFailed(reason); }))
+        Task::emitFailed(reason);
+}
+
+void NetRequest::emitAborted()
+{
+    if (!reportAtHome([this] { Task::emitAborted(); }))
+        Task::emitAborted();
+}
+
 void NetRequest::executeTask()
 {
+    if (m_away)
+        m_network = NetworkThreads::managerOnThisThread(*m_policy);
     m_redirects = 0;
     if (m_abortBeforeStart) {
         // Aborted while its start was still queued (a job aborted right after scheduling it).
@@ -239,31 +303,36 @@ void NetRequest::attempt()
             return;
     }
 
-    auto *application = ApplicationServices::instance();
+    auto *application = m_prepared ? nullptr : ApplicationServices::instance();
     request.setHeader(QNetworkRequest::UserAgentHeader,
-                      (application ? application->getUserAgent() : BuildConfig.userAgent).toUtf8());
+                      m_prepared ? m_preparedUserAgent : (application ? application->getUserAgent() : BuildConfig.userAgent).toUtf8());
 
+    QList<HeaderPair> headers = m_preparedHeaders;
+    if (!m_prepared) {
+        headers.clear();
+        for (const auto &proxy : std::as_const(m_headerProxies))
+            headers += proxy->headers(request);
+    }
     // Credentials were meant for the origin the caller named; a redirect elsewhere must not
     // carry them along.
     const bool leftOrigin = !sameOrigin(m_url, m_originalUrl);
-    for (const auto &proxy : m_headerProxies) {
-        for (const auto &pair : proxy->headers(request)) {
-            if (leftOrigin && isCredentialHeader(pair.headerName)) {
-                qCDebug(m_logCategory) << uid(*this) << "Not sending" << pair.headerName << "to redirected origin";
-                continue;
-            }
-            request.setRawHeader(pair.headerName, pair.headerValue);
+    for (const auto &pair : std::as_const(headers)) {
+        if (leftOrigin && isCredentialHeader(pair.headerName)) {
+            qCDebug(m_logCategory) << uid(*this) << "Not sending" << pair.headerName << "to redirected origin";
+            continue;
         }
+        request.setRawHeader(pair.headerName, pair.headerValue);
     }
 
     // The thread's transfer watch keeps the time-out, not the network library.
-    m_transferTimeout = std::chrono::seconds(requestTimeoutSeconds(application));
+    m_transferTimeout = std::chrono::seconds(m_prepared ? m_preparedTimeoutSeconds : requestTimeoutSeconds(application));
     // Redirects are followed here, where their number, the scheme and the credentials are
     // checked, not inside the network library.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     m_progressStartTime = std::chrono::steady_clock::now();
     m_detailsTime = m_progressStartTime;
+    m_progressTime = {};
     m_progressStartBytes = 0;
 
     QNetworkReply *reply = getReply(request);
@@ -290,11 +359,15 @@ void NetRequest::attempt()
 
 void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
 {
-    m_lastActivity = std::chrono::steady_clock::now();
-    setProgress(bytesReceived, bytesTotal);
-    // The text is read by a person: a few times a second and the last figures are enough, and
-    // a large download reports thousands of chunks.
     const auto now = std::chrono::steady_clock::now();
+    m_lastActivity = now;
+    // Read by a person, and from a network thread each report is a trip to the interface
+    // thread: a few times a second and the last figures are enough, and a large download
+    // reports thousands of chunks.
+    if (bytesReceived == bytesTotal || now - m_progressTime >= detailsInterval) {
+        m_progressTime = now;
+        setProgress(bytesReceived, bytesTotal);
+    }
     if (bytesReceived != bytesTotal && now - m_detailsTime < detailsInterval)
         return;
     m_detailsTime = now;
@@ -606,6 +679,13 @@ void NetRequest::sinkFinished(Task::State state)
 
 bool NetRequest::abort()
 {
+    if (thread() != QThread::currentThread()) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (!isFinished())
+                abort();
+        }, Qt::QueuedConnection);
+        return true;
+    }
     m_abortBeforeStart = !isRunning();
     m_state = Task::State::AbortedByUser;
     TransferWatch::forThisThread()->unwatch(this);

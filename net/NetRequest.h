@@ -7,23 +7,27 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 #include "core/Task.h"
 #include "HeaderProxy.h"
+#include "NetworkThreads.h"
 #include "Sink.h"
 
 class QNetworkAccessManager;
 class QSslError;
+class QThread;
 
 namespace Net {
 
 // One HTTP request as a task: the reply streams into a sink checked by validators. Everything
 // common to all traffic lives here (User-Agent and proxy headers, the transfer time-out,
 // progress, redirects, rate-limit retries, the fall-back to stored data); a subclass only
-// picks the method in getReply. Requests run on the thread of their network manager.
+// picks the method in getReply. Requests run on the thread of their network manager, or,
+// once moved, on a network thread with a manager there that keeps the given one's rules.
 class NetRequest : public Task {
     Q_OBJECT
 public:
@@ -68,6 +72,17 @@ public:
     // The whole body arrived and was accepted; the request only waits for its sink to put
     // the data in place, and holds no connection any more.
     bool isCommitting() const { return m_committing; }
+    // Lets the next run happen on a network thread, when the manager's rules can go along:
+    // the body is written, checked and put in place there, and the request comes back to this
+    // thread before it reports its end. The settings and the header proxies are read here,
+    // now, for the whole run. False when it stays. Call on the request's thread before
+    // start(), while it is not running. A request stays when its sink or a validator works
+    // for its caller, or when it has a redirect check.
+    bool moveToNetworkThread(QThread *target);
+    // Moved to a network thread and its end not yet reported back.
+    bool isAway() const { return m_away; }
+    // Its sink puts what it receives into files.
+    bool writesFiles() const { return m_sink && m_sink->writesFiles(); }
     // The last attempt failed because this computer refused to store the data (no space, no
     // permission): going again cannot help.
     bool storageRefused() const { return m_sink && m_sink->storageError() != 0; }
@@ -84,6 +99,8 @@ signals:
     void committing();
 
 public slots:
+    // From another thread than the request's own the abort is queued, and honoured as soon as
+    // the request's thread gets to it.
     bool abort() override;
 
 protected:
@@ -101,6 +118,9 @@ protected:
 
 protected slots:
     void executeTask() override;
+    void emitSucceeded() override;
+    void emitFailed(QString reason = QString()) override;
+    void emitAborted() override;
 
 private slots:
     void onProgress(qint64 bytesReceived, qint64 bytesTotal);
@@ -153,6 +173,9 @@ private:
     QString transferFailureText() const;
     // Ends the request with the final state of its sink.
     void sinkFinished(Task::State state);
+    // On a network thread: goes back to the thread it came from and reports there. False
+    // when the request was not moved.
+    bool reportAtHome(std::function<void()> report);
 
     Task::State m_state = Task::State::Inactive;
     // When the current reply last moved, and how long it may rest; 0: no time-out.
@@ -172,7 +195,18 @@ private:
     std::chrono::milliseconds m_retrySecond = std::chrono::seconds(1);
     int m_redirects = 0;
     bool m_abortBeforeStart = false;
-    bool m_committing = false;
+    std::atomic<bool> m_committing { false };
+    // Where the request came from, and what it took along to its network thread.
+    std::atomic<bool> m_away { false };
+    QThread *m_home = nullptr;
+    QNetworkAccessManager *m_givenNetwork = nullptr;
+    std::shared_ptr<const NetworkThreads::Policy> m_policy;
+    bool m_prepared = false;
+    QByteArray m_preparedUserAgent;
+    int m_preparedTimeoutSeconds = 0;
+    QList<HeaderPair> m_preparedHeaders;
+    // When progress was last passed on: a large body comes in thousands of chunks.
+    std::chrono::steady_clock::time_point m_progressTime;
     QString m_attemptFailure;
     QTimer m_retryTimer;
 };

@@ -49,6 +49,15 @@ bool Sink::finalizeAllValidators(QNetworkReply &reply)
     return true;
 }
 
+bool Sink::validatorsKeepToThemselves() const
+{
+    for (const auto &validator : validators) {
+        if (!validator->keepsToItself())
+            return false;
+    }
+    return true;
+}
+
 void Sink::noteStorageFailure(const QString &path, int error)
 {
     if (FS::refusesStorage(error)) {

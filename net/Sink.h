@@ -45,6 +45,12 @@ public:
     using FinishHandler = std::function<void(Task::State)>;
     void setFinishHandler(FinishHandler handler) { m_finishHandler = std::move(handler); }
 
+    // Whether the sink and its validators may do their work on a network thread: they touch
+    // nothing of their caller's until the request has reported its end.
+    virtual bool mayRunOnNetworkThread() const { return false; }
+    // It puts what it receives into files, which an abort must not leave half-written.
+    virtual bool writesFiles() const { return false; }
+
     // Takes ownership; a null validator is ignored.
     void addValidator(Validator *validator)
     {
@@ -59,6 +65,7 @@ protected:
     bool abortAllValidators();
     // False at the first validator that refuses the response; validatorFailure() tells why.
     bool finalizeAllValidators(QNetworkReply &reply);
+    bool validatorsKeepToThemselves() const;
     // Why the last finalizeAllValidators() failed, in the refusing validator's sentence; empty
     // when it did not fail or the validator said nothing.
     QString validatorFailure() const { return m_validatorFailure; }

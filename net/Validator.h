@@ -21,6 +21,10 @@ public:
     // Why the last false answer came, as a sentence for the player; empty when the validator
     // has nothing to add to its sink's own reason.
     virtual QString failReason() const { return {}; }
+    // Whether it touches nothing but its own state, so that its request may run on a network
+    // thread; a validator that hands what it read to an object of its caller (a parser that
+    // fills a model) must answer false, and keeps its request on the caller's thread.
+    virtual bool keepsToItself() const { return false; }
 };
 
 }  // namespace Net

@@ -11,6 +11,7 @@
 
 #include "NetTestSupport.h"
 #include "net/Download.h"
+#include "net/NetJob.h"
 #include "net/RawHeaderProxy.h"
 #include "support/FakeWebService.h"
 
@@ -123,28 +124,30 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QByteArrayList>("hops");  // the Location of each answer, in turn
         QTest::addColumn<QString>("refusal");      // part of the failure reason; empty: followed
+        // In a job the request runs on a network thread, with a manager standing in for the
+        // given one.
+        QTest::addColumn<bool>("inJob");
+        const auto row = [](const char *name, const QString &start, const QByteArrayList &hops, const QString &refusal) {
+            QTest::addRow("%s", name) << start << hops << refusal << false;
+            QTest::addRow("%s, in a job", name) << start << hops << refusal << true;
+        };
 
         const QString plain = "%PLAIN%/start";
         // A host that is not this computer, reached through a proxy on 127.0.0.1.
         const QString elsewhere = "http://files.example/start";
-        QTest::newRow("to a local file") << plain << QByteArrayList{"%FILE%"} << "only web addresses";
-        QTest::newRow("to ftp") << plain << QByteArrayList{"ftp://127.0.0.1:%PORT%/file"} << "only web addresses";
-        QTest::newRow("to data") << plain << QByteArrayList{"data:,forged"} << "only web addresses";
-        QTest::newRow("to loopback from elsewhere") << elsewhere << QByteArrayList{"%PLAIN%/file"} << "this computer";
-        QTest::newRow("to localhost from elsewhere") << elsewhere << QByteArrayList{"http://localhost:%PORT%/file"} << "this computer";
-        QTest::newRow("to the unspecified address from elsewhere") << elsewhere << QByteArrayList{"http://0.0.0.0:%PORT%/file"}
-                                                                   << "this computer";
-        QTest::newRow("to a name below localhost from elsewhere") << elsewhere << QByteArrayList{"http://a.localhost:%PORT%/file"}
-                                                                  << "this computer";
-        QTest::newRow("to IPv6 loopback from elsewhere") << elsewhere << QByteArrayList{"http://[::1]:%PORT%/file"} << "this computer";
-        QTest::newRow("from loopback to plain http elsewhere") << plain << QByteArrayList{"http://files.example/file"}
-                                                               << "secure connection";
-        QTest::newRow("a chain that comes back to http") << "%TLS%/start" << QByteArrayList{"%TLS%/next", "%PLAIN%/file"}
-                                                         << "secure connection";
-        QTest::newRow("to a host the caller's rule refuses") << plain << QByteArrayList{"http://localhost:%PORT%/file"}
-                                                             << "not on the list";
-        QTest::newRow("within the rules") << plain << QByteArrayList{"/file"} << "";
-        QTest::newRow("elsewhere to elsewhere") << elsewhere << QByteArrayList{"http://files.example/file"} << "";
+        row("to a local file", plain, QByteArrayList{"%FILE%"}, "only web addresses");
+        row("to ftp", plain, QByteArrayList{"ftp://127.0.0.1:%PORT%/file"}, "only web addresses");
+        row("to data", plain, QByteArrayList{"data:,forged"}, "only web addresses");
+        row("to loopback from elsewhere", elsewhere, QByteArrayList{"%PLAIN%/file"}, "this computer");
+        row("to localhost from elsewhere", elsewhere, QByteArrayList{"http://localhost:%PORT%/file"}, "this computer");
+        row("to the unspecified address from elsewhere", elsewhere, QByteArrayList{"http://0.0.0.0:%PORT%/file"}, "this computer");
+        row("to a name below localhost from elsewhere", elsewhere, QByteArrayList{"http://a.localhost:%PORT%/file"}, "this computer");
+        row("to IPv6 loopback from elsewhere", elsewhere, QByteArrayList{"http://[::1]:%PORT%/file"}, "this computer");
+        row("from loopback to plain http elsewhere", plain, QByteArrayList{"http://files.example/file"}, "secure connection");
+        row("a chain that comes back to http", "%TLS%/start", QByteArrayList{"%TLS%/next", "%PLAIN%/file"}, "secure connection");
+        row("to a host the caller's rule refuses", plain, QByteArrayList{"http://localhost:%PORT%/file"}, "not on the list");
+        row("within the rules", plain, QByteArrayList{"/file"}, "");
+        row("elsewhere to elsewhere", elsewhere, QByteArrayList{"http://files.example/file"}, "");
     }
 
     void redirectsKeepTheRulesOfTheFirstAddress()
@@ -152,6 +155,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QByteArrayList, hops);
         QFETCH(QString, refusal);
+        QFETCH(bool, inJob);
 
         QSslConfiguration trusting = m_previousDefault;
         trusting.addCaCertificate(m_tls.certificate);
@@ -196,11 +200,20 @@ private slots:
         QNetworkAccessManager network;
         network.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
         auto [download, output] = Net::Download::makeByteArray(first);
-        download->setNetwork(first.host() == "files.example" || hops.contains("http://files.example/file") ? &network : &m_network);
+        QNetworkAccessManager *used = first.host() == "files.example" || hops.contains("http://files.example/file") ? &network : &m_network;
+        download->setNetwork(used);
         download->setRedirectCheck([](const QUrl &target) {
             return target.host() == "localhost" ? QStringLiteral("The host is not on the list.") : QString();
         });
-        QVERIFY(runToEnd(download.get()));
+        if (inJob) {
+            NetJob job("redirected", used, 1);
+            job.setAskRetry(false);
+            job.addNetAction(download);
+            QVERIFY(runToEnd(&job));
+            QVERIFY(download->isFinished());
+        } else {
+            QVERIFY(runToEnd(download.get()));
+        }
 
         const int fetched = plain.requests("GET", "/file").size() + proxy.requests("GET", "/file").size();
         if (refusal.isEmpty()) {

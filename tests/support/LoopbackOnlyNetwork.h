@@ -4,7 +4,10 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
+
+#include "net/NetworkThreads.h"
 
 // A network manager that notes the address of every request made through it and lets only
 // those to this machine through: any other is answered at once with an error, without a byte
@@ -12,6 +15,13 @@
 // failed request elsewhere cannot tell it.
 class LoopbackOnlyNetwork final : public QNetworkAccessManager {
 public:
+    // Downloads run on managers of the network threads: those are of this class too, and
+    // note what they were asked for here.
+    LoopbackOnlyNetwork()
+    {
+        Net::NetworkThreads::setFactory(this, [notes = QPointer<LoopbackOnlyNetwork>(this)] { return new LoopbackOnlyNetwork(notes); });
+    }
+
     // Every address asked for, in order.
     QList<QUrl> requested;
 
@@ -35,7 +45,7 @@ public:
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
     {
-        requested << request.url();
+        note(request.url());
         if (onThisMachine(request.url()))
             return QNetworkAccessManager::createRequest(op, request, data);
         // No handler knows this scheme: the reply fails with ProtocolUnknownError, from the
@@ -44,4 +54,22 @@ protected:
         refused.setUrl(QUrl(QStringLiteral("not-on-this-machine:") + request.url().host()));
         return QNetworkAccessManager::createRequest(op, refused, data);
     }
+
+private:
+    explicit LoopbackOnlyNetwork(QPointer<LoopbackOnlyNetwork> notes) : m_notes(std::move(notes)) {}
+
+    // Before the request's end is reported on the thread of the notes.
+    void note(const QUrl &url)
+    {
+        if (!m_notes) {
+            requested << url;
+            return;
+        }
+        QMetaObject::invokeMethod(m_notes.data(), [notes = m_notes, url] {
+            if (notes)
+                notes->requested << url;
+        });
+    }
+
+    QPointer<LoopbackOnlyNetwork> m_notes;
 };
