@@ -507,6 +507,11 @@ void TranslationsModel::downloadIndex()
     d->indexJob->start();
 }
 
+bool TranslationsModel::indexDownloadRunning() const
+{
+    return bool(d->indexJob);
+}
+
 void TranslationsModel::releaseIndexDownload()
 {
     d->indexDownloadHeld = false;

@@ -41,7 +41,11 @@ public:
     void reloadLocalFiles();
     std::optional<LanguageEntry> findLanguageAsOptional(const QString &key) const;
 
+    // A call while the index is being fetched (see indexDownloadRunning) does nothing.
     void downloadIndex();
+    // True from the index request until its end is heard; the file itself may be in place a
+    // moment before, since it is written on a network thread.
+    bool indexDownloadRunning() const;
     // Asks for the index now if it was wanted while held.
     void releaseIndexDownload();
     void downloadTranslation(QString key);

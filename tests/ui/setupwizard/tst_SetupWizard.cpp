@@ -216,10 +216,12 @@ private slots:
         QCOMPARE(indexRequests(), 0);
         press(wizard, QWizard::CustomButton1);
         QVERIFY(received.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_model->indexDownloadRunning(), 10000);
         press(wizard, QWizard::NextButton);
         press(wizard, QWizard::BackButton);
         press(wizard, QWizard::CustomButton1);
         QVERIFY(received.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_model->indexDownloadRunning(), 10000);
         QCOMPARE(indexRequests(), 2);
         press(wizard, QWizard::NextButton);
         press(wizard, QWizard::CustomButton1);
@@ -227,6 +229,7 @@ private slots:
         press(wizard, QWizard::CustomButton1);
         // The click on the Java page fetched nothing: only the language page's reached the service.
         QVERIFY(received.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_model->indexDownloadRunning(), 10000);
         QCOMPARE(received.size(), 3);
         QCOMPARE(indexRequests(), 3);
     }

@@ -31,6 +31,8 @@ public:
         m_settings->registerSetting(GlobalSettingKeys::BackgroundCat);
         m_settings->registerSetting(GlobalSettingKeys::CatFit);
         m_settings->registerSetting(GlobalSettingKeys::CatOpacity);
+        // A download another part of the test started may still be running and asks for it.
+        m_settings->registerSetting(GlobalSettingKeys::RequestTimeout);
         ApplicationServices::setInstance(this);
     }
     ~ThemeSettingsApp() override { ApplicationServices::setInstance(nullptr); }
