@@ -240,10 +240,12 @@ void ProgressDialog::changeStatus(const QString &status)
 {
     Q_UNUSED(status)
     m_globalStatusLabel->setText(m_task->getStatus());
-    m_globalStatusLabel->adjustSize();
     m_globalStatusDetailsLabel->setText(m_task->getDetails());
-    m_globalStatusDetailsLabel->adjustSize();
-    updateSize();
+    // A composite's count changes its status twice per sub-task; measuring the wrapped text
+    // and fitting the dialog each time cost more than the work. Once a frame is enough.
+    m_sizeStale = true;
+    if (!m_stepTimer->isActive())
+        m_stepTimer->start();
 }
 
 void ProgressDialog::changeProgress(qint64 current, qint64 total)
@@ -275,6 +277,9 @@ void ProgressDialog::changeStepProgress(const TaskStepProgress &progress)
 void ProgressDialog::applyPendingSteps()
 {
     m_stepTimer->stop();
+    // A progress bar repaints itself at once on each change of its shown percentage; with
+    // updates held back the rows are painted together, once, when the batch is through.
+    m_taskProgressContainer->setUpdatesEnabled(false);
     bool rowsChanged = false;
     for (const QUuid &uid : std::as_const(m_pendingOrder)) {
         const TaskStepProgress progress = m_pendingSteps.value(uid);
@@ -295,16 +300,24 @@ void ProgressDialog::applyPendingSteps()
     }
     m_pendingOrder.clear();
     m_pendingSteps.clear();
+    m_taskProgressContainer->setUpdatesEnabled(true);
     // The step box takes the height of the rows it shows, within the scroll area's bounds,
     // rather than a band under them or a scroll bar over rows that would fit.
-    if (!rowsChanged)
-        return;
-    const int rows = m_taskProgressLayout->sizeHint().height() + 2 * m_taskProgressScrollArea->frameWidth();
-    // Past about two dozen lines the rows scroll, as in any scroll area.
-    const int most = 24 * fontMetrics().height();
-    m_taskProgressScrollArea->setMinimumHeight(qBound(stepBoxLeastHeight, rows, most));
-    if (isVisible())
+    if (rowsChanged) {
+        const int rows = m_taskProgressLayout->sizeHint().height() + 2 * m_taskProgressScrollArea->frameWidth();
+        // Past about two dozen lines the rows scroll, as in any scroll area.
+        const int most = 24 * fontMetrics().height();
+        const int height = qBound(stepBoxLeastHeight, rows, most);
+        // Rows come and go every frame while their number, and so the box, mostly stays.
+        if (height != m_taskProgressScrollArea->minimumHeight()) {
+            m_taskProgressScrollArea->setMinimumHeight(height);
+            m_sizeStale = m_sizeStale || isVisible();
+        }
+    }
+    if (m_sizeStale) {
+        m_sizeStale = false;
         updateSize();
+    }
 }
 
 void ProgressDialog::updateSize(bool recenterParent)

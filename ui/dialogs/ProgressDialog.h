@@ -85,6 +85,8 @@ private:
     QHash<QUuid, TaskStepProgress> m_pendingSteps;
     QList<QUuid> m_pendingOrder;
     QTimer *m_stepTimer = nullptr;
+    // The status texts changed since the dialog was last fitted to them.
+    bool m_sizeStale = false;
 
     QVBoxLayout *m_verticalLayout = nullptr;
     QLabel *m_globalStatusLabel = nullptr;

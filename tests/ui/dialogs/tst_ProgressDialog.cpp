@@ -422,6 +422,28 @@ private slots:
         QCOMPARE(started.size(), 1);
     }
 
+    // Status texts of a busy composite come faster than frames; the dialog still fits the
+    // last of them, a short line after a long wrapped one as well as the long one.
+    void dialogFitsTheLatestStatus()
+    {
+        auto task = makeShared<StepTask>(QStringLiteral("Uploading"));
+        ProgressDialog dialog;
+        duringRun({task}, [&](ProgressDialog *shown) {
+            QTRY_VERIFY(task->isRunning());
+            auto *label = shown->findChild<QLabel *>(QStringLiteral("globalStatusLabel"));
+            const QString longStatus = QStringLiteral("Uploading saves/world/region/r.0.0.mca ").repeated(12);
+            for (int i = 0; i < 50; ++i)
+                task->setStatus(longStatus + QString::number(i));
+            QCOMPARE(label->text(), longStatus + QStringLiteral("49"));
+            QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+            const int longHeight = shown->height();
+            task->setStatus(QStringLiteral("Uploading"));
+            QTRY_VERIFY(shown->height() < longHeight);
+            QCOMPARE(label->text(), QStringLiteral("Uploading"));
+        });
+        QCOMPARE(dialog.execWithTask(task.get()), 1);
+    }
+
     void mainBarWaitsForAKnownTotal_data()
     {
         QTest::addColumn<qint64>("current");
