@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 
 #include "BenchUtil.h"
 #include "ui/pageframework/PageContainer.h"
@@ -69,6 +71,10 @@ private:
 struct Figures {
     double allMs = -1;
     double worstStallMs = 0;
+    // What the GUI thread itself ran during that stall, and how often the system took the core
+    // from it meanwhile: a stall far longer than its own time is the machine's, not the page's.
+    double worstStallCpuMs = 0;
+    long worstStallPreempted = 0;
     int thumbnails = 0;
 };
 
@@ -108,12 +114,33 @@ Figures runPage(const QString &folder)
         (void)model->index(row, 0, view->rootIndex()).data(Qt::DecorationRole);
 
     // The GUI thread's longest gap between two turns of the event loop.
+    const auto threadCpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    };
+    const auto preemptions = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nivcsw;
+    };
     QElapsedTimer sinceLastTurn;
     sinceLastTurn.start();
+    double cpuAtLastTurn = threadCpuMs();
+    long preemptedAtLastTurn = preemptions();
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        figures.worstStallMs = qMax(figures.worstStallMs, sinceLastTurn.nsecsElapsed() / 1e6);
+        const double stall = sinceLastTurn.nsecsElapsed() / 1e6;
+        const double cpu = threadCpuMs();
+        const long preempted = preemptions();
+        if (stall > figures.worstStallMs) {
+            figures.worstStallMs = stall;
+            figures.worstStallCpuMs = cpu - cpuAtLastTurn;
+            figures.worstStallPreempted = preempted - preemptedAtLastTurn;
+        }
         sinceLastTurn.restart();
+        cpuAtLastTurn = cpu;
+        preemptedAtLastTurn = preempted;
     });
     ticker.start(1);
     while (done.size() < shots && clock.elapsed() < 600000)
@@ -146,6 +173,8 @@ int main(int argc, char **argv)
     std::printf("screenshots_page_thumbnails: %d files\n", page.thumbnails);
     std::printf("screenshots_page_all_thumbnails: %.0f ms\n", page.allMs);
     std::printf("screenshots_page_longest_stall: %.1f ms\n", page.worstStallMs);
+    std::printf("screenshots_page_longest_stall_gui_cpu: %.1f ms\n", page.worstStallCpuMs);
+    std::printf("screenshots_page_longest_stall_preempted: %ld times\n", page.worstStallPreempted);
     // A page that did not end every thumbnail measured its time-out, not its work: no ratio.
     if (page.thumbnails != shots) {
         std::printf("screenshots_page: %d of %d thumbnails never ended; no ratio\n", shots - page.thumbnails, shots);
