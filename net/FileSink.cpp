@@ -34,9 +34,11 @@ Task::State FileSink::init(QNetworkRequest &request)
     m_dataWritten = false;
     m_saveFile = std::make_unique<StagedFile>(m_targetPath);
     // The folder usually exists already (thousands of files go into a few folders), so it is
-    // made only when the companion cannot be created for want of it.
+    // made only when the companion could not be created. Another network thread may make it
+    // between that failure and a look at the folder, so the open is tried again whenever it
+    // failed; a folder that exists makes mkpath a no-op.
     bool opened = m_saveFile->openCompanion();
-    if (!opened && !QFileInfo::exists(QFileInfo(m_targetPath).path())) {
+    if (!opened) {
         if (!FS::ensureFilePathExists(m_targetPath)) {
             qCCritical(taskNetLogC) << "Could not create folder for " + m_targetPath;
             m_failReason = QStringLiteral("Could not create folder");

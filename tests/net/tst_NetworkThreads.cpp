@@ -176,6 +176,27 @@ private slots:
         }
     }
 
+    // A first install writes thousands of files into folders that do not exist yet, from every
+    // network thread at once: whichever thread makes a folder, the others' files still arrive.
+    void filesIntoNewFoldersFromEveryThread()
+    {
+        QNetworkAccessManager network;
+        for (int round = 0; round < 20; ++round) {
+            NetJob job("new folders", &network, 12);
+            const QString folder = m_dir->filePath("round" + QString::number(round));
+            for (int i = 0; i < 24; ++i)
+                job.addNetAction(Download::makeFile(m_service->url("/file" + QString::number(i)),
+                                                    folder + "/a/b/c/d/e/sub" + QString::number(i % 2) + "/" + QString::number(i)));
+            QVERIFY(run(job));
+            QVERIFY2(job.wasSuccessful(), qPrintable(job.failReason()));
+            for (int i = 0; i < 24; ++i) {
+                QFile file(folder + "/a/b/c/d/e/sub" + QString::number(i % 2) + "/" + QString::number(i));
+                QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+                QCOMPARE(file.readAll(), body(i));
+            }
+        }
+    }
+
     // The test environment's manager lets nothing but this machine through; its stand-ins on
     // the network threads must do the same, and a manager whose rules are unknown keeps its
     // requests on its own thread.
