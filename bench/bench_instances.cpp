@@ -2,9 +2,13 @@
 // growth per instance is visible. `find` listing the same instance.cfg files is the yardstick.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+
+#include <array>
+#include <memory>
 
 #include "BenchUtil.h"
 #include "core/FileSystem.h"
@@ -37,45 +41,61 @@ int main(int argc, char **argv)
     // The per-instance log lines would measure the terminal, not the registry.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\ndefault.warning=false"));
 
-    double perInstance200 = 0;
-    for (int count : {200, 2000}) {
+    // Both sizes stand side by side and are measured in turns, the list and find at each size
+    // in every round, each figure the best of its rounds: a slow moment of the machine then
+    // falls on one round of one side, not on the one measurement a growth or a ratio is made of.
+    struct Size {
+        int count;
         QTemporaryDir dir;
-        const QString root = dir.filePath(QStringLiteral("instances"));
-        makeInstances(root, count);
-        auto global = std::make_shared<INISettingsObject>(dir.filePath(QStringLiteral("global.cfg")));
-
-        int wrongCount = -1;
-        bool findOk = true;
-        const Bench::Pair pair = Bench::inTurns(
-            5,
-            {[&] {
-                InstanceList list(global, root);
-                list.loadList();
-                if (list.rowCount() != count)
-                    wrongCount = list.rowCount();
-            }},
-            {[&] {
-                findOk = Bench::runTool(QStringLiteral("find"), {root, QStringLiteral("-maxdepth"), QStringLiteral("2"),
-                                                                 QStringLiteral("-name"), QStringLiteral("instance.cfg")}) && findOk;
-            }});
-        // A list that lost or invented instances measured something else: no figure for it.
-        if (wrongCount >= 0 || !findOk) {
-            std::printf("FAILED: %d instances: the list held %d, find %s\n", count, wrongCount,
-                        findOk ? "succeeded" : "failed");
-            return 1;
-        }
-        const double listMs = pair.oursMs;
-        const double findMs = pair.toolMs;
-        const QByteArray prefix = "discovery_" + QByteArray::number(count);
-        Bench::print((prefix + "_load_per_instance").constData(), listMs * 1000.0 / count, "us");
-        Bench::print((prefix + "_find_per_instance").constData(), findMs * 1000.0 / count, "us");
-        Bench::printRatio((prefix + "_ratio_to_find").constData(), pair);
-        if (count == 200) {
-            perInstance200 = listMs / count;
-        } else {
-            Bench::printRatio("instances_ratio_find_2000", pair);
-            Bench::print("instances_growth", listMs / count / perInstance200, "x");
-        }
+        QString root;
+        std::shared_ptr<INISettingsObject> global;
+        Bench::Pair toFind;
+        double lastListMs = 0;
+    };
+    std::array<Size, 2> sizes{Size{200}, Size{2000}};
+    for (Size &size : sizes) {
+        size.root = size.dir.filePath(QStringLiteral("instances"));
+        makeInstances(size.root, size.count);
+        size.global = std::make_shared<INISettingsObject>(size.dir.filePath(QStringLiteral("global.cfg")));
     }
+
+    // Per instance at 2,000 against per instance at 200, round by round: 1 is linear.
+    Bench::Pair growth;
+    for (int round = 0; round < 9; ++round) {
+        for (Size &size : sizes) {
+            int wrongCount = -1;
+            QElapsedTimer timer;
+            timer.start();
+            {
+                InstanceList list(size.global, size.root);
+                list.loadList();
+                if (list.rowCount() != size.count)
+                    wrongCount = list.rowCount();
+            }
+            const double listMs = timer.nsecsElapsed() / 1e6;
+            timer.start();
+            const bool findOk = Bench::runTool(QStringLiteral("find"), {size.root, QStringLiteral("-maxdepth"), QStringLiteral("2"),
+                                                                        QStringLiteral("-name"), QStringLiteral("instance.cfg")});
+            const double findMs = timer.nsecsElapsed() / 1e6;
+            // A list that lost or invented instances measured something else: no figure for it.
+            if (wrongCount >= 0 || !findOk) {
+                std::printf("FAILED: %d instances: the list held %d, find %s\n", size.count, wrongCount,
+                            findOk ? "succeeded" : "failed");
+                return 1;
+            }
+            Bench::addRound(size.toFind, listMs, findMs);
+            size.lastListMs = listMs;
+        }
+        Bench::addRound(growth, sizes[1].lastListMs / sizes[1].count, sizes[0].lastListMs / sizes[0].count);
+    }
+
+    for (const Size &size : sizes) {
+        const QByteArray prefix = "discovery_" + QByteArray::number(size.count);
+        Bench::print((prefix + "_load_per_instance").constData(), size.toFind.oursMs * 1000.0 / size.count, "us");
+        Bench::print((prefix + "_find_per_instance").constData(), size.toFind.toolMs * 1000.0 / size.count, "us");
+        Bench::printRatio((prefix + "_ratio_to_find").constData(), size.toFind);
+    }
+    Bench::printRatio("instances_ratio_find_2000", sizes[1].toFind);
+    Bench::printRatio("instances_growth", growth);
     return 0;
 }
