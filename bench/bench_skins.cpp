@@ -38,7 +38,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "expected 300 skins, got %d\n", list.rowCount());
         return 1;
     }
-    const Bench::Pair pair = Bench::inTurns(7, {[&] { list.update(); }}, {[&] {
+    // A round of both sides takes some 40 ms, less than one busy moment of the machine lasts:
+    // enough rounds that their span outlasts a few such moments, so each side has calm ones.
+    const Bench::Pair pair = Bench::inTurns(21, {[&] { list.update(); }}, {[&] {
         for (const QString &path : files) {
             if (QImage(path).isNull())
                 return false;
