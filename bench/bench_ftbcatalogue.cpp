@@ -101,9 +101,11 @@ int main(int argc, char *argv[])
     const QStringList curlArguments = QStringList{"-s", "-f", "-K", config} + nginx->curlArguments(Bench::Protocol::Http2);
 
     // The catalogue and curl in turns; the catalogue's time is its own last row, timed inside.
+    // A round of both takes about half a second, about as long as a busy moment of a shared
+    // machine lasts: nine of them, so that each side has calm rounds to give its best.
     Load best;
     Bench::Pair pair;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 9; ++round) {
         const Load load = loadOnce();
         if (load.rows != packCount) {
             std::fprintf(stderr, "the catalogue listed %d packs of %d\n", load.rows, packCount);
