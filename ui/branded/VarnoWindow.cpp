@@ -179,11 +179,25 @@ private:
     int m_fullSize = 0;
 };
 
+// Under the window's style sheet a widget does not take its parent's font when it is made, only
+// once it is polished: the brand family is set on each text's own widget, so that what the
+// layout measures before the first frame is the font that is drawn, and no other font is
+// resolved for it.
+void useBrandFamily(QWidget *widget)
+{
+    if (const QString family = VarnoBrandingTextures::brandFamily(); !family.isEmpty()) {
+        QFont font = widget->font();
+        font.setFamily(family);
+        widget->setFont(font);
+    }
+}
+
 template <typename Label = QLabel>
 Label *makeLabel(const QString &text, int pointSize, int weight, QWidget *parent)
 {
     auto *label = new Label(text, parent);
     label->setTextFormat(Qt::PlainText);
+    useBrandFamily(label);
     QFont font = label->font();
     font.setPointSize(pointSize);
     font.setWeight(QFont::Weight(weight));
@@ -195,6 +209,7 @@ QPushButton *makeButton(const QString &text, const char *property, QWidget *pare
 {
     auto *button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
+    useBrandFamily(button);
     if (property)
         button->setProperty(property, true);
     return button;
@@ -204,14 +219,8 @@ QPushButton *makeButton(const QString &text, const char *property, QWidget *pare
 // brand family is set on each of its widgets.
 void useBrandFont(QWidget *dialog)
 {
-    const QString family = VarnoBrandingTextures::brandFamily();
-    if (family.isEmpty())
-        return;
-    for (QWidget *widget : dialog->findChildren<QWidget *>()) {
-        QFont widgetFont = widget->font();
-        widgetFont.setFamily(family);
-        widget->setFont(widgetFont);
-    }
+    for (QWidget *widget : dialog->findChildren<QWidget *>())
+        useBrandFamily(widget);
 }
 
 // The style sheet's colours that the drawn icons share: the accent, the error text and the ink
@@ -384,6 +393,7 @@ void VarnoWindow::build()
     panel->addWidget(serverHeading);
     m_serverChoice = new QRadioButton(QStringLiteral("Torvella Varno"), gamePanel);
     m_serverChoice->setCursor(Qt::PointingHandCursor);
+    useBrandFamily(m_serverChoice);
     m_serverChoice->setChecked(true);
     m_serverChoice->setObjectName(QStringLiteral("serverChoice"));
     m_serverChoice->setProperty("reach", QStringLiteral("unknown"));

@@ -34,6 +34,7 @@
 
 #include "branded/BrandedTestSupport.h"
 #include "branded/FakeVarnoHost.h"
+#include "branded/VarnoBrandingTextures.h"
 #include "branded/VarnoGameBranding.h"
 #include "branded/VarnoResourcePacks.h"
 #include "branded/VarnoUpdateCheck.h"
@@ -197,13 +198,14 @@ class VarnoWindowTest : public QObject {
         return QDir(instances).filePath("varno/minecraft");
     }
 
-    void makeWindow(bool session = false, const QString &nickname = QString())
+    void makeWindow(bool session = false, const QString &nickname = QString(), bool shown = true)
     {
         m_host = new FakeVarnoHost(m_dir->path(), m_site.url("/api/launcher/minecraft-session/"));
         m_host->session = session;
         m_host->nickname = nickname;
         m_window = new VarnoWindow(m_host);
-        m_window->show();
+        if (shown)
+            m_window->show();
     }
 
     // A box as the test notes it: title, text, default button and icon colour, and any text a
@@ -486,6 +488,39 @@ private slots:
         QVERIFY2(strongestContrast(arrived, band) > 2, "the picture never showed");
         QCOMPARE(geometry(), before);
         QVERIFY(before.contains("landscape") && before.contains("gamePanel") && before.contains("primaryButton"));
+    }
+
+    // Every text of the window is in the brand family from the moment the window is made, not
+    // only once it is polished: the layout takes its sizes (the account button's reserved width
+    // among them) before the first frame, and a size taken in the system's font does not fit the
+    // text that is drawn.
+    void everyTextIsInTheBrandFamily_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("as built") << false;
+        QTest::newRow("on the screen") << true;
+    }
+
+    void everyTextIsInTheBrandFamily()
+    {
+        QFETCH(bool, shown);
+        makeWindow(false, QString(), shown);
+        if (shown)
+            QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        const QString family = VarnoBrandingTextures::brandFamily();
+        QVERIFY(!family.isEmpty());
+        QStringList others;
+        for (QWidget *widget : m_window->findChildren<QWidget *>()) {
+            auto *label = qobject_cast<QLabel *>(widget);
+            // The header's icon is a picture: no font measures it.
+            if ((label && label->pixmap().isNull()) || qobject_cast<QAbstractButton *>(widget)) {
+                if (widget->font().family() != family)
+                    others << QStringLiteral("%1: %2").arg(widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                                                          : widget->objectName(),
+                                                          widget->font().family());
+            }
+        }
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(QLatin1Char('\n'))));
     }
 
     // Every label and button shows its whole text in every state, at the window's first size
