@@ -127,9 +127,13 @@ bool compare(const QByteArray &name, const char *ratioName, const Bench::Nginx &
     QList<QPair<QString, QString>> downloads;
     for (const QString &url : urls)
         downloads.append({ url, theirs + QLatin1Char('/') + QUrl(url).fileName() });
+    // What the last run left to write (its files, their removal) is written out before the
+    // next one, so that neither side's first sync pays for the other side's run or for its own
+    // previous one.
     auto fresh = [](const QString &folder) {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
+        Bench::settleFileSystem(folder);
     };
     Bench::Pair pair;
     bool oursOk = true;

@@ -132,11 +132,21 @@ void FileCommitQueue::Entry::fail(int error)
     outcome = { systemError(error), error };
 }
 
+void FileCommitQueue::commitPendingNow()
+{
+    if (m_busy) {
+        m_hurry = m_hurry || !m_pending.empty();
+        return;
+    }
+    startBatch();
+}
+
 void FileCommitQueue::startBatch()
 {
     m_scheduled = false;
     if (m_busy || m_pending.empty())
         return;
+    m_hurry = false;
     m_busy = true;
     auto batch = std::make_shared<Batch>(std::move(m_pending));
     m_pending.clear();
@@ -150,7 +160,9 @@ void FileCommitQueue::finishBatch(const std::shared_ptr<Batch> &batch)
 {
     m_busy = false;
     // The next batch starts syncing before the answers of this one are handled.
-    if (!m_pending.empty() && !m_scheduled) {
+    if (m_hurry)
+        startBatch();
+    if (!m_pending.empty() && !m_scheduled && !m_busy) {
         m_scheduled = true;
         QTimer::singleShot(gatherWindow, this, &FileCommitQueue::startBatch);
     }

@@ -37,6 +37,10 @@ public:
     // from the event loop of this thread.
     void commit(std::unique_ptr<StagedFile> file, Done done);
 
+    // Starts on what waits without gathering more: nothing else is coming soon (the last files
+    // of a job). While a batch is being synced, the next one starts as soon as it is done.
+    void commitPendingNow();
+
     // Makes one file durable and renames it at once, on the calling thread; the same answer
     // as `done` gives.
     static Outcome commitNow(std::unique_ptr<StagedFile> file);
@@ -79,6 +83,7 @@ private:
     Batch m_pending;
     bool m_busy = false;
     bool m_scheduled = false;
+    bool m_hurry = false;
 };
 
 }  // namespace Net

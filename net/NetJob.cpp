@@ -207,6 +207,7 @@ void NetJob::startSubTask(Task::Ptr task)
 {
     if (auto *request = dynamic_cast<Net::NetRequest *>(task.get())) {
         Task *raw = task.get();
+        request->setNothingWaitsBehind(waitingQueue.isEmpty());
         // Made for every run, before the composite's own, as the end of a run drops every
         // connection of it to the job. A connection that is free again lets the next download
         // start while the file is synced; it is scheduled at once, not through another queued

@@ -18,6 +18,7 @@
 #include "core/SettingsObject.h"
 #include "core/StringUtils.h"
 #include "core/Time.h"
+#include "FileCommitQueue.h"
 #include "Logging.h"
 #include "SecureAddress.h"
 #include "core/FileSystem.h"
@@ -102,6 +103,8 @@ public:
         if (m_requests.isEmpty())
             m_timer.stop();
     }
+    // No transfer of this thread is running.
+    bool idle() const { return m_requests.isEmpty(); }
 
 private:
     TransferWatch()
@@ -198,6 +201,16 @@ QString NetRequest::errorString() const
     return text;
 }
 
+QString NetRequest::requestingText()
+{
+    // Worded once per address: a job asks for it again at every start and retry.
+    if (m_requestingUrl != m_url || m_requestingText.isEmpty()) {
+        m_requestingUrl = m_url;
+        m_requestingText = tr("Requesting %1").arg(StringUtils::truncateUrlHumanFriendly(m_url, 80));
+    }
+    return m_requestingText;
+}
+
 bool NetRequest::moveToNetworkThread(QThread *target)
 {
     if (!target || m_away || parent() || !m_network || thread() != QThread::currentThread() || isRunning())
@@ -217,6 +230,8 @@ bool NetRequest::moveToNetworkThread(QThread *target)
     for (const auto &proxy : std::as_const(m_headerProxies))
         m_preparedHeaders += proxy->headers(probe);
     m_prepared = true;
+    // Its status is known when the job lists it, and the start there need not report it again.
+    setStatus(requestingText());
     m_home = thread();
     m_givenNetwork = m_network;
     m_policy = std::move(policy);
@@ -275,7 +290,7 @@ void NetRequest::executeTask()
 
 void NetRequest::attempt()
 {
-    setStatus(tr("Requesting %1").arg(StringUtils::truncateUrlHumanFriendly(m_url, 80)));
+    setStatus(requestingText());
 
     if (m_state == Task::State::AbortedByUser) {
         qCWarning(m_logCategory) << uid(*this) << "Attempt to start an aborted Request:" << loggableUrl(m_url);
@@ -332,7 +347,8 @@ void NetRequest::attempt()
 
     m_progressStartTime = std::chrono::steady_clock::now();
     m_detailsTime = m_progressStartTime;
-    m_progressTime = {};
+    // A body that arrives within the first interval reports only its last figures.
+    m_progressTime = m_progressStartTime;
     m_progressStartBytes = 0;
 
     QNetworkReply *reply = getReply(request);
@@ -353,8 +369,8 @@ void NetRequest::attempt()
     connect(reply, &QNetworkReply::sslErrors, this, &NetRequest::sslErrors);
     connect(reply, &QNetworkReply::readyRead, this, &NetRequest::downloadReadyRead);
     m_lastActivity = std::chrono::steady_clock::now();
-    if (m_transferTimeout.count() > 0)
-        TransferWatch::forThisThread()->watch(this);
+    // Watched without a time-out too: the watch also knows whether a transfer still runs.
+    TransferWatch::forThisThread()->watch(this);
 }
 
 void NetRequest::onProgress(qint64 bytesReceived, qint64 bytesTotal)
@@ -649,6 +665,9 @@ void NetRequest::downloadFinished()
     m_sink->setFinishHandler([this](Task::State state) { sinkFinished(state); });
     const Task::State state = m_sink->finalize(*m_reply);
     if (state == Task::State::Running) {
+        // The last files of a job would only wait for company that never comes.
+        if (m_nothingWaitsBehind && TransferWatch::forThisThread()->idle())
+            FileCommitQueue::forThisThread()->commitPendingNow();
         m_committing = true;
         emit committing();
         return;

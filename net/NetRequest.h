@@ -87,6 +87,10 @@ public:
     // permission): going again cannot help.
     bool storageRefused() const { return m_sink && m_sink->storageError() != 0; }
 
+    // Started when nothing else of its job waits to start: once no transfer of its thread is
+    // still running, its file is put in place without waiting for others to share its sync.
+    void setNothingWaitsBehind(bool nothing) { m_nothingWaitsBehind = nothing; }
+
     // Ends the attempt as timed out when nothing moved for the transfer time-out; run by the
     // thread's one transfer watch.
     void checkTransferTimeout(std::chrono::steady_clock::time_point now);
@@ -156,6 +160,7 @@ private:
         QPointer<QNetworkReply> m_reply;
     };
 
+    QString requestingText();
     bool handleRedirect();
     // Why the redirect from the current address to `target` may not be followed; empty when
     // it may.
@@ -195,6 +200,7 @@ private:
     std::chrono::milliseconds m_retrySecond = std::chrono::seconds(1);
     int m_redirects = 0;
     bool m_abortBeforeStart = false;
+    bool m_nothingWaitsBehind = false;
     std::atomic<bool> m_committing { false };
     // Where the request came from, and what it took along to its network thread.
     std::atomic<bool> m_away { false };
@@ -208,6 +214,8 @@ private:
     // When progress was last passed on: a large body comes in thousands of chunks.
     std::chrono::steady_clock::time_point m_progressTime;
     QString m_attemptFailure;
+    QUrl m_requestingUrl;
+    QString m_requestingText;
     QTimer m_retryTimer;
 };
 

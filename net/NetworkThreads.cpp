@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QMetaMethod>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QThread>
@@ -81,21 +82,26 @@ bool ensureThreads(Threads &all)
 }
 
 // Whether someone listens to what the manager says about its replies (their ends, TLS errors,
-// requests for credentials): its stand-ins would say it to nobody. Qt tells the number of a
-// signal's receivers only to the object's own class; a pointer to the member named through a
-// subclass may be used on any object.
+// requests for credentials): its stand-ins would say it to nobody. Qt tells whether a signal
+// is connected only to the object's own class; a pointer to the member named through a
+// subclass may be used on any object. The signals are looked up once: asked by name, Qt
+// parses the signature on every call, and this is asked for every request of a job.
 struct Receivers : QNetworkAccessManager {
-    static constexpr auto count = &Receivers::receivers;
+    static constexpr auto connected = &Receivers::isSignalConnected;
 };
 
 bool isListenedTo(const QNetworkAccessManager *manager)
 {
-    for (const char *signal : { SIGNAL(finished(QNetworkReply *)), SIGNAL(sslErrors(QNetworkReply *, QList<QSslError>)),
-                                SIGNAL(authenticationRequired(QNetworkReply *, QAuthenticator *)),
-                                SIGNAL(proxyAuthenticationRequired(QNetworkProxy, QAuthenticator *)),
-                                SIGNAL(encrypted(QNetworkReply *)),
-                                SIGNAL(preSharedKeyAuthenticationRequired(QNetworkReply *, QSslPreSharedKeyAuthenticator *)) }) {
-        if ((manager->*Receivers::count)(signal) > 0)
+    static const QList<QMetaMethod> signalsTold = {
+        QMetaMethod::fromSignal(&QNetworkAccessManager::finished),
+        QMetaMethod::fromSignal(&QNetworkAccessManager::sslErrors),
+        QMetaMethod::fromSignal(&QNetworkAccessManager::authenticationRequired),
+        QMetaMethod::fromSignal(&QNetworkAccessManager::proxyAuthenticationRequired),
+        QMetaMethod::fromSignal(&QNetworkAccessManager::encrypted),
+        QMetaMethod::fromSignal(&QNetworkAccessManager::preSharedKeyAuthenticationRequired),
+    };
+    for (const QMetaMethod &signal : signalsTold) {
+        if ((manager->*Receivers::connected)(signal))
             return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <optional>
@@ -23,6 +25,7 @@
 #include "net/DummySink.h"
 #include "net/FileCommitQueue.h"
 #include "net/NetJob.h"
+#include "net/StagedFile.h"
 #include "support/FakeWebService.h"
 #include "support/FileSizeLimit.h"
 
@@ -235,6 +238,67 @@ private slots:
             QCOMPARE(readFile(m_dir->filePath(name)), name.toUtf8());
         }
         QCOMPARE(filesInDir().size(), names.size());
+    }
+
+    void syncsAtOnceWhenNothingMoreIsComing_data()
+    {
+        QTest::addColumn<bool>("whileBusy");
+        QTest::newRow("nothing being synced") << false;
+        QTest::newRow("while another batch is being synced") << true;
+    }
+    // The last files of a job are not held back to gather company: their batch starts within
+    // the call, or as the batch being synced ends, never from a timer of this thread. The test
+    // shows it by not returning to this thread's event loop while it waits for the sync.
+    void syncsAtOnceWhenNothingMoreIsComing()
+    {
+        QFETCH(bool, whileBusy);
+        QSemaphore reachedSync;
+        QSemaphore mayRename;
+        Net::FileCommitQueue::setDurableHook([&](const QStringList &) {
+            reachedSync.release();
+            mayRename.acquire();
+        });
+        const auto restore = qScopeGuard([&] {
+            mayRename.release(100);
+            Net::FileCommitQueue::setDurableHook({});
+        });
+        auto *queue = Net::FileCommitQueue::forThisThread();
+        int done = 0;
+        QStringList errors;
+        QEventLoop firstDone;
+        const auto stage = [&](const QString &name) {
+            auto file = std::make_unique<Net::StagedFile>(m_dir->filePath(name));
+            if (!file->openCompanion() || file->write(name.toUtf8()) != name.size())
+                return false;
+            queue->commit(std::move(file), [&](const Net::FileCommitQueue::Outcome &outcome) {
+                ++done;
+                if (!outcome.error.isEmpty())
+                    errors << outcome.error;
+                firstDone.quit();
+            });
+            return true;
+        };
+        QVERIFY(stage("a.jar"));
+        queue->commitPendingNow();
+        if (whileBusy) {
+            QVERIFY(reachedSync.tryAcquire(1, 30000));
+            QVERIFY(stage("b.jar"));
+            queue->commitPendingNow();
+            mayRename.release();
+            QTimer ceiling;
+            ceiling.setSingleShot(true);
+            connect(&ceiling, &QTimer::timeout, &firstDone, &QEventLoop::quit);
+            ceiling.start(30000);
+            firstDone.exec();
+            QCOMPARE(done, 1);
+        }
+        QVERIFY(reachedSync.tryAcquire(1, 30000));
+        mayRename.release();
+        QTRY_COMPARE_WITH_TIMEOUT(done, whileBusy ? 2 : 1, 30000);
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(readFile(m_dir->filePath("a.jar")), QByteArray("a.jar"));
+        if (whileBusy)
+            QCOMPARE(readFile(m_dir->filePath("b.jar")), QByteArray("b.jar"));
     }
 
     // A download that replaces a file keeps that file's mode, whatever it is; a new file gets

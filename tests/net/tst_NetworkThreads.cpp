@@ -4,7 +4,9 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkAccessManager>
+#include <QAuthenticator>
 #include <QNetworkProxy>
+#include <QSslPreSharedKeyAuthenticator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -259,6 +261,54 @@ private slots:
         QVERIFY(job.wasSuccessful());
         QCOMPARE(*download.second, body(5));
         QCOMPARE(seen.all(), QSet<QThread *>{ QThread::currentThread() });
+    }
+
+    void staysWhileItsManagerIsListenedTo_data()
+    {
+        QTest::addColumn<QString>("listenedTo");
+        QTest::addColumn<bool>("staysHome");
+        QTest::newRow("nobody listens") << QString() << false;
+        QTest::newRow("finished") << QStringLiteral("finished") << true;
+        QTest::newRow("sslErrors") << QStringLiteral("sslErrors") << true;
+        QTest::newRow("authenticationRequired") << QStringLiteral("authenticationRequired") << true;
+        QTest::newRow("proxyAuthenticationRequired") << QStringLiteral("proxyAuthenticationRequired") << true;
+        QTest::newRow("encrypted") << QStringLiteral("encrypted") << true;
+        QTest::newRow("preSharedKeyAuthenticationRequired") << QStringLiteral("preSharedKeyAuthenticationRequired") << true;
+    }
+
+    // Whoever listens to the caller's manager hears of its replies only while they run on it:
+    // a stand-in elsewhere would tell nobody. A connection made after the first request left
+    // counts for the next one.
+    void staysWhileItsManagerIsListenedTo()
+    {
+        QFETCH(QString, listenedTo);
+        QFETCH(bool, staysHome);
+        QNetworkAccessManager network;
+        const auto moves = [&](int file) {
+            NetJob job("listened", &network, 2);
+            SeenThreads seen;
+            auto download = Download::makeByteArray(m_service->url(QStringLiteral("/file%1").arg(file)));
+            download.first->addValidator(new ThreadNotingValidator(seen));
+            job.addNetAction(download.first);
+            if (!run(job) || !job.wasSuccessful() || *download.second != body(file))
+                return -1;
+            return seen.all().contains(QThread::currentThread()) ? 0 : 1;
+        };
+        QCOMPARE(moves(2), 1);
+        QObject listener;
+        if (listenedTo == QLatin1String("finished"))
+            connect(&network, &QNetworkAccessManager::finished, &listener, [] {});
+        else if (listenedTo == QLatin1String("sslErrors"))
+            connect(&network, &QNetworkAccessManager::sslErrors, &listener, [] {});
+        else if (listenedTo == QLatin1String("authenticationRequired"))
+            connect(&network, &QNetworkAccessManager::authenticationRequired, &listener, [] {});
+        else if (listenedTo == QLatin1String("proxyAuthenticationRequired"))
+            connect(&network, &QNetworkAccessManager::proxyAuthenticationRequired, &listener, [] {});
+        else if (listenedTo == QLatin1String("encrypted"))
+            connect(&network, &QNetworkAccessManager::encrypted, &listener, [] {});
+        else if (listenedTo == QLatin1String("preSharedKeyAuthenticationRequired"))
+            connect(&network, &QNetworkAccessManager::preSharedKeyAuthenticationRequired, &listener, [] {});
+        QCOMPARE(moves(4), staysHome ? 0 : 1);
     }
 
     // An abort reaches a network thread only when that thread gets to it; the job ends after
