@@ -11,9 +11,8 @@
 #include "core/GameServices.h"
 #include "core/GlobalSettingKeys.h"
 #include "core/INISettingsObject.h"
-#include "game/AssetsIndex.h"
+#include "game/AssetDownloadTask.h"
 #include "game/AssetsUtils.h"
-#include "net/NetJob.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -176,7 +175,7 @@ int main(int argc, char **argv)
             },
             [&] {
                 Bench::StallMeter stalls;
-                const auto job = index.getDownloadJob();
+                const auto job = makeShared<AssetDownloadTask>(index, base);
                 QEventLoop loop;
                 QObject::connect(job.get(), &Task::finished, &loop, &QEventLoop::quit);
                 job->start();

@@ -1,6 +1,5 @@
 #include "AssetObject.h"
 
-#include "AssetUpdateTask.h"
 #include "versions/GamePaths.h"
 
 #include "net/ChecksumValidator.h"
@@ -18,22 +17,19 @@ QString AssetObject::getLocalPath() const
     return QStringLiteral("assets/objects/") + getRelPath();
 }
 
-QUrl AssetObject::getUrl() const
+Net::NetRequest::Ptr AssetObject::getDownloadAction(const QString &baseUrl) const
 {
-    return QUrl(AssetUpdateTask::resourceUrl() + getRelPath(), QUrl::TolerantMode);
-}
-
-Net::NetRequest::Ptr AssetObject::getDownloadAction() const
-{
-    // The hash comes from a downloaded index and names the object's file.
-    if (!hash.isEmpty() && !GamePaths::isPlainName(hash))
+    // The hash comes from a downloaded index and names the object's file. One that names none
+    // (empty too) is never fetched: its file would have no name and its content no check.
+    if (!GamePaths::isPlainName(hash))
         return nullptr;
-    const QFileInfo info(getLocalPath());
+    const QString relPath = getRelPath();
+    const QString localPath = QStringLiteral("assets/objects/") + relPath;
+    const QFileInfo info(localPath);
     if (info.isFile() && info.size() == size)
         return nullptr;
-    auto download = Net::ApiDownload::makeFile(getUrl(), getLocalPath());
-    if (!hash.isEmpty())
-        download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, hash));
+    auto download = Net::ApiDownload::makeFile(QUrl(baseUrl + relPath, QUrl::TolerantMode), localPath);
+    download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, hash));
     download->setProgress(download->getProgress(), size);
     return download;
 }

@@ -3,8 +3,6 @@
 #include "net/NetRequest.h"
 
 #include <QString>
-#include <QUrl>
-
 
 // One object of an assets index, stored once for all instances under its SHA-1.
 struct AssetObject {
@@ -13,7 +11,7 @@ struct AssetObject {
 
     QString getRelPath() const;
     QString getLocalPath() const;
-    QUrl getUrl() const;
-    // Null when the object is already present (or its hash cannot name a file).
-    Net::NetRequest::Ptr getDownloadAction() const;
+    // Null when the object is already present with its listed size, or when its hash cannot
+    // name a file. Looks at the disk; may run on any thread, and the request belongs to it.
+    Net::NetRequest::Ptr getDownloadAction(const QString &baseUrl) const;
 };

@@ -1,5 +1,6 @@
 #include "AssetUpdateTask.h"
 
+#include "AssetDownloadTask.h"
 #include "AssetsUtils.h"
 #include "core/GameServices.h"
 #include "core/Config.h"
@@ -8,6 +9,7 @@
 #include "net/ChecksumValidator.h"
 #include "net/ApiDownload.h"
 #include "net/HttpMetaCache.h"
+#include "net/NetJob.h"
 #include "core/GlobalSettingKeys.h"
 
 #include <QDebug>
@@ -62,9 +64,9 @@ void AssetUpdateTask::executeTask()
 
 void AssetUpdateTask::connectJob()
 {
-    connect(downloadJob.get(), &NetJob::aborted, this, [this] { emitAborted(); });
-    connect(downloadJob.get(), &NetJob::progress, this, &AssetUpdateTask::progress);
-    connect(downloadJob.get(), &NetJob::stepProgress, this, &AssetUpdateTask::propagateStepProgress);
+    connect(downloadJob.get(), &Task::aborted, this, [this] { emitAborted(); });
+    connect(downloadJob.get(), &Task::progress, this, &AssetUpdateTask::progress);
+    connect(downloadJob.get(), &Task::stepProgress, this, &AssetUpdateTask::propagateStepProgress);
 }
 
 void AssetUpdateTask::assetIndexFinished()
@@ -80,19 +82,16 @@ void AssetUpdateTask::assetIndexFinished()
         emitFailed(tr("Failed to read the assets index!"));
         return;
     }
-    auto job = index.getDownloadJob();
-    if (!job) {
-        emitSucceeded();
-        return;
-    }
     const QString base = resourceUrl();
     const QString source = base == BuildConfig.assetsBaseUrl ? tr("Mojang") : QUrl(base).host(QUrl::FullyDecoded);
-    setStatus(tr("Getting the asset files from %1...").arg(source));
-    downloadJob = job;
-    connect(job.get(), &NetJob::succeeded, this, [this] { emitSucceeded(); });
-    connect(job.get(), &NetJob::failed, this, &AssetUpdateTask::assetsFailed);
+    auto task = makeShared<AssetDownloadTask>(std::move(index), base);
+    downloadJob = task;
+    connect(task.get(), &AssetDownloadTask::downloading, this,
+            [this, source] { setStatus(tr("Getting the asset files from %1...").arg(source)); });
+    connect(task.get(), &Task::succeeded, this, [this] { emitSucceeded(); });
+    connect(task.get(), &Task::failed, this, &AssetUpdateTask::assetsFailed);
     connectJob();
-    job->start();
+    task->start();
 }
 
 void AssetUpdateTask::assetIndexFailed(QString reason)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Task.h"
-#include "net/NetJob.h"
 
 class UpdateTarget;
 
@@ -34,5 +33,6 @@ private:
     void connectJob();
 
     UpdateTarget *m_inst;
-    NetJob::Ptr downloadJob;
+    // The index download, then the download of the objects.
+    Task::Ptr downloadJob;
 };

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "core/QObjectPtr.h"
-
 #include "AssetObject.h"
 
 #include <QMap>
 #include <QString>
-
-class NetJob;
 
 // A parsed assets index file.
 struct AssetsIndex {
@@ -15,7 +11,4 @@ struct AssetsIndex {
     QMap<QString, AssetObject> objects;
     bool isVirtual = false;
     bool mapToResources = false;
-
-    // Null when nothing is missing.
-    shared_qobject_ptr<NetJob> getDownloadJob() const;
 };

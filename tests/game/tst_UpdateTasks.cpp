@@ -1,6 +1,7 @@
 #include "game/GameTestSupport.h"
 #include "support/FakeWebService.h"
 
+#include "game/AssetDownloadTask.h"
 #include "game/AssetUpdateTask.h"
 #include "game/AssetsUtils.h"
 #include "game/FoldersTask.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include "support/TestFiles.h"
 
@@ -278,6 +280,99 @@ private slots:
         auto idle = makeShared<AssetUpdateTask>(instance.get());
         QVERIFY(idle->abort());
         QCOMPARE(idle->getState(), Task::State::Inactive);
+    }
+
+    void assetObjectsFetchedWhenMissingOrWrong_data()
+    {
+        QTest::addColumn<QString>("hash");
+        QTest::addColumn<QByteArray>("served");
+        QTest::addColumn<QByteArray>("onDisk");  // null: no file
+        QTest::addColumn<int>("names");          // index entries naming the object
+        QTest::addColumn<int>("requests");       // -1: not counted
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QByteArray>("after");   // null: no file at all under the objects
+
+        const QByteArray good = "the object's content";
+        const QString hash = sha1(good);
+        QTest::addRow("missing") << hash << good << QByteArray() << 1 << 1 << true << good;
+        QTest::addRow("present") << hash << good << good << 1 << 0 << true << good;
+        QTest::addRow("cut short") << hash << good << good.left(5) << 1 << 1 << true << good;
+        QTest::addRow("longer than listed") << hash << good << good + "!" << 1 << 1 << true << good;
+        QTest::addRow("shared by two names") << hash << good << QByteArray() << 2 << 1 << true << good;
+        QTest::addRow("served content is not the hash's") << hash << QByteArray("the object's c0ntent") << good.left(5) << 1 << -1
+                                                           << false << good.left(5);
+        QTest::addRow("empty hash") << QString() << good << QByteArray() << 1 << 0 << true << QByteArray();
+        QTest::addRow("hash leaving the folder") << "../../" + hash << good << QByteArray() << 1 << 0 << true << QByteArray();
+    }
+    void assetObjectsFetchedWhenMissingOrWrong()
+    {
+        QFETCH(QString, hash);
+        QFETCH(QByteArray, served);
+        QFETCH(QByteArray, onDisk);
+        QFETCH(int, names);
+        QFETCH(int, requests);
+        QFETCH(bool, succeeds);
+        QFETCH(QByteArray, after);
+
+        const QByteArray good = "the object's content";
+        const QString objectPath = "assets/objects/" + hash.left(2) + "/" + hash;
+        server->route("GET", "/objects/" + hash.left(2) + "/" + hash, FakeReply::text(served));
+        // Every other address a request could be made of answers too, so that a request that
+        // should not be made succeeds and only the count shows it.
+        server->route("GET", "/objects//", FakeReply::text(served));
+        if (!onDisk.isNull())
+            QVERIFY(TestFiles::write(env->path(objectPath), onDisk));
+
+        AssetsIndex index;
+        index.id = "table";
+        for (int i = 0; i < names; ++i)
+            index.objects.insert(QStringLiteral("minecraft/sounds/%1.ogg").arg(i), AssetObject { hash, good.size() });
+        auto task = makeShared<AssetDownloadTask>(index, url("/objects/"));
+        QSignalSpy downloading(task.get(), &AssetDownloadTask::downloading);
+        QCOMPARE(runTask(task), succeeds);
+        QCOMPARE(downloading.size(), requests == 0 ? 0 : 1);
+        if (requests >= 0)
+            QCOMPARE(server->requestCount(), requests);
+
+        QStringList files;
+        QDirIterator it(env->path("assets/objects"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(QDir(env->path()).relativeFilePath(it.next()));
+        QCOMPARE(files, after.isNull() ? QStringList() : QStringList { objectPath });
+        if (!after.isNull())
+            QCOMPARE(TestFiles::read(env->path(objectPath)), after);
+    }
+
+    void assetDownloadAbortedWhileLooking()
+    {
+        // Enough objects that the look is still going on when the abort comes; either way
+        // nothing may be fetched after it.
+        AssetsIndex index;
+        index.id = "many";
+        for (int i = 0; i < 2000; ++i) {
+            const QByteArray content = QByteArray::number(i);
+            index.objects.insert(QString::number(i), AssetObject { sha1(content), content.size() });
+        }
+        auto task = makeShared<AssetDownloadTask>(index, url("/objects/"));
+        QSignalSpy aborted(task.get(), &Task::aborted);
+        QSignalSpy finished(task.get(), &Task::finished);
+        QSignalSpy downloading(task.get(), &AssetDownloadTask::downloading);
+        task->start();
+        QVERIFY(task->isRunning());
+        QVERIFY(task->abort());
+        QCOMPARE(task->getState(), Task::State::AbortedByUser);
+        QCOMPARE(aborted.size(), 1);
+
+        // What the look still hands over once its workers are done reaches nobody.
+        QThreadPool::globalInstance()->waitForDone();
+        const QByteArray single = "one more object";
+        index.objects = { { "single", AssetObject { sha1(single), single.size() } } };
+        server->route("GET", "/objects/" + sha1(single).left(2) + "/" + sha1(single), FakeReply::text(single));
+        QVERIFY(runTask(makeShared<AssetDownloadTask>(index, url("/objects/"))));
+        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(downloading.size(), 0);
+        QCOMPARE(task->getState(), Task::State::AbortedByUser);
     }
 
     void reconstructsLegacyLayouts()
