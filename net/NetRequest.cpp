@@ -177,22 +177,24 @@ void NetRequest::enableAutoRetry(bool enable)
 int NetRequest::replyStatusCode() const
 {
     if (!m_reply)
-        return -1;
+        return m_finalReply.known ? m_finalReply.status : -1;
     return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 QNetworkReply::NetworkError NetRequest::error() const
 {
-    return m_reply ? m_reply->error() : QNetworkReply::NoError;
+    if (!m_reply)
+        return m_finalReply.known ? m_finalReply.error : QNetworkReply::NoError;
+    return m_reply->error();
 }
 
 QString NetRequest::errorString() const
 {
-    if (!m_reply)
+    if (!m_reply && !m_finalReply.known)
         return QString();
     // The network library names the URL in its error texts, password included.
-    QString text = m_reply->errorString();
-    for (const QUrl &url : { m_reply->url(), m_url, m_originalUrl }) {
+    QString text = m_reply ? m_reply->errorString() : m_finalReply.errorString;
+    for (const QUrl &url : { m_reply ? m_reply->url() : m_finalReply.url, m_url, m_originalUrl }) {
         for (const QString &password : { url.password(QUrl::FullyEncoded), url.password(QUrl::FullyDecoded) }) {
             if (!password.isEmpty())
                 text.replace(password, QStringLiteral("*****"));
@@ -245,6 +247,14 @@ bool NetRequest::reportAtHome(std::function<void()> report)
     if (!m_away || QThread::currentThread() == m_home)
         return false;
     TransferWatch::forThisThread()->unwatch(this);
+    // The reply belongs to a manager of this thread, which may go with its replies at any
+    // time after this; only this thread may let go of it. Its facts go home instead.
+    if (m_reply) {
+        m_finalReply = { true, m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), m_reply->error(),
+                         m_reply->errorString(), m_reply->url() };
+        m_reply->disconnect(this);
+        m_reply.reset();
+    }
     m_network = m_givenNetwork;
     m_prepared = false;
     m_away = false;
@@ -357,6 +367,7 @@ void NetRequest::attempt()
     if (m_reply)
         m_reply->disconnect(this);
     m_reply.reset(reply);
+    m_finalReply = {};
     // A bounded buffer keeps large downloads streaming in steady chunks; unbounded, the network
     // thread piles up the body and every hand-over copies ever larger blocks. Much smaller, the
     // network thread stops for every few frames of an HTTP/2 stream until this thread has
@@ -498,7 +509,7 @@ QString NetRequest::failureText() const
     // This computer's refusal to store the data outweighs what became of the transfer.
     if (m_sink->storageError() != 0)
         return sinkFailureText();
-    if (m_reply && m_reply->error() != QNetworkReply::NoError)
+    if (error() != QNetworkReply::NoError)
         return transferFailureText();
     // The transfer itself went through, so it was the sink that refused it.
     if (!m_sink->failReason().isEmpty())
@@ -521,7 +532,7 @@ QString NetRequest::sinkFailureText() const
 QString NetRequest::transferFailureText() const
 {
     const QString address = loggableUrl(m_url);
-    const QNetworkReply::NetworkError error = m_reply ? m_reply->error() : QNetworkReply::UnknownNetworkError;
+    const QNetworkReply::NetworkError error = m_reply || m_finalReply.known ? this->error() : QNetworkReply::UnknownNetworkError;
     const int status = replyStatusCode();
     switch (error) {
         case QNetworkReply::HostNotFoundError:

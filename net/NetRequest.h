@@ -191,6 +191,15 @@ private:
     std::chrono::steady_clock::time_point m_detailsTime;
     qint64 m_progressStartBytes = 0;
     ReplyHolder m_reply;
+    // What the last reply said, kept when a request back from a network thread let go of it.
+    struct FinalReply {
+        bool known = false;
+        int status = -1;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QString errorString;
+        QUrl url;
+    };
+    FinalReply m_finalReply;
     QByteArray m_errorResponse;
     QUrl m_url;
     QUrl m_originalUrl;

@@ -199,6 +199,31 @@ private slots:
         }
     }
 
+    // A caller that is done with a job lets go of its requests and its manager together, as a
+    // game update does between its steps: the manager's stand-ins go on the network threads
+    // with their replies, while the requests are deleted at home. Nothing may touch a reply
+    // from the wrong thread then.
+    void requestsAndManagerLetGoTogether()
+    {
+        for (int round = 0; round < 6; ++round) {
+            auto network = std::make_unique<QNetworkAccessManager>();
+            auto job = std::make_unique<NetJob>("let go", network.get(), 12);
+            QList<QByteArray *> outputs;
+            for (int i = 0; i < 600; ++i) {
+                auto download = Download::makeByteArray(m_service->url("/file" + QString::number(i)));
+                outputs << download.second;
+                job->addNetAction(download.first);
+            }
+            QVERIFY(run(*job));
+            QVERIFY2(job->wasSuccessful(), qPrintable(job->failReason()));
+            QCOMPARE(*outputs.last(), body(599));
+            network.reset();
+            job.reset();
+        }
+        // Whatever the threads still had queued runs before the next test's checks.
+        QTest::qWait(0);
+    }
+
     // The test environment's manager lets nothing but this machine through; its stand-ins on
     // the network threads must do the same, and a manager whose rules are unknown keeps its
     // requests on its own thread.
