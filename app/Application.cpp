@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
@@ -49,6 +50,7 @@
 #include "UpdateMarkers.h"
 #include "ApplicationVarnoHost.h"
 #include "ui/branded/VarnoWindow.h"
+#include "branded/VarnoBrandingTextures.h"
 #include "ui/icons/IconUtils.h"
 #include "core/Config.h"
 #include "core/FileSystem.h"
@@ -242,6 +244,13 @@ void Application::setUpIdentity()
     setDesktopFileName(BuildConfig.reverseDnsId);
     m_startTime = QDateTime::currentDateTime();
     m_brandIcon = QtConcurrent::run([] { return IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")); });
+    // The list of the system's fonts and the brand font's registration, which the window's first
+    // text needs, are made on a worker while the rest of start-up goes on (the font database
+    // guards itself); the first text waits for them only if they are not done by then.
+    m_fonts = QtConcurrent::run([] {
+        VarnoBrandingTextures::brandFamily();
+        QFontDatabase::families();
+    });
     setQuitOnLastWindowClosed(false);
     setQuitLockEnabled(false);
 }
@@ -260,6 +269,9 @@ bool Application::becomeTheOnlyCopy()
     if (!m_peer->sendMessage(activate.serialize(), 2000)) {
         std::fputs("Unable to redirect command to already running instance\n", stderr);
         std::fflush(stderr);
+        // Nothing of the start may still run while the statics go.
+        m_brandIcon.waitForFinished();
+        m_fonts.waitForFinished();
         ::exit(1);
     }
     m_status = Succeeded;
@@ -446,6 +458,7 @@ Application::~Application()
     InterfaceSeams::remove();
     // A start that ended early leaves nothing running behind it.
     m_brandIcon.waitForFinished();
+    m_fonts.waitForFinished();
     qInstallMessageHandler(nullptr);
     {
         QMutexLocker locker(&handlerMutex());

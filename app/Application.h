@@ -221,6 +221,8 @@ private:
     // The program's icon, decoded on a worker from the start of start-up until the branded
     // defaults set it: the decode took as long as a whole step of start-up.
     QFuture<QImage> m_brandIcon;
+    // The font database filled and the brand font registered, on a worker.
+    QFuture<void> m_fonts;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<ExternalUpdater> m_updater;
     std::unique_ptr<HttpMetaCache> m_metacache;

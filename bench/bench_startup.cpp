@@ -3,8 +3,8 @@
 // on the same display in the same run. Both mark their first frame on standard output when
 // TORVELLAHOLD_MARK_FIRST_PAINT is set; the time is taken here, from the start of the process to
 // the mark. The display is a private Xvfb when it is installed, otherwise Qt's offscreen
-// platform. Runs alternate between the two programs; the figures are medians, and the ratio's
-// spread is the range of the runs' own ratios.
+// platform. Runs alternate between the two programs; each side's figure is its best run, as in
+// every other bench, and the ratio's spread is the range of the runs' own ratios.
 //
 //   bench_startup [--runs N] [--offscreen] [--launcher PROGRAM]
 //
@@ -25,19 +25,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <vector>
 
 #include "BenchUtil.h"
 
 namespace {
 constexpr int ceilingMs = 30000;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // A private X server: Xvfb picks a free display itself and writes its number to the given fd.
 class PrivateDisplay {
@@ -137,7 +129,7 @@ std::optional<double> timeToFirstPaint(const QString &program, const QStringList
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Enough runs that the medians outvote the slow moments of a shared machine.
+    // Enough runs that each side meets a calm moment of a shared machine.
     int runs = 21;
     bool offscreen = false;
     QString launcher = QStringLiteral(TH_BIN_DIR "/quarnlauncher");
@@ -181,8 +173,7 @@ int main(int argc, char **argv)
         std::printf("# platform: offscreen\n");
     }
 
-    std::vector<double> launcherTimes;
-    std::vector<double> bareTimes;
+    Bench::Pair pair;
     // The first pair warms the file cache and is not counted.
     for (int run = -1; run < runs; ++run) {
         QTemporaryDir bareHome;
@@ -194,24 +185,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "bench_startup: %s never painted its window\n", bareTime ? "the launcher" : "the bare window");
             return 1;
         }
-        if (run >= 0) {
-            bareTimes.push_back(*bareTime);
-            launcherTimes.push_back(*launcherTime);
-        }
+        if (run >= 0)
+            Bench::addRound(pair, *launcherTime, *bareTime);
     }
 
-    const double launcherMedian = median(launcherTimes);
-    const double bareMedian = median(bareTimes);
     Bench::print("startup_runs", runs, "runs");
-    Bench::print("startup_launcher_first_paint", launcherMedian, "ms");
-    Bench::print("startup_bare_first_paint", bareMedian, "ms");
-    Bench::print("startup_ratio_bare", launcherMedian / bareMedian, "x");
-    // Beside the ratio of the medians, how far the runs' own ratios lay apart: each run's pair
-    // shares the machine's moment.
-    std::vector<double> ratios;
-    for (size_t run = 0; run < launcherTimes.size(); ++run)
-        ratios.push_back(launcherTimes[run] / bareTimes[run]);
-    const auto [lowest, highest] = std::minmax_element(ratios.cbegin(), ratios.cend());
-    std::printf("startup_ratio_bare_spread: %.3f-%.3f x\n", *lowest, *highest);
+    // Each side's best run, and beside the ratio the range of the runs' own ratios: each run's
+    // pair shares the machine's moment.
+    Bench::printPair("startup_launcher_first_paint", "startup_bare_first_paint", "startup_ratio_bare", pair);
     return 0;
 }

@@ -61,7 +61,7 @@ ThemeManager::ThemeManager()
     ThemeLog::debug() << "System theme seems to be:" << m_defaultStyle;
     m_defaultPalette = QGuiApplication::palette();
 
-    initializeIcons();
+    createIconThemesFolder();
     initializeWidgets();
     createCatPacksFolder();
 }
@@ -78,6 +78,7 @@ QList<ITheme *> ThemeManager::getValidApplicationThemes()
 
 QList<IconTheme *> ThemeManager::getValidIconThemes()
 {
+    ensureIcons();
     QList<IconTheme *> result;
     for (auto &[id, theme] : m_icons)
         result.append(&theme);
@@ -97,7 +98,10 @@ bool ThemeManager::isValidApplicationTheme(const QString &id) const
 
 bool ThemeManager::isValidIconTheme(const QString &id) const
 {
-    return !id.isEmpty() && m_icons.count(id) > 0;
+    if (id.isEmpty())
+        return false;
+    ensureIcons();
+    return m_icons.count(id) > 0;
 }
 
 ITheme *ThemeManager::getTheme(const QString &id)
@@ -117,7 +121,7 @@ QString ThemeManager::addTheme(std::unique_ptr<ITheme> theme)
     return id;
 }
 
-QString ThemeManager::addIconTheme(IconTheme theme)
+QString ThemeManager::addIconTheme(IconTheme theme) const
 {
     const QString id = theme.id();
     if (m_icons.count(id)) {
@@ -142,11 +146,41 @@ QString ThemeManager::addCatPack(std::unique_ptr<CatPack> pack)
 void ThemeManager::initializeThemes()
 {
     initializeIcons();
+    m_iconsFound = true;
+    createIconThemesFolder();
     initializeWidgets();
 }
 
-void ThemeManager::initializeIcons()
+void ThemeManager::createIconThemesFolder()
 {
+    if (!m_iconThemeFolder.mkpath(QStringLiteral(".")))
+        ThemeLog::warning() << "Couldn't create icon theme folder";
+}
+
+void ThemeManager::ensureIcons() const
+{
+    if (m_iconsFound)
+        return;
+    m_iconsFound = true;
+    initializeIcons();
+}
+
+bool ThemeManager::iconThemeExists(const QString &id) const
+{
+    if (m_iconsFound)
+        return m_icons.count(id) > 0;
+    // The one theme asked for, found the way the whole scan would find it: a built-in id always
+    // names the built-in theme, any other id a visible folder directly inside the themes folder.
+    if (m_builtinIcons.contains(id))
+        return IconTheme(id, QStringLiteral(":/icons/%1").arg(id)).load();
+    if (id.isEmpty() || id.startsWith(QLatin1Char('.')) || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')))
+        return false;
+    return QFileInfo(m_iconThemeFolder.filePath(id)).isDir() && IconTheme(id, m_iconThemeFolder.filePath(id)).load();
+}
+
+void ThemeManager::initializeIcons() const
+{
+    m_icons.clear();
     ThemeLog::debug() << "<> Initializing Icon Themes";
     for (const QString &id : std::as_const(m_builtinIcons)) {
         IconTheme theme(id, QStringLiteral(":/icons/%1").arg(id));
@@ -158,8 +192,6 @@ void ThemeManager::initializeIcons()
         }
     }
 
-    if (!m_iconThemeFolder.mkpath(QStringLiteral(".")))
-        ThemeLog::warning() << "Couldn't create icon theme folder";
     ThemeLog::debug() << "Icon Theme Folder Path:" << m_iconThemeFolder.absolutePath();
 
     QDirIterator it(m_iconThemeFolder.path(), QDir::Dirs | QDir::NoDotAndDotDot);
@@ -273,7 +305,7 @@ void ThemeManager::initializeCatPacks()
 
 void ThemeManager::setIconTheme(const QString &id)
 {
-    if (!m_icons.count(id)) {
+    if (!iconThemeExists(id)) {
         ThemeLog::warning() << "Tried to set invalid icon theme:" << id;
         return;
     }
@@ -339,6 +371,8 @@ void ThemeManager::refresh()
     m_catPacks.clear();
     m_catPacksFound = false;
     initializeIcons();
+    m_iconsFound = true;
+    createIconThemesFolder();
     initializeWidgets();
     createCatPacksFolder();
 }

@@ -61,14 +61,19 @@ public:
     void initializeThemes();
 
 private:
-    void initializeIcons();
+    void initializeIcons() const;
+    // The icon themes are read at the first question that needs the whole list: the start-up
+    // apply asks for one theme only, which is checked on its own.
+    void ensureIcons() const;
+    void createIconThemesFolder();
+    bool iconThemeExists(const QString &id) const;
     void initializeWidgets();
     void initializeCatPacks();
     // The packs are found at the first question about them.
     void ensureCatPacks();
     void createCatPacksFolder();
     QString addTheme(std::unique_ptr<ITheme> theme);
-    QString addIconTheme(IconTheme theme);
+    QString addIconTheme(IconTheme theme) const;
     QString addCatPack(std::unique_ptr<CatPack> pack);
     void addLooseCatPictures(const QDir &folder, const QStringList &filters);
 
@@ -76,7 +81,8 @@ private:
     void stopSettingNewWindowColorsOnMac();
 
     std::map<QString, std::unique_ptr<ITheme>> m_themes;
-    std::map<QString, IconTheme> m_icons;
+    mutable std::map<QString, IconTheme> m_icons;
+    mutable bool m_iconsFound = false;
     QDir m_iconThemeFolder;
     QDir m_applicationThemeFolder;
     QDir m_catPacksFolder;

@@ -529,6 +529,52 @@ private slots:
         QCOMPARE(QIcon::themeName(), QStringLiteral("mine"));
     }
 
+    // Setting an icon theme before anything has listed them checks that one theme alone; it must
+    // take exactly the ids the full list holds, and refuse the rest.
+    void iconThemeSetBeforeTheListAgreesWithIt_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("built-in") << "flat" << true;
+        QTest::newRow("user folder") << "mine" << true;
+        QTest::newRow("user folder named like a built-in") << "rv_dark" << true;
+        QTest::newRow("user folder without a name") << "nameless" << false;
+        QTest::newRow("hidden user folder") << ".hidden" << false;
+        QTest::newRow("folder inside a user folder") << "mine/inner" << false;
+        QTest::newRow("outside the folder") << "../outside" << false;
+        QTest::newRow("a file, not a folder") << "loose.theme" << false;
+        QTest::newRow("unknown") << "nobody" << false;
+        QTest::newRow("built-in name in another case") << "Flat" << false;
+    }
+    void iconThemeSetBeforeTheListAgreesWithIt()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, valid);
+        const QByteArray named = "[Icon Theme]\nName=Some\nDirectories=32x32\n\n[32x32]\nSize=32\nType=Fixed\n";
+        writeFile(QStringLiteral("iconthemes/mine/index.theme"), named);
+        writeFile(QStringLiteral("iconthemes/mine/inner/index.theme"), named);
+        writeFile(QStringLiteral("iconthemes/rv_dark/index.theme"), "[Icon Theme]\nName=Impostor\n");
+        writeFile(QStringLiteral("iconthemes/nameless/index.theme"), "[Icon Theme]\nComment=No name\n");
+        writeFile(QStringLiteral("iconthemes/.hidden/index.theme"), named);
+        writeFile(QStringLiteral("outside/index.theme"), named);
+        writeFile(QStringLiteral("iconthemes/loose.theme"), named);
+
+        const QString before = QIcon::themeName();
+        {
+            ThemeManager manager;
+            ThemeLogCapture log;
+            manager.setIconTheme(id);
+            QCOMPARE(QIcon::themeName(), valid ? id : before);
+            QCOMPARE(log.lines().filter(QStringLiteral("Tried to set invalid icon theme")).size(), valid ? 0 : 1);
+        }
+        ThemeManager listed;
+        QStringList ids;
+        for (IconTheme *theme : listed.getValidIconThemes())
+            ids << theme->id();
+        QCOMPARE(ids.contains(id), valid);
+        QCOMPARE(listed.isValidIconTheme(id), valid);
+    }
+
     void catPacksFromTheFolder()
     {
         writeFile(QStringLiteral("catpacks/pics/one.png"), "x");
