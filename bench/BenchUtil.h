@@ -207,6 +207,14 @@ inline void addRound(Pair &pair, double oursMs, double toolMs, bool ok = true)
     pair.ok = ok && pair.ok;
 }
 
+// Collects one round of a growth: the cost per item at the larger size against the cost per item
+// at the smaller, both measured in that round; 1 is linear. The printed growth is then made of
+// each size's best round, and its spread of the rounds' own growths.
+inline void addGrowthRound(Pair &growth, double largeMs, int largeCount, double smallMs, int smallCount)
+{
+    addRound(growth, largeMs / largeCount, smallMs / smallCount);
+}
+
 // Runs the two sides in turns, one run each per round, and keeps each side's best round. A slow
 // moment of the machine then falls on one round of one side, which its other rounds outvote,
 // instead of on the single measurement a ratio would be made of.

@@ -79,10 +79,13 @@ int main(int argc, char **argv)
     };
     for (const Case &sortCase : {Case{"name", Atl::FilterModel::SortByName}, Case{"popularity", Atl::FilterModel::SortByPopularity}}) {
         filter.setSorting(sortCase.sorting);
-        // Every keystroke of a round, the proxy and the standard tool in turns; three rounds.
+        // Every keystroke of a round, the proxy and the standard tool in turns. A round takes from
+        // some 30 ms to a fifth of a second, well inside one busy moment of a shared machine:
+        // fifteen of them, so that their span outlasts a few such moments and each side has calm
+        // rounds to give its best.
         Bench::Pair pair;
         int shown = 0;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 15; ++round) {
             double proxyMs = 0;
             double standardMs = 0;
             shown = 0;

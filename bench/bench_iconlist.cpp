@@ -33,8 +33,10 @@ int main(int argc, char **argv)
     }
     const auto find = [&] { return Bench::runTool(QStringLiteral("find"), {icons, QStringLiteral("-type"), QStringLiteral("f")}); };
 
+    // A round of the list and find takes some 50 ms, well inside one busy moment of a shared
+    // machine: enough rounds that their span outlasts a few such moments.
     int rows = 0;
-    const Bench::Pair construct = Bench::inTurns(5, {[&] {
+    const Bench::Pair construct = Bench::inTurns(15, {[&] {
         IconList list({}, icons);
         rows = list.rowCount();
     }}, {find});
@@ -50,7 +52,7 @@ int main(int argc, char **argv)
     int added = 0;
     bool arrived = true;
     Bench::Pair rescan;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 15; ++run) {
         // What the previous file's notices left is not part of this change.
         QCoreApplication::processEvents();
         const QString key = QStringLiteral("new%1").arg(added++);

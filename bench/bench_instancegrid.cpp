@@ -112,6 +112,9 @@ int main(int argc, char **argv)
         int step = 0;
         Figures grid;
         Figures reference;
+        // This round's figures, which the growths compare across sizes.
+        Figures roundGrid;
+        Figures roundReference;
         // The grid against the list view, figure by figure, with the spread of their rounds.
         Bench::Pair layout;
         Bench::Pair paint;
@@ -150,17 +153,58 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    constexpr int rounds = 5;
+    // Per instance at a larger size against per instance at a smaller, round by round, for one
+    // figure of one view. From 200 to 2,000: 1 is linear, below 1 is a cost that follows what is
+    // on screen rather than what is in the list. From 2,000 to 20,000, where a walk over the
+    // groups would show: a hit test that searches them costs about the same for each point at
+    // both sizes. A layout's growth is taken there too, where one that costs the rows times the
+    // groups shows tenfold: from 200, whose whole model sits in the processor's caches, a linear
+    // layout grows by half and more, the list view's as much as the grid's.
+    struct Growth {
+        const char *name;
+        double Figures::*figure;
+        bool listView;
+        // Indices into the sizes.
+        int large;
+        int small;
+        Bench::Pair pair;
+    };
+    std::array growths{
+        Growth{"instancegrid_layout_growth", &Figures::layoutMs, false, 2, 1, {}},
+        Growth{"instancegrid_layout_growth_from_200", &Figures::layoutMs, false, 1, 0, {}},
+        Growth{"instancegrid_full_paint_growth", &Figures::paintMs, false, 1, 0, {}},
+        Growth{"instancegrid_scroll_step_growth", &Figures::scrollMs, false, 1, 0, {}},
+        Growth{"instancegrid_indexat_growth", &Figures::indexAtMs, false, 1, 0, {}},
+        Growth{"instancegrid_listview_layout_growth", &Figures::layoutMs, true, 2, 1, {}},
+        Growth{"instancegrid_listview_layout_growth_from_200", &Figures::layoutMs, true, 1, 0, {}},
+        Growth{"instancegrid_listview_indexat_growth", &Figures::indexAtMs, true, 1, 0, {}},
+        Growth{"instancegrid_indexat_growth_20000", &Figures::indexAtMs, false, 2, 1, {}},
+        Growth{"instancegrid_listview_indexat_growth_20000", &Figures::indexAtMs, true, 2, 1, {}},
+    };
+
+    // A figure's own runs in a round last from a few milliseconds to a second, so one busy
+    // moment of the machine can take all of them; the rounds come some two seconds apart, and
+    // nine of them outlast several such moments, so each size has calm rounds to give its best.
+    constexpr int rounds = 9;
     for (int round = 0; round < rounds; ++round) {
         for (Size &size : sizes) {
-            const Figures grid = measure(*size.fixture.m_view, size.step, targets);
-            const Figures reference = measure(*size.list, size.step, targets);
+            size.roundGrid = measure(*size.fixture.m_view, size.step, targets);
+            size.roundReference = measure(*size.list, size.step, targets);
+            const Figures &grid = size.roundGrid;
+            const Figures &reference = size.roundReference;
             size.grid = round == 0 ? grid : best(size.grid, grid);
             size.reference = round == 0 ? reference : best(size.reference, reference);
             Bench::addRound(size.layout, grid.layoutMs, reference.layoutMs);
             Bench::addRound(size.paint, grid.paintMs, reference.paintMs);
             Bench::addRound(size.scroll, grid.scrollMs, reference.scrollMs);
             Bench::addRound(size.indexAt, grid.indexAtMs, reference.indexAtMs);
+        }
+        for (Growth &growth : growths) {
+            const Size &large = sizes[growth.large];
+            const Size &small = sizes[growth.small];
+            const Figures &atLarge = growth.listView ? large.roundReference : large.roundGrid;
+            const Figures &atSmall = growth.listView ? small.roundReference : small.roundGrid;
+            Bench::addGrowthRound(growth.pair, atLarge.*growth.figure, large.count, atSmall.*growth.figure, small.count);
         }
     }
 
@@ -171,35 +215,12 @@ int main(int argc, char **argv)
         printFigures("instancegrid_" + count, size.grid, size.count);
         printFigures("instancegrid_listview_" + count, size.reference, size.count);
     }
-    const Figures &grid200 = sizes[0].grid;
-    const Figures &list200 = sizes[0].reference;
-    const Figures &grid = sizes[1].grid;
-    const Figures &reference = sizes[1].reference;
-    // Per instance at 2,000 against per instance at 200: 1 is linear, below 1 is a cost that
-    // follows what is on screen rather than what is in the list.
-    const auto growth = [](double at2000, double at200) { return at2000 / 2000.0 / (at200 / 200.0); };
-    // The same from 2,000 to 20,000 instances, where a walk over the groups would show: a hit
-    // test that searches them costs about the same for each point at both sizes. A layout's
-    // growth is taken here too, where one that costs the rows times the groups shows tenfold:
-    // from 200, whose whole model sits in the processor's caches, a linear layout grows by half
-    // and more, the list view's as much as the grid's.
-    const Figures &grid20000 = sizes[2].grid;
-    const Figures &list20000 = sizes[2].reference;
-    const auto growthTo20000 = [](double at20000, double at2000) { return at20000 / 20000.0 / (at2000 / 2000.0); };
-    Bench::print("instancegrid_layout_growth", growthTo20000(grid20000.layoutMs, grid.layoutMs), "x");
-    Bench::print("instancegrid_layout_growth_from_200", growth(grid.layoutMs, grid200.layoutMs), "x");
-    Bench::print("instancegrid_full_paint_growth", growth(grid.paintMs, grid200.paintMs), "x");
-    Bench::print("instancegrid_scroll_step_growth", growth(grid.scrollMs, grid200.scrollMs), "x");
-    Bench::print("instancegrid_indexat_growth", growth(grid.indexAtMs, grid200.indexAtMs), "x");
-    Bench::print("instancegrid_listview_layout_growth", growthTo20000(list20000.layoutMs, reference.layoutMs), "x");
-    Bench::print("instancegrid_listview_layout_growth_from_200", growth(reference.layoutMs, list200.layoutMs), "x");
-    Bench::print("instancegrid_listview_indexat_growth", growth(reference.indexAtMs, list200.indexAtMs), "x");
+    for (const Growth &growth : growths)
+        Bench::printRatio(growth.name, growth.pair);
     Bench::printRatio("instancegrid_layout_ratio_listview", sizes[1].layout);
     Bench::printRatio("instancegrid_full_paint_ratio_listview", sizes[1].paint);
     Bench::printRatio("instancegrid_scroll_step_ratio_listview", sizes[1].scroll);
     Bench::printRatio("instancegrid_indexat_ratio_listview", sizes[1].indexAt);
-    Bench::print("instancegrid_indexat_growth_20000", growthTo20000(grid20000.indexAtMs, grid.indexAtMs), "x");
-    Bench::print("instancegrid_listview_indexat_growth_20000", growthTo20000(list20000.indexAtMs, reference.indexAtMs), "x");
     Bench::printRatio("instancegrid_indexat_ratio_listview_20000", sizes[2].indexAt);
     return 0;
 }

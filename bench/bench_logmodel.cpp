@@ -73,14 +73,6 @@ int main(int argc, char **argv)
     const QString logPath = dir.filePath(QStringLiteral("game.log"));
     const int lines = writeLog(logPath);
 
-    // The floor: the same bytes through cat into /dev/null.
-    const double catMs = Bench::bestOf(3, [&] {
-        QProcess cat;
-        cat.setStandardOutputFile(QProcess::nullDevice());
-        cat.start(QStringLiteral("cat"), {logPath});
-        cat.waitForFinished(-1);
-    });
-
     auto global = TestInstances::makeGlobalSettings(dir.filePath(QStringLiteral("global.cfg")));
     global->set(GlobalSettingKeys::ConsoleOverflowStop, false);
     QDir().mkpath(dir.filePath(QStringLiteral("inst")));
@@ -88,7 +80,9 @@ int main(int argc, char **argv)
                                              std::make_unique<INISettingsObject>(dir.filePath(QStringLiteral("inst/instance.cfg"))),
                                              dir.filePath(QStringLiteral("inst")));
 
-    double bestMs = -1;
+    // The model and its floor, the same bytes through cat into /dev/null, in turns: a slow moment
+    // of the machine then falls on one round of one side, not on the one measurement of either.
+    Bench::Pair pair;
     qint64 worstStallMs = 0;
     int rows = 0;
     for (int run = 0; run < 3; ++run) {
@@ -117,18 +111,25 @@ int main(int argc, char **argv)
         loop.exec();
         ticker.stop();
         const double ms = timer.nsecsElapsed() / 1e6;
-        if (bestMs < 0 || ms < bestMs)
-            bestMs = ms;
         worstStallMs = qMax(worstStallMs, stall);
         rows = model->rowCount();
+
+        const double catMs = Bench::bestOf(1, [&] {
+            QProcess cat;
+            cat.setStandardOutputFile(QProcess::nullDevice());
+            cat.start(QStringLiteral("cat"), {logPath});
+            cat.waitForFinished(-1);
+        });
+        Bench::addRound(pair, ms, catMs);
     }
+    const double bestMs = pair.oursMs;
 
     Bench::print("logmodel_lines", lines, "lines");
     Bench::print("logmodel_rows_kept", rows, "rows");
     Bench::print("logmodel_throughput", lines / (bestMs / 1000.0), "lines/s");
     Bench::print("logmodel_time", bestMs, "ms");
     Bench::print("logmodel_longest_gui_stall", double(worstStallMs), "ms");
-    Bench::print("cat_devnull_time", catMs, "ms");
-    Bench::print("logmodel_vs_cat", bestMs / catMs, "x");
+    Bench::print("cat_devnull_time", pair.toolMs, "ms");
+    Bench::printRatio("logmodel_vs_cat", pair);
     return 0;
 }

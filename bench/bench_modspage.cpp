@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <array>
+
 #include "BenchUtil.h"
 #include "GeneratedMods.h"
 #include "content/ModFolderModel.h"
@@ -82,44 +84,59 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\ndefault.warning=false"));
 
-    double perModAt100 = 0;
-    for (int count : {100, 1000}) {
+    // Both sizes stand side by side and are measured in turns, the page and the model alone at
+    // each size in every round, each figure the best of its rounds: a slow moment of the machine
+    // then falls on one round of one side, not on the one measurement a growth is made of. A
+    // round of all four takes under half a second, about as long as a busy moment of a shared
+    // machine lasts: fifteen of them, so that each side has calm rounds to give its best.
+    struct Size {
+        int count;
         QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("mods"));
-        if (!GeneratedMods::makeMods(folder, count)) {
+        QString folder;
+        PageTimes best;
+        Bench::Pair toModel;
+        double lastParsedMs = 0;
+    };
+    std::array<Size, 2> sizes{Size{100}, Size{1000}};
+    for (Size &size : sizes) {
+        size.folder = size.dir.filePath(QStringLiteral("mods"));
+        if (!GeneratedMods::makeMods(size.folder, size.count)) {
             std::printf("could not write the generated mods\n");
             return 1;
         }
-        // The page and the model alone in turns; the page's time is measured inside its run.
-        bool complete = true;
-        PageTimes best;
-        Bench::Pair pair;
-        for (int run = 0; run < 3; ++run) {
-            const PageTimes times = loadPage(folder, count);
-            complete = times.complete && complete;
-            if (best.parsedMs < 0 || times.parsedMs < best.parsedMs)
-                best = times;
-            const double modelMs = Bench::bestOf(1, [&] {
-                ModFolderModel model(QDir(folder), nullptr, false, false);
-                complete = waitParsed(model, count) && complete;
-            });
-            Bench::addRound(pair, times.parsedMs, modelMs, complete);
-        }
-        if (!complete)
-            std::printf("modspage_%d: not every mod was parsed\n", count);
-
-        const QByteArray prefix = "modspage_" + QByteArray::number(count);
-        Bench::print((prefix + "_first_paint_ms").constData(), best.firstPaintMs, "ms");
-        Bench::print((prefix + "_all_parsed_ms").constData(), best.parsedMs, "ms");
-        Bench::print((prefix + "_all_parsed_per_mod").constData(), best.parsedMs * 1000.0 / count, "us");
-        Bench::print((prefix + "_model_alone_ms").constData(), pair.toolMs, "ms");
-        Bench::printRatio((prefix + "_ratio_to_model").constData(), pair);
-        const double perMod = best.parsedMs / count;
-        if (count == 100)
-            perModAt100 = perMod;
-        else
-            // Per mod at 1,000 against per mod at 100: 1 is linear.
-            Bench::print("modspage_growth", perMod / perModAt100, "x");
     }
+
+    // Per mod at 1,000 against per mod at 100, round by round: 1 is linear.
+    Bench::Pair growth;
+    for (int round = 0; round < 15; ++round) {
+        for (Size &size : sizes) {
+            // The page's time is measured inside its run.
+            const PageTimes times = loadPage(size.folder, size.count);
+            if (size.best.parsedMs < 0 || times.parsedMs < size.best.parsedMs)
+                size.best = times;
+            bool complete = times.complete;
+            const double modelMs = Bench::bestOf(1, [&] {
+                ModFolderModel model(QDir(size.folder), nullptr, false, false);
+                complete = waitParsed(model, size.count) && complete;
+            });
+            Bench::addRound(size.toModel, times.parsedMs, modelMs, complete);
+            size.lastParsedMs = times.parsedMs;
+        }
+        Bench::addGrowthRound(growth, sizes[1].lastParsedMs, sizes[1].count, sizes[0].lastParsedMs, sizes[0].count);
+    }
+
+    for (const Size &size : sizes) {
+        const QByteArray prefix = "modspage_" + QByteArray::number(size.count);
+        // A round that did not see every mod parsed measured its time-out: no ratio.
+        if (!size.toModel.ok)
+            std::printf("%s: not every mod was parsed\n", prefix.constData());
+        Bench::print((prefix + "_first_paint_ms").constData(), size.best.firstPaintMs, "ms");
+        Bench::print((prefix + "_all_parsed_ms").constData(), size.best.parsedMs, "ms");
+        Bench::print((prefix + "_all_parsed_per_mod").constData(), size.best.parsedMs * 1000.0 / size.count, "us");
+        Bench::print((prefix + "_model_alone_ms").constData(), size.toModel.toolMs, "ms");
+        Bench::printRatio((prefix + "_ratio_to_model").constData(), size.toModel);
+    }
+    growth.ok = sizes[0].toModel.ok && sizes[1].toModel.ok;
+    Bench::printRatio("modspage_growth", growth);
     return 0;
 }
