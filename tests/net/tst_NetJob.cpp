@@ -99,7 +99,10 @@ private slots:
     }
 
     // Connections stay open from one request to the next: a job of many small files at six at
-    // a time opens about six, not one per file. Into files, whose sync frees a connection.
+    // a time holds at most six at once and opens about six, not one per file. Into files, whose
+    // sync frees a connection. Over plain HTTP the network library now and then closes an idle
+    // kept-alive connection and opens another (the download bench counts it), so the count of
+    // all connections only shows that they are reused.
     void reusesItsConnections()
     {
         m_service->route("GET", "/asset*", FakeReply::text(QByteArray(20 * 1024, 'a')));
@@ -111,7 +114,9 @@ private slots:
         QVERIFY(runToEnd(&job));
         QVERIFY(job.wasSuccessful());
         QCOMPARE(m_service->requestCount(), 120);
-        QVERIFY2(m_service->connectionCount() <= 6, qPrintable(QString::number(m_service->connectionCount())));
+        QVERIFY2(m_service->mostConnectionsAtOnce() <= 6, qPrintable(QString::number(m_service->mostConnectionsAtOnce())));
+        QVERIFY2(m_service->mostConnectionsAtOnce() >= 1, "the fake saw no connection open");
+        QVERIFY2(m_service->connectionCount() <= 12, qPrintable(QString::number(m_service->connectionCount())));
     }
 
     void retriesFailuresTwiceButNotMissingFiles()

@@ -178,7 +178,14 @@ bool FakeWebService::start()
         return true;
     m_port = m_server->listen(QHostAddress::LocalHost, 0);
     for (QTcpServer *server : m_server->servers())
-        connect(server, &QTcpServer::newConnection, this, [this] { ++m_connections; });
+        connect(server, &QTcpServer::newConnection, this, [this, server] {
+            ++m_connections;
+            // The server has taken the new socket by now; closed ones linger until deleted.
+            int open = 0;
+            for (const QTcpSocket *socket : server->findChildren<QTcpSocket *>())
+                open += socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+            m_mostAtOnce = qMax(m_mostAtOnce, open);
+        });
     return m_port != 0;
 }
 

@@ -84,6 +84,8 @@ public:
     // TCP connections accepted since the start; a client that keeps its connections alive
     // opens few for many requests.
     int connectionCount() const { return m_connections; }
+    // The most connections that were open at one time.
+    int mostConnectionsAtOnce() const { return m_mostAtOnce; }
 
 signals:
     void requestReceived(const RecordedRequest &request);
@@ -104,4 +106,5 @@ private:
     QList<RecordedRequest> m_requests;
     quint16 m_port = 0;
     int m_connections = 0;
+    int m_mostAtOnce = 0;
 };
