@@ -21,9 +21,12 @@
 #include "net/Download.h"
 #include "net/HttpMetaCache.h"
 #include "net/NetJob.h"
+#include "net/NetworkThreads.h"
 #include "net/Validator.h"
 #include "support/FakeWebService.h"
 #include "support/LoopbackOnlyNetwork.h"
+
+#include <atomic>
 
 using Net::Download;
 
@@ -220,8 +223,19 @@ private slots:
             network.reset();
             job.reset();
         }
-        // Whatever the threads still had queued runs before the next test's checks.
-        QTest::qWait(0);
+        // Whatever the threads still had queued runs before the next test: a call queued behind
+        // it on every network thread comes back.
+        std::atomic<int> reached { 0 };
+        const QList<QThread *> threads = Net::NetworkThreads::threads();
+        for (QThread *thread : threads) {
+            auto *context = new QObject();
+            context->moveToThread(thread);
+            QMetaObject::invokeMethod(context, [&reached, context] {
+                ++reached;
+                context->deleteLater();
+            }, Qt::QueuedConnection);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(reached.load(), int(threads.size()), 10000);
     }
 
     // The test environment's manager lets nothing but this machine through; its stand-ins on
