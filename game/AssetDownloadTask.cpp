@@ -52,8 +52,15 @@ AssetDownloadTask::AssetDownloadTask(AssetsIndex index, QString baseUrl)
 AssetDownloadTask::~AssetDownloadTask()
 {
     dropLook();
+    releaseDownloads();
+}
+
+void AssetDownloadTask::releaseDownloads()
+{
     if (!m_downloads.isEmpty())
         new GradualRelease(std::move(m_job), std::move(m_downloads));
+    m_job.reset();
+    m_downloads.clear();
 }
 
 bool AssetDownloadTask::isMultiStep() const
@@ -68,10 +75,7 @@ QList<TaskStepProgress::Ptr> AssetDownloadTask::getStepProgress() const
 
 void AssetDownloadTask::executeTask()
 {
-    if (!m_downloads.isEmpty())
-        new GradualRelease(std::move(m_job), std::move(m_downloads));
-    m_job.reset();
-    m_downloads.clear();
+    releaseDownloads();
     // Names that share an object share its file: it is fetched once.
     QList<AssetObject> objects;
     objects.reserve(m_index.objects.size());

@@ -42,6 +42,8 @@ private:
     void lookFinished();
     // Forgets the look, so that what it still delivers reaches nobody.
     void dropLook();
+    // Lets go of a previous run's job and requests, a batch at a time.
+    void releaseDownloads();
 
     AssetsIndex m_index;
     QString m_baseUrl;

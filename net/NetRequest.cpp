@@ -250,8 +250,7 @@ bool NetRequest::reportAtHome(std::function<void()> report)
     // The reply belongs to a manager of this thread, which may go with its replies at any
     // time after this; only this thread may let go of it. Its facts go home instead.
     if (m_reply) {
-        m_finalReply = { true, m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), m_reply->error(),
-                         m_reply->errorString(), m_reply->url() };
+        m_finalReply = { true, replyStatusCode(), error(), m_reply->errorString(), m_reply->url() };
         m_reply->disconnect(this);
         m_reply.reset();
     }

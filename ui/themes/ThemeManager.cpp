@@ -145,10 +145,15 @@ QString ThemeManager::addCatPack(std::unique_ptr<CatPack> pack)
 
 void ThemeManager::initializeThemes()
 {
+    rescanIcons();
+    initializeWidgets();
+}
+
+void ThemeManager::rescanIcons()
+{
     initializeIcons();
     m_iconsFound = true;
     createIconThemesFolder();
-    initializeWidgets();
 }
 
 void ThemeManager::createIconThemesFolder()
@@ -370,9 +375,7 @@ void ThemeManager::refresh()
     m_icons.clear();
     m_catPacks.clear();
     m_catPacksFound = false;
-    initializeIcons();
-    m_iconsFound = true;
-    createIconThemesFolder();
+    rescanIcons();
     initializeWidgets();
     createCatPacksFolder();
 }

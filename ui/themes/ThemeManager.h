@@ -66,6 +66,8 @@ private:
     // apply asks for one theme only, which is checked on its own.
     void ensureIcons() const;
     void createIconThemesFolder();
+    // Reads every icon theme now, as an explicit (re)initialisation asks.
+    void rescanIcons();
     bool iconThemeExists(const QString &id) const;
     void initializeWidgets();
     void initializeCatPacks();
