@@ -658,8 +658,30 @@ private slots:
             const QString checking = status ? status->text() : QString();
             if (!status || !QTest::qWaitFor([&] { return status->text() != checking; }, 10000))
                 return QImage();
-            QCoreApplication::sendPostedEvents();
-            return window->grab().toImage();
+            // The valley is decoded on a worker after the first frame: the window is settled once
+            // the band between the header and the headline shows its mountains, not the bare
+            // panel under its shade.
+            auto *landscape = window->findChild<QWidget *>(QStringLiteral("landscape"));
+            if (!landscape)
+                return QImage();
+            const QRect panel(landscape->mapTo(window.get(), QPoint()), landscape->size());
+            const QRect band(panel.left() + 20, panel.top() + panel.height() * 3 / 10, panel.width() - 40, panel.height() / 4);
+            QImage shot;
+            const bool pictured = QTest::qWaitFor([&] {
+                QCoreApplication::sendPostedEvents();
+                shot = window->grab().toImage();
+                int darkest = 255;
+                int lightest = 0;
+                for (int y = band.top(); y <= band.bottom(); y += 4) {
+                    for (int x = band.left(); x <= band.right(); x += 4) {
+                        const int grey = qGray(shot.pixel(x, y));
+                        darkest = qMin(darkest, grey);
+                        lightest = qMax(lightest, grey);
+                    }
+                }
+                return lightest - darkest > 40;
+            }, 20000);
+            return pictured ? shot : QImage();
         };
         const QImage before = settledWindow();
         QVERIFY(!before.isNull());
