@@ -21,6 +21,7 @@
 
 #include "BenchServer.h"
 #include "BenchUtil.h"
+#include "ThreadTimes.h"
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
 #include "net/FileCommitQueue.h"
@@ -73,6 +74,7 @@ bool runJob(QNetworkAccessManager &network, const QStringList &urls, const QStri
     }
     QEventLoop loop;
     QObject::connect(&job, &Task::finished, &loop, &QEventLoop::quit);
+    const Bench::ThreadTimesReport report("job");
     job.start();
     loop.exec();
     longestStallMs = std::max(longestStallMs, stalls.stop());
@@ -100,6 +102,7 @@ bool runBareNetworkLibrary(QNetworkAccessManager &network, const QStringList &ur
                 loop.quit();
         });
     };
+    const Bench::ThreadTimesReport report("network library alone");
     while (next < urls.size() && running < parallel)
         startOne();
     loop.exec();

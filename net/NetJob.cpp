@@ -88,6 +88,10 @@ bool NetJob::abort()
     }
 
     const auto running = runningTasks.values();
+    // Nothing starts after an abort; a job started again counts afresh.
+    m_placed.clear();
+    m_holding.clear();
+    m_committing.clear();
     QList<Task::Ptr> committing;
     QList<Task::Ptr> inMemory;
     for (const auto &task : running) {
@@ -189,12 +193,7 @@ void NetJob::executeNextSubTask()
     // Requests that only wait for their file to be synced do not count against the limit,
     // which is one of connections, so that the files finishing meanwhile are synced together.
     if (isRunning() && !waitingQueue.isEmpty() && runningTasks.size() >= maxConcurrent) {
-        int committing = 0;
-        for (const auto &task : std::as_const(runningTasks)) {
-            const auto *request = dynamic_cast<const Net::NetRequest *>(task.get());
-            if (request && request->isCommitting())
-                ++committing;
-        }
+        const qsizetype committing = m_committing.size();
         if (runningTasks.size() - committing < maxConcurrent && committing < maxCommitting) {
             startSubTask(waitingQueue.dequeue());
             return;
@@ -213,15 +212,19 @@ void NetJob::startSubTask(Task::Ptr task)
         // start while the file is synced; it is scheduled at once, not through another queued
         // call: its start is queued anyway, so no request runs inside this one's reply handler.
         connect(request, &Net::NetRequest::committing, this, [this, raw] {
-            releaseNetworkThread(raw);
+            releaseConnection(raw);
+            m_committing.insert(raw);
             executeNextSubTask();
         });
-        connect(request, &Task::succeeded, this, [this, raw] { releaseNetworkThread(raw); });
-        connect(request, &Task::aborted, this, [this, raw] { releaseNetworkThread(raw); });
-        connect(request, &Task::failed, this, [this, raw] { releaseNetworkThread(raw); });
+        // Before the composite's own handlers, which drop these connections.
+        connect(request, &Task::succeeded, this, [this, raw] { forgetRequest(raw); });
+        connect(request, &Task::aborted, this, [this, raw] { forgetRequest(raw); });
+        connect(request, &Task::failed, this, [this, raw] { forgetRequest(raw); });
         QThread *target = networkThreadWithRoom();
-        if (request->moveToNetworkThread(target))
+        if (request->moveToNetworkThread(target)) {
             m_placed.insert(raw, target);
+            ++m_holding[target];
+        }
     }
     ConcurrentTask::startSubTask(std::move(task));
 }
@@ -230,19 +233,11 @@ QThread *NetJob::networkThreadWithRoom()
 {
     const QList<QThread *> threads = Net::NetworkThreads::threads();
     const int used = int(qMin<qsizetype>(threads.size(), maxConcurrent));
-    // A request that is done with its connection lets the next one start before its signal
-    // saying so has arrived here: what counts is what it says now.
-    QHash<QThread *, int> holding;
-    for (auto it = m_placed.cbegin(); it != m_placed.cend(); ++it) {
-        const auto *request = static_cast<const Net::NetRequest *>(it.key());
-        if (!request->isCommitting())
-            ++holding[it.value()];
-    }
     QThread *best = nullptr;
     int bestRoom = 0;
     for (int i = 0; i < used; ++i) {
         const int share = maxConcurrent / used + (i < maxConcurrent % used ? 1 : 0);
-        const int room = share - holding.value(threads.at(i));
+        const int room = share - m_holding.value(threads.at(i));
         if (!best || room > bestRoom) {
             best = threads.at(i);
             bestRoom = room;
@@ -251,9 +246,19 @@ QThread *NetJob::networkThreadWithRoom()
     return best;
 }
 
-void NetJob::releaseNetworkThread(Task *task)
+void NetJob::releaseConnection(Task *task)
 {
-    m_placed.remove(task);
+    const auto it = m_placed.constFind(task);
+    if (it == m_placed.cend())
+        return;
+    --m_holding[it.value()];
+    m_placed.erase(it);
+}
+
+void NetJob::forgetRequest(Task *task)
+{
+    releaseConnection(task);
+    m_committing.remove(task);
 }
 
 QList<Net::NetRequest *> NetJob::getFailedActions()

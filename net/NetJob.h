@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -73,8 +74,10 @@ private:
     // The network thread with the most room left in its share of the job's connections, so
     // that the managers there together never open more than the job's limit.
     QThread *networkThreadWithRoom();
-    // The request no longer holds a connection on its thread.
-    void releaseNetworkThread(Task *task);
+    // The request no longer holds a connection: it only waits for its file to be put in place.
+    void releaseConnection(Task *task);
+    // The request has ended.
+    void forgetRequest(Task *task);
 
     QNetworkAccessManager *m_network;
     int m_attempt = 1;
@@ -82,6 +85,11 @@ private:
     int m_manual_try = 0;
     // Why the job stopped at once: a file this computer refused to store. Empty while it goes on.
     QString m_stopReason;
-    // The requests on the network threads, each a NetRequest.
+    // The requests on the network threads that still hold a connection there, each a
+    // NetRequest, and how many each thread holds. Kept here, from the requests' signals, so
+    // that starting the next request does not walk every running one.
     QHash<Task *, QThread *> m_placed;
+    QHash<QThread *, int> m_holding;
+    // The running requests that only wait for their file to be put in place.
+    QSet<Task *> m_committing;
 };

@@ -372,7 +372,11 @@ void NetRequest::attempt()
     // network thread stops for every few frames of an HTTP/2 stream until this thread has
     // taken them.
     reply->setReadBufferSize(readBufferSize);
-    connect(reply, &QNetworkReply::uploadProgress, this, &NetRequest::onProgress);
+    // A connection costs each of thousands of requests in a job; only a request that sends a
+    // body has upload progress to tell.
+    const auto operation = reply->operation();
+    if (operation != QNetworkAccessManager::GetOperation && operation != QNetworkAccessManager::HeadOperation)
+        connect(reply, &QNetworkReply::uploadProgress, this, &NetRequest::onProgress);
     connect(reply, &QNetworkReply::downloadProgress, this, &NetRequest::onProgress);
     connect(reply, &QNetworkReply::finished, this, &NetRequest::downloadFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &NetRequest::downloadError);

@@ -1,5 +1,6 @@
 #include "StagedFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -46,7 +47,9 @@ QString companionSuffix()
 }  // namespace
 
 // Absolute, as the rename happens on a worker, whatever the working folder is by then.
-StagedFile::StagedFile(const QString &target) : m_target(QFileInfo(target).absoluteFilePath()), m_inProgress(target) {}
+StagedFile::StagedFile(const QString &target)
+    : m_target(QDir::isAbsolutePath(target) ? target : QFileInfo(target).absoluteFilePath()), m_inProgress(target)
+{}
 
 StagedFile::~StagedFile()
 {
