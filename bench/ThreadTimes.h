@@ -30,8 +30,10 @@ public:
     explicit ThreadTimesReport(const char *what)
         : m_what(what), m_tell(qEnvironmentVariableIsSet("BENCH_THREAD_TIMES")), m_started(std::chrono::steady_clock::now())
     {
-        if (m_tell)
+        if (m_tell) {
             m_before = threadTimesMs();
+            std::fprintf(stderr, "%s starts at %lld\n", m_what, (long long)(std::chrono::duration_cast<std::chrono::milliseconds>(m_started.time_since_epoch()).count() % 100000));
+        }
     }
     ~ThreadTimesReport()
     {

@@ -58,6 +58,9 @@ QString writeRandom(const QString &path, qint64 size)
 // SHA-1 by file name: every download is checked.
 QHash<QString, QString> sums;
 
+// The bodies kept in memory instead of written to files: a figure to read, not a target.
+bool inMemory = false;
+
 // The interface thread's longest stall during any job of the run.
 double longestStallMs = 0;
 
@@ -68,7 +71,8 @@ bool runJob(QNetworkAccessManager &network, const QStringList &urls, const QStri
     NetJob job(QStringLiteral("bench"), &network);
     for (const QString &url : urls) {
         const QString name = QUrl(url).fileName();
-        auto download = Net::Download::makeFile(QUrl(url), outDir + QLatin1Char('/') + name);
+        auto download = inMemory ? Net::Download::makeByteArray(QUrl(url)).first
+                                 : Net::Download::makeFile(QUrl(url), outDir + QLatin1Char('/') + name);
         download->addValidator(new Net::ChecksumValidator(QCryptographicHash::Sha1, sums.value(name)));
         job.addNetAction(download);
     }
@@ -153,7 +157,7 @@ bool compare(const QByteArray &name, const char *ratioName, const Bench::Nginx &
             },
             [&] { return runJob(*network, urls, ours); }, oursOk);
         network.reset();
-        oursShort = qMax(oursShort, int(names.size()) - Bench::filesOfSize(ours, size));
+        oursShort = inMemory ? 0 : qMax(oursShort, int(names.size()) - Bench::filesOfSize(ours, size));
         const double c = Bench::timedAfter([&] { fresh(theirs); },
                                            [&] {
                                                return Bench::runCurlParallel(downloads, parallel,
@@ -257,8 +261,8 @@ int main(int argc, char *argv[])
     }
 
     using Bench::Protocol;
-    // Names as arguments run only those cases: small_h2 ownfiles large_h2 small_http11 plain parts
-    // (library_alone and unsynced) connections; with count=N the small cases fetch N files.
+    // Names as arguments run only those cases: small_h2 ownfiles large_h2 small_http11 plain memory parts
+    // (library_alone, memory and unsynced) connections; with count=N the small cases fetch N files.
     auto wanted = [&](const char *name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
     bool ok = true;
     if (wanted("small_h2"))
@@ -300,6 +304,12 @@ int main(int argc, char *argv[])
                                  .constData(),
                              bareMs, "ms");
         }
+    }
+    if (parts || wanted("memory")) {
+        inMemory = true;
+        compare("small_2000x20KiB_https_h2_in_memory", "small_2000x20KiB_https_h2_in_memory_ratio", *nginx, Protocol::Http2,
+                small, smallSize, dir);
+        inMemory = false;
     }
     if (parts || wanted("unsynced")) {
         Net::FileCommitQueue::setSyncCall([](int) { return 0; });

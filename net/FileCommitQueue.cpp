@@ -77,6 +77,69 @@ int sync(int handle, int (*system)(int))
 
 }  // namespace
 
+// The batches of every thread's queue are committed by one worker at a time, and the batches
+// that came in meanwhile are committed together. Measured with the download benchmark: a
+// worker per thread had the workers wait on each other for the folder their files go into,
+// and each of their syncs wrote out what the others' had just written.
+class FileCommitQueue::Committer {
+public:
+    static Committer &instance()
+    {
+        // Never deleted: queues hand it batches at any time, even during shut-down.
+        static auto *committer = new Committer();
+        return *committer;
+    }
+
+    void submit(FileCommitQueue *queue, std::shared_ptr<Batch> batch)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_waiting.push_back({ queue, std::move(batch) });
+        if (m_running)
+            return;
+        m_running = true;
+        QThreadPool::globalInstance()->start([this] { run(); });
+    }
+
+private:
+    struct Submission {
+        FileCommitQueue *queue;
+        std::shared_ptr<Batch> batch;
+    };
+
+    void run()
+    {
+        for (;;) {
+            std::vector<Submission> taken;
+            {
+                QMutexLocker lock(&m_mutex);
+                if (m_waiting.empty()) {
+                    m_running = false;
+                    return;
+                }
+                taken.swap(m_waiting);
+            }
+            Batch together;
+            for (const Submission &submission : taken) {
+                for (auto &entry : *submission.batch)
+                    together.push_back(std::move(entry));
+            }
+            FileCommitQueue::makeDurableAndRename(together);
+            auto entry = together.begin();
+            for (const Submission &submission : taken) {
+                for (auto &own : *submission.batch)
+                    own = std::move(*entry++);
+                QMetaObject::invokeMethod(
+                    submission.queue, [queue = submission.queue, batch = submission.batch] { queue->finishBatch(batch); },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
+
+    QMutex m_mutex;
+    std::vector<Submission> m_waiting;
+    bool m_running = false;
+};
+
 FileCommitQueue *FileCommitQueue::forThisThread()
 {
     // Never deleted: workers hand their answers to it at any time, even during shut-down.
@@ -150,10 +213,7 @@ void FileCommitQueue::startBatch()
     m_busy = true;
     auto batch = std::make_shared<Batch>(std::move(m_pending));
     m_pending.clear();
-    QThreadPool::globalInstance()->start([this, batch] {
-        makeDurableAndRename(*batch);
-        QMetaObject::invokeMethod(this, [this, batch] { finishBatch(batch); }, Qt::QueuedConnection);
-    });
+    Committer::instance().submit(this, std::move(batch));
 }
 
 void FileCommitQueue::finishBatch(const std::shared_ptr<Batch> &batch)
@@ -175,6 +235,12 @@ void FileCommitQueue::finishBatch(const std::shared_ptr<Batch> &batch)
 
 void FileCommitQueue::makeDurableAndRename(Batch &batch)
 {
+    // Small bodies come held in memory; their companions are made here, off the thread that
+    // runs the transfers.
+    for (Entry &entry : batch) {
+        if (!entry.file->writeHeldContent())
+            entry.fail(entry.file->systemError() != 0 ? entry.file->systemError() : EIO);
+    }
     const bool ownFiles = batch.size() == 1 || batchSync == BatchSync::OwnFiles;
 #ifdef Q_OS_LINUX
     if (!ownFiles)
@@ -187,8 +253,10 @@ void FileCommitQueue::makeDurableAndRename(Batch &batch)
         QMutexLocker lock(&hookMutex);
         if (durableHook) {
             QStringList targets;
-            for (const Entry &entry : batch)
-                targets << entry.file->target();
+            for (const Entry &entry : batch) {
+                if (entry.outcome.error.isEmpty())
+                    targets << entry.file->target();
+            }
             durableHook(targets);
         }
     }
@@ -218,6 +286,8 @@ void FileCommitQueue::syncFileSystems(Batch &batch)
     std::map<dev_t, StagedFile *> earliest;
     std::map<dev_t, int> errors;
     for (Entry &entry : batch) {
+        if (!entry.outcome.error.isEmpty())
+            continue;
         struct stat info;
         if (::fstat(entry.file->handle(), &info) != 0) {
             entry.fail(errno);
@@ -241,6 +311,8 @@ void FileCommitQueue::syncOwnFiles(Batch &batch)
 {
     inParallel(batch.size(), [&batch](size_t i) {
         Entry &entry = batch[i];
+        if (!entry.outcome.error.isEmpty())
+            return;
 #ifdef Q_OS_LINUX
         const int result = sync(entry.file->handle(), ::fdatasync);
 #else

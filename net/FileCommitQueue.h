@@ -71,6 +71,7 @@ private:
         void fail(int error);
     };
     using Batch = std::vector<Entry>;
+    class Committer;
 
     FileCommitQueue() = default;
     void startBatch();

@@ -1,6 +1,7 @@
 #include "FileSink.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cstring>
 #include <QFileInfo>
@@ -12,7 +13,17 @@
 #include "Logging.h"
 #include "StagedFile.h"
 
+#include <utility>
+
 namespace Net {
+
+namespace {
+
+// Bodies up to this size are held in memory until the file is committed. A job has at most a
+// few hundred files waiting for their commit, so this bounds what it holds to some tens of MiB.
+constexpr qsizetype heldBodyLimit = 256 * 1024;
+
+}  // namespace
 
 FileSink::FileSink(const QString &targetPath) : m_targetPath(targetPath) {}
 
@@ -31,31 +42,36 @@ Task::State FileSink::init(QNetworkRequest &request)
     if (cacheState != Task::State::Running)
         return cacheState;
 
-    m_dataWritten = false;
-    m_saveFile = std::make_unique<StagedFile>(m_targetPath);
-    // The folder usually exists already (thousands of files go into a few folders), so it is
-    // made only when the companion could not be created. Another network thread may make it
-    // between that failure and a look at the folder, so the open is tried again whenever it
-    // failed; a folder that exists makes mkpath a no-op.
-    bool opened = m_saveFile->openCompanion();
-    if (!opened) {
-        if (!FS::ensureFilePathExists(m_targetPath)) {
+    // Nothing is asked of the server for a file that has no folder to go into. Thousands of
+    // files of a job go into a few folders, so the last one made on this thread is not looked
+    // at again; one removed meanwhile is made again when the file is committed.
+    thread_local QString knownFolder;
+    const QString folder = m_targetPath.left(qMax<qsizetype>(0, m_targetPath.lastIndexOf(QLatin1Char('/'))));
+    if (folder != knownFolder) {
+        if (!folder.isEmpty() && !QDir().mkpath(folder)) {
             qCCritical(taskNetLogC) << "Could not create folder for " + m_targetPath;
             m_failReason = QStringLiteral("Could not create folder");
-            m_saveFile.reset();
             return Task::State::Failed;
         }
-        opened = m_saveFile->openCompanion();
-    }
-    if (!opened) {
-        m_failReason = QStringLiteral("Could not open %1 for writing: %2").arg(m_targetPath, m_saveFile->errorString());
-        noteStorageFailure(m_targetPath, m_saveFile->systemError());
-        qCCritical(taskNetLogC) << m_failReason;
-        m_saveFile.reset();
-        return Task::State::Failed;
+        knownFolder = folder;
     }
 
+    m_dataWritten = false;
+    m_held.clear();
+    // Created when the body turns out too large to hold, or else on the committing worker.
+    m_saveFile = std::make_unique<StagedFile>(m_targetPath);
     return Task::State::Running;
+}
+
+bool FileSink::openStagedFile()
+{
+    if (m_saveFile->openCompanionMakingFolder())
+        return true;
+    m_failReason = QStringLiteral("Could not open %1 for writing: %2").arg(m_targetPath, m_saveFile->errorString());
+    noteStorageFailure(m_targetPath, m_saveFile->systemError());
+    qCCritical(taskNetLogC) << m_failReason;
+    m_saveFile.reset();
+    return false;
 }
 
 Task::State FileSink::write(QByteArray &data)
@@ -63,10 +79,32 @@ Task::State FileSink::write(QByteArray &data)
     // A chunk after a refused one: the first refusal says why.
     if (!m_saveFile && !m_failReason.isEmpty())
         return Task::State::Failed;
-    if (m_saveFile && writeAllValidators(data) && m_saveFile->write(data) == data.size()) {
-        m_dataWritten = true;
-        return Task::State::Running;
+    if (m_saveFile && writeAllValidators(data)) {
+        // Most files of a job are small: held until the end, they are created, written and
+        // put in place together on the committing worker, which keeps this thread free for
+        // the transfers. A large body streams into its file as it comes.
+        if (!m_saveFile->isOpen() && m_held.size() + data.size() <= heldBodyLimit) {
+            m_held.append(data);
+            m_dataWritten = true;
+            return Task::State::Running;
+        }
+        if (!m_saveFile->isOpen()) {
+            if (!openStagedFile())
+                return Task::State::Failed;
+            const QByteArray held = std::exchange(m_held, QByteArray());
+            if (m_saveFile->write(held) != held.size())
+                return writeFailed();
+        }
+        if (m_saveFile->write(data) == data.size()) {
+            m_dataWritten = true;
+            return Task::State::Running;
+        }
     }
+    return writeFailed();
+}
+
+Task::State FileSink::writeFailed()
+{
     QString error = QStringLiteral("Validators failed");
     if (m_saveFile && m_saveFile->systemError() != 0) {
         // Qt keeps quiet about a write that fell short, as when the disk fills up mid-chunk.
@@ -77,6 +115,7 @@ Task::State FileSink::write(QByteArray &data)
     m_failReason = QStringLiteral("Failed writing into %1: %2").arg(m_targetPath, error);
     qCCritical(taskNetLogC) << m_failReason;
     m_saveFile.reset();
+    m_held.clear();
     m_dataWritten = false;
     return Task::State::Failed;
 }
@@ -84,6 +123,7 @@ Task::State FileSink::write(QByteArray &data)
 Task::State FileSink::abort()
 {
     m_saveFile.reset();
+    m_held.clear();
     abortAllValidators();
     return Task::State::Failed;
 }
@@ -112,6 +152,8 @@ Task::State FileSink::finalize(QNetworkReply &reply)
             m_saveFile.reset();
             return committed({error, systemError});
         }
+        if (!m_saveFile->isOpen())
+            m_saveFile->holdContent(std::exchange(m_held, QByteArray()));
         m_finalizing = &reply;
         if (!commitsInBatches())
             return committed(FileCommitQueue::commitNow(std::move(m_saveFile)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 
@@ -47,8 +48,13 @@ protected:
     // The last finalize replaced the target file.
     bool m_committed = false;
     std::unique_ptr<StagedFile> m_saveFile;
+    // The body so far, while it is small enough to be written only when it is committed.
+    QByteArray m_held;
 
 private:
+    // Creates the companion for a body too large to hold; false with the failure noted.
+    bool openStagedFile();
+    Task::State writeFailed();
     // The rest of finalize once the commit queue answered.
     Task::State committed(const FileCommitQueue::Outcome &outcome);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,7 @@
 #endif
 
 #include "Logging.h"
+#include "core/FileSystem.h"
 
 namespace Net {
 
@@ -80,6 +82,41 @@ bool StagedFile::openCompanion()
     }
     setFileName(QString());
     return false;
+}
+
+bool StagedFile::openCompanionMakingFolder()
+{
+    // The folder usually exists already (thousands of files go into a few folders), so it is
+    // made only when the companion could not be created. Another thread may make it between
+    // that failure and a look at the folder, so the open is tried again whenever it failed; a
+    // folder that exists makes mkpath a no-op.
+    if (openCompanion())
+        return true;
+    errno = 0;
+    if (!FS::ensureFilePathExists(m_target)) {
+        // The folder's own refusal says more than the open's "no such file".
+        if (errno != 0)
+            m_systemError = errno;
+        else if (m_systemError == 0)
+            m_systemError = EACCES;
+        return false;
+    }
+    return openCompanion();
+}
+
+bool StagedFile::writeHeldContent()
+{
+    if (isOpen())
+        return true;
+    if (!openCompanionMakingFolder())
+        return false;
+    const QByteArray content = std::exchange(m_held, QByteArray());
+    if (write(content) != content.size()) {
+        if (m_systemError == 0)
+            m_systemError = EIO;
+        return false;
+    }
+    return true;
 }
 
 qint64 StagedFile::writeData(const char *data, qint64 length)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -24,6 +25,14 @@ public:
     // Creates a new companion for writing, with the permissions the target has (or the
     // ordinary ones for a new file); false with errorString() set when that fails.
     bool openCompanion();
+    // The same, making the target's folder first when it is missing.
+    bool openCompanionMakingFolder();
+    // The whole content, given before the companion exists: it is created and written only
+    // when the file is committed, on the committing worker.
+    void holdContent(QByteArray content) { m_held = std::move(content); }
+    // Creates the companion and writes the held content into it, unless it is open already;
+    // false with systemError() set when that fails.
+    bool writeHeldContent();
     QString target() const { return m_target; }
     // Files opened earlier have smaller numbers, across all staged files of the process.
     quint64 openOrder() const { return m_openOrder; }
@@ -39,6 +48,7 @@ protected:
 private:
     QString m_target;
     PSaveFile::InProgress m_inProgress;
+    QByteArray m_held;
     quint64 m_openOrder = 0;
     qint64 m_written = 0;
     qint64 m_handedToDisk = 0;

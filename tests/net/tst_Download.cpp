@@ -388,10 +388,14 @@ private slots:
         QTest::addColumn<int>("syncError");   // what the sync answers; 0: the system's own
         QTest::addColumn<int>("systemError");
         QTest::addColumn<int>("fetched");  // at most; the files already in flight end as they are
-        QTest::newRow("disk fills up mid-file") << 4096 << 0 << EFBIG << 1;
-        // The sync comes after the next downloads have started.
-        QTest::newRow("sync finds no room") << 0 << ENOSPC << ENOSPC << 6;
-        QTest::newRow("read-only disk") << 0 << EROFS << EROFS << 6;
+        QTest::addColumn<int>("size");
+        // A large file streams into its companion as it comes.
+        QTest::newRow("disk fills up mid-file") << 4096 << 0 << EFBIG << 1 << 1024 * 1024;
+        // Small files are written when they are committed, after the next downloads have
+        // started; so is the sync.
+        QTest::newRow("disk fills up with small files") << 4096 << 0 << EFBIG << 6 << 64 * 1024;
+        QTest::newRow("sync finds no room") << 0 << ENOSPC << ENOSPC << 6 << 64 * 1024;
+        QTest::newRow("read-only disk") << 0 << EROFS << EROFS << 6 << 64 * 1024;
     }
     void storageRefusalStopsTheJobAtOnce()
     {
@@ -399,12 +403,13 @@ private slots:
         QFETCH(int, syncError);
         QFETCH(int, systemError);
         QFETCH(int, fetched);
+        QFETCH(int, size);
         const int files = 6;
         NetJob job("full disk", &m_network, 1);
         job.setAskRetry(false);
         for (int i = 0; i < files; ++i) {
             const QString name = QStringLiteral("f%1.jar").arg(i);
-            m_service->route("GET", "/" + name, FakeReply::text(QByteArray(64 * 1024, 'a' + i)));
+            m_service->route("GET", "/" + name, FakeReply::text(QByteArray(size, 'a' + i)));
             writeFile(m_dir->filePath(name), "old");
             auto download = Download::makeFile(m_service->url("/" + name), m_dir->filePath(name));
             job.addNetAction(download);
