@@ -6,6 +6,7 @@
 
 #include "BenchServer.h"
 #include "BenchUtil.h"
+#include "ThreadTimes.h"
 
 #include "core/ApplicationServices.h"
 #include "core/GameServices.h"
@@ -157,7 +158,9 @@ int main(int argc, char **argv)
         downloads.append({ base + object.getRelPath(), curlFolder + QLatin1Char('/') + object.getRelPath() });
 
     // Taking turns, best of three each; deleting the previous run's files is not timed, and a run
-    // counts only when every object arrived whole.
+    // counts only when every object arrived whole. What the set-up and the previous run left to
+    // write (the served objects, the other side's files, their removal) is written out before
+    // each run, so that neither side's first sync pays for it.
     bool jobOk = true;
     bool curlOk = true;
     int jobShort = 0;
@@ -169,6 +172,7 @@ int main(int argc, char **argv)
             [&] {
                 QDir(fetched).removeRecursively();
                 QDir().mkpath(fetched);
+                Bench::settleFileSystem(fetched);
                 QDir::setCurrent(fetched);
                 // Like curl, the job starts without open connections.
                 services.renewNetwork();
@@ -178,6 +182,7 @@ int main(int argc, char **argv)
                 const auto job = makeShared<AssetDownloadTask>(index, base);
                 QEventLoop loop;
                 QObject::connect(job.get(), &Task::finished, &loop, &QEventLoop::quit);
+                const Bench::ThreadTimesReport report("assets job");
                 job->start();
                 loop.exec();
                 stallMs = std::max(stallMs, stalls.stop());
@@ -186,7 +191,10 @@ int main(int argc, char **argv)
             jobOk);
         QDir::setCurrent(dir.path());
         jobShort = qMax(jobShort, objectCount - Bench::filesOfSize(fetched, objectSize));
-        const double curl = Bench::timedAfter([&] { QDir(curlFolder).removeRecursively(); },
+        const double curl = Bench::timedAfter([&] {
+                                                  QDir(curlFolder).removeRecursively();
+                                                  Bench::settleFileSystem(dir.path());
+                                              },
                                               [&] {
                                                   return Bench::runCurlParallel(downloads, 6, dir.filePath(QStringLiteral("curl.cfg")),
                                                                                 nginx->curlArguments(Bench::Protocol::Http2));
