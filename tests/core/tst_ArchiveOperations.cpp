@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -188,6 +189,8 @@ private slots:
         QVERIFY(write(archive, entries, qPrintable(format)));
 
         const QString ours = dir.filePath("ours");
+        // An entry without an access time gets the time of its extraction, to the second.
+        const qint64 extractionStart = QDateTime::currentSecsSinceEpoch();
         QVERIFY(KVLZip::extractDir(archive, ours));
         const QString reference = dir.filePath("reference");
         {
@@ -197,6 +200,7 @@ private slots:
                 return file->writeFile(disk.get(), reference + "/" + file->filename(), QDir(reference), false);
             }));
         }
+        const qint64 extractionEnd = QDateTime::currentSecsSinceEpoch();
         const QStringList tree = treeOf(ours);
         QCOMPARE(tree, treeOf(reference));
         for (const QString &path : tree) {
@@ -209,7 +213,13 @@ private slots:
                 continue;
             QCOMPARE(mine.st_mtim.tv_sec, theirs.st_mtim.tv_sec);
             QCOMPARE(mine.st_mtim.tv_nsec, theirs.st_mtim.tv_nsec);
-            QCOMPARE(mine.st_atim.tv_sec, theirs.st_atim.tv_sec);
+            const bool extractionTime = theirs.st_atim.tv_sec >= extractionStart && theirs.st_atim.tv_sec <= extractionEnd;
+            if (extractionTime) {
+                // The two extractions may fall on either side of a second.
+                QVERIFY2(mine.st_atim.tv_sec >= extractionStart && mine.st_atim.tv_sec <= extractionEnd, qPrintable(path));
+            } else {
+                QCOMPARE(mine.st_atim.tv_sec, theirs.st_atim.tv_sec);
+            }
             QCOMPARE(mine.st_atim.tv_nsec, theirs.st_atim.tv_nsec);
         }
         // read last: reading moves the access time
