@@ -17,7 +17,8 @@ class StagedFile;
 
 // Streams the response into a companion file that replaces the target only when the whole
 // body arrived, every validator agreed and the data is durable; until then the old file stays
-// as it was. The syncing and the rename go through the thread's FileCommitQueue, so finalize
+// as it was. A small body is held in memory instead, and its companion is made and written
+// when it is committed. The syncing and the rename go through the thread's FileCommitQueue, so finalize
 // answers Running for a body and the finish handler hears the outcome.
 class FileSink : public Sink {
 public:
