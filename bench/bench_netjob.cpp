@@ -35,7 +35,10 @@ constexpr qint64 smallSize = 20 * 1024;
 constexpr qint64 largeSize = 200LL * 1024 * 1024;
 // NetJob's concurrency without a setting; curl is held to the same number.
 constexpr int parallel = 6;
-constexpr int runs = 3;
+// Rounds of each pair in turns, each side's best counting. The large file gets more: how long
+// curl takes for it follows what the disk still has to write when its turn comes.
+constexpr int runs = 5;
+constexpr int largeRuns = 9;
 constexpr int countedRuns = 12;
 
 // Writes `size` random bytes and answers their SHA-1 in hex.
@@ -121,9 +124,10 @@ QStringList urlsOf(const Bench::Nginx &nginx, Bench::Protocol protocol, const QS
     return urls;
 }
 
-// NetJob and curl taking turns, best of three each. Every run starts with an empty folder and,
-// like curl, a network manager without open connections; neither is timed. A run counts only
-// when every file arrived whole; the ratio is printed only when both sides got all of them.
+// NetJob and curl taking turns, best of five each (of nine for the large file). Every run
+// starts with an empty folder and, like curl, a network manager without open connections;
+// neither is timed. A run counts only when every file arrived whole; the ratio is printed only
+// when both sides got all of them.
 // False when a side failed.
 bool compare(const QByteArray &name, const char *ratioName, const Bench::Nginx &nginx, Bench::Protocol protocol,
              const QStringList &names, qint64 size, QTemporaryDir &dir)
@@ -148,7 +152,8 @@ bool compare(const QByteArray &name, const char *ratioName, const Bench::Nginx &
     int oursShort = 0;
     int curlShort = 0;
     longestStallMs = 0;
-    for (int run = 0; run < runs; ++run) {
+    const int rounds = size >= largeSize ? largeRuns : runs;
+    for (int run = 0; run < rounds; ++run) {
         std::unique_ptr<QNetworkAccessManager> network;
         const double o = Bench::timedAfter(
             [&] {
