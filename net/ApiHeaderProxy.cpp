@@ -5,6 +5,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <array>
+
 #include "core/ApplicationServices.h"
 #include "core/Config.h"
 #include "SecureAddress.h"
@@ -13,9 +15,23 @@ namespace Net {
 
 namespace {
 
+// The hosts of the services' base addresses, asked for every request of a job of thousands:
+// each address is parsed once per thread, again only when a test or an override changes it.
 QString hostOf(const QString &url)
 {
-    return QUrl(url).host(QUrl::FullyDecoded);
+    struct Known {
+        QString url;
+        QString host;
+    };
+    thread_local std::array<Known, 4> known;
+    thread_local size_t next = 0;
+    for (const Known &entry : known) {
+        if (!entry.url.isNull() && entry.url == url)
+            return entry.host;
+    }
+    Known &entry = known[next++ % known.size()];
+    entry = { url, QUrl(url).host(QUrl::FullyDecoded) };
+    return entry.host;
 }
 
 }  // namespace
