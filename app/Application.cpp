@@ -246,7 +246,10 @@ void Application::setUpIdentity()
     m_brandIcon = QtConcurrent::run([] { return IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")); });
     // The list of the system's fonts and the brand font's registration, which the window's first
     // text needs, are made on a worker while the rest of start-up goes on (the font database
-    // guards itself); the first text waits for them only if they are not done by then.
+    // guards itself); the first text waits for them only if they are not done by then. The font
+    // system reads its configuration on the way: read on a worker of its own from the start of
+    // main, beside the application object's connection to the display, it slowed that
+    // connection by more than it saved.
     m_fonts = QtConcurrent::run([] {
         VarnoBrandingTextures::brandFamily();
         QFontDatabase::families();
