@@ -24,6 +24,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
+#include <utility>
 #include <unistd.h>
 
 #include "ApplicationMessage.h"
@@ -254,6 +255,7 @@ void Application::setUpIdentity()
         VarnoBrandingTextures::brandFamily();
         QFontDatabase::families();
     });
+    m_secretBackend = QtConcurrent::run(&SecretStore::systemBackend);
     setQuitOnLastWindowClosed(false);
     setQuitLockEnabled(false);
 }
@@ -275,6 +277,7 @@ bool Application::becomeTheOnlyCopy()
         // Nothing of the start may still run while the statics go.
         m_brandIcon.waitForFinished();
         m_fonts.waitForFinished();
+        m_secretBackend.waitForFinished();
         ::exit(1);
     }
     m_status = Succeeded;
@@ -462,6 +465,7 @@ Application::~Application()
     // A start that ended early leaves nothing running behind it.
     m_brandIcon.waitForFinished();
     m_fonts.waitForFinished();
+    m_secretBackend.waitForFinished();
     qInstallMessageHandler(nullptr);
     {
         QMutexLocker locker(&handlerMutex());
@@ -997,6 +1001,13 @@ void Application::updateProxySettings(const QString &proxyTypeStr, const QString
     const QNetworkProxy proxy = ServiceOverrides::applyProxy(proxyTypeStr, addr, port, user, password);
     if (m_network)
         m_network->setProxy(proxy);
+}
+
+SecretStore::Backend Application::secretBackend()
+{
+    if (!m_secretBackend.isValid())
+        return SecretStore::systemBackend();
+    return std::exchange(m_secretBackend, {}).result();
 }
 
 QString Application::javaPath()
