@@ -2,15 +2,34 @@
 
 #include "AccountData.h"
 #include "AuthEndpoints.h"
+#include "MSASignIn.h"
 #include "steps/GetSkinStep.h"
 #include "steps/LauncherLoginStep.h"
 #include "steps/MSADeviceCodeStep.h"
-#include "steps/MSAStep.h"
 #include "steps/MinecraftProfileStep.h"
 #include "steps/XboxAuthorizationStep.h"
 #include "steps/XboxUserStep.h"
 
 #include <QDebug>
+
+#include <utility>
+
+namespace {
+
+// Stands where a step's library could not be loaded: it fails the flow, saying why.
+class UnavailableStep final : public AuthStep {
+public:
+    UnavailableStep(AccountData *data, QString problem) : AuthStep(data), m_problem(std::move(problem)) {}
+    Q_DISABLE_COPY_MOVE(UnavailableStep)
+
+    QString describe() override { return m_problem; }
+    void perform() override { emit finished(AccountTaskState::FailedHard, m_problem); }
+
+private:
+    QString m_problem;
+};
+
+}  // namespace
 
 AuthFlow::AuthFlow(AccountData *data, Action action) : Task(true), m_data(data)
 {
@@ -21,9 +40,14 @@ AuthFlow::AuthFlow(AccountData *data, Action action) : Task(true), m_data(data)
             connect(this, &Task::aborted, step.get(), &MSADeviceCodeStep::abort);
             m_steps.append(step);
         } else {
-            auto step = makeShared<MSAStep>(data, action == Action::Refresh);
-            connect(step.get(), &MSAStep::authorizeWithBrowser, this, &AuthFlow::authorizeWithBrowser);
-            m_steps.append(step);
+            QString problem;
+            if (AuthStep *step = MSASignIn::makeStep(data, action == Action::Refresh, &problem)) {
+                // By name: the step's class is in the library loaded for it.
+                connect(step, SIGNAL(authorizeWithBrowser(QUrl)), this, SIGNAL(authorizeWithBrowser(QUrl)));
+                m_steps.append(AuthStep::Ptr(step));
+            } else {
+                m_steps.append(makeShared<UnavailableStep>(data, problem));
+            }
         }
         m_steps.append(makeShared<XboxUserStep>(data));
         m_steps.append(makeShared<XboxAuthorizationStep>(data, &data->xstsToken,

@@ -24,6 +24,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
+#include <utility>
 #include <unistd.h>
 
 #include "ApplicationMessage.h"
@@ -246,11 +247,15 @@ void Application::setUpIdentity()
     m_brandIcon = QtConcurrent::run([] { return IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")); });
     // The list of the system's fonts and the brand font's registration, which the window's first
     // text needs, are made on a worker while the rest of start-up goes on (the font database
-    // guards itself); the first text waits for them only if they are not done by then.
+    // guards itself); the first text waits for them only if they are not done by then. The font
+    // system reads its configuration on the way: read on a worker of its own from the start of
+    // main, beside the application object's connection to the display, it slowed that
+    // connection by more than it saved.
     m_fonts = QtConcurrent::run([] {
         VarnoBrandingTextures::brandFamily();
         QFontDatabase::families();
     });
+    m_secretBackend = QtConcurrent::run(&SecretStore::systemBackend);
     setQuitOnLastWindowClosed(false);
     setQuitLockEnabled(false);
 }
@@ -272,6 +277,7 @@ bool Application::becomeTheOnlyCopy()
         // Nothing of the start may still run while the statics go.
         m_brandIcon.waitForFinished();
         m_fonts.waitForFinished();
+        m_secretBackend.waitForFinished();
         ::exit(1);
     }
     m_status = Succeeded;
@@ -459,6 +465,7 @@ Application::~Application()
     // A start that ended early leaves nothing running behind it.
     m_brandIcon.waitForFinished();
     m_fonts.waitForFinished();
+    m_secretBackend.waitForFinished();
     qInstallMessageHandler(nullptr);
     {
         QMutexLocker locker(&handlerMutex());
@@ -994,6 +1001,13 @@ void Application::updateProxySettings(const QString &proxyTypeStr, const QString
     const QNetworkProxy proxy = ServiceOverrides::applyProxy(proxyTypeStr, addr, port, user, password);
     if (m_network)
         m_network->setProxy(proxy);
+}
+
+SecretStore::Backend Application::secretBackend()
+{
+    if (!m_secretBackend.isValid())
+        return SecretStore::systemBackend();
+    return std::exchange(m_secretBackend, {}).result();
 }
 
 QString Application::javaPath()

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "instances/LaunchMode.h"
+#include "core/SecretStore.h"
 #include "core/ApplicationServices.h"
 #include "core/QObjectPtr.h"
 #include "core/GameServices.h"
@@ -109,6 +110,10 @@ public:
     InstanceList *instanceList() const override { return m_instances.get(); }
     QString jarPath(const QString &jarFile) const override { return getJarPath(jarFile); }
     QString managedJavaFolder() const override;
+    // Where the secrets of the branded sign-in are kept (SecretStore::systemBackend()). The
+    // first call takes the answer asked for on a worker from the start of start-up, waiting
+    // for it if need be; later ones ask again, since the session bus may have changed.
+    SecretStore::Backend secretBackend();
     bool launchInstance(BaseInstance *instance, LaunchMode mode) override { return launch(instance, mode); }
     bool launchAndJoin(BaseInstance *instance, std::shared_ptr<MinecraftTarget> target) override
     {
@@ -223,6 +228,9 @@ private:
     QFuture<QImage> m_brandIcon;
     // The font database filled and the brand font registered, on a worker.
     QFuture<void> m_fonts;
+    // Whether the session bus offers a store of secrets, on a worker: asked on the interface
+    // thread, the bus held up the branded window's construction for most of a millisecond.
+    QFuture<SecretStore::Backend> m_secretBackend;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<ExternalUpdater> m_updater;
     std::unique_ptr<HttpMetaCache> m_metacache;

@@ -32,7 +32,8 @@ QWidget *windowAbove(const QObject *object)
 
 }  // namespace
 
-ApplicationVarnoHost::ApplicationVarnoHost(QObject *parent) : VarnoWindowHost(parent), m_auth(new VarnoAuth(this))
+ApplicationVarnoHost::ApplicationVarnoHost(QObject *parent)
+    : VarnoWindowHost(parent), m_auth(new VarnoAuth(APPLICATION->secretBackend(), this))
 {
     connect(m_auth, &VarnoAuth::waitingForBrowser, this, &VarnoWindowHost::waitingForBrowser);
     connect(m_auth, &VarnoAuth::exchangingCode, this, &VarnoWindowHost::exchangingCode);

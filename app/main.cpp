@@ -1,6 +1,5 @@
 #include "app/Application.h"
 #include "app/CommandLineOptions.h"
-#include "app/FontSystemWarmUp.h"
 
 int main(int argc, char *argv[])
 {
@@ -9,7 +8,6 @@ int main(int argc, char *argv[])
     if (const auto exitCode = CommandLineOptions::parse(argc, argv).answerWithoutRunning())
         return *exitCode;
 
-    const FontSystemWarmUp fonts;
     auto *app = new Application(argc, argv);
     int exitCode = 1;
     switch (app->status()) {

@@ -76,10 +76,10 @@ QString base64Url(const QByteArray &bytes)
 
 }  // namespace
 
-VarnoAuth::VarnoAuth(QObject *parent)
-    : VarnoAuth(std::make_unique<SecretStore>(serviceIdentifier(), RecordAccount, SecretStore::systemBackend(),
-                                              SecretStore::defaultFilePath()),
-                parent)
+VarnoAuth::VarnoAuth(QObject *parent) : VarnoAuth(SecretStore::systemBackend(), parent) {}
+
+VarnoAuth::VarnoAuth(SecretStore::Backend backend, QObject *parent)
+    : VarnoAuth(std::make_unique<SecretStore>(serviceIdentifier(), RecordAccount, backend, SecretStore::defaultFilePath()), parent)
 {}
 
 VarnoAuth::VarnoAuth(std::unique_ptr<SecretStore> store, QObject *parent) : QObject(parent), m_store(std::move(store))

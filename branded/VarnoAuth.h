@@ -11,8 +11,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/SecretStore.h"
+
 class QNetworkReply;
-class SecretStore;
 
 // The Torvella ID sign-in through the branded site, and the site session it yields.
 //
@@ -27,6 +28,9 @@ class VarnoAuth final : public QObject {
 public:
     // Restores the session from the system's secret store; emits nothing.
     explicit VarnoAuth(QObject *parent = nullptr);
+    // The same with the store already chosen (SecretStore::systemBackend()), for a caller that
+    // asked for it ahead.
+    VarnoAuth(SecretStore::Backend backend, QObject *parent);
     // The same with a given store, which the object takes over.
     VarnoAuth(std::unique_ptr<SecretStore> store, QObject *parent);
     ~VarnoAuth() override;

@@ -172,6 +172,12 @@ bool VarnoFlow::ask(const Question &question)
 
 void VarnoFlow::start()
 {
+    begin();
+    startChecks();
+}
+
+void VarnoFlow::begin()
+{
     repairDamagedPack();
     if (!m_host->hasSession()) {
         setState(SignedOut);
@@ -185,7 +191,10 @@ void VarnoFlow::start()
     emit attentionWanted(Attention::FocusPrimary);
     if (const BaseInstance *pack = installedPack())
         VarnoPackUpdateRun::removeAbandonedLeftovers(pack->gameRoot());
+}
 
+void VarnoFlow::startChecks()
+{
     auto *statusTimer = new QTimer(this);
     connect(statusTimer, &QTimer::timeout, this, &VarnoFlow::refreshServerStatus);
     statusTimer->start(StatusIntervalMs);

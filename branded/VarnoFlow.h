@@ -93,15 +93,22 @@ public:
         bool fullscreen = false;
     };
 
-    // Takes ownership of the host. Nothing happens before start().
+    // Takes ownership of the host. Nothing happens before start() or begin().
     explicit VarnoFlow(VarnoWindowHost *host, QObject *parent = nullptr);
     ~VarnoFlow() override;
 
     // Without an asker every question gets the safe answer (no), and the log says so.
     void setAsker(Asker asker);
     // The first state from the stored session, then the server status and the update check,
-    // each repeated on its timer. Call once, when the view listens.
+    // each repeated on its timer: begin() and startChecks() at once. Call once, when the view
+    // listens.
     void start();
+    // The two halves of start(), for a view that shows the first state before anything goes
+    // to the site: begin() takes the first state (and checks a stored session), startChecks()
+    // sends the first server status and update check and starts their timers. Each once, in
+    // this order.
+    void begin();
+    void startChecks();
 
     State state() const { return m_state; }
     QString primaryText() const { return m_primaryText; }

@@ -11,6 +11,5 @@ endif()
 set(TH_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 add_compile_options(-O1 ${TH_SANITIZERS} -fsanitize=fuzzer-no-link)
 add_link_options(${TH_SANITIZERS})
-# toml++'s parser is compiled into the TOML reader from its headers here, instead of taken from
-# the system's library, so that the sanitizers and toml++'s assertions see inside it.
-set_source_files_properties("${CMAKE_SOURCE_DIR}/core/Toml.cpp" PROPERTIES COMPILE_DEFINITIONS TH_TOML_FROM_HEADERS)
+# toml++'s parser, compiled into the TOML reader from its headers in every build, is built with
+# the sanitizers too, and toml++'s assertions see inside it.

@@ -11,13 +11,10 @@
 #include <string>
 #include <string_view>
 
-// The fuzz build compiles toml++'s parser into this file, so that its sanitizers and assertions
-// see inside it; every other build uses the system's toml++ library.
-#ifdef TH_TOML_FROM_HEADERS
-#undef TOML_HEADER_ONLY
-#undef TOML_SHARED_LIB
+// toml++'s parser is compiled into this file from its headers: the system's library would be
+// loaded with the program, before its first window, which reads no TOML. In the fuzz build the
+// sanitizers and toml++'s assertions see inside it.
 #define TOML_HEADER_ONLY 1
-#endif
 #include <toml++/toml.h>
 
 namespace {

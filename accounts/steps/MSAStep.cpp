@@ -212,3 +212,9 @@ void MSAStep::finish(AccountTaskState state, const QString &message)
     m_finished = true;
     emit finished(state, message);
 }
+
+// The way into this library for MSASignIn::makeStep, which loads it and looks this up by name.
+extern "C" __attribute__((visibility("default"))) AuthStep *th_makeMSAStep(AccountData *data, bool silent)
+{
+    return new MSAStep(data, silent);
+}

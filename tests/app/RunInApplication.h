@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -10,8 +11,9 @@
 
 // Runs the test object inside the program's application object, which starts up in a data
 // folder of its own, as the program does. The branded site and the translation service are a
-// closed local port, so the requests of the start fail at once, before a test's fakes exist;
-// the secrets go to the owner-only file. `dataFolder`, when given, is the data folder of an
+// closed local port, so the requests of the start fail at once, before a test's fakes exist:
+// the test begins once the window's first frame is out and the requests that wait for it have
+// gone. The secrets go to the owner-only file. `dataFolder`, when given, is the data folder of an
 // earlier start to start again in.
 template <typename TestObject>
 int runInApplication(int argc, char **argv, const QString &dataFolder = QString())
@@ -34,6 +36,12 @@ int runInApplication(int argc, char **argv, const QString &dataFolder = QString(
     Application application(applicationArgc, applicationArguments);
     if (application.status() != Application::Initialized)
         return 1;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !QTest::qWaitForWindowExposed(window))
+            return 1;
+    }
+    // What the first frame queued behind itself.
+    QCoreApplication::sendPostedEvents();
     TestObject test;
     return QTest::qExec(&test, argc, argv);
 }

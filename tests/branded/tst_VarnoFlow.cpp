@@ -147,19 +147,32 @@ private slots:
     void startsFromTheStoredSession_data()
     {
         QTest::addColumn<bool>("session");
+        QTest::addColumn<bool>("halves");  // begin() and startChecks() in turn instead of start()
         QTest::addColumn<int>("state");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("no session") << false << int(VarnoFlow::SignedOut) << QStringList{};
-        QTest::newRow("stored session") << true << int(VarnoFlow::CheckingProfile) << QStringList{"refreshPlayerProfile"};
+        QTest::newRow("no session") << false << false << int(VarnoFlow::SignedOut) << QStringList{};
+        QTest::newRow("stored session") << true << false << int(VarnoFlow::CheckingProfile) << QStringList{"refreshPlayerProfile"};
+        QTest::newRow("no session, in halves") << false << true << int(VarnoFlow::SignedOut) << QStringList{};
+        QTest::newRow("stored session, in halves") << true << true << int(VarnoFlow::CheckingProfile) << QStringList{"refreshPlayerProfile"};
     }
 
     void startsFromTheStoredSession()
     {
         QFETCH(bool, session);
+        QFETCH(bool, halves);
         QFETCH(int, state);
         QFETCH(QStringList, calls);
         makeFlow(session);
-        m_flow->start();
+        if (halves) {
+            // The first half takes the state and sends nothing to the site.
+            m_flow->begin();
+            QCOMPARE(ints(m_states), QList<int>{state});
+            QVERIFY(!m_flow->findChild<VarnoServerStatus *>()->inFlight());
+            QVERIFY(!m_flow->findChild<VarnoUpdateCheck *>()->inFlight());
+            m_flow->startChecks();
+        } else {
+            m_flow->start();
+        }
         QCOMPARE(ints(m_states), QList<int>{state});
         QCOMPARE(m_host->calls, calls);
         QCOMPARE(m_attention, QList<VarnoFlow::Attention>{VarnoFlow::Attention::FocusPrimary});

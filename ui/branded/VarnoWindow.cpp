@@ -291,7 +291,10 @@ VarnoWindow::VarnoWindow(VarnoWindowHost *host) : QWidget(nullptr), m_flow(new V
 {
     build();
     follow();
-    m_flow->start();
+    // The first frame shows the first state; the server status and the update check go out
+    // once it is on the screen (event()), so that neither the requests nor their answers hold
+    // it up.
+    m_flow->begin();
 }
 
 VarnoWindow::~VarnoWindow() = default;
@@ -596,6 +599,16 @@ bool VarnoWindow::ask(const VarnoFlow::Question &question)
     useBrandFont(&box);
     box.exec();
     return box.clickedButton() == accept;
+}
+
+bool VarnoWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !m_checksQueued) {
+        m_checksQueued = true;
+        // Queued behind the rest of the frame: the children's paint and the flush.
+        QTimer::singleShot(0, m_flow, &VarnoFlow::startChecks);
+    }
+    return QWidget::event(event);
 }
 
 void VarnoWindow::closeEvent(QCloseEvent *event)

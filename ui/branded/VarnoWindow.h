@@ -55,6 +55,7 @@ signals:
     void stateChanged(VarnoWindow::State state);
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -72,6 +73,8 @@ private:
     VarnoFlow *m_flow = nullptr;
     // The state last shown; -1 before the first.
     int m_presented = -1;
+    // The flow's first checks are queued behind the first frame.
+    bool m_checksQueued = false;
 
     QLabel *m_accountName = nullptr;
     QLabel *m_serverStatus = nullptr;

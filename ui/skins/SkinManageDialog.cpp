@@ -18,7 +18,7 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
-#include "SkinOpenGLWindow.h"
+#include "SkinPreview.h"
 #include "accounts/AuthEndpoints.h"
 #include "accounts/skins/PlayerSkinDownload.h"
 #include "accounts/skins/SkinChange.h"
@@ -271,9 +271,8 @@ SkinManageDialog::SkinManageDialog(QWidget *parent, MinecraftAccount::Ptr accoun
     m_list = new SkinList(this, skinsFolderSetting(), m_account);
     m_ui->setupUi(this);
 
-    if (SkinOpenGLWindow::hasOpenGL()) {
-        m_skinPreview = new SkinOpenGLWindow(this, palette().color(QPalette::Active, QPalette::Base));
-    } else {
+    m_skinPreview = SkinPreview::create(this, palette().color(QPalette::Active, QPalette::Base));
+    if (!m_skinPreview) {
         m_skinPreviewLabel = new QLabel(this);
         m_skinPreviewLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         m_skinPreviewLabel->setAlignment(Qt::AlignCenter);
@@ -324,7 +323,7 @@ SkinManageDialog::SkinManageDialog(QWidget *parent, MinecraftAccount::Ptr accoun
     view->setCurrentIndex(m_list->index(m_list->getSelectedAccountSkin(), 0));
 
     if (m_skinPreview)
-        m_ui->skinLayout->insertWidget(0, QWidget::createWindowContainer(m_skinPreview, this));
+        m_ui->skinLayout->insertWidget(0, QWidget::createWindowContainer(m_skinPreview->window(), this));
     else
         m_ui->skinLayout->insertWidget(0, m_skinPreviewLabel);
 }

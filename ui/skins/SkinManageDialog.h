@@ -13,7 +13,7 @@
 
 class QLabel;
 class SkinList;
-class SkinOpenGLWindow;
+class SkinPreview;
 
 // The skins of one account: the library of the skins folder, the arm model and cape chosen
 // for each skin, a preview, and the changes sent to the profile service.
@@ -59,7 +59,7 @@ private:
     QString m_selectedSkinKey;
     QHash<QString, QImage> m_capes;
     QHash<QString, int> m_capesIdx;
-    SkinOpenGLWindow *m_skinPreview = nullptr;
+    SkinPreview *m_skinPreview = nullptr;
     QLabel *m_skinPreviewLabel = nullptr;
 };
 

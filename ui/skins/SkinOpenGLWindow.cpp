@@ -261,3 +261,9 @@ void SkinOpenGLWindow::setElytraVisible(bool visible)
     if (m_scene)
         m_scene->setElytraVisible(visible);
 }
+
+// The way into this library for SkinPreview::create, which loads it and looks this up by name.
+extern "C" __attribute__((visibility("default"))) SkinPreview *th_makeSkinPreview(SkinProvider *provider, const QColor &color)
+{
+    return SkinOpenGLWindow::hasOpenGL() ? new SkinOpenGLWindow(provider, color) : nullptr;
+}

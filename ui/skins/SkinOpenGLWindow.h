@@ -6,6 +6,8 @@
 #include <QOpenGLWindow>
 #include <QVector2D>
 
+#include "SkinPreview.h"
+
 class QOpenGLShaderProgram;
 class QOpenGLTexture;
 class SkinModel;
@@ -18,7 +20,7 @@ class Scene;
 
 // The turning 3D preview of the chosen skin with its cape or elytra, in front of a chessboard
 // drawn from the dialog's base colour. Drag to turn, wheel to come nearer.
-class SkinOpenGLWindow final : public QOpenGLWindow, protected QOpenGLFunctions {
+class SkinOpenGLWindow final : public QOpenGLWindow, protected QOpenGLFunctions, public SkinPreview {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SkinOpenGLWindow)
 public:
@@ -29,10 +31,11 @@ public:
     // False when switched off by the environment or when no GL context can be made.
     static bool hasOpenGL();
 
-    void updateScene(SkinModel *skin);
+    QWindow *window() override { return this; }
+    void updateScene(SkinModel *skin) override;
     // A null image hides the cape and the elytra.
-    void updateCape(const QImage &cape);
-    void setElytraVisible(bool visible);
+    void updateCape(const QImage &cape) override;
+    void setElytraVisible(bool visible) override;
 
     // Perspective with a 45-degree vertical field, reversed depth and no far plane.
     static QMatrix4x4 projectionFor(int width, int height);

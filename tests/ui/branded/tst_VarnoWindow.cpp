@@ -1239,6 +1239,30 @@ private slots:
         QCOMPARE(requestBody, QStringLiteral("{}"));
     }
 
+    // The first frame shows the first state before anything goes to the site: the server
+    // status and the update check wait for it, then go out once each.
+    void checksWaitForTheFirstFrame()
+    {
+        makeWindow(false, QString(), false);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m_window->state(), VarnoWindow::SignedOut);
+        QVERIFY(!m_window->flow()->findChild<VarnoServerStatus *>()->inFlight());
+        QVERIFY(!m_window->flow()->findChild<VarnoUpdateCheck *>()->inFlight());
+        QCOMPARE(child<QLabel>(m_window, "serverStatus")->text(), QStringLiteral("Проверяем сервер…"));
+
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTRY_COMPARE(m_site.requests("GET", "/api/status/").size(), 1);
+        QTRY_COMPARE(m_site.requests("GET", "/updates/releases.json").size(), 1);
+        // Later frames send nothing more.
+        QTRY_VERIFY(!m_window->flow()->findChild<VarnoServerStatus *>()->inFlight());
+        QTRY_VERIFY(!m_window->flow()->findChild<VarnoUpdateCheck *>()->inFlight());
+        m_window->repaint();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!m_window->flow()->findChild<VarnoServerStatus *>()->inFlight());
+        QVERIFY(!m_window->flow()->findChild<VarnoUpdateCheck *>()->inFlight());
+    }
+
     void serverStatusLine_data()
     {
         QTest::addColumn<int>("status");

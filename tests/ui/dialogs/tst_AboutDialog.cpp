@@ -226,7 +226,6 @@ private slots:
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("heading");
         QTest::newRow("Qt") << "/libQt6Core.so" << "Qt 6";
-        QTest::newRow("Qt Network Authorization") << "/libQt6NetworkAuth.so" << "Qt 6";
         QTest::newRow("zlib") << "/libz.so" << "zlib";
         QTest::newRow("cmark") << "/libcmark.so" << "cmark";
     }
@@ -254,6 +253,9 @@ private slots:
         QTest::newRow("libsecret") << "core/SecretStore.cpp" << "\"libsecret-1.so.0\"" << "libsecret";
         // Loaded with the first digest.
         QTest::newRow("libcrypto") << "core/Digest.cpp" << "\"libcrypto.so.3\"" << "OpenSSL libcrypto";
+        // Linked into the library of Microsoft's sign-in, loaded with the first such sign-in.
+        QTest::newRow("Qt Network Authorization") << "CMakeLists.txt" << "target_link_libraries(msasignin PUBLIC launcher Qt6::NetworkAuth)"
+                                                  << "Qt 6";
         QTest::newRow("icons and art") << "resources/iconthemes.qrc" << "" << "Icons, icon themes, backgrounds and the server art";
         QTest::newRow("letters on the icons")
             << "resources/themes-art/MakeThemesArt.cpp" << "DejaVu Sans Bold" << "DejaVu Sans Bold (letters on the icons)";

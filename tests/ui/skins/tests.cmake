@@ -7,5 +7,6 @@ foreach(skinTest tst_SkinPreview tst_SkinManageDialog)
     th_add_qtest("${CMAKE_CURRENT_LIST_DIR}/${skinTest}.cpp" LABEL ui
         RUN_WITH "${TH_XVFB_RUN}" -a
         ENVIRONMENT LIBGL_ALWAYS_SOFTWARE=1)
+    target_link_libraries(${skinTest} PRIVATE skinpreview)
     list(APPEND TH_CUSTOM_TESTS ${skinTest})
 endforeach()
