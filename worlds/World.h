@@ -39,6 +39,7 @@ public:
     // Null when the world has no icon.
     QString iconFile() const { return m_iconFile; }
     QDateTime lastPlayed() const { return m_lastPlayed; }
+    // The size on disk; -1 until it has been measured.
     qint64 bytes() const { return m_size; }
     qint64 seed() const { return m_randomSeed; }
     GameType gameType() const { return m_gameType; }
@@ -62,7 +63,7 @@ private:
     QString m_iconFile;
     QDateTime m_levelDatTime;
     QDateTime m_lastPlayed;
-    qint64 m_size = 0;
+    qint64 m_size = -1;
     qint64 m_randomSeed = 0;
     GameType m_gameType;
     bool m_isValid = false;

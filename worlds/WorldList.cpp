@@ -194,8 +194,11 @@ QVariant WorldList::data(const QModelIndex &index, int role) const
         case GameModeColumn: return world.gameType().toTranslatedString();
         case LastPlayedColumn: return world.lastPlayed();
         case SizeColumn:
+            // Measured on a worker after the list is read: until then it is not known, not zero.
+            if (world.bytes() < 0)
+                return QString();
             // Qt names bytes with one word for every count, which reads wrong in Russian ("0 байты").
-            if (world.bytes() >= 0 && world.bytes() < 1024)
+            if (world.bytes() < 1024)
                 return tr("%Ln bytes", "file size", int(world.bytes()));
             return QLocale().formattedDataSize(world.bytes(), 2, QLocale::DataSizeIecFormat);
         case InfoColumn:

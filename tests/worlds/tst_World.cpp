@@ -153,7 +153,8 @@ private slots:
         else
             QCOMPARE(world.lastPlayed(), QDateTime::fromMSecsSinceEpoch(1700000000000LL));
         QVERIFY(world.iconFile().isNull());
-        QCOMPARE(world.bytes(), qint64(0));
+        // Not measured yet: that is the list's work.
+        QCOMPARE(world.bytes(), qint64(-1));
     }
 
     void readsZipWorlds_data()

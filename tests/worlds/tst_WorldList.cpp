@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QScopeGuard>
+#include <QSemaphore>
 
 using namespace fixture;
 
@@ -41,6 +43,31 @@ private slots:
     {
         QThreadPool::globalInstance()->waitForDone();
         m_trash.reset();
+    }
+
+    // The sizes are measured on the thread pool after the list is read; until a world's
+    // arrives, its size is unknown, and shown as nothing rather than as "0 bytes".
+    void sizeUnknownUntilMeasured()
+    {
+        QTemporaryDir dir;
+        const QString saves = dir.filePath("instance/.minecraft/saves");
+        QVERIFY(makeWorld(saves + "/A-world", levelData("Alpha", 0)));
+        auto *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        QSemaphore hold;
+        const auto release = qScopeGuard([&] { hold.release(threads); });
+        for (int i = 0; i < threads; ++i)
+            pool->start([&hold] { hold.acquire(); });
+        WorldList list(saves, dir.filePath("instance"));
+        list.update();
+        QCOMPARE(list.rowCount(), 1);
+        const QModelIndex size = list.index(0, WorldList::SizeColumn);
+        QCOMPARE(list.data(size).toString(), QString());
+        QCOMPARE(list.data(size, WorldList::SizeRole).toLongLong(), -1LL);
+        hold.release(threads);
+        QTRY_VERIFY_WITH_TIMEOUT(list.data(size, WorldList::SizeRole).toLongLong() > 0, 20000);
+        QVERIFY(!list.data(size).toString().isEmpty());
+        pool->waitForDone();
     }
 
     void listsWorldFolders()
