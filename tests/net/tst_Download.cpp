@@ -430,9 +430,16 @@ private slots:
         QVERIFY2(m_service->requestCount() <= fetched, qPrintable(QString::number(m_service->requestCount())));
         for (int i = 0; i < files; ++i)
             QVERIFY(m_service->requests("GET", QStringLiteral("/f%1.jar").arg(i)).size() <= 1);
-        const QString first = m_dir->filePath("f0.jar");
         const QString system = QString::fromLocal8Bit(std::strerror(systemError));
-        QVERIFY2(job.failReason().contains(first) && job.failReason().contains(system), qPrintable(job.failReason()));
+        // Files committed together are refused together, and their network threads report in
+        // any order: the reason names one of them. A file refused alone is the first.
+        QStringList named;
+        for (int i = 0; i < (fetched == 1 ? 1 : files); ++i) {
+            const QString target = m_dir->filePath(QStringLiteral("f%1.jar").arg(i));
+            if (job.failReason().contains(target))
+                named << target;
+        }
+        QVERIFY2(named.size() == 1 && job.failReason().contains(system), qPrintable(job.failReason()));
         QVERIFY(!job.failReason().contains("Validators failed"));
         QVERIFY(log.contains(system));
         for (int i = 0; i < files; ++i)
