@@ -1,5 +1,7 @@
 #include "SharedLibrary.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <dlfcn.h>
@@ -29,4 +31,12 @@ void *SharedLibrary::require(const char *name) const
         return found;
     const QString problem = m_handle ? QStringLiteral("%1 lacks %2").arg(QLatin1String(m_soname), QLatin1String(name)) : m_loadProblem;
     throw Exception(QStringLiteral("A library the launcher needs is missing from this system: %1.").arg(problem));
+}
+
+QByteArray libraryBeside(const void *anchor, const char *fileName)
+{
+    Dl_info here{};
+    if (::dladdr(anchor, &here) == 0 || !here.dli_fname)
+        return QByteArray(fileName);
+    return QFile::encodeName(QFileInfo(QFile::decodeName(here.dli_fname)).absolutePath()) + '/' + fileName;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // A C library that the program loads the first time it needs it instead of with the program:
@@ -26,6 +27,11 @@ private:
     void *m_handle = nullptr;
     QString m_loadProblem;
 };
+
+// The path of the library file `fileName` in the folder of the library that holds `anchor` (a
+// function of it), where the build puts every library of the program: for a library of the
+// program's own that is loaded on first use. The bare name when that folder cannot be told.
+QByteArray libraryBeside(const void *anchor, const char *fileName);
 
 // The library's function `name`, typed as `declared`, the program's stand-in of the same name
 // that forwards to it; throws Exception when the library or the function is missing.
