@@ -190,6 +190,9 @@ private slots:
 
         clickWorld("Iconic");
         QVERIFY(action("actionReset_Icon")->isEnabled());
+        // Drawn once the sizes, measured on a worker, are in, as the player sees the page a moment on.
+        for (int row = 0; row < rows(); ++row)
+            QTRY_VERIFY(!view()->model()->index(row, WorldList::SizeColumn).data().toString().isEmpty());
         QVERIFY(UiShots::save(&m_host->container, shotsArea, trait ? "worlds-quick-play" : "worlds"));
         QTest::mouseClick(button("actionReset_Icon"), Qt::LeftButton);
         QVERIFY(!QFile::exists(saves() + "/iconic/icon.png"));
