@@ -27,6 +27,10 @@ class ImportFTBPageTest : public QObject {
     std::unique_ptr<FtbPagesFixture> f;
     std::unique_ptr<QTemporaryDir> home;
     QByteArray previousHome;
+    // A temporary folder of this test's own: the icon test counts the files the page leaves in
+    // it, and other tests (this test's Russian twin among them) make theirs in the system's.
+    std::unique_ptr<QTemporaryDir> temporary;
+    QByteArray previousTemporary;
 
     QString ftbRoot() const { return home->filePath("Library/Application Support/.ftba"); }
     QString appInstances() const { return home->filePath("FTB/instances"); }
@@ -41,6 +45,21 @@ class ImportFTBPageTest : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        temporary = std::make_unique<QTemporaryDir>();
+        QVERIFY(temporary->isValid());
+        previousTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporary->path().toUtf8());
+    }
+    void cleanupTestCase()
+    {
+        if (previousTemporary.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemporary);
+        temporary.reset();
+    }
     void init()
     {
         // After the fixture, whose desktop trash sets a home of its own.
