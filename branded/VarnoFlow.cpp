@@ -54,6 +54,39 @@ BaseInstance *instanceAt(const InstanceList &list, int row)
     return static_cast<BaseInstance *>(list.data(list.index(row), InstanceList::InstancePointerRole).value<void *>());
 }
 
+// Why a download job failed, as far as the player can act on it.
+enum class DownloadTrouble { Storage, Connection, Server };
+
+DownloadTrouble downloadTrouble(NetJob &job)
+{
+    bool connection = false;
+    for (Net::NetRequest *request : job.getFailedActions()) {
+        if (!request)
+            continue;
+        if (request->storageRefused())
+            return DownloadTrouble::Storage;
+        switch (request->error()) {
+            case QNetworkReply::HostNotFoundError:
+            case QNetworkReply::ConnectionRefusedError:
+            case QNetworkReply::TimeoutError:
+            case QNetworkReply::OperationCanceledError:
+            case QNetworkReply::RemoteHostClosedError:
+            case QNetworkReply::TemporaryNetworkFailureError:
+            case QNetworkReply::NetworkSessionFailedError:
+            case QNetworkReply::SslHandshakeFailedError:
+            case QNetworkReply::UnknownNetworkError:
+            case QNetworkReply::ProxyConnectionRefusedError:
+            case QNetworkReply::ProxyNotFoundError:
+            case QNetworkReply::ProxyTimeoutError:
+                connection = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return connection ? DownloadTrouble::Connection : DownloadTrouble::Server;
+}
+
 bool busyState(VarnoFlow::State state)
 {
     return state >= VarnoFlow::UpdatingPack && state <= VarnoFlow::GameRunning;
@@ -692,10 +725,26 @@ void VarnoFlow::prepareResourcePacks(BaseInstance *pack)
             else if (job->wasSuccessful())
                 install();
             else
-                resourcePacksPrepared(gameFolder, job->failReason().section(QLatin1Char('\n'), 0, 0));
+                resourcePacksPrepared(gameFolder, texturePackFailure(*job));
         },
         Qt::QueuedConnection);
     job->start();
+}
+
+QString VarnoFlow::texturePackFailure(NetJob &job)
+{
+    // The request's own text names the address, the port and the status: the log keeps it for
+    // whoever looks into the failure, the player reads what to do.
+    qCWarning(varnoFlowLog).noquote() << "The texture pack could not be downloaded:" << job.failReason();
+    switch (downloadTrouble(job)) {
+        case DownloadTrouble::Storage:
+            return tr("Текстуры не удалось сохранить. Проверьте, есть ли место на диске и доступ к папке лаунчера.");
+        case DownloadTrouble::Connection:
+            return tr("Сервер с текстурами не отвечает. Проверьте подключение к интернету и повторите попытку.");
+        case DownloadTrouble::Server:
+            break;
+    }
+    return tr("Сервер не отдал текстуры. Попробуйте позже.");
 }
 
 void VarnoFlow::resourcePacksPrepared(const QString &gameFolder, const QString &reason)

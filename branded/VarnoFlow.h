@@ -11,6 +11,7 @@
 class BaseInstance;
 class QNetworkReply;
 class QUrl;
+class NetJob;
 class Task;
 class VarnoPackUpdateRun;
 class VarnoUpdateCheck;
@@ -177,6 +178,8 @@ private:
     void basePackInstalled(Task *task);
     // `reason`: why they could not be prepared, one line; empty when they were.
     void resourcePacksPrepared(const QString &gameFolder, const QString &reason);
+    // What the player reads of a failed texture download; the request's own text goes to the log.
+    static QString texturePackFailure(NetJob &job);
     void gameSessionReplied(QNetworkReply *reply, const QString &gameFolder);
     void gameStarted();
     void launchFinished(const QString &reason);

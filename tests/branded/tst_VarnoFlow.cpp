@@ -559,6 +559,10 @@ private slots:
         QTest::newRow("resource packs, nobody to ask") << "textures" << QList<int>{7, 9, 6} << "" << none << false << "3";
         QTest::newRow("resource packs, cancelled") << "textures, cancel" << QList<int>{7, 9, 6} << "" << none << false << "3";
         QTest::newRow("resource packs, played anyway") << "textures, play" << QList<int>{7, 9, 6, 10} << "" << session << true << "3";
+        QTest::newRow("resource packs, no answer, played anyway") << "textures, play, no answer" << QList<int>{7, 9, 6, 10} << "" << session << true
+                                                                  << "3";
+        QTest::newRow("resource packs, wrong file, played anyway") << "textures, play, wrong file" << QList<int>{7, 9, 6, 10} << "" << session
+                                                                   << true << "3";
         QTest::newRow("pack busy") << "running" << QList<int>{7, 6} << "Клиент сейчас занят. Попробуйте чуть позже." << none << false << "3";
         QTest::newRow("branding") << "branding" << QList<int>{7, 6}
                                   << "Не удалось обновить оформление Minecraft. Проверьте доступ к папке игры." << none << false << "3";
@@ -585,7 +589,7 @@ private slots:
         const bool installs = fault.startsWith("install") || fault == "no install";
         const bool textures = fault.startsWith("textures");
         if (fault.startsWith("textures, "))
-            m_answer = fault == "textures, play";
+            m_answer = fault.startsWith("textures, play");
 
         serveManifest(site(), 3, {{"mods/a.jar", "alpha"}}, 0, fault == "apply" ? QStringList{"config/folder"} : QStringList{});
         if (fault == "check")
@@ -599,10 +603,13 @@ private slots:
         site().route("POST", SessionPath, session);
         // The texture pack's download fails.
         if (textures) {
-            qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL", site().url("/texture.zip").toString().toUtf8());
+            // A closed port answers nothing at all.
+            const QUrl url = fault.endsWith("no answer") ? QUrl("http://127.0.0.1:9/texture.zip") : site().url("/texture.zip");
+            qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL", url.toString().toUtf8());
             qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SHA256", sha256("a texture pack").toHex());
             qputenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_SIZE", "14");
-            site().route("GET", "/texture.zip", FakeReply::statusOnly(404));
+            site().route("GET", "/texture.zip",
+                         fault.endsWith("wrong file") ? FakeReply::text("another pack!", 200, "application/zip") : FakeReply::statusOnly(404));
         }
         const auto restore = qScopeGuard([] {
             qunsetenv("TORVELLAHOLD_VARNO_TEXTURE_PACK_URL");
@@ -665,11 +672,13 @@ private slots:
         QCOMPARE(m_host->calls, calls);
         QCOMPARE(m_host->launches.size(), launched ? 1 : 0);
         QCOMPARE(m_primaryTexts.contains(QStringLiteral("Скачиваем текстуры")), textures);
-        QCOMPARE(m_questions,
-                 m_answer ? QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\nThe transfer of "
-                                        + site().url("/texture.zip").toString()
-                                        + " failed: the server does not have it (HTTP 404). / Играть с текущими текстурами / Отмена / Играть с текущими текстурами"}
-                          : QStringList{});
+        // What the player reads says what to do, never the address or the status.
+        const QString textureTrouble = fault.endsWith("no answer")
+                                           ? "Сервер с текстурами не отвечает. Проверьте подключение к интернету и повторите попытку."
+                                           : "Сервер не отдал текстуры. Попробуйте позже.";
+        QCOMPARE(m_questions, m_answer ? QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\n" + textureTrouble
+                                                     + " / Играть с текущими текстурами / Отмена / Играть с текущими текстурами"}
+                                       : QStringList{});
         if (game.isEmpty()) {
             // The install job went with its end.
             QTRY_VERIFY(task.isNull());

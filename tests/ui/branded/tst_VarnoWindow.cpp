@@ -1324,12 +1324,9 @@ private slots:
         QTest::addColumn<int>("endState");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QByteArray>("marker");  // after a set-up without a box
-        // The download's own reason, naming the address and why.
-        const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\n%1 / Играть с текущими текстурами / "
-                                               "#ffacac icon / title fits")
-                                    .arg(QCoreApplication::translate("Net::NetRequest", "The transfer of %1 failed: the server does not have it (HTTP %2).")
-                                             .arg(m_site.url("/texture.zip").toString())
-                                             .arg(404));
+        // What the player can do about it; the address and the status go to the log.
+        const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\nСервер не отдал текстуры. "
+                                               "Попробуйте позже. / Играть с текущими текстурами / #ffacac icon / title fits");
         QTest::newRow("set up") << "served" << 0 << 10 << QString() << QByteArray("4\n");
         QTest::newRow("download refused, Return plays with current textures") << "refused" << int(Qt::Key_Return) << 10 << refused
                                                                                << QByteArray();
