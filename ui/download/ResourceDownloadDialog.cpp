@@ -191,7 +191,7 @@ void ResourceDownloadDialog::confirm()
         row.filename = version.fileName;
         row.provider = QString::fromLatin1(ModPlatform::ProviderCapabilities::name(pack->provider));
         row.required_by = info == extraInfo.constEnd() ? QStringList() : info->requiredBy;
-        row.version_type = version.version_type.toString();
+        row.version_type = version.version_type.displayName();
         row.enabled = info == extraInfo.constEnd() || !info->maybeInstalled;
         confirmDialog->appendResource(std::move(row));
     }

@@ -8761,6 +8761,26 @@ Error message: %3</source>
         <source>%1 and %2 are known to not work together. It is recommended to remove one of them.</source>
         <translation>%1 и %2 не работают вместе. Рекомендуется убрать один из них.</translation>
     </message>
+    <message>
+        <source>release</source>
+        <comment>version type</comment>
+        <translation>выпуск</translation>
+    </message>
+    <message>
+        <source>beta</source>
+        <comment>version type</comment>
+        <translation>бета</translation>
+    </message>
+    <message>
+        <source>alpha</source>
+        <comment>version type</comment>
+        <translation>альфа</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>version type</comment>
+        <translation>неизвестен</translation>
+    </message>
 </context>
 <context>
     <name>Resource</name>
@@ -10780,6 +10800,18 @@ Are you sure?</source>
         <source>Ошибка запуска Minecraft: %1</source>
         <translation>Ошибка запуска Minecraft: %1</translation>
     </message>
+    <message>
+        <source>Текстуры не удалось сохранить. Проверьте, есть ли место на диске и доступ к папке лаунчера.</source>
+        <translation>Текстуры не удалось сохранить. Проверьте, есть ли место на диске и доступ к папке лаунчера.</translation>
+    </message>
+    <message>
+        <source>Сервер с текстурами не отвечает. Проверьте подключение к интернету и повторите попытку.</source>
+        <translation>Сервер с текстурами не отвечает. Проверьте подключение к интернету и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Сервер не отдал текстуры. Попробуйте позже.</source>
+        <translation>Сервер не отдал текстуры. Попробуйте позже.</translation>
+    </message>
 </context>
 <context>
     <name>VarnoServerStatus</name>
@@ -11269,6 +11301,31 @@ Are you sure?</source>
     <message>
         <source>Latest</source>
         <translation>Последняя</translation>
+    </message>
+    <message>
+        <source>release</source>
+        <comment>version type</comment>
+        <translation>выпуск</translation>
+    </message>
+    <message>
+        <source>snapshot</source>
+        <comment>version type</comment>
+        <translation>снимок</translation>
+    </message>
+    <message>
+        <source>old_beta</source>
+        <comment>version type</comment>
+        <translation>бета</translation>
+    </message>
+    <message>
+        <source>old_alpha</source>
+        <comment>version type</comment>
+        <translation>альфа</translation>
+    </message>
+    <message>
+        <source>experiment</source>
+        <comment>version type</comment>
+        <translation>эксперимент</translation>
     </message>
 </context>
 <context>
