@@ -105,24 +105,26 @@ QString truncateUrlHumanFriendly(QUrl &url, int max_len, bool hard_limit)
 
 QString humanReadableFileSize(double bytes, bool use_si, int decimal_points)
 {
-    // The unit names are read at each call, in the interface language of the moment.
-    const QStringList siUnits = {QCoreApplication::translate("StringUtils", "KB"), QCoreApplication::translate("StringUtils", "MB"),
-                                 QCoreApplication::translate("StringUtils", "GB"), QCoreApplication::translate("StringUtils", "TB")};
-    const QStringList binaryUnits = {QCoreApplication::translate("StringUtils", "KiB"), QCoreApplication::translate("StringUtils", "MiB"),
-                                     QCoreApplication::translate("StringUtils", "GiB"), QCoreApplication::translate("StringUtils", "TiB")};
+    // The unit name is read at each call, in the interface language of the moment; only the one
+    // shown is looked up, as progress reports format sizes by the thousand.
+    static const char *const siUnits[] = {QT_TRANSLATE_NOOP("StringUtils", "KB"), QT_TRANSLATE_NOOP("StringUtils", "MB"),
+                                          QT_TRANSLATE_NOOP("StringUtils", "GB"), QT_TRANSLATE_NOOP("StringUtils", "TB")};
+    static const char *const binaryUnits[] = {QT_TRANSLATE_NOOP("StringUtils", "KiB"), QT_TRANSLATE_NOOP("StringUtils", "MiB"),
+                                              QT_TRANSLATE_NOOP("StringUtils", "GiB"), QT_TRANSLATE_NOOP("StringUtils", "TiB")};
     const double base = use_si ? 1000.0 : 1024.0;
-    const QStringList &units = use_si ? siUnits : binaryUnits;
+    const char *const *units = use_si ? siUnits : binaryUnits;
+    constexpr qsizetype unitCount = 4;
 
     const double scale = std::pow(10.0, decimal_points);
     auto rounded = [scale](double value) { return std::round(std::fabs(value) * scale) / scale; };
 
     double value = bytes / base;
     qsizetype unit = 0;
-    while (rounded(value) >= base && unit < units.size() - 1) {
+    while (rounded(value) >= base && unit < unitCount - 1) {
         value /= base;
         ++unit;
     }
-    return QString::number(value, 'f', 2) + QLatin1Char(' ') + units.at(unit);
+    return QString::number(value, 'f', 2) + QLatin1Char(' ') + QCoreApplication::translate("StringUtils", units[unit]);
 }
 
 QString getRandomAlphaNumeric()
