@@ -33,6 +33,21 @@ constexpr std::chrono::milliseconds detailsInterval { 200 };
 // How often the transfer time-outs are looked at: a time-out fires up to this much late.
 constexpr std::chrono::milliseconds watchInterval { 250 };
 
+// What the reply holds. readAll grows its buffer a chunk at a time and asks once more for an
+// empty read: two reallocations per chunk, and a 16 KiB allocation at every request's end when
+// nothing is left. A reply that can say what it holds is read in one buffer of that size; one
+// that only says "more" (a body it decompresses) gives the rest through readAll.
+QByteArray takeBuffered(QNetworkReply &reply)
+{
+    const qint64 available = reply.bytesAvailable();
+    if (available <= 0)
+        return {};
+    QByteArray data = reply.read(available);
+    if (reply.bytesAvailable() > 0)
+        data += reply.readAll();
+    return data;
+}
+
 QString uid(const Task &task)
 {
     return task.getUid().toString();
@@ -482,7 +497,7 @@ void NetRequest::downloadReadyRead()
         return;
     }
     m_lastActivity = std::chrono::steady_clock::now();
-    QByteArray data = m_reply->readAll();
+    QByteArray data = takeBuffered(*m_reply);
     if (isRedirectReply())
         return;
     m_state = m_sink->write(data);
@@ -662,7 +677,7 @@ void NetRequest::downloadFinished()
             break;
     }
 
-    QByteArray data = m_reply->readAll();
+    QByteArray data = takeBuffered(*m_reply);
     if (!data.isEmpty()) {
         qCDebug(m_logCategory) << uid(*this) << "Writing extra" << data.size() << "bytes";
         m_state = m_sink->write(data);

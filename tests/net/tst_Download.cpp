@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "NetTestSupport.h"
+#include "core/GZip.h"
 #include "net/ChecksumValidator.h"
 #include "net/Download.h"
 #include "net/DummySink.h"
@@ -474,6 +475,45 @@ private slots:
         QCOMPARE(job.getState(), Task::State::AbortedByUser);
         // Complete and durable, so it stays; nothing of it is touched after the job ended.
         QCOMPARE(filesInDir(), QStringList{"a.jar"});
+    }
+
+    // A body the server compressed is taken whole, however the network library hands out what
+    // it inflates: the last of it may come only with the reply's end.
+    void compressedBodiesArriveWhole_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<int>("size");
+        QTest::newRow("small, into a file") << true << 2000;
+        QTest::newRow("larger than a network chunk, into a file") << true << 3 * 1024 * 1024;
+        QTest::newRow("larger than a network chunk, in memory") << false << 3 * 1024 * 1024;
+    }
+    void compressedBodiesArriveWhole()
+    {
+        QFETCH(bool, toFile);
+        QFETCH(int, size);
+        // Compressible, but not to nothing: a line with its number, over and over.
+        QByteArray body;
+        for (int line = 0; body.size() < size; ++line)
+            body += "line " + QByteArray::number(line) + " of a manifest that compresses well\n";
+        body.truncate(size);
+        QByteArray compressed;
+        QVERIFY(GZip::zip(body, compressed));
+        m_service->route("GET", "/packed", FakeReply::text(compressed, 200, "application/json").header("Content-Encoding", "gzip"));
+        const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex());
+        const QString target = m_dir->filePath("packed.json");
+        QByteArray *output = nullptr;
+        Download::Ptr download;
+        if (toFile) {
+            download = fileDownload("/packed", target);
+        } else {
+            std::tie(download, output) = Download::makeByteArray(m_service->url("/packed"));
+            download->setNetwork(&m_network);
+        }
+        download->addValidator(new ChecksumValidator(QCryptographicHash::Sha1, sha1));
+        QVERIFY(runToEnd(download.get()));
+        QVERIFY2(download->wasSuccessful(), qPrintable(download->failReason()));
+        QCOMPARE(toFile ? readFile(target).size() : output->size(), body.size());
+        QVERIFY((toFile ? readFile(target) : *output) == body);
     }
 
     void checksumMismatchInMemoryNamesTheValidators()
