@@ -557,14 +557,16 @@ void VarnoWindow::showProgress(qint64 done, qint64 total)
 void VarnoWindow::showServerStatus(const QString &text, VarnoServerStatus::Reach reach)
 {
     const bool online = reach == VarnoServerStatus::Reach::Online;
+    const bool offline = reach == VarnoServerStatus::Reach::Offline;
+    // In the colour of the dot beside the server's name: a server known to be down is not told
+    // in the grey of one whose status is unknown.
     m_serverStatus->setProperty("accent", online);
-    m_serverStatus->setProperty("muted", !online);
+    m_serverStatus->setProperty("error", offline);
+    m_serverStatus->setProperty("muted", !online && !offline);
     repolish(m_serverStatus);
     m_serverStatus->setText(text);
     // The dot beside the server's name: neutral until the site has said whether it is up.
-    m_serverChoice->setProperty("reach", online                                   ? QStringLiteral("online")
-                                         : reach == VarnoServerStatus::Reach::Offline ? QStringLiteral("offline")
-                                                                                      : QStringLiteral("unknown"));
+    m_serverChoice->setProperty("reach", online ? QStringLiteral("online") : offline ? QStringLiteral("offline") : QStringLiteral("unknown"));
     repolish(m_serverChoice);
 }
 

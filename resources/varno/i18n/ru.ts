@@ -10780,6 +10780,18 @@ Are you sure?</source>
         <source>Ошибка запуска Minecraft: %1</source>
         <translation>Ошибка запуска Minecraft: %1</translation>
     </message>
+    <message>
+        <source>Текстуры не удалось сохранить. Проверьте, есть ли место на диске и доступ к папке лаунчера.</source>
+        <translation>Текстуры не удалось сохранить. Проверьте, есть ли место на диске и доступ к папке лаунчера.</translation>
+    </message>
+    <message>
+        <source>Сервер с текстурами не отвечает. Проверьте подключение к интернету и повторите попытку.</source>
+        <translation>Сервер с текстурами не отвечает. Проверьте подключение к интернету и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Сервер не отдал текстуры. Попробуйте позже.</source>
+        <translation>Сервер не отдал текстуры. Попробуйте позже.</translation>
+    </message>
 </context>
 <context>
     <name>VarnoServerStatus</name>
@@ -10788,12 +10800,12 @@ Are you sure?</source>
         <translation>○  Статус неизвестен</translation>
     </message>
     <message>
-        <source>○  Сервер недоступен</source>
-        <translation>○  Сервер недоступен</translation>
-    </message>
-    <message>
         <source>●  Онлайн  ·  %1 / %2 игроков</source>
         <translation>●  Онлайн  ·  %1 / %2 игроков</translation>
+    </message>
+    <message>
+        <source>●  Сервер недоступен</source>
+        <translation>●  Сервер недоступен</translation>
     </message>
 </context>
 <context>

@@ -1268,15 +1268,16 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("online");
-        QTest::addColumn<QString>("dot");  // the colour of the dot beside the server's name
+        QTest::addColumn<QString>("look");  // the line's colour: the style sheet's property for it
+        QTest::addColumn<QString>("dot");   // the colour of the dot beside the server's name
         const QString neutral = QStringLiteral("#8a8a87");
         QTest::newRow("online") << 200 << QByteArray(R"({"online":true,"players":12,"maxPlayers":100})")
-                                << QStringLiteral("●  Онлайн  ·  12 / 100 игроков") << true << "#c9e5a8";
-        QTest::newRow("offline") << 200 << QByteArray(R"({"online":false})") << QStringLiteral("○  Сервер недоступен") << false << "#ffacac";
+                                << QStringLiteral("●  Онлайн  ·  12 / 100 игроков") << "accent" << "#c9e5a8";
+        // A server known to be down reads otherwise than one whose status is unknown.
+        QTest::newRow("offline") << 200 << QByteArray(R"({"online":false})") << QStringLiteral("●  Сервер недоступен") << "error" << "#ffacac";
         QTest::newRow("not a bool") << 200 << QByteArray(R"({"online":"yes","players":3})") << QStringLiteral("○  Статус неизвестен")
-                                    << false << neutral;
-        QTest::newRow("server error") << 500 << QByteArray(R"({"online":true})") << QStringLiteral("○  Статус неизвестен") << false << neutral;
+                                    << "muted" << neutral;
+        QTest::newRow("server error") << 500 << QByteArray(R"({"online":true})") << QStringLiteral("○  Статус неизвестен") << "muted" << neutral;
     }
 
     void serverStatusLine()
@@ -1284,7 +1285,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        QFETCH(bool, online);
+        QFETCH(QString, look);
         QFETCH(QString, dot);
         m_site.route("GET", "/api/status/", FakeReply::json(body, status));
         makeWindow();
@@ -1300,8 +1301,8 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("Проверяем сервер…"));
         QCOMPARE(dotColour(), QStringLiteral("#8a8a87"));
         QTRY_COMPARE(label->text(), text);
-        QCOMPARE(label->property("accent").toBool(), online);
-        QCOMPARE(label->property("muted").toBool(), !online);
+        for (const char *property : {"accent", "error", "muted"})
+            QCOMPARE(label->property(property).toBool(), look == QLatin1String(property));
         QCOMPARE(dotColour(), dot);
         // One request in flight at a time.
         m_window->refreshServerStatus();
