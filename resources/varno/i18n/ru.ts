@@ -10613,10 +10613,6 @@ Are you sure?</source>
         <translation>Игра запущена</translation>
     </message>
     <message>
-        <source>Подключаем Minecraft к Torvella Varno.</source>
-        <translation>Подключаем Minecraft к Torvella Varno.</translation>
-    </message>
-    <message>
         <source>Minecraft 1.7.10  ·  Java 8</source>
         <translation>Minecraft 1.7.10  ·  Java 8</translation>
     </message>
@@ -10791,6 +10787,10 @@ Are you sure?</source>
     <message>
         <source>Сервер не отдал текстуры. Попробуйте позже.</source>
         <translation>Сервер не отдал текстуры. Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>Minecraft запущен. Приятной игры на Torvella Varno!</source>
+        <translation>Minecraft запущен. Приятной игры на Torvella Varno!</translation>
     </message>
 </context>
 <context>

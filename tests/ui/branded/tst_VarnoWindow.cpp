@@ -371,7 +371,7 @@ private slots:
         QTest::newRow("10 preparing game") << 10 << true << true << "Готовим игру" << false
                                            << "Проверяем Java и загружаем файлы Minecraft…" << "";
         QTest::newRow("11 game running") << 11 << true << true << "Игра запущена" << false
-                                         << "Подключаем Minecraft к Torvella Varno." << "";
+                                         << "Minecraft запущен. Приятной игры на Torvella Varno!" << "";
     }
 
     void eachStateIsPresented()
@@ -1223,6 +1223,8 @@ private slots:
             QCOMPARE(m_window->state(), VarnoWindow::PreparingGame);
             emit m_host->managedGameStarted();
             QCOMPARE(m_window->state(), VarnoWindow::GameRunning);
+            // The line beside «Игра запущена» says so too, not that the game is on its way.
+            QCOMPARE(message(), QStringLiteral("Minecraft запущен. Приятной игры на Torvella Varno!"));
             m_window->grab().save(QDir(shots()).filePath("11-game-running-after-launch.png"));
             emit m_host->managedLaunchFinished(QStringLiteral("Java crashed"));
             QCOMPARE(m_window->state(), VarnoWindow::Ready);
