@@ -412,6 +412,11 @@ private slots:
         }
         const QImage shot = m_window->grab().toImage();
         QCOMPARE(shot.size(), QSize(1060, 655));
+        // The launcher's link looks as pressable as it is: dimmed while the window is busy.
+        auto *link = child<QPushButton>(m_window, "launcherUpdateButton");
+        QVERIFY(link->isVisible());
+        const double linkContrast = strongestContrast(shot, QRect(link->mapTo(m_window, QPoint()), link->size()));
+        QVERIFY2(link->isEnabled() ? linkContrast >= 7 : linkContrast <= 4.5, qPrintable(QString::number(linkContrast, 'f', 2)));
         QVERIFY(shot.save(QDir(shots()).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".png")));
     }
 
