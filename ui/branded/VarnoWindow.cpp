@@ -407,6 +407,9 @@ void VarnoWindow::build()
     m_serverDetails = makeLabel(QString(), 10, 400, gamePanel);
     m_serverDetails->setProperty("muted", true);
     panel->addWidget(m_serverDetails);
+    // The message's room holds three lines, which a long hint fills in the smallest window: a
+    // gap keeps its first line from reading on as the details' next.
+    panel->addSpacing(6);
     panel->addStretch(3);
 
     m_message = makeLabel(QString(), 11, 400, gamePanel);
@@ -425,10 +428,16 @@ void VarnoWindow::build()
     // Marked as the window's default button; keyPressEvent gives it Return and Enter.
     m_primaryButton->setDefault(true);
     panel->addWidget(m_primaryButton);
+    // The two links under the main button: their padding already parts them, so they stand
+    // closer than the panel's blocks, which leaves the smallest window the height for the gap
+    // above the message.
+    auto *links = new QVBoxLayout;
+    links->setSpacing(4);
     m_launcherUpdateButton = makeButton(tr("Проверить обновление лаунчера"), "quiet", gamePanel);
-    panel->addWidget(m_launcherUpdateButton);
+    links->addWidget(m_launcherUpdateButton);
     m_nicknameButton = makeButton(tr("Проверить игровой ник"), "quiet", gamePanel);
-    panel->addWidget(m_nicknameButton);
+    links->addWidget(m_nicknameButton);
+    panel->addLayout(links);
 
     auto *bottom = new QHBoxLayout;
     // The quiet buttons' padding already parts their texts; a narrow gap lets the three keep

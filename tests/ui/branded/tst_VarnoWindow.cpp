@@ -556,12 +556,15 @@ private slots:
             showState(state, size, pack ? QStringLiteral("smallest") : QStringLiteral("smallest-first-launch"));
             for (const QString &text : clippedTexts(m_window))
                 statesOf[text] << QString::number(state);
-            // Nothing touches its neighbour: the card and the server's heading, the message and
-            // the bar under it.
+            // Nothing touches its neighbour: the card and the server's heading, the server's
+            // details and the message under them (whose three lines fill its room in the
+            // smallest window), the message and the bar under it.
             const QRect card = child<QWidget>(m_window, "account")->geometry();
             const QRect heading = child<QWidget>(m_window, "serverHeading")->geometry();
             if (heading.top() - card.bottom() < 16)
                 statesOf[QStringLiteral("(the card touches the server's heading)")] << QString::number(state);
+            if (child<QWidget>(m_window, "message")->geometry().top() - child<QWidget>(m_window, "serverDetails")->geometry().bottom() < 16)
+                statesOf[QStringLiteral("(the message crowds the server's details)")] << QString::number(state);
             auto *bar = child<QWidget>(m_window, "progress");
             if (bar->isVisible() && bar->geometry().top() - child<QWidget>(m_window, "message")->geometry().bottom() < 14)
                 statesOf[QStringLiteral("(the message sits on the bar)")] << QString::number(state);
