@@ -1080,7 +1080,7 @@ private slots:
     }
 
     // The dialog's three buttons are of one height; the full-screen box and its tick stand out
-    // from the dialog and from each other.
+    // from the dialog and from each other; its focus is the ring the window's controls wear.
     void settingsDialogButtonsAndTick()
     {
         makeWindow(true, "Steve_TV");
@@ -1088,6 +1088,7 @@ private slots:
         double tick = 0;
         double box = 0;
         bool focused = false;
+        QString ring;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = m_window->findChild<QDialog *>("varnoSettings");
             if (!dialog)
@@ -1110,6 +1111,8 @@ private slots:
             focused = active && fullscreen->hasFocus();
             picture = dialog->grab().toImage();
             picture.save(QDir(shots()).filePath("settings-dialog-fullscreen-focused.png"));
+            const QRect control(fullscreen->mapTo(dialog, QPoint()), fullscreen->size());
+            ring = QColor(picture.pixel(QPoint(control.center().x(), control.top()) * picture.devicePixelRatio())).name();
             // Inside the box's frame: the tick on the box's own fill.
             tick = strongestContrast(picture, indicator.adjusted(3, 3, -3, -3));
             dialog->reject();
@@ -1123,6 +1126,8 @@ private slots:
             faults << QStringLiteral("the box stands out from the dialog by %1:1 only").arg(box, 0, 'f', 2);
         if (tick < 4.5)
             faults << QStringLiteral("the tick stands out from the box by %1:1 only").arg(tick, 0, 'f', 2);
+        if (ring != QStringLiteral("#c9e5a8"))
+            faults << QStringLiteral("the focused box wears no ring (%1 on its top edge)").arg(ring);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         QVERIFY(focused);
     }
