@@ -94,6 +94,25 @@ double strongestContrast(const QImage &picture, const QRect &area, std::optional
     return (lightest + 0.05) / (darkest + 0.05);
 }
 
+// The strongest contrast between two neighbouring pixels of `area` (in widget coordinates): high
+// at the edge of a shape, near 1 all over a soft gradient.
+double sharpestStep(const QImage &picture, const QRect &area)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+    double sharpest = 1.0;
+    for (int y = pixels.top(); y < pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x < pixels.right(); ++x) {
+            const double here = luminance(picture.pixel(x, y));
+            for (const QRgb next : {picture.pixel(x + 1, y), picture.pixel(x, y + 1)}) {
+                const double there = luminance(next);
+                sharpest = std::max(sharpest, (std::max(here, there) + 0.05) / (std::min(here, there) + 0.05));
+            }
+        }
+    }
+    return sharpest;
+}
+
 // An icon as its main colour, when one colour fills at least half of its opaque pixels, as a
 // flat icon's does; "shaded" for a bitmap of gradients and bevels.
 QString mainColour(const QPixmap &icon)
@@ -460,8 +479,9 @@ private slots:
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
     }
 
-    // The first frame does not wait for the background picture: the picture panel shows its own
-    // colour, and the picture comes when it is decoded, without moving or resizing anything.
+    // The first frame does not wait for the background picture: the picture panel shows the
+    // valley's colours without its shapes, and the picture comes when it is decoded, without
+    // moving or resizing anything.
     void firstFrameComesBeforeThePicture()
     {
         addPack();
@@ -481,13 +501,15 @@ private slots:
         const QMap<QString, QRect> before = geometry();
         QVERIFY(pending.save(QDir(shots()).filePath("picture-pending.png")));
         // The band between the header and the headline holds no text: without the picture it is
-        // the panel's dark colour under its shade, with the picture it holds the mountains.
+        // the valley's dusk under the panel's shade, soft gradients without an edge; with the
+        // picture it holds the mountains' edges.
         const QRect panel(landscape->mapTo(m_window, QPoint()), landscape->size());
         const QRect band(panel.left() + 20, panel.top() + panel.height() * 3 / 10, panel.width() - 40, panel.height() / 4);
-        QVERIFY2(strongestContrast(pending, band) < 1.3, "the picture panel drew a picture before it was decoded");
+        QVERIFY2(sharpestStep(pending, band) < 1.1, "the picture panel drew a picture before it was decoded");
+        QVERIFY2(strongestContrast(pending, band) > 1.3, "the picture panel was an empty box before the picture came");
 
         // Other changes of the frame may come first: the wait is for the mountains.
-        QTRY_VERIFY_WITH_TIMEOUT(strongestContrast(m_window->grab().toImage(), band) > 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(sharpestStep(m_window->grab().toImage(), band) > 1.2, 20000);
         const QImage arrived = m_window->grab().toImage();
         QVERIFY(arrived.save(QDir(shots()).filePath("picture-arrived.png")));
         QVERIFY2(strongestContrast(arrived, band) > 2, "the picture never showed");
