@@ -227,6 +227,16 @@ class VarnoWindowTest : public QObject {
             m_window->show();
     }
 
+    // For the pictures of what is not the server's status: the site has answered the window's
+    // first checks, as it has a moment after the window opens (the server up, no manifest), so
+    // that they neither show «Проверяем сервер…» nor answer into the state under test.
+    void waitForTheFirstChecks()
+    {
+        m_site.route("GET", "/api/status/", FakeReply::json(QByteArray(R"({"online":true,"players":12,"maxPlayers":100})")));
+        QTRY_COMPARE(child<QRadioButton>(m_window, "serverChoice")->property("reach").toString(), QStringLiteral("online"));
+        QTRY_VERIFY(!m_window->findChild<VarnoUpdateCheck *>()->inFlight());
+    }
+
     // A box as the test notes it: title, text, default button and icon colour, and any text a
     // Russian player would read in English.
     static QString described(QMessageBox *box)
@@ -405,6 +415,7 @@ private slots:
         if (pack)
             addPack();
         makeWindow(session, session ? QStringLiteral("Steve_TV") : QString());
+        waitForTheFirstChecks();
         m_window->setState(VarnoWindow::State(state));
 
         QCOMPARE(primaryText(), primary);
@@ -453,6 +464,7 @@ private slots:
         QFETCH(QSize, size);
         addPack();
         makeWindow(false, QStringLiteral("Steve_TV"));
+        waitForTheFirstChecks();
         m_window->resize(size);
         QMap<QString, QRect> first;
         QMap<QString, int> firstState;
@@ -572,6 +584,7 @@ private slots:
         if (pack)
             addPack();
         makeWindow(false, QStringLiteral("Steve_TV"));
+        waitForTheFirstChecks();
         m_window->resize(size);
         QMap<QString, QStringList> statesOf;  // each clipped text and the states it is clipped in
         for (int state = VarnoWindow::SignedOut; state <= VarnoWindow::GameRunning; ++state) {
@@ -618,6 +631,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, elided);
         makeWindow(true, "Steve_TV");
+        waitForTheFirstChecks();
         m_host->name = name;
         m_window->setState(VarnoWindow::Ready);
         m_window->resize(size);
@@ -649,6 +663,7 @@ private slots:
         if (pack)
             addPack();
         makeWindow(false, QStringLiteral("Steve_TV"));
+        waitForTheFirstChecks();
         const QStringList names{QStringLiteral("Java 8"), QStringLiteral("Torvella Varno"), QStringLiteral("Torvella ID"), QStringLiteral("123 456")};
         QStringList parted;
         for (int width = 790; width <= 1060; width += 10) {
@@ -716,6 +731,7 @@ private slots:
     {
         QFETCH(int, state);
         makeWindow(true, "Steve_TV");
+        waitForTheFirstChecks();
         m_window->setState(VarnoWindow::Ready);
         activate();
         m_window->setState(VarnoWindow::State(state));
