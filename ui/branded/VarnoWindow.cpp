@@ -391,7 +391,10 @@ void VarnoWindow::build()
     account->setObjectName(QStringLiteral("account"));
     auto *accountRow = new QHBoxLayout(account);
     accountRow->setContentsMargins(13, 9, 10, 9);
-    accountRow->setSpacing(10);
+    // The button's padding (narrower in the card, see the style sheet) parts the name from its
+    // word, as in the row of links: a wide gap on top of it elided a long name well before the
+    // button.
+    accountRow->setSpacing(4);
     auto *accountText = new QVBoxLayout;
     accountText->setSpacing(3);
     accountText->addWidget(makeLabel(QStringLiteral("Torvella ID"), 11, 600, account));

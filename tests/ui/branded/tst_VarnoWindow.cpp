@@ -612,7 +612,8 @@ private slots:
     }
 
     // The card shows the whole name when the room it has holds it, and elides only what does
-    // not fit; the room follows the window's size.
+    // not fit; the room follows the window's size and reaches the button's word beside it,
+    // which the button's padding keeps apart.
     void accountNameElidesOnlyWhatDoesNotFit_data()
     {
         QTest::addColumn<QString>("name");
@@ -642,6 +643,13 @@ private slots:
             QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
             QVERIFY(name.startsWith(shown.chopped(1)));
             QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+            // From the end of the name as drawn to the button's word: what the player sees as
+            // the gap between the two.
+            auto *button = child<QPushButton>(m_window, "accountButton");
+            const int nameEnd = label->mapTo(m_window, label->contentsRect().topLeft()).x() + label->fontMetrics().horizontalAdvance(shown);
+            const int wordStart = button->mapTo(m_window, QPoint()).x()
+                                  + (button->width() - button->fontMetrics().horizontalAdvance(button->text())) / 2;
+            QVERIFY2(wordStart - nameEnd <= 24, qPrintable(QStringLiteral("%1 px between the name and «%2»").arg(wordStart - nameEnd).arg(button->text())));
         } else {
             QCOMPARE(shown, name);
         }
