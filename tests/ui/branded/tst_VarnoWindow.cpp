@@ -723,7 +723,8 @@ private slots:
     }
 
     // In the busy states the main button cannot be pressed, and still the player sees where the
-    // keyboard is: on a control that can be pressed, wearing the ring the controls wear.
+    // keyboard is: on a control that can be pressed, wearing the ring the controls wear. The pack
+    // is installed, as it is when the window updates, prepares or runs it.
     void busyStatesShowTheFocus_data()
     {
         QTest::addColumn<int>("state");
@@ -738,6 +739,7 @@ private slots:
     void busyStatesShowTheFocus()
     {
         QFETCH(int, state);
+        addPack();
         makeWindow(true, "Steve_TV");
         waitForTheFirstChecks();
         m_window->setState(VarnoWindow::Ready);
