@@ -312,7 +312,8 @@ void VarnoFlow::setState(State state)
         break;
     case GameRunning:
         primary = tr("Игра запущена");
-        message = tr("Подключаем Minecraft к Torvella Varno.");
+        // The game has started: what it does on its way to the server is its own to show.
+        message = tr("Minecraft запущен. Приятной игры на Torvella Varno!");
         break;
     }
     setPrimaryText(primary);
