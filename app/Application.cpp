@@ -267,7 +267,9 @@ bool Application::becomeTheOnlyCopy()
     m_applicationId = appId.toString();
     m_peer = new LocalPeer(this, appId);
     connect(m_peer, &LocalPeer::messageReceived, this, &Application::messageReceived);
-    if (!m_peer->isClient())
+    // The lock is taken now; the socket a later copy talks to is opened once the first frame is
+    // out (showMainWindow), and a copy started meanwhile tries again a moment later.
+    if (!m_peer->isClientServingLater())
         return true;
     ApplicationMessage activate;
     activate.command = QStringLiteral("activate");
@@ -872,12 +874,15 @@ void Application::showMainWindow()
         m_launches->setMainWindow(m_mainWindow);
     connect(m_mainWindow, &VarnoWindow::isClosing, this, &Application::on_windowClose);
     m_openWindows++;
-    // The settings held back at start-up are written once the window is on the screen.
-    // So is the translations index asked for, after the frame's own work.
+    // The settings held back at start-up are written once the window is on the screen, and the
+    // socket for later copies is opened then. So is the translations index asked for, after the
+    // frame's own work.
     m_mainWindow->installEventFilter(new FirstPaintMark(m_mainWindow, [this, settings = std::weak_ptr<GlobalSettings>(m_settings)] {
         qInfo() << "<> First frame shown.";
         if (const auto held = settings.lock())
             held->resumeSave();
+        if (m_peer)
+            m_peer->serve();
         QMetaObject::invokeMethod(
             this, [this] {
                 if (m_translations)
