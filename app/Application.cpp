@@ -457,7 +457,6 @@ void Application::applyBrandedDefaults()
     m_settings->set(GlobalSettingKeys::NumberOfManualRetries, 0);
 
     m_themeManager->applyCurrentlySelectedTheme(true);
-    setWindowIcon(QIcon(QPixmap::fromImage(m_brandIcon.result())));
 }
 
 Application::~Application()
@@ -875,14 +874,17 @@ void Application::showMainWindow()
     connect(m_mainWindow, &VarnoWindow::isClosing, this, &Application::on_windowClose);
     m_openWindows++;
     // The settings held back at start-up are written once the window is on the screen, and the
-    // socket for later copies is opened then. So is the translations index asked for, after the
-    // frame's own work.
+    // socket for later copies is opened then, and the program's icon set for the windows that
+    // follow. So is the translations index asked for, after the frame's own work.
     m_mainWindow->installEventFilter(new FirstPaintMark(m_mainWindow, [this, settings = std::weak_ptr<GlobalSettings>(m_settings)] {
         qInfo() << "<> First frame shown.";
         if (const auto held = settings.lock())
             held->resumeSave();
         if (m_peer)
             m_peer->serve();
+        // The program's icon, for the windows that come later: the branded window has its own.
+        if (m_brandIcon.isValid())
+            setWindowIcon(QIcon(QPixmap::fromImage(std::exchange(m_brandIcon, {}).result())));
         QMetaObject::invokeMethod(
             this, [this] {
                 if (m_translations)
