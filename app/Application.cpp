@@ -267,7 +267,9 @@ bool Application::becomeTheOnlyCopy()
     m_applicationId = appId.toString();
     m_peer = new LocalPeer(this, appId);
     connect(m_peer, &LocalPeer::messageReceived, this, &Application::messageReceived);
-    if (!m_peer->isClient())
+    // The lock is taken now; the socket a later copy talks to is opened once the first frame is
+    // out (showMainWindow), and a copy started meanwhile tries again a moment later.
+    if (!m_peer->isClientServingLater())
         return true;
     ApplicationMessage activate;
     activate.command = QStringLiteral("activate");
@@ -455,7 +457,6 @@ void Application::applyBrandedDefaults()
     m_settings->set(GlobalSettingKeys::NumberOfManualRetries, 0);
 
     m_themeManager->applyCurrentlySelectedTheme(true);
-    setWindowIcon(QIcon(QPixmap::fromImage(m_brandIcon.result())));
 }
 
 Application::~Application()
@@ -872,12 +873,18 @@ void Application::showMainWindow()
         m_launches->setMainWindow(m_mainWindow);
     connect(m_mainWindow, &VarnoWindow::isClosing, this, &Application::on_windowClose);
     m_openWindows++;
-    // The settings held back at start-up are written once the window is on the screen.
-    // So is the translations index asked for, after the frame's own work.
+    // The settings held back at start-up are written once the window is on the screen, and the
+    // socket for later copies is opened then, and the program's icon set for the windows that
+    // follow. So is the translations index asked for, after the frame's own work.
     m_mainWindow->installEventFilter(new FirstPaintMark(m_mainWindow, [this, settings = std::weak_ptr<GlobalSettings>(m_settings)] {
         qInfo() << "<> First frame shown.";
         if (const auto held = settings.lock())
             held->resumeSave();
+        if (m_peer)
+            m_peer->serve();
+        // The program's icon, for the windows that come later: the branded window has its own.
+        if (m_brandIcon.isValid())
+            setWindowIcon(QIcon(QPixmap::fromImage(std::exchange(m_brandIcon, {}).result())));
         QMetaObject::invokeMethod(
             this, [this] {
                 if (m_translations)

@@ -81,6 +81,14 @@ LocalPeer::~LocalPeer()
 
 bool LocalPeer::isClient()
 {
+    if (isClientServingLater())
+        return true;
+    serve();
+    return false;
+}
+
+bool LocalPeer::isClientServingLater()
+{
     if (m_lockFile->isLocked() || m_serving)
         return false;
 
@@ -93,6 +101,14 @@ bool LocalPeer::isClient()
     }
 
     m_serving = true;
+    return false;
+}
+
+void LocalPeer::serve()
+{
+    if (!m_serving || m_listening)
+        return;
+    m_listening = true;
     bool listening = m_server->listen(m_socketName);
     if (!listening && m_server->serverError() == QAbstractSocket::AddressInUseError) {
         QLocalServer::removeServer(m_socketName);
@@ -101,7 +117,6 @@ bool LocalPeer::isClient()
     if (!listening)
         qWarning("QtSingleCoreApplication: listen on local socket failed, %s", qPrintable(m_server->errorString()));
     connect(m_server.get(), &QLocalServer::newConnection, this, &LocalPeer::receiveConnection);
-    return false;
 }
 
 bool LocalPeer::sendMessage(const QByteArray &message, int timeout)

@@ -28,6 +28,11 @@ public:
 
     // True only when another process holds the lock; otherwise this process serves.
     bool isClient();
+    // As isClient(), but this process, holding the lock, listens only once serve() is called: a
+    // copy started meanwhile finds no socket at its first try, and sendMessage tries again.
+    bool isClientServingLater();
+    // Listens on the socket, once isClientServingLater() took the lock; again, nothing more.
+    void serve();
     // Blocks for up to about twice `timeout` ms; true once the running copy answered "ack".
     bool sendMessage(const QByteArray &message, int timeout);
     ApplicationId applicationId() const { return m_id; }
@@ -49,4 +54,5 @@ private:
     std::unique_ptr<QLocalServer> m_server;
     std::unique_ptr<LockedFile> m_lockFile;
     bool m_serving = false;
+    bool m_listening = false;
 };

@@ -39,6 +39,9 @@ int childMain(const QStringList &args)
         QFile message(args.value(3));
         if (!message.open(QIODevice::ReadOnly))
             return 5;
+        // The test that opens its socket late waits for this line.
+        std::printf("sending\n");
+        std::fflush(stdout);
         return peer.sendMessage(message.readAll(), 5000) ? 0 : 4;
     }
     return 1;
@@ -168,6 +171,30 @@ private slots:
         QCOMPARE(received.first().first().toByteArray(), message);
         QVERIFY(client.waitForFinished(30000));
         QCOMPARE(client.exitCode(), 0);
+    }
+
+    // The running copy takes the lock at once and opens its socket only after its first frame:
+    // a copy that starts in between is a client, finds no socket, and reaches it at its retry.
+    void copyStartedBeforeTheSocketReachesItLater()
+    {
+        const auto id = ApplicationId::fromCustomId("late");
+        LocalPeer server(nullptr, id);
+        QVERIFY(!server.isClientServingLater());
+        QVERIFY(!server.isClientServingLater());
+        QVERIFY(!QFileInfo::exists(m_runtime->filePath(id.toString())));
+
+        QSignalSpy received(&server, &LocalPeer::messageReceived);
+        QProcess client;
+        startChild(client, {"--send", id.toString(), messageFile("late")});
+        QVERIFY(waitForLine(client, "sending"));
+        server.serve();
+        server.serve();
+        QVERIFY(QFileInfo::exists(m_runtime->filePath(id.toString())));
+        QVERIFY(received.wait(30000));
+        QCOMPARE(received.first().first().toByteArray(), QByteArray("late"));
+        QVERIFY(client.waitForFinished(30000));
+        QCOMPARE(client.exitCode(), 0);
+        QCOMPARE(received.count(), 1);
     }
 
     void killedServerLeavesNoLock()
