@@ -229,8 +229,12 @@ void ScreenshotsPage::on_actionCopy_File_s_triggered()
 
 void ScreenshotsPage::on_actionDelete_triggered()
 {
-    const QModelIndexList selected = selectedFiles();
-    const qsizetype count = selected.size();
+    // The folder is watched while the question is open: files that come or go then move the
+    // rows, so each chosen file is held by a persistent index of the folder's model from the start.
+    QList<QPersistentModelIndex> rows;
+    for (const QModelIndex &index : selectedFiles())
+        rows << QPersistentModelIndex(m_filterModel->mapToSource(index));
+    const qsizetype count = rows.size();
     const QString text =
         count < 2 ? tr("You are about to delete the selected screenshot.\n"
                        "This may be permanent and it will be gone from the folder.\n\n"
@@ -243,10 +247,6 @@ void ScreenshotsPage::on_actionDelete_triggered()
         CustomMessageBox::selectable(this, tr("Confirm Deletion"), text, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No));
     if (box->exec() != QMessageBox::Yes)
         return;
-    // The rows move as files go, so each file is named by its path before the first one goes.
-    QList<QPersistentModelIndex> rows;
-    for (const QModelIndex &index : selected)
-        rows << QPersistentModelIndex(m_filterModel->mapToSource(index));
     for (const QPersistentModelIndex &row : rows) {
         if (!row.isValid())
             continue;

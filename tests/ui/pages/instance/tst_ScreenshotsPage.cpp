@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
@@ -319,6 +320,36 @@ private slots:
         QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 3 - count);
         QCOMPARE(trash.trashed().size(), count);
         QTRY_COMPARE(rows(), 3 - count);
+    }
+
+    // The folder is watched while the question is open: a screenshot the game saves meanwhile
+    // moves the rows, and the files the player chose are still the ones that go.
+    void deleteTakesTheChosenFilesWhenTheFolderChangesMeanwhile()
+    {
+        TrashInTempDir trash;
+        writeShots({"a.png", "b.png", "c.png"});
+        openPage();
+        QTRY_COMPARE(rows(), 3);
+        QTRY_VERIFY(rowOf("b.png") >= 0 && rowOf("c.png") >= 0);
+        click(rowOf("b.png"));
+        click(rowOf("c.png"), Qt::ControlModifier);
+        bool listedMeanwhile = false;
+        whenModal<QMessageBox>(this, [&](QMessageBox *box) {
+            // Sorted before both of the chosen ones.
+            QVERIFY(picture(64, 64, Qt::red).save(path("a0.png"), "PNG"));
+            QVERIFY(picture(64, 64, Qt::red).save(path("b0.png"), "PNG"));
+            listedMeanwhile = QTest::qWaitFor([&] { return rows() == 5 && rowOf("a0.png") >= 0 && rowOf("b0.png") >= 0; }, 20000);
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        QTest::keyClick(view(), Qt::Key_Delete);
+        QVERIFY(listedMeanwhile);
+        QStringList left = QDir(folder()).entryList(QDir::Files);
+        left.sort();
+        QCOMPARE(left, (QStringList{"a.png", "a0.png", "b0.png"}));
+        QStringList gone = trash.trashed();
+        gone.sort();
+        QCOMPARE(gone, (QStringList{"b.png", "c.png"}));
+        QTRY_COMPARE(rows(), 3);
     }
 
     // One image or an album, through the image host's API; the clipboard gets the link, and
