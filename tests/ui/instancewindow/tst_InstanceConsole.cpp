@@ -43,6 +43,7 @@
 #include "support/ZipFixture.h"
 #include "support/ui/FileDialogAnswerer.h"
 #include "support/ui/GroupBoxClicks.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/branded/VarnoWindow.h"
@@ -52,6 +53,7 @@
 #include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/LogPage.h"
 #include "ui/themes/ThemeManager.h"
+#include "ui/translations/TranslationsModel.h"
 #include "ui/widgets/LogView.h"
 #include "worlds/LevelDatFixture.h"
 #include "worlds/MinecraftServers.h"
@@ -143,6 +145,8 @@ class InstanceConsoleTest : public QObject {
 private slots:
     void initTestCase()
     {
+        // Each run draws its pictures in its own language: the English run's are in English.
+        QCOMPARE(RussianTexts::russianInstalled(), qEnvironmentVariable("TH_UI_LANGUAGE") == QLatin1String("ru"));
         if (systemJava().isEmpty())
             QSKIP("no Java on this machine");
         EnsureAvailableMemory::setPressureSource([] { return quint8(1); });
@@ -275,7 +279,6 @@ private slots:
         InstanceWindow *window = APPLICATION->showInstanceWindow(instance);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        // The program runs in its branded language.
         QCOMPARE(window->windowTitle(), InstanceWindow::tr("Console window for ") + QStringLiteral("Road"));
         auto *view = window->findChild<LogPage *>()->findChild<LogView *>(QStringLiteral("text"));
         auto *launch = window->findChild<QToolButton *>(QStringLiteral("launchButton"));
@@ -504,6 +507,10 @@ int main(int argc, char **argv)
     Application application(applicationArgc, applicationArguments);
     if (application.status() != Application::Initialized)
         return 1;
+    // The program starts in its branded Russian. Its English pictures are those of a player who
+    // picked English on the language page; the Russian twin of the test keeps the start's.
+    if (qEnvironmentVariable("TH_UI_LANGUAGE") != QLatin1String("ru"))
+        application.translations()->selectLanguage(QStringLiteral("en_US"));
     InstanceConsoleTest test;
     return QTest::qExec(&test, argc, argv);
 }
