@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +59,7 @@
 #include "ui/widgets/LogView.h"
 #include "worlds/LevelDatFixture.h"
 #include "worlds/MinecraftServers.h"
+#include "worlds/WorldList.h"
 
 // The game console as the program ships it: the instance window of a stand-in game instance,
 // in the program's own application object, whose Launch button starts a real Java with an
@@ -121,6 +124,30 @@ bool clickRowStarting(QAbstractItemView *view, const QString &text)
     view->scrollTo(index.siblingAtColumn(0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     return view->currentIndex().row() == index.row();
+}
+
+// The headers of the view that a player does not read whole: cut to the section's width
+// (shorter than its text with the style's margins, or than the header's own measure where the
+// sort arrow is drawn), or past the view's right edge. Empty when every header is whole.
+QStringList cutHeaders(const QTreeView *view)
+{
+    const QHeaderView *head = view->header();
+    QStyleOptionHeader option;
+    option.initFrom(head);
+    const int margin = head->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, head);
+    QStringList cut;
+    for (int section = 0; section < head->count(); ++section) {
+        if (head->isSectionHidden(section))
+            continue;
+        const QString text = view->model()->headerData(section, Qt::Horizontal).toString();
+        int needed = head->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        if (head->isSortIndicatorShown() && head->sortIndicatorSection() == section)
+            needed = std::max(needed, head->sectionSizeHint(section));
+        const int right = head->sectionViewportPosition(section) + head->sectionSize(section);
+        if (head->sectionSize(section) < needed || right > view->viewport()->width())
+            cut << QStringLiteral("%1: %2 of %3 px, ending at %4 of %5").arg(text).arg(head->sectionSize(section)).arg(needed).arg(right).arg(view->viewport()->width());
+    }
+    return cut;
 }
 
 QStringList serverNames(const QString &path)
@@ -322,7 +349,24 @@ private slots:
                 QTRY_VERIFY2(names->header()->sectionSize(column) >= measured->sizeHintForColumn(column),
                              qPrintable(QStringLiteral("%1: %2 < %3").arg(id).arg(names->header()->sectionSize(column)).arg(measured->sizeHintForColumn(column))));
             }
+            if (id == QLatin1String("worlds")) {
+                auto *worlds = widget->findChild<QTreeView *>(QStringLiteral("worldTreeView"));
+                // Drawn once the sizes, measured on a worker, are in, as the player sees the page a moment on.
+                for (int row = 0; row < worlds->model()->rowCount(); ++row)
+                    QTRY_VERIFY(!worlds->model()->index(row, WorldList::SizeColumn).data().toString().isEmpty());
+                QTRY_VERIFY2(cutHeaders(worlds).isEmpty(), qPrintable(cutHeaders(worlds).join(QStringLiteral("; "))));
+            }
             QVERIFY(UiShots::save(window, QStringLiteral("instance-window"), QStringLiteral("road-") + id));
+            if (id == QLatin1String("worlds")) {
+                // Sorted by another column, whose header now shows the arrow, they still fit.
+                auto *worlds = widget->findChild<QTreeView *>(QStringLiteral("worldTreeView"));
+                QHeaderView *head = worlds->header();
+                const int info = WorldList::InfoColumn;
+                QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                                  QPoint(head->sectionViewportPosition(info) + head->sectionSize(info) / 2, head->height() / 2));
+                QCOMPARE(head->sortIndicatorSection(), info);
+                QTRY_VERIFY2(cutHeaders(worlds).isEmpty(), qPrintable(cutHeaders(worlds).join(QStringLiteral("; "))));
+            }
         }
         // Core mods need an old game with Forge, the managed pack page a pack: neither is listed here.
         QCOMPARE(visited, (QStringList{"console", "version", "mods", "nilmods", "resourcepacks", "datapacks", "shaderpacks", "notes",
