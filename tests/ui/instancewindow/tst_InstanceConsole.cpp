@@ -299,8 +299,11 @@ private slots:
         QVERIFY(jar(outside.filePath(QStringLiteral("added.nilmod")), "addednil"));
         QVERIFY(pack(outside.filePath(QStringLiteral("bright.zip"))));
         const QJsonObject data{{"pack", QJsonObject{{"pack_format", 15}, {"description", "Data"}}}};
+        // Its picture, as a data pack's pack.png, is shown in its row.
         QVERIFY(ZipFixture::write(outside.filePath(QStringLiteral("rules.zip")),
-                                  {{"pack.mcmeta", QJsonDocument(data).toJson()}, {"data/x/functions/a.mcfunction", "say hi"}}));
+                                  {{"pack.mcmeta", QJsonDocument(data).toJson()},
+                                   {"pack.png", ZipFixture::png(64, 64, Qt::darkCyan)},
+                                   {"data/x/functions/a.mcfunction", "say hi"}}));
         QVERIFY(ZipFixture::write(outside.filePath(QStringLiteral("sharp.zip")), {{"shaders/composite.fsh", "void main() {}"}}));
 
         InstanceWindow *window = APPLICATION->showInstanceWindow(instance);
@@ -461,6 +464,12 @@ private:
             disable(QStringLiteral("faded"), game + QStringLiteral("/resourcepacks/faded.zip"));
         } else if (id == QLatin1String("datapacks")) {
             addFile(QStringLiteral("rules.zip"), instance->dataPacksDir(), QStringLiteral("rules"));
+            auto *packs = page->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QTRY_VERIFY(!cellStarting(packs, QStringLiteral("rules")).siblingAtColumn(1).data(Qt::DecorationRole).value<QPixmap>().isNull());
+            // Drawn once its columns have caught up with what the read pack shows.
+            const QAbstractItemView *measured = packs;
+            for (const int column : {3, 4})
+                QTRY_VERIFY(packs->header()->sectionSize(column) >= measured->sizeHintForColumn(column));
         } else if (id == QLatin1String("shaderpacks")) {
             addFile(QStringLiteral("sharp.zip"), instance->shaderPacksDir(), QStringLiteral("sharp"));
             disable(QStringLiteral("sharp"), game + QStringLiteral("/shaderpacks/sharp.zip"));
