@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +45,7 @@
 #include "support/ZipFixture.h"
 #include "support/ui/FileDialogAnswerer.h"
 #include "support/ui/GroupBoxClicks.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "support/ui/WhenModal.h"
 #include "ui/branded/VarnoWindow.h"
@@ -52,9 +55,11 @@
 #include "ui/pageframework/PageContainer.h"
 #include "ui/pages/instance/LogPage.h"
 #include "ui/themes/ThemeManager.h"
+#include "ui/translations/TranslationsModel.h"
 #include "ui/widgets/LogView.h"
 #include "worlds/LevelDatFixture.h"
 #include "worlds/MinecraftServers.h"
+#include "worlds/WorldList.h"
 
 // The game console as the program ships it: the instance window of a stand-in game instance,
 // in the program's own application object, whose Launch button starts a real Java with an
@@ -121,6 +126,30 @@ bool clickRowStarting(QAbstractItemView *view, const QString &text)
     return view->currentIndex().row() == index.row();
 }
 
+// The headers of the view that a player does not read whole: cut to the section's width
+// (shorter than its text with the style's margins, or than the header's own measure where the
+// sort arrow is drawn), or past the view's right edge. Empty when every header is whole.
+QStringList cutHeaders(const QTreeView *view)
+{
+    const QHeaderView *head = view->header();
+    QStyleOptionHeader option;
+    option.initFrom(head);
+    const int margin = head->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, head);
+    QStringList cut;
+    for (int section = 0; section < head->count(); ++section) {
+        if (head->isSectionHidden(section))
+            continue;
+        const QString text = view->model()->headerData(section, Qt::Horizontal).toString();
+        int needed = head->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        if (head->isSortIndicatorShown() && head->sortIndicatorSection() == section)
+            needed = std::max(needed, head->sectionSizeHint(section));
+        const int right = head->sectionViewportPosition(section) + head->sectionSize(section);
+        if (head->sectionSize(section) < needed || right > view->viewport()->width())
+            cut << QStringLiteral("%1: %2 of %3 px, ending at %4 of %5").arg(text).arg(head->sectionSize(section)).arg(needed).arg(right).arg(view->viewport()->width());
+    }
+    return cut;
+}
+
 QStringList serverNames(const QString &path)
 {
     QStringList names;
@@ -143,6 +172,8 @@ class InstanceConsoleTest : public QObject {
 private slots:
     void initTestCase()
     {
+        // Each run draws its pictures in its own language: the English run's are in English.
+        QCOMPARE(RussianTexts::russianInstalled(), qEnvironmentVariable("TH_UI_LANGUAGE") == QLatin1String("ru"));
         if (systemJava().isEmpty())
             QSKIP("no Java on this machine");
         EnsureAvailableMemory::setPressureSource([] { return quint8(1); });
@@ -268,14 +299,16 @@ private slots:
         QVERIFY(jar(outside.filePath(QStringLiteral("added.nilmod")), "addednil"));
         QVERIFY(pack(outside.filePath(QStringLiteral("bright.zip"))));
         const QJsonObject data{{"pack", QJsonObject{{"pack_format", 15}, {"description", "Data"}}}};
+        // Its picture, as a data pack's pack.png, is shown in its row.
         QVERIFY(ZipFixture::write(outside.filePath(QStringLiteral("rules.zip")),
-                                  {{"pack.mcmeta", QJsonDocument(data).toJson()}, {"data/x/functions/a.mcfunction", "say hi"}}));
+                                  {{"pack.mcmeta", QJsonDocument(data).toJson()},
+                                   {"pack.png", ZipFixture::png(64, 64, Qt::darkCyan)},
+                                   {"data/x/functions/a.mcfunction", "say hi"}}));
         QVERIFY(ZipFixture::write(outside.filePath(QStringLiteral("sharp.zip")), {{"shaders/composite.fsh", "void main() {}"}}));
 
         InstanceWindow *window = APPLICATION->showInstanceWindow(instance);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        // The program runs in its branded language.
         QCOMPARE(window->windowTitle(), InstanceWindow::tr("Console window for ") + QStringLiteral("Road"));
         auto *view = window->findChild<LogPage *>()->findChild<LogView *>(QStringLiteral("text"));
         auto *launch = window->findChild<QToolButton *>(QStringLiteral("launchButton"));
@@ -319,7 +352,24 @@ private slots:
                 QTRY_VERIFY2(names->header()->sectionSize(column) >= measured->sizeHintForColumn(column),
                              qPrintable(QStringLiteral("%1: %2 < %3").arg(id).arg(names->header()->sectionSize(column)).arg(measured->sizeHintForColumn(column))));
             }
+            if (id == QLatin1String("worlds")) {
+                auto *worlds = widget->findChild<QTreeView *>(QStringLiteral("worldTreeView"));
+                // Drawn once the sizes, measured on a worker, are in, as the player sees the page a moment on.
+                for (int row = 0; row < worlds->model()->rowCount(); ++row)
+                    QTRY_VERIFY(!worlds->model()->index(row, WorldList::SizeColumn).data().toString().isEmpty());
+                QTRY_VERIFY2(cutHeaders(worlds).isEmpty(), qPrintable(cutHeaders(worlds).join(QStringLiteral("; "))));
+            }
             QVERIFY(UiShots::save(window, QStringLiteral("instance-window"), QStringLiteral("road-") + id));
+            if (id == QLatin1String("worlds")) {
+                // Sorted by another column, whose header now shows the arrow, they still fit.
+                auto *worlds = widget->findChild<QTreeView *>(QStringLiteral("worldTreeView"));
+                QHeaderView *head = worlds->header();
+                const int info = WorldList::InfoColumn;
+                QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                                  QPoint(head->sectionViewportPosition(info) + head->sectionSize(info) / 2, head->height() / 2));
+                QCOMPARE(head->sortIndicatorSection(), info);
+                QTRY_VERIFY2(cutHeaders(worlds).isEmpty(), qPrintable(cutHeaders(worlds).join(QStringLiteral("; "))));
+            }
         }
         // Core mods need an old game with Forge, the managed pack page a pack: neither is listed here.
         QCOMPARE(visited, (QStringList{"console", "version", "mods", "nilmods", "resourcepacks", "datapacks", "shaderpacks", "notes",
@@ -414,6 +464,12 @@ private:
             disable(QStringLiteral("faded"), game + QStringLiteral("/resourcepacks/faded.zip"));
         } else if (id == QLatin1String("datapacks")) {
             addFile(QStringLiteral("rules.zip"), instance->dataPacksDir(), QStringLiteral("rules"));
+            auto *packs = page->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QTRY_VERIFY(!cellStarting(packs, QStringLiteral("rules")).siblingAtColumn(1).data(Qt::DecorationRole).value<QPixmap>().isNull());
+            // Drawn once its columns have caught up with what the read pack shows.
+            const QAbstractItemView *measured = packs;
+            for (const int column : {3, 4})
+                QTRY_VERIFY(packs->header()->sectionSize(column) >= measured->sizeHintForColumn(column));
         } else if (id == QLatin1String("shaderpacks")) {
             addFile(QStringLiteral("sharp.zip"), instance->shaderPacksDir(), QStringLiteral("sharp"));
             disable(QStringLiteral("sharp"), game + QStringLiteral("/shaderpacks/sharp.zip"));
@@ -504,6 +560,10 @@ int main(int argc, char **argv)
     Application application(applicationArgc, applicationArguments);
     if (application.status() != Application::Initialized)
         return 1;
+    // The program starts in its branded Russian. Its English pictures are those of a player who
+    // picked English on the language page; the Russian twin of the test keeps the start's.
+    if (qEnvironmentVariable("TH_UI_LANGUAGE") != QLatin1String("ru"))
+        application.translations()->selectLanguage(QStringLiteral("en_US"));
     InstanceConsoleTest test;
     return QTest::qExec(&test, argc, argv);
 }

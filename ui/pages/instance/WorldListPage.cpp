@@ -15,6 +15,7 @@
 
 #include "DataPackPage.h"
 #include "InstancePages.h"
+#include "SortedSectionHeader.h"
 #include "content/DataPackFolderModel.h"
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
@@ -90,6 +91,9 @@ struct WorldListPage::Form {
         horizontalLayout->setContentsMargins(0, 0, 0, 0);
         worldTreeView = new QTreeView(centralwidget);
         worldTreeView->setObjectName(QStringLiteral("worldTreeView"));
+        // Five sortable columns: measured with the sort arrow's room in each, their headers do
+        // not fit the window's usual width.
+        worldTreeView->setHeader(new SortedSectionHeader(worldTreeView));
         worldTreeView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         worldTreeView->setAcceptDrops(true);
         worldTreeView->setDragDropMode(QAbstractItemView::DragDrop);

@@ -1,11 +1,14 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "ContentPageFixture.h"
 #include "content/DataPackFolderModel.h"
+#include "content/PixmapCache.h"
 #include "game/MinecraftSettingKeys.h"
 #include "support/ui/ModalAnswerer.h"
 #include "support/ui/RussianTexts.h"
@@ -21,10 +24,25 @@ using namespace ContentPageTests;
 
 namespace {
 
-bool writeDataPack(const QString &path, const QString &description)
+// A data pack as they come, with its picture in pack.png.
+bool writeDataPack(const QString &path, const QString &description, QColor picture = Qt::darkCyan)
 {
     const QJsonObject meta{{"pack", QJsonObject{{"pack_format", 15}, {"description", description}}}};
-    return ZipFixture::write(path, {{"pack.mcmeta", QJsonDocument(meta).toJson()}, {"data/x/functions/a.mcfunction", "say hi"}});
+    return ZipFixture::write(path, {{"pack.mcmeta", QJsonDocument(meta).toJson()},
+                                    {"pack.png", ZipFixture::png(64, 64, picture)},
+                                    {"data/x/functions/a.mcfunction", "say hi"}});
+}
+
+// The picture the list's image column draws in the row of the pack with this name, as the
+// pack's pack.png gave it; null while it shows none.
+QImage shownPicture(const QTreeView *tree, const QString &name)
+{
+    const QAbstractItemModel *model = tree->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 2).data().toString() == name)
+            return model->index(row, 1).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    }
+    return {};
 }
 
 // The titles the container lists, in order.
@@ -44,6 +62,8 @@ QStringList listed(PageContainer &container)
 class DataPackPageTest : public QObject {
     Q_OBJECT
 
+    // The program's application object keeps the packs' pictures in this cache.
+    PixmapCache m_pixmaps;
     std::unique_ptr<Environment> m_env;
         MinecraftInstance *m_instance = nullptr;
 
@@ -75,7 +95,7 @@ private slots:
         DataPackFolderModel model(folder, m_instance, true, true);
         QVERIFY(QDir(folder).exists());
         QVERIFY(writeDataPack(folder + "/extra.zip", "More things"));
-        QVERIFY(writeDataPack(folder + "/other.zip", "Other things"));
+        QVERIFY(writeDataPack(folder + "/other.zip", "Other things", Qt::darkYellow));
         QVERIFY(settle(model));
         QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
@@ -85,6 +105,9 @@ private slots:
         QAbstractItemModelTester proxyTester(tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(tree->model()->rowCount(), 2);
         QCOMPARE(barButton(page, "actionDownloadItem")->toolTip(), QCoreApplication::translate("DataPackPage", "Download data packs from online mod platforms"));
+        // Each row shows its own pack's picture.
+        QTRY_COMPARE(shownPicture(tree, "extra").pixelColor(16, 16), QColor(Qt::darkCyan));
+        QTRY_COMPARE(shownPicture(tree, "other").pixelColor(16, 16), QColor(Qt::darkYellow));
         selectByName(tree, {"extra"});
         QVERIFY(UiShots::save(container.get(), "instance-window", "world-data-packs-page"));
 
@@ -141,6 +164,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tree->model()->headerData(3, Qt::Horizontal).toString() == QCoreApplication::translate("DataPackFolderModel", "Pack Format")
                                      && tree->model()->index(0, 3).data().toString().startsWith("15"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(cut(), QStringList(), 20000);
+        QTRY_VERIFY(!shownPicture(tree, "shared").isNull());
         QVERIFY(UiShots::save(&container, "instance-window", "global-data-packs-page"));
 
         // The instance drops the old folder's model on the change before the page hears of it:

@@ -5,6 +5,9 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +18,7 @@
 #include "JoinRecorder.h"
 #include "PageHost.h"
 #include "content/DataPackFolderModel.h"
+#include "content/PixmapCache.h"
 #include "core/INISettingsObject.h"
 #include "game/GameTestSupport.h"
 #include "game/InstanceTestSupport.h"
@@ -66,6 +70,8 @@ class WorldListPageTest : public QObject {
 
 private:
     BuiltInIconTheme m_icons;
+    // The program's application object keeps the data packs' pictures in this cache.
+    PixmapCache m_pixmaps;
     std::unique_ptr<GameTestEnvironment> m_env;
     std::unique_ptr<JoinRecorder> m_launches;
     std::unique_ptr<fixture::TrashInTempDir> m_trash;
@@ -412,6 +418,10 @@ private slots:
         });
         makeInstance(false);
         QVERIFY(fixture::makeWorld(saves() + "/packed", level("Packed", 1)));
+        // A data pack of the world's own, with its picture.
+        const QJsonObject meta{{"pack", QJsonObject{{"pack_format", 15}, {"description", "Rules"}}}};
+        QVERIFY(ZipFixture::write(saves() + "/packed/datapacks/rules.zip",
+                                  {{"pack.mcmeta", QJsonDocument(meta).toJson()}, {"pack.png", ZipFixture::png(64, 64, Qt::darkCyan)}}));
         openPage();
         clickWorld("Packed");
         for (int opening = 0; opening < 2; ++opening) {
@@ -429,8 +439,19 @@ private slots:
             QCOMPARE(QDir(models.last()->dir()).absolutePath(), QDir(saves() + "/packed/datapacks").absolutePath());
             QVERIFY(QFileInfo(saves() + "/packed/datapacks").isDir());
             QVERIFY(dialog->width() >= 400 && dialog->height() >= 400);
-            if (opening == 0)
+            if (opening == 0) {
+                // Drawn once the pack is read, its picture in its row, and the columns have
+                // caught up with what they show.
+                auto *tree = page->findChild<QTreeView *>();
+                const QAbstractItemView *measured = tree;
+                QTRY_COMPARE(tree->model()->rowCount(), 1);
+                QTRY_VERIFY(!tree->model()->index(0, 1).data(Qt::DecorationRole).value<QPixmap>().isNull());
+                for (int column = 0; column < tree->header()->count(); ++column) {
+                    if (tree->header()->sectionResizeMode(column) == QHeaderView::Interactive)
+                        QTRY_VERIFY(tree->header()->sectionSize(column) >= measured->sizeHintForColumn(column));
+                }
                 QVERIFY(UiShots::save(dialog, shotsArea, "worlds-datapacks"));
+            }
             QPointer<QDialog> open = dialog;
             QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close), Qt::LeftButton);
             QTRY_VERIFY(!open);
