@@ -150,10 +150,7 @@ QImage renderSkinPreview(const QImage &texture, bool slim)
     return preview;
 }
 
-SkinModel::SkinModel(QString path) : m_path(std::move(path)), m_texture(loadSkinImage(m_path))
-{
-    m_preview = renderSkinPreview(m_texture, false);
-}
+SkinModel::SkinModel(QString path) : m_path(std::move(path)), m_texture(loadSkinImage(m_path)) {}
 
 SkinModel::SkinModel(const QDir &folder, const QJsonObject &entry)
     : m_capeId(entry.value("capeId").toString()), m_url(entry.value("url").toString())
@@ -164,7 +161,13 @@ SkinModel::SkinModel(const QDir &folder, const QJsonObject &entry)
     // An entry that names something outside the folder has no image here.
     if (PackPaths::isPlainFileName(name))
         m_texture = loadSkinImage(m_path);
-    m_preview = renderSkinPreview(m_texture, m_model == SLIM);
+}
+
+QImage SkinModel::getPreview() const
+{
+    if (m_preview.isNull())
+        m_preview = renderSkinPreview(m_texture, m_model == SLIM);
+    return m_preview;
 }
 
 QString SkinModel::name() const
@@ -205,11 +208,11 @@ bool SkinModel::isValid() const
 void SkinModel::refresh()
 {
     m_texture = loadSkinImage(m_path);
-    m_preview = renderSkinPreview(m_texture, m_model == SLIM);
+    m_preview = QImage();
 }
 
 void SkinModel::setModel(Model model)
 {
     m_model = model;
-    m_preview = renderSkinPreview(m_texture, m_model == SLIM);
+    m_preview = QImage();
 }
