@@ -13,6 +13,7 @@
 
 #include "BenchServer.h"
 #include "BenchUtil.h"
+#include "ThreadTimes.h"
 #include "core/Config.h"
 #include "net/NetTestSupport.h"
 #include "ui/newinstance/ftb/FtbCatalogue.h"
@@ -40,6 +41,7 @@ Load loadOnce()
 {
     Ftb::ListModel model;
     Load load;
+    const Bench::ThreadTimesReport report("catalogue");
     QElapsedTimer timer;
     QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model, [&] {
         if (load.firstRowMs < 0)

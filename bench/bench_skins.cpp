@@ -1,7 +1,7 @@
 // A skins folder of 300 generated skins, half in the legacy 64 x 32 layout: how long one
-// re-read of the library (SkinList::update: the index, every image loaded, normalised and
-// previewed, the rows swapped in) takes against plain QImage loading of the same files, the
-// floor that any reader of those PNGs pays.
+// re-read of the library (SkinList::update: the index, every image loaded and normalised, the
+// rows swapped in; a row's preview is drawn when it is first shown) takes against plain QImage
+// loading of the same files, the floor that any reader of those PNGs pays.
 
 #include <QDir>
 #include <QGuiApplication>

@@ -24,13 +24,14 @@ public:
     QJsonObject toJSON() const;
     QString getModelString() const;
     bool isValid() const;
-    // Reloads the texture from the file and rebuilds the preview.
+    // Reloads the texture from the file; the preview is drawn anew when next asked for.
     void refresh();
     void setModel(Model model);
 
     QString getPath() const { return m_path; }
     QImage getTexture() const { return m_texture; }
-    QImage getPreview() const { return m_preview; }
+    // Drawn on first use and kept until the texture or the model changes.
+    QImage getPreview() const;
     QString getCapeId() const { return m_capeId; }
     Model getModel() const { return m_model; }
     QString getURL() const { return m_url; }
@@ -40,7 +41,9 @@ public:
 private:
     QString m_path;
     QImage m_texture;
-    QImage m_preview;
+    // Null until first asked for: a re-read of the folder makes every skin anew, and of those
+    // only the rows on screen show their preview.
+    mutable QImage m_preview;
     QString m_capeId;
     Model m_model = CLASSIC;
     QString m_url;

@@ -161,6 +161,20 @@ private slots:
         }
     }
 
+    // The PNG reader goes first; a file of another image format under its .png name is still
+    // read by its content.
+    void otherFormatUnderPngName()
+    {
+        QImage skin = blank(64, 64, 0xff204060);
+        skin.setPixel(9, 9, 0xff112233);
+        QVERIFY(skin.save(path("bitmap.png"), "BMP"));
+        const QImage image = loadSkinImage(path("bitmap.png"));
+        QCOMPARE(image.size(), QSize(64, 64));
+        QCOMPARE(image.pixel(9, 9), 0xff112233u);
+        QCOMPARE(image.pixel(40, 40), 0xff204060u);
+        QVERIFY(SkinModel(path("bitmap.png")).isValid());
+    }
+
     void unusableFiles_data()
     {
         QTest::addColumn<QByteArray>("content");

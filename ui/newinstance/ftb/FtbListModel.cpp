@@ -94,6 +94,7 @@ NetJob::Ptr ListModel::makeJob(const QString &name, const QString &path, void (L
 
 void ListModel::request()
 {
+    ++m_load;
     m_aborted = false;
     beginResetModel();
     m_modpacks.clear();
@@ -108,7 +109,9 @@ void ListModel::abortRequest()
     if (!m_jobPtr)
         return;
     NetJob::Ptr job = std::move(m_jobPtr);
-    // What the job reports while it stops belongs to the load being given up.
+    ++m_load;
+    // What the job reports while it stops belongs to the load being given up, and so do the
+    // answers not yet read.
     job->disconnect(this);
     m_aborted = job->abort();
 }
@@ -162,13 +165,29 @@ void ListModel::packRequestFinished(QByteArray *response)
     const QByteArray bytes = std::exchange(*response, QByteArray());
     m_jobPtr.reset();
     m_remainingPacks.removeOne(m_currentPack);
+    if (m_remainingPacks.isEmpty()) {
+        addPack(bytes);
+        return;
+    }
+    // The packs come one after the other: the next one is asked for before this answer is
+    // read, so that reading it and adding its row overlap the next transfer instead of
+    // delaying it. The job starts through a queued call; this reading is queued behind it.
+    nextPack();
+    QMetaObject::invokeMethod(
+        this, [this, bytes, load = m_load] {
+            if (load == m_load)
+                addPack(bytes);
+        },
+        Qt::QueuedConnection);
+}
 
+void ListModel::addPack(const QByteArray &bytes)
+{
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         qCWarning(ftbListLogC) << "Error while parsing JSON response from FTB at " << error.offset << " reason: " << error.errorString();
         qCWarning(ftbListLogC) << bytes;
-        nextPack();
         return;
     }
     QJsonObject object = document.object();
@@ -178,17 +197,15 @@ void ListModel::packRequestFinished(QByteArray *response)
     } catch (const Json::JsonException &e) {
         qCDebug(ftbListLogC) << bytes;
         qCWarning(ftbListLogC) << "Error while reading pack manifest from FTB: " << e.cause();
-        nextPack();
         return;
     }
     if (pack.versions.isEmpty()) {
         qCWarning(ftbListLogC).nospace() << "FTB Pack " << pack.id << " ignored. reason: lacking any versions";
-    } else {
-        beginInsertRows(QModelIndex(), int(m_modpacks.size()), int(m_modpacks.size()));
-        m_modpacks.append(std::move(pack));
-        endInsertRows();
+        return;
     }
-    nextPack();
+    beginInsertRows(QModelIndex(), int(m_modpacks.size()), int(m_modpacks.size()));
+    m_modpacks.append(std::move(pack));
+    endInsertRows();
 }
 
 void ListModel::packRequestFailed(const QString &reason)

@@ -57,6 +57,8 @@ private:
                         void (ListModel::*onFailed)(const QString &));
     // Goes on with the next id, if any.
     void nextPack();
+    // Reads one pack's answer and appends its row when the pack is usable; logs why not.
+    void addPack(const QByteArray &bytes);
 
     // The address of the pack's logo: its first square art.
     static QUrl logoUrl(const FTB::Modpack &pack);
@@ -65,6 +67,8 @@ private:
     PackLogoCache *m_logos = nullptr;
     NetJob::Ptr m_jobPtr;
     bool m_aborted = false;
+    // Counts the loads begun and given up: an answer read late belongs to the load it came in.
+    quint64 m_load = 0;
     int m_currentPack = 0;
     QList<int> m_remainingPacks;
 };
