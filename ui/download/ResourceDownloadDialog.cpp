@@ -189,7 +189,7 @@ void ResourceDownloadDialog::confirm()
         ReviewMessageBox::res_info row;
         row.name = pack->name;
         row.filename = version.fileName;
-        row.provider = QString::fromLatin1(ModPlatform::ProviderCapabilities::name(pack->provider));
+        row.provider = ModPlatform::ProviderCapabilities::readableName(pack->provider);
         row.required_by = info == extraInfo.constEnd() ? QStringList() : info->requiredBy;
         row.version_type = version.version_type.displayName();
         row.enabled = info == extraInfo.constEnd() || !info->maybeInstalled;

@@ -9385,7 +9385,7 @@ Are you sure?</source>
     </message>
     <message>
         <source>Not installed</source>
-        <translation>Не установлен</translation>
+        <translation>не установлена</translation>
     </message>
     <message>
         <source>Looking for metadata</source>
@@ -9434,6 +9434,10 @@ Are you sure?</source>
     <message>
         <source>Changelog of the latest version</source>
         <translation>Изменения последней версии</translation>
+    </message>
+    <message>
+        <source>Disable unavailable mods</source>
+        <translation>Отключить недоступные моды</translation>
     </message>
 </context>
 <context>
