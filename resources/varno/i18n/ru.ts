@@ -3024,7 +3024,7 @@ Are you sure you want to do this?</source>
     <name>FlamePage</name>
     <message>
         <source>Sort by Featured</source>
-        <translation>Избранные</translation>
+        <translation>Рекомендуемые</translation>
     </message>
     <message>
         <source>Sort by Popularity</source>
@@ -5184,6 +5184,10 @@ Should it be removed now?</source>
     <message>
         <source>Are you sure you want to remove pack %1?</source>
         <translation>Вы уверены, что хотите удалить модпак %1?</translation>
+    </message>
+    <message>
+        <source>Pack by %1</source>
+        <translation>Автор сборки: %1</translation>
     </message>
 </context>
 <context>
@@ -8509,7 +8513,7 @@ Would you like to remove those existing saves as part of this update?</source>
     </message>
     <message>
         <source>Sort by Featured</source>
-        <translation>Избранные</translation>
+        <translation>Рекомендуемые</translation>
     </message>
     <message>
         <source>Sort by Popularity</source>
