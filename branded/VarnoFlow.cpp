@@ -745,7 +745,7 @@ QString VarnoFlow::texturePackFailure(NetJob &job)
         case DownloadTrouble::Server:
             break;
     }
-    return tr("Сервер не отдал текстуры. Попробуйте позже.");
+    return tr("Сервер не прислал текстуры. Попробуйте позже.");
 }
 
 void VarnoFlow::resourcePacksPrepared(const QString &gameFolder, const QString &reason)

@@ -675,7 +675,7 @@ private slots:
         // What the player reads says what to do, never the address or the status.
         const QString textureTrouble = fault.endsWith("no answer")
                                            ? "Сервер с текстурами не отвечает. Проверьте подключение к интернету и повторите попытку."
-                                           : "Сервер не отдал текстуры. Попробуйте позже.";
+                                           : "Сервер не прислал текстуры. Попробуйте позже.";
         QCOMPARE(m_questions, m_answer ? QStringList{"Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\n" + textureTrouble
                                                      + " / Играть с текущими текстурами / Отмена / Играть с текущими текстурами"}
                                        : QStringList{});

@@ -10813,8 +10813,8 @@ Are you sure?</source>
         <translation>Сервер с текстурами не отвечает. Проверьте подключение к интернету и повторите попытку.</translation>
     </message>
     <message>
-        <source>Сервер не отдал текстуры. Попробуйте позже.</source>
-        <translation>Сервер не отдал текстуры. Попробуйте позже.</translation>
+        <source>Сервер не прислал текстуры. Попробуйте позже.</source>
+        <translation>Сервер не прислал текстуры. Попробуйте позже.</translation>
     </message>
     <message>
         <source>Minecraft запущен. Приятной игры на Torvella Varno!</source>

@@ -1389,7 +1389,7 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QByteArray>("marker");  // after a set-up without a box
         // What the player can do about it; the address and the status go to the log.
-        const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\nСервер не отдал текстуры. "
+        const QString refused = QStringLiteral("Наборы ресурсов / Не удалось подготовить текстуры и шрифт.\nСервер не прислал текстуры. "
                                                "Попробуйте позже. / Играть с текущими текстурами / #ffacac icon / title fits");
         QTest::newRow("set up") << "served" << 0 << 10 << QString() << QByteArray("4\n");
         QTest::newRow("download refused, Return plays with current textures") << "refused" << int(Qt::Key_Return) << 10 << refused
