@@ -312,8 +312,7 @@ void VarnoFlow::setState(State state)
         break;
     case GameRunning:
         primary = tr("Игра запущена");
-        // The game has started: what it does on its way to the server is its own to show.
-        message = tr("Minecraft запущен. Приятной игры на Torvella Varno!");
+        message = tr("Подключаем Minecraft к Torvella Varno.");
         break;
     }
     setPrimaryText(primary);

@@ -29,8 +29,7 @@ VarnoServerStatus::Status VarnoServerStatus::fromReply(bool networkError, const 
     if (!online.isBool())
         return {Reach::Unknown, unknown};
     if (!online.toBool())
-        // Filled, as the online dot is: the site has answered, and the answer is that it is down.
-        return {Reach::Offline, tr("●  Сервер недоступен")};
+        return {Reach::Offline, tr("○  Сервер недоступен")};
     // Anything but an integer counts 0.
     const auto count = [&object](const char *key) {
         const QJsonValue value = object.value(QLatin1String(key));

@@ -201,7 +201,7 @@ private slots:
                                 << QStringLiteral("●  Онлайн  ·  12 / 100 игроков");
         QTest::newRow("counts of other types") << false << QByteArray(R"({"online":true,"players":"12","maxPlayers":1.5})") << Reach::Online
                                                << QStringLiteral("●  Онлайн  ·  0 / 0 игроков");
-        QTest::newRow("offline") << false << QByteArray(R"({"online":false,"players":3})") << Reach::Offline << QStringLiteral("●  Сервер недоступен");
+        QTest::newRow("offline") << false << QByteArray(R"({"online":false,"players":3})") << Reach::Offline << QStringLiteral("○  Сервер недоступен");
         QTest::newRow("online as text") << false << QByteArray(R"({"online":"yes"})") << Reach::Unknown << unknown;
         QTest::newRow("no online member") << false << QByteArray(R"({"players":3})") << Reach::Unknown << unknown;
         QTest::newRow("not JSON") << false << QByteArray("<html>") << Reach::Unknown << unknown;

@@ -32,11 +32,9 @@
 namespace {
 
 // The picture panel: the valley behind a dark gradient, with rounded corners. The picture is
-// decoded on a worker once the panel's first frame is out; until it is in, the panel shows the
-// valley's own colours without its shapes (the dusk sky, the glow over the horizon, the green
-// of the valley floor) under the same gradient. So the first frame neither shares the
-// processor with the decode nor, when the decode is quick, waits for the picture's scaling,
-// and the panel is never an empty box. The picture takes no
+// decoded on a worker once the panel's first frame is out; that frame shows the panel's own
+// colour under the same gradient. So the first frame neither shares the processor with the
+// decode nor, when the decode is quick, waits for the picture's scaling. The picture takes no
 // part in the layout: its arrival repaints the panel and moves nothing. It is scaled once for
 // each size the panel takes: scaling it on every paint cost a good part of a frame.
 class Landscape final : public QWidget {
@@ -76,8 +74,6 @@ protected:
         if (!picture.isNull()) {
             const QSize shown = (QSizeF(picture.size()) / picture.devicePixelRatio()).toSize();
             painter.drawPixmap(QRect(QPoint((w - shown.width()) / 2, (h - shown.height()) / 2), shown), picture);
-        } else {
-            paintDusk(painter, w, h);
         }
         QLinearGradient shade(0, h, w, 0);
         shade.setColorAt(0, QColor(10, 10, 10, 248));
@@ -89,25 +85,6 @@ protected:
     }
 
 private:
-    // The valley's colours, as the picture has them where it covers a panel of this size, in
-    // gradients only: cheap to paint, and nothing in them that the picture's arrival moves.
-    static void paintDusk(QPainter &painter, int w, int h)
-    {
-        QLinearGradient sky(0, 0, 0, h);
-        sky.setColorAt(0, QColor(0x20, 0x2d, 0x3d));
-        sky.setColorAt(0.30, QColor(0x3f, 0x50, 0x5e));
-        sky.setColorAt(0.45, QColor(0x8a, 0x86, 0x78));
-        sky.setColorAt(0.55, QColor(0x86, 0x86, 0x86));
-        sky.setColorAt(0.70, QColor(0x5c, 0x63, 0x50));
-        sky.setColorAt(1, QColor(0x4a, 0x50, 0x40));
-        painter.fillRect(QRect(0, 0, w, h), sky);
-        // The low sun behind the mountains, right of the middle.
-        QRadialGradient glow(QPointF(w * 0.62, h * 0.45), std::max(w, h) * 0.45);
-        glow.setColorAt(0, QColor(0xd6, 0xb8, 0x88, 110));
-        glow.setColorAt(1, QColor(0xd6, 0xb8, 0x88, 0));
-        painter.fillRect(QRect(0, 0, w, h), glow);
-    }
-
     // The picture covering a panel of this size, cropped by the panel's frame; null while the
     // decode runs.
     const QPixmap &pictureFor(const QSize &panel, qreal ratio)
@@ -391,10 +368,7 @@ void VarnoWindow::build()
     account->setObjectName(QStringLiteral("account"));
     auto *accountRow = new QHBoxLayout(account);
     accountRow->setContentsMargins(13, 9, 10, 9);
-    // The button's padding (narrower in the card, see the style sheet) parts the name from its
-    // word, as in the row of links: a wide gap on top of it elided a long name well before the
-    // button.
-    accountRow->setSpacing(4);
+    accountRow->setSpacing(10);
     auto *accountText = new QVBoxLayout;
     accountText->setSpacing(3);
     accountText->addWidget(makeLabel(QStringLiteral("Torvella ID"), 11, 600, account));
@@ -433,9 +407,6 @@ void VarnoWindow::build()
     m_serverDetails = makeLabel(QString(), 10, 400, gamePanel);
     m_serverDetails->setProperty("muted", true);
     panel->addWidget(m_serverDetails);
-    // The message's room holds three lines, which a long hint fills in the smallest window: a
-    // gap keeps its first line from reading on as the details' next.
-    panel->addSpacing(6);
     panel->addStretch(3);
 
     m_message = makeLabel(QString(), 11, 400, gamePanel);
@@ -454,16 +425,10 @@ void VarnoWindow::build()
     // Marked as the window's default button; keyPressEvent gives it Return and Enter.
     m_primaryButton->setDefault(true);
     panel->addWidget(m_primaryButton);
-    // The two links under the main button: their padding already parts them, so they stand
-    // closer than the panel's blocks, which leaves the smallest window the height for the gap
-    // above the message.
-    auto *links = new QVBoxLayout;
-    links->setSpacing(4);
     m_launcherUpdateButton = makeButton(tr("Проверить обновление лаунчера"), "quiet", gamePanel);
-    links->addWidget(m_launcherUpdateButton);
+    panel->addWidget(m_launcherUpdateButton);
     m_nicknameButton = makeButton(tr("Проверить игровой ник"), "quiet", gamePanel);
-    links->addWidget(m_nicknameButton);
-    panel->addLayout(links);
+    panel->addWidget(m_nicknameButton);
 
     auto *bottom = new QHBoxLayout;
     // The quiet buttons' padding already parts their texts; a narrow gap lets the three keep
@@ -592,16 +557,14 @@ void VarnoWindow::showProgress(qint64 done, qint64 total)
 void VarnoWindow::showServerStatus(const QString &text, VarnoServerStatus::Reach reach)
 {
     const bool online = reach == VarnoServerStatus::Reach::Online;
-    const bool offline = reach == VarnoServerStatus::Reach::Offline;
-    // In the colour of the dot beside the server's name: a server known to be down is not told
-    // in the grey of one whose status is unknown.
     m_serverStatus->setProperty("accent", online);
-    m_serverStatus->setProperty("error", offline);
-    m_serverStatus->setProperty("muted", !online && !offline);
+    m_serverStatus->setProperty("muted", !online);
     repolish(m_serverStatus);
     m_serverStatus->setText(text);
     // The dot beside the server's name: neutral until the site has said whether it is up.
-    m_serverChoice->setProperty("reach", online ? QStringLiteral("online") : offline ? QStringLiteral("offline") : QStringLiteral("unknown"));
+    m_serverChoice->setProperty("reach", online                                   ? QStringLiteral("online")
+                                         : reach == VarnoServerStatus::Reach::Offline ? QStringLiteral("offline")
+                                                                                      : QStringLiteral("unknown"));
     repolish(m_serverChoice);
 }
 

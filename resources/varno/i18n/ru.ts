@@ -10641,6 +10641,10 @@ Are you sure?</source>
         <translation>Игра запущена</translation>
     </message>
     <message>
+        <source>Подключаем Minecraft к Torvella Varno.</source>
+        <translation>Подключаем Minecraft к Torvella Varno.</translation>
+    </message>
+    <message>
         <source>Minecraft 1.7.10  ·  Java 8</source>
         <translation>Minecraft 1.7.10  ·  Java 8</translation>
     </message>
@@ -10816,10 +10820,6 @@ Are you sure?</source>
         <source>Сервер не прислал текстуры. Попробуйте позже.</source>
         <translation>Сервер не прислал текстуры. Попробуйте позже.</translation>
     </message>
-    <message>
-        <source>Minecraft запущен. Приятной игры на Torvella Varno!</source>
-        <translation>Minecraft запущен. Приятной игры на Torvella Varno!</translation>
-    </message>
 </context>
 <context>
     <name>VarnoServerStatus</name>
@@ -10832,8 +10832,8 @@ Are you sure?</source>
         <translation>●  Онлайн  ·  %1 / %2 игроков</translation>
     </message>
     <message>
-        <source>●  Сервер недоступен</source>
-        <translation>●  Сервер недоступен</translation>
+        <source>○  Сервер недоступен</source>
+        <translation>○  Сервер недоступен</translation>
     </message>
 </context>
 <context>

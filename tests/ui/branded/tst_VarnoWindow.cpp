@@ -94,25 +94,6 @@ double strongestContrast(const QImage &picture, const QRect &area, std::optional
     return (lightest + 0.05) / (darkest + 0.05);
 }
 
-// The strongest contrast between two neighbouring pixels of `area` (in widget coordinates): high
-// at the edge of a shape, near 1 all over a soft gradient.
-double sharpestStep(const QImage &picture, const QRect &area)
-{
-    const qreal ratio = picture.devicePixelRatio();
-    const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
-    double sharpest = 1.0;
-    for (int y = pixels.top(); y < pixels.bottom(); ++y) {
-        for (int x = pixels.left(); x < pixels.right(); ++x) {
-            const double here = luminance(picture.pixel(x, y));
-            for (const QRgb next : {picture.pixel(x + 1, y), picture.pixel(x, y + 1)}) {
-                const double there = luminance(next);
-                sharpest = std::max(sharpest, (std::max(here, there) + 0.05) / (std::min(here, there) + 0.05));
-            }
-        }
-    }
-    return sharpest;
-}
-
 // An icon as its main colour, when one colour fills at least half of its opaque pixels, as a
 // flat icon's does; "shaded" for a bitmap of gradients and bevels.
 QString mainColour(const QPixmap &icon)
@@ -400,7 +381,7 @@ private slots:
         QTest::newRow("10 preparing game") << 10 << true << true << "Готовим игру" << false
                                            << "Проверяем Java и загружаем файлы Minecraft…" << "";
         QTest::newRow("11 game running") << 11 << true << true << "Игра запущена" << false
-                                         << "Minecraft запущен. Приятной игры на Torvella Varno!" << "";
+                                         << "Подключаем Minecraft к Torvella Varno." << "";
     }
 
     void eachStateIsPresented()
@@ -442,11 +423,6 @@ private slots:
         }
         const QImage shot = m_window->grab().toImage();
         QCOMPARE(shot.size(), QSize(1060, 655));
-        // The launcher's link looks as pressable as it is: dimmed while the window is busy.
-        auto *link = child<QPushButton>(m_window, "launcherUpdateButton");
-        QVERIFY(link->isVisible());
-        const double linkContrast = strongestContrast(shot, QRect(link->mapTo(m_window, QPoint()), link->size()));
-        QVERIFY2(link->isEnabled() ? linkContrast >= 7 : linkContrast <= 4.5, qPrintable(QString::number(linkContrast, 'f', 2)));
         QVERIFY(shot.save(QDir(shots()).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".png")));
     }
 
@@ -491,9 +467,8 @@ private slots:
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
     }
 
-    // The first frame does not wait for the background picture: the picture panel shows the
-    // valley's colours without its shapes, and the picture comes when it is decoded, without
-    // moving or resizing anything.
+    // The first frame does not wait for the background picture: the picture panel shows its own
+    // colour, and the picture comes when it is decoded, without moving or resizing anything.
     void firstFrameComesBeforeThePicture()
     {
         addPack();
@@ -513,15 +488,13 @@ private slots:
         const QMap<QString, QRect> before = geometry();
         QVERIFY(pending.save(QDir(shots()).filePath("picture-pending.png")));
         // The band between the header and the headline holds no text: without the picture it is
-        // the valley's dusk under the panel's shade, soft gradients without an edge; with the
-        // picture it holds the mountains' edges.
+        // the panel's dark colour under its shade, with the picture it holds the mountains.
         const QRect panel(landscape->mapTo(m_window, QPoint()), landscape->size());
         const QRect band(panel.left() + 20, panel.top() + panel.height() * 3 / 10, panel.width() - 40, panel.height() / 4);
-        QVERIFY2(sharpestStep(pending, band) < 1.1, "the picture panel drew a picture before it was decoded");
-        QVERIFY2(strongestContrast(pending, band) > 1.3, "the picture panel was an empty box before the picture came");
+        QVERIFY2(strongestContrast(pending, band) < 1.3, "the picture panel drew a picture before it was decoded");
 
         // Other changes of the frame may come first: the wait is for the mountains.
-        QTRY_VERIFY_WITH_TIMEOUT(sharpestStep(m_window->grab().toImage(), band) > 1.2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(strongestContrast(m_window->grab().toImage(), band) > 2, 20000);
         const QImage arrived = m_window->grab().toImage();
         QVERIFY(arrived.save(QDir(shots()).filePath("picture-arrived.png")));
         QVERIFY2(strongestContrast(arrived, band) > 2, "the picture never showed");
@@ -591,15 +564,12 @@ private slots:
             showState(state, size, pack ? QStringLiteral("smallest") : QStringLiteral("smallest-first-launch"));
             for (const QString &text : clippedTexts(m_window))
                 statesOf[text] << QString::number(state);
-            // Nothing touches its neighbour: the card and the server's heading, the server's
-            // details and the message under them (whose three lines fill its room in the
-            // smallest window), the message and the bar under it.
+            // Nothing touches its neighbour: the card and the server's heading, the message and
+            // the bar under it.
             const QRect card = child<QWidget>(m_window, "account")->geometry();
             const QRect heading = child<QWidget>(m_window, "serverHeading")->geometry();
             if (heading.top() - card.bottom() < 16)
                 statesOf[QStringLiteral("(the card touches the server's heading)")] << QString::number(state);
-            if (child<QWidget>(m_window, "message")->geometry().top() - child<QWidget>(m_window, "serverDetails")->geometry().bottom() < 16)
-                statesOf[QStringLiteral("(the message crowds the server's details)")] << QString::number(state);
             auto *bar = child<QWidget>(m_window, "progress");
             if (bar->isVisible() && bar->geometry().top() - child<QWidget>(m_window, "message")->geometry().bottom() < 14)
                 statesOf[QStringLiteral("(the message sits on the bar)")] << QString::number(state);
@@ -612,8 +582,7 @@ private slots:
     }
 
     // The card shows the whole name when the room it has holds it, and elides only what does
-    // not fit; the room follows the window's size and reaches the button's word beside it,
-    // which the button's padding keeps apart.
+    // not fit; the room follows the window's size.
     void accountNameElidesOnlyWhatDoesNotFit_data()
     {
         QTest::addColumn<QString>("name");
@@ -643,13 +612,6 @@ private slots:
             QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
             QVERIFY(name.startsWith(shown.chopped(1)));
             QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
-            // From the end of the name as drawn to the button's word: what the player sees as
-            // the gap between the two.
-            auto *button = child<QPushButton>(m_window, "accountButton");
-            const int nameEnd = label->mapTo(m_window, label->contentsRect().topLeft()).x() + label->fontMetrics().horizontalAdvance(shown);
-            const int wordStart = button->mapTo(m_window, QPoint()).x()
-                                  + (button->width() - button->fontMetrics().horizontalAdvance(button->text())) / 2;
-            QVERIFY2(wordStart - nameEnd <= 24, qPrintable(QStringLiteral("%1 px between the name and «%2»").arg(wordStart - nameEnd).arg(button->text())));
         } else {
             QCOMPARE(shown, name);
         }
@@ -1128,7 +1090,7 @@ private slots:
     }
 
     // The dialog's three buttons are of one height; the full-screen box and its tick stand out
-    // from the dialog and from each other; its focus is the ring the window's controls wear.
+    // from the dialog and from each other.
     void settingsDialogButtonsAndTick()
     {
         makeWindow(true, "Steve_TV");
@@ -1136,7 +1098,6 @@ private slots:
         double tick = 0;
         double box = 0;
         bool focused = false;
-        QString ring;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = m_window->findChild<QDialog *>("varnoSettings");
             if (!dialog)
@@ -1159,8 +1120,6 @@ private slots:
             focused = active && fullscreen->hasFocus();
             picture = dialog->grab().toImage();
             picture.save(QDir(shots()).filePath("settings-dialog-fullscreen-focused.png"));
-            const QRect control(fullscreen->mapTo(dialog, QPoint()), fullscreen->size());
-            ring = QColor(picture.pixel(QPoint(control.center().x(), control.top()) * picture.devicePixelRatio())).name();
             // Inside the box's frame: the tick on the box's own fill.
             tick = strongestContrast(picture, indicator.adjusted(3, 3, -3, -3));
             dialog->reject();
@@ -1174,8 +1133,6 @@ private slots:
             faults << QStringLiteral("the box stands out from the dialog by %1:1 only").arg(box, 0, 'f', 2);
         if (tick < 4.5)
             faults << QStringLiteral("the tick stands out from the box by %1:1 only").arg(tick, 0, 'f', 2);
-        if (ring != QStringLiteral("#c9e5a8"))
-            faults << QStringLiteral("the focused box wears no ring (%1 on its top edge)").arg(ring);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         QVERIFY(focused);
     }
@@ -1284,8 +1241,6 @@ private slots:
             QCOMPARE(m_window->state(), VarnoWindow::PreparingGame);
             emit m_host->managedGameStarted();
             QCOMPARE(m_window->state(), VarnoWindow::GameRunning);
-            // The line beside «Игра запущена» says so too, not that the game is on its way.
-            QCOMPARE(message(), QStringLiteral("Minecraft запущен. Приятной игры на Torvella Varno!"));
             m_window->grab().save(QDir(shots()).filePath("11-game-running-after-launch.png"));
             emit m_host->managedLaunchFinished(QStringLiteral("Java crashed"));
             QCOMPARE(m_window->state(), VarnoWindow::Ready);
@@ -1331,16 +1286,15 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("look");  // the line's colour: the style sheet's property for it
-        QTest::addColumn<QString>("dot");   // the colour of the dot beside the server's name
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("dot");  // the colour of the dot beside the server's name
         const QString neutral = QStringLiteral("#8a8a87");
         QTest::newRow("online") << 200 << QByteArray(R"({"online":true,"players":12,"maxPlayers":100})")
-                                << QStringLiteral("●  Онлайн  ·  12 / 100 игроков") << "accent" << "#c9e5a8";
-        // A server known to be down reads otherwise than one whose status is unknown.
-        QTest::newRow("offline") << 200 << QByteArray(R"({"online":false})") << QStringLiteral("●  Сервер недоступен") << "error" << "#ffacac";
+                                << QStringLiteral("●  Онлайн  ·  12 / 100 игроков") << true << "#c9e5a8";
+        QTest::newRow("offline") << 200 << QByteArray(R"({"online":false})") << QStringLiteral("○  Сервер недоступен") << false << "#ffacac";
         QTest::newRow("not a bool") << 200 << QByteArray(R"({"online":"yes","players":3})") << QStringLiteral("○  Статус неизвестен")
-                                    << "muted" << neutral;
-        QTest::newRow("server error") << 500 << QByteArray(R"({"online":true})") << QStringLiteral("○  Статус неизвестен") << "muted" << neutral;
+                                    << false << neutral;
+        QTest::newRow("server error") << 500 << QByteArray(R"({"online":true})") << QStringLiteral("○  Статус неизвестен") << false << neutral;
     }
 
     void serverStatusLine()
@@ -1348,7 +1302,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        QFETCH(QString, look);
+        QFETCH(bool, online);
         QFETCH(QString, dot);
         m_site.route("GET", "/api/status/", FakeReply::json(body, status));
         makeWindow();
@@ -1364,8 +1318,8 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("Проверяем сервер…"));
         QCOMPARE(dotColour(), QStringLiteral("#8a8a87"));
         QTRY_COMPARE(label->text(), text);
-        for (const char *property : {"accent", "error", "muted"})
-            QCOMPARE(label->property(property).toBool(), look == QLatin1String(property));
+        QCOMPARE(label->property("accent").toBool(), online);
+        QCOMPARE(label->property("muted").toBool(), !online);
         QCOMPARE(dotColour(), dot);
         // One request in flight at a time.
         m_window->refreshServerStatus();
