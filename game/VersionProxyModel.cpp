@@ -27,22 +27,6 @@ private:
 
 namespace {
 
-// A type as the metadata spells it, in the interface language; a type of no known name as it is.
-QString typeDisplayName(const QString &type)
-{
-    if (type == QLatin1String("release"))
-        return VersionProxyModel::tr("release", "version type");
-    if (type == QLatin1String("snapshot"))
-        return VersionProxyModel::tr("snapshot", "version type");
-    if (type == QLatin1String("old_beta"))
-        return VersionProxyModel::tr("old_beta", "version type");
-    if (type == QLatin1String("old_alpha"))
-        return VersionProxyModel::tr("old_alpha", "version type");
-    if (type == QLatin1String("experiment"))
-        return VersionProxyModel::tr("experiment", "version type");
-    return type;
-}
-
 // The role whose value a column shows.
 int roleOf(VersionProxyModel::Column column)
 {
@@ -230,8 +214,6 @@ QVariant VersionProxyModel::data(const QModelIndex &index, int role) const
         }
         if (column == ReleasedColumn)
             return sourceValue(index, Meta::VersionList::TimeRole).toDateTime().date();
-        if (column == TypeColumn)
-            return typeDisplayName(sourceValue(index, BaseVersionList::TypeRole).toString());
         return sourceValue(index, roleOf(column));
     }
     case Qt::DecorationRole: {

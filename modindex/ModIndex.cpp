@@ -164,17 +164,6 @@ QString IndexedVersionType::toString() const
     return versionTypeNames.key(type, QStringLiteral("unknown"));
 }
 
-QString IndexedVersionType::displayName() const
-{
-    switch (type) {
-    case VersionType::Release: return QObject::tr("release", "version type");
-    case VersionType::Beta: return QObject::tr("beta", "version type");
-    case VersionType::Alpha: return QObject::tr("alpha", "version type");
-    case VersionType::Unknown: break;
-    }
-    return QObject::tr("unknown", "version type");
-}
-
 IndexedVersionType IndexedVersionType::fromString(const QString &type)
 {
     return {versionTypeNames.value(type, VersionType::Unknown)};
@@ -190,7 +179,7 @@ QString IndexedVersion::displayString() const
     }
     const QString number = version.contains(version_number) ? QString() : version_number;
     const QString releaseType =
-        version_type.type == IndexedVersionType::VersionType::Unknown ? QString() : QStringLiteral(" [%1]").arg(version_type.displayName());
+        version_type.type == IndexedVersionType::VersionType::Unknown ? QString() : QStringLiteral(" [%1]").arg(version_type.toString());
     return QStringLiteral("%1%2 \u2014 %3%4").arg(version, gameVersion, number, releaseType);
 }
 

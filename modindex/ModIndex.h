@@ -87,8 +87,6 @@ struct IndexedVersionType {
 
     // "release", "beta" or "alpha"; "unknown" for any other value.
     QString toString() const;
-    // The same in the interface language, for a person to read.
-    QString displayName() const;
     // Exact, case-sensitive; Unknown for any other text.
     static IndexedVersionType fromString(const QString &type);
 

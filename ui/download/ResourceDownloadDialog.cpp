@@ -189,9 +189,9 @@ void ResourceDownloadDialog::confirm()
         ReviewMessageBox::res_info row;
         row.name = pack->name;
         row.filename = version.fileName;
-        row.provider = ModPlatform::ProviderCapabilities::readableName(pack->provider);
+        row.provider = QString::fromLatin1(ModPlatform::ProviderCapabilities::name(pack->provider));
         row.required_by = info == extraInfo.constEnd() ? QStringList() : info->requiredBy;
-        row.version_type = version.version_type.displayName();
+        row.version_type = version.version_type.toString();
         row.enabled = info == extraInfo.constEnd() || !info->maybeInstalled;
         confirmDialog->appendResource(std::move(row));
     }

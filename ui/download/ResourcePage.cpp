@@ -342,7 +342,7 @@ void ResourcePage::versionListUpdated(const QModelIndex &index)
                     continue;
                 QString text = version.version;
                 if (version.version_type.type != ModPlatform::IndexedVersionType::VersionType::Unknown)
-                    text += QStringLiteral(" [%1]").arg(version.version_type.displayName());
+                    text += QStringLiteral(" [%1]").arg(version.version_type.toString());
                 if (installed.isValid() && version.fileId == installed)
                     text += tr(" [installed]", "Mod version select");
                 m_ui->versionSelectionBox->addItem(text, i);

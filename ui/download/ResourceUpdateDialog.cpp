@@ -212,7 +212,7 @@ void ResourceUpdateDialog::checkCandidates()
         }
         ScrollMessageBox box(m_parent, tr("Failed to check for updates"),
                              tr("Could not check or get the following resources for updates:<br>Do you wish to proceed without those resources?"),
-                             body, tr("Disable unavailable mods"));
+                             body, QStringLiteral("Disable unavailable mods"));
         box.setModal(true);
         if (box.exec() != QDialog::Accepted) {
             stop();
@@ -387,7 +387,7 @@ void ResourceUpdateDialog::appendResource(const CheckUpdateTask::Update &info, Q
     detail(row, tr("Old version: %1").arg(info.old_version), info.old_version);
     detail(row, tr("New version: %1").arg(info.new_version), info.new_version);
     if (info.new_version_type) {
-        const QString type = info.new_version_type->displayName();
+        const QString type = info.new_version_type->toString();
         detail(row, tr("New Version Type: %1").arg(type), type);
     }
     if (requiredBy.size() == 1) {

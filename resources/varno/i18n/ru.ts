@@ -5185,10 +5185,6 @@ Should it be removed now?</source>
         <source>Are you sure you want to remove pack %1?</source>
         <translation>Вы уверены, что хотите удалить модпак %1?</translation>
     </message>
-    <message>
-        <source>Pack by %1</source>
-        <translation>Автор сборки: %1</translation>
-    </message>
 </context>
 <context>
     <name>LibrariesTask</name>
@@ -8765,26 +8761,6 @@ Error message: %3</source>
         <source>%1 and %2 are known to not work together. It is recommended to remove one of them.</source>
         <translation>%1 и %2 не работают вместе. Рекомендуется убрать один из них.</translation>
     </message>
-    <message>
-        <source>release</source>
-        <comment>version type</comment>
-        <translation>выпуск</translation>
-    </message>
-    <message>
-        <source>beta</source>
-        <comment>version type</comment>
-        <translation>бета</translation>
-    </message>
-    <message>
-        <source>alpha</source>
-        <comment>version type</comment>
-        <translation>альфа</translation>
-    </message>
-    <message>
-        <source>unknown</source>
-        <comment>version type</comment>
-        <translation>неизвестен</translation>
-    </message>
 </context>
 <context>
     <name>Resource</name>
@@ -9438,10 +9414,6 @@ Are you sure?</source>
     <message>
         <source>Changelog of the latest version</source>
         <translation>Изменения последней версии</translation>
-    </message>
-    <message>
-        <source>Disable unavailable mods</source>
-        <translation>Отключить недоступные моды</translation>
     </message>
 </context>
 <context>
@@ -11309,31 +11281,6 @@ Are you sure?</source>
     <message>
         <source>Latest</source>
         <translation>Последняя</translation>
-    </message>
-    <message>
-        <source>release</source>
-        <comment>version type</comment>
-        <translation>выпуск</translation>
-    </message>
-    <message>
-        <source>snapshot</source>
-        <comment>version type</comment>
-        <translation>снимок</translation>
-    </message>
-    <message>
-        <source>old_beta</source>
-        <comment>version type</comment>
-        <translation>бета</translation>
-    </message>
-    <message>
-        <source>old_alpha</source>
-        <comment>version type</comment>
-        <translation>альфа</translation>
-    </message>
-    <message>
-        <source>experiment</source>
-        <comment>version type</comment>
-        <translation>эксперимент</translation>
     </message>
 </context>
 <context>

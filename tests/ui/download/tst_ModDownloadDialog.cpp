@@ -192,7 +192,7 @@ private slots:
         auto *select = modrinth->findChild<QPushButton *>("resourceSelectionButton");
         auto *versions = modrinth->findChild<QComboBox *>("versionSelectionBox");
         QTRY_VERIFY(select->isEnabled());
-        QCOMPARE(versions->itemText(0), "Version 1.0 [" + QCoreApplication::translate("QObject", "release", "version type") + "]");
+        QCOMPARE(versions->itemText(0), QString("Version 1.0 [release]"));
         QCOMPARE(select->text(), QCoreApplication::translate("ResourceDownload::ResourcePage", "Select %1 for download").arg(QCoreApplication::translate("ResourceDownload::ModPage", "mod")));
         QTest::mouseClick(select, Qt::LeftButton);
         QCOMPARE(select->text(), QCoreApplication::translate("ResourceDownload::ResourcePage", "Deselect %1 for download").arg(QCoreApplication::translate("ResourceDownload::ModPage", "mod")));

@@ -251,7 +251,7 @@ private slots:
         QTRY_VERIFY(button->isEnabled());
         QList<int> data;
         QCOMPARE(boxItems(box, &data),
-                 (QStringList{"Version 1.0 [" + QCoreApplication::translate("QObject", "release", "version type") + "]" + QCoreApplication::translate("ResourceDownload::ResourcePage", " [installed]", "Mod version select"), "Version 3.0"}));
+                 (QStringList{"Version 1.0 [release]" + QCoreApplication::translate("ResourceDownload::ResourcePage", " [installed]", "Mod version select"), "Version 3.0"}));
         QCOMPARE(data, (QList<int>{0, 2}));
         QCOMPARE(button->text(), QCoreApplication::translate("ResourceDownload::ResourcePage", "Select %1 for download").arg(QCoreApplication::translate("ResourceDownload::ModPage", "mod")));
         box->setFocus();

@@ -9,7 +9,6 @@
 #include <QTreeWidget>
 
 #include "support/ui/UiShots.h"
-#include "modindex/ModIndex.h"
 #include "ui/download/ReviewMessageBox.h"
 
 namespace {
@@ -58,12 +57,6 @@ QStringList childTexts(QTreeWidgetItem *item)
 
 }  // namespace
 
-// A version type as the download dialog shows it.
-QString type(const char *name)
-{
-    return ModPlatform::IndexedVersionType::fromString(QString::fromLatin1(name)).displayName();
-}
-
 class ReviewMessageBoxTest : public QObject {
     Q_OBJECT
 
@@ -72,29 +65,27 @@ private slots:
 
     void rowsShowTheirDetailsAndDependencies()
     {
-        // As the download dialog fills it: the kind, the platform and the types for a person.
-        const QString mods = QCoreApplication::translate("ModDownloadDialog", "mods");
         QWidget parent;
         ReviewMessageBox *box = ReviewMessageBox::create(&parent, "Confirm mods to download");
         QCOMPARE(box->parent(), &parent);
         QCOMPARE(box->windowTitle(), QString("Confirm mods to download"));
-        box->retranslateUi(mods);
-        QCOMPARE(box->windowTitle(), shown("Confirm %1 selection", mods));
-        QCOMPARE(box->findChild<QLabel *>("explainLabel")->text(), shown("You're about to download the following %1:", mods));
-        QCOMPARE(box->findChild<QLabel *>("onlyCheckedLabel")->text(), shown("Only %1 with a check will be downloaded!", mods));
+        box->retranslateUi("mods");
+        QCOMPARE(box->windowTitle(), shown("Confirm %1 selection", "mods"));
+        QCOMPARE(box->findChild<QLabel *>("explainLabel")->text(), shown("You're about to download the following %1:", "mods"));
+        QCOMPARE(box->findChild<QLabel *>("onlyCheckedLabel")->text(), shown("Only %1 with a check will be downloaded!", "mods"));
 
-        box->appendResource(Info{ "Sodium", "sodium-0.5.jar", "Modrinth", {}, type("release"), true });
-        box->appendResource(Info{ "Fabric API", "fabric-api.jar", "Modrinth", { "Sodium" }, type("beta"), true });
-        box->appendResource(Info{ "Cloth Config", "cloth.jar", "CurseForge", { "A", "B", "C" }, type("alpha"), false });
+        box->appendResource(Info{ "Sodium", "sodium-0.5.jar", "modrinth", {}, "release", true });
+        box->appendResource(Info{ "Fabric API", "fabric-api.jar", "modrinth", { "Sodium" }, "beta", true });
+        box->appendResource(Info{ "Cloth Config", "cloth.jar", "curseforge", { "A", "B", "C" }, "alpha", false });
 
         QTreeWidgetItem *plain = row(box, "Sodium");
-        QCOMPARE(childTexts(plain), (QStringList{ shown("Filename: %1", "sodium-0.5.jar"), shown("Provider: %1", "Modrinth"), shown("Version Type: %1", type("release")) }));
+        QCOMPARE(childTexts(plain), (QStringList{ shown("Filename: %1", "sodium-0.5.jar"), shown("Provider: %1", "modrinth"), shown("Version Type: %1", "release") }));
         QCOMPARE(plain->checkState(0), Qt::Checked);
         QVERIFY(plain->toolTip(0).isEmpty());
 
         QTreeWidgetItem *one = row(box, "Fabric API");
-        QCOMPARE(childTexts(one), (QStringList{ shown("Filename: %1", "fabric-api.jar"), shown("Provider: %1", "Modrinth"), shown("Required by: %1", "Sodium"),
-                                                shown("Version Type: %1", type("beta")) }));
+        QCOMPARE(childTexts(one), (QStringList{ shown("Filename: %1", "fabric-api.jar"), shown("Provider: %1", "modrinth"), shown("Required by: %1", "Sodium"),
+                                                shown("Version Type: %1", "beta") }));
 
         QTreeWidgetItem *three = row(box, "Cloth Config");
         QCOMPARE(childTexts(three).at(2), QString(QCoreApplication::translate("ReviewMessageBox", "Required by:")));
@@ -116,8 +107,8 @@ private slots:
     {
         ReviewMessageBox *box = ReviewMessageBox::create(nullptr, "t");
         std::unique_ptr<ReviewMessageBox> owner(box);
-        box->retranslateUi(QCoreApplication::translate("ResourcePackDownloadDialog", "resource packs"));
-        box->appendResource(Info{ "Faithful", "faithful.zip", "CurseForge", {}, type("release"), true });
+        box->retranslateUi("resource packs");
+        box->appendResource(Info{ "Faithful", "faithful.zip", "curseforge", {}, "release", true });
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box));
         QVERIFY(!toggle(box)->isVisible());

@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 
 #include "support/ui/LinkRecorder.h"
+#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/download/ScrollMessageBox.h"
 #include "LinkClicks.h"
@@ -36,22 +37,22 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        RussianTexts::allowNames({"Disable unavailable mods"});
     }
 
     void showsTheTexts()
     {
-        // The texts the update check gives it, in the interface language.
-        const QString modName = QCoreApplication::translate("ResourceUpdateDialog", "Mod name: %1");
-        const QString option = QCoreApplication::translate("ResourceUpdateDialog", "Disable unavailable mods");
+        // The texts the update check gives it, in the interface language; its option it shows as
+        // it is in every language.
         const QString title = QCoreApplication::translate("ResourceUpdateDialog", "Failed to check for updates");
         const QString question = QCoreApplication::translate("ResourceUpdateDialog", "Could not check or get the following resources for updates:<br>Do you wish to proceed without those resources?");
-        ScrollMessageBox box(nullptr, title, question, modName.arg("A") + "<br><br>" + modName.arg("B") + "<br>", option);
+        ScrollMessageBox box(nullptr, title, question, "Mod name: A<br><br>Mod name: B<br>", "Disable unavailable mods");
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QCOMPARE(box.windowTitle(), title);
         QCOMPARE(box.findChild<QLabel *>("label")->text(), question);
         auto *browser = box.findChild<QTextBrowser *>("textBrowser");
-        QCOMPARE(browser->toPlainText(), modName.arg("A") + "\n\n" + modName.arg("B") + "\n");
+        QCOMPARE(browser->toPlainText(), QStringLiteral("Mod name: A\n\nMod name: B\n"));
         QVERIFY(buttonNamed(&box, QCoreApplication::translate("ScrollMessageBox", "OK")));
         QVERIFY(buttonNamed(&box, QCoreApplication::translate("ScrollMessageBox", "Cancel")));
         QVERIFY(buttonNamed(&box, QCoreApplication::translate("ScrollMessageBox", "OK"))->isDefault());

@@ -418,7 +418,7 @@ void Page::onPackSelectionChanged(const Modpack *pack)
     QStringList mods = pack->mods.split(u';');
     for (QString &mod : mods)
         mod = mod.toHtmlEscaped();
-    const QString html = tr("Pack by %1").arg(QStringLiteral("<b>") + pack->author.toHtmlEscaped() + QStringLiteral("</b>")) +
+    const QString html = QStringLiteral("Pack by <b>") + pack->author.toHtmlEscaped() + QStringLiteral("</b>") +
                          QStringLiteral("<br>Minecraft ") + pack->mcVersion.toHtmlEscaped() + QStringLiteral("<br>") +
                          QStringLiteral("<br>") + pack->description + QStringLiteral("<ul><li>") + mods.join(QStringLiteral("</li><li>")) +
                          QStringLiteral("</li></ul>");

@@ -20,8 +20,6 @@
 #include "instances/InstanceList.h"
 #include "instances/InstanceTask.h"
 #include "support/InstanceStagingFixture.h"
-#include "game/VersionProxyModel.h"
-#include "support/ui/RussianTexts.h"
 #include "support/ui/UiShots.h"
 #include "ui/VersionListFixture.h"
 #include "ui/newinstance/NewInstanceDialogDriver.h"
@@ -166,28 +164,18 @@ private slots:
     {
         QTest::addColumn<QStringList>("checked");  // object names of the boxes checked, all others off
         QTest::addColumn<QStringList>("listed");
-        // The Type column as the player reads it; the filters match the metadata's own words.
-        QTest::addColumn<QStringList>("types");
-        const bool ru = RussianTexts::russianInstalled();
-        const QString release = ru ? "выпуск" : "release";
         const QStringList releases{"1.20.1", "1.14", "1.13.2", "1.12.2"};
-        QTest::newRow("releases, as the page starts") << QStringList{"releaseFilter"} << releases << QStringList(4, release);
+        QTest::newRow("releases, as the page starts") << QStringList{"releaseFilter"} << releases;
         QTest::newRow("nothing checked lists everything")
-            << QStringList{} << QStringList{"23w31a", "1.20.1", "20w14infinite", "1.14", "1.13.2", "1.12.2", "b1.7.3", "a1.2.6"}
-            << (ru ? QStringList{"снимок", release, "эксперимент", release, release, release, "бета", "альфа"}
-                   : QStringList{"snapshot", release, "experiment", release, release, release, "old_beta", "old_alpha"});
-        QTest::newRow("betas: any type that contains beta") << QStringList{"betaFilter"} << QStringList{"b1.7.3"}
-                                                            << QStringList{ru ? "бета" : "old_beta"};
-        QTest::newRow("alphas and snapshots") << QStringList{"alphaFilter", "snapshotFilter"} << QStringList{"23w31a", "a1.2.6"}
-                                              << (ru ? QStringList{"снимок", "альфа"} : QStringList{"snapshot", "old_alpha"});
-        QTest::newRow("experiments") << QStringList{"experimentsFilter"} << QStringList{"20w14infinite"}
-                                     << QStringList{ru ? "эксперимент" : "experiment"};
+            << QStringList{} << QStringList{"23w31a", "1.20.1", "20w14infinite", "1.14", "1.13.2", "1.12.2", "b1.7.3", "a1.2.6"};
+        QTest::newRow("betas: any type that contains beta") << QStringList{"betaFilter"} << QStringList{"b1.7.3"};
+        QTest::newRow("alphas and snapshots") << QStringList{"alphaFilter", "snapshotFilter"} << QStringList{"23w31a", "a1.2.6"};
+        QTest::newRow("experiments") << QStringList{"experimentsFilter"} << QStringList{"20w14infinite"};
     }
     void typeFilter()
     {
         QFETCH(QStringList, checked);
         QFETCH(QStringList, listed);
-        QFETCH(QStringList, types);
         auto [dialog, versions, loaders] = openWithVersions();
         QVERIFY(dialog);
         for (const char *name : {"releaseFilter", "snapshotFilter", "betaFilter", "alphaFilter", "experimentsFilter"}) {
@@ -196,17 +184,6 @@ private slots:
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         }
         QTRY_COMPARE(shown(versions), listed);
-        const QAbstractItemModel *model = versions->view()->model();
-        int typeColumn = -1;
-        for (int column = 0; column < model->columnCount(); ++column) {
-            if (model->headerData(column, Qt::Horizontal).toString() == VersionProxyModel::tr("Type"))
-                typeColumn = column;
-        }
-        QVERIFY(typeColumn >= 0);
-        QStringList cells;
-        for (int row = 0; row < model->rowCount(); ++row)
-            cells << model->index(row, typeColumn).data().toString();
-        QCOMPARE(cells, types);
     }
 
     void loaderVersions_data()

@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(s.box("versionSelectionBox")->currentText(), QString("2.0"));
         auto *description = s.page->findChild<QTextBrowser *>("publicPackDescription");
         // The author's markup is shown as text.
-        QVERIFY(description->toPlainText().contains(QCoreApplication::translate("LegacyFTB::Page", "Pack by %1").arg("Author <b>bold</b>")));
+        QVERIFY(description->toPlainText().contains("Pack by Author <b>bold</b>"));
         QVERIFY(description->toPlainText().contains("ModB"));
         QVERIFY(NewInstanceDialogDriver::ok(*dialog)->isEnabled());
         s.box("versionSelectionBox")->setFocus();
