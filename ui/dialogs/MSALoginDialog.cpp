@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -49,52 +48,6 @@ QString asText(const QString &line)
     return QTextDocumentFragment::fromHtml(line).toPlainText();
 }
 
-// An address as the wrapped message shows it: joined after every character, so that it stays
-// on one line, where the message would break it at a slash and it would read as two.
-QString keptWhole(const QString &address)
-{
-    QString joined;
-    for (qsizetype i = 0; i < address.size(); ++i) {
-        joined += address.at(i);
-        if (i + 1 < address.size() && !address.at(i).isHighSurrogate())
-            joined += QChar(0x2060);  // word joiner
-    }
-    return joined.toHtmlEscaped();
-}
-
-// A stack as large as the page it shows, at the width it has. Sized for its largest page, the
-// pane would keep the room of the code and its QR symbol empty around the wait and the failure.
-// (A layout asks a stack's own layout for a height for a width, which measures every page: the
-// stack answers by its size hint alone, and measures again when its width changes.)
-class ShownPageStack final : public QStackedWidget {
-public:
-    using QStackedWidget::QStackedWidget;
-
-    QSize sizeHint() const override { return shownSize(false); }
-    QSize minimumSizeHint() const override { return shownSize(true); }
-    bool hasHeightForWidth() const override { return false; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QStackedWidget::resizeEvent(event);
-        if (event->size().width() != event->oldSize().width())
-            updateGeometry();
-    }
-
-private:
-    QSize shownSize(bool least) const
-    {
-        const QWidget *page = currentWidget();
-        if (!page)
-            return least ? QStackedWidget::minimumSizeHint() : QStackedWidget::sizeHint();
-        QSize size = least ? page->minimumSizeHint() : page->sizeHint();
-        if (page->hasHeightForWidth() && width() > 0)
-            size.setHeight(page->heightForWidth(width()));
-        return size;
-    }
-};
-
 QFrame *sunkenLine(QWidget *parent, const QString &objectName)
 {
     auto *line = new QFrame(parent);
@@ -110,15 +63,13 @@ MSALoginDialog::MSALoginDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MSALoginDialog"));
     setWindowTitle(tr("Add Microsoft Account"));
-    // No least height of its own: the dialog fits the page each pane shows (it adjusts its size
-    // on every change of page), so that the wait and the failure, shorter than the code and its
-    // QR symbol, leave no empty band between their lines.
     resize(440, 447);
+    setMinimumHeight(430);
     auto *layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
 
     // The browser sign-in.
-    m_browserPane = new ShownPageStack(this);
+    m_browserPane = new QStackedWidget(this);
     m_browserPane->setObjectName(QStringLiteral("stackedWidget2"));
     auto *loadingPage2 = new QWidget(m_browserPane);
     loadingPage2->setObjectName(QStringLiteral("loadingPage2"));
@@ -159,7 +110,7 @@ MSALoginDialog::MSALoginDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(orRow);
 
     // The device-code sign-in.
-    m_devicePane = new ShownPageStack(this);
+    m_devicePane = new QStackedWidget(this);
     m_devicePane->setObjectName(QStringLiteral("stackedWidget"));
     auto *loadingPage = new QWidget(m_devicePane);
     loadingPage->setObjectName(QStringLiteral("loadingPage"));
@@ -305,7 +256,6 @@ void MSALoginDialog::endFlows()
     }
 }
 
-// Called once the page's texts are set: the dialog takes the size they need.
 void MSALoginDialog::showPage(QStackedWidget *pane, int page)
 {
     pane->setCurrentIndex(page);
@@ -316,32 +266,33 @@ void MSALoginDialog::showPage(QStackedWidget *pane, int page)
 
 void MSALoginDialog::onAuthFlowStatus(QString status)
 {
-    m_browserStatus->setText(status);
     showPage(m_browserPane, 0);
+    m_browserStatus->setText(status);
 }
 
 void MSALoginDialog::onDeviceFlowStatus(QString status)
 {
-    m_deviceStatus->setText(status.toHtmlEscaped());
     showPage(m_devicePane, 0);
+    m_deviceStatus->setText(status.toHtmlEscaped());
 }
 
 void MSALoginDialog::authorizeWithBrowser(const QUrl &url)
 {
+    showPage(m_browserPane, 1);
     m_loginButton->setToolTip(QStringLiteral("<div style='width: 200px;'>%1</div>").arg(url.toString().toHtmlEscaped()));
     m_url = url;
-    showPage(m_browserPane, 1);
 }
 
 void MSALoginDialog::authorizeWithBrowserWithExtra(QString url, QString code, int expiresIn)
 {
     Q_UNUSED(expiresIn)  // the flow itself ends when the code expires
+    showPage(m_devicePane, 1);
 
     // The address is the service's: a link only when it is a secure page, and text in any case.
     const QUrl address(url, QUrl::StrictMode);
     const QString escaped = url.toHtmlEscaped();
     const bool secure = address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty();
-    const QString linkText = secure ? QStringLiteral("<a href=\"%1\">%2</a>").arg(escaped, keptWhole(url)) : keptWhole(url);
+    const QString linkText = secure ? QStringLiteral("<a href=\"%1\">%1</a>").arg(escaped) : escaped;
 
     QString qrText = url;
     if (address == deviceLoginPage && !code.isEmpty())
@@ -352,14 +303,11 @@ void MSALoginDialog::authorizeWithBrowserWithExtra(QString url, QString code, in
     QPixmap pixmap(150, 150);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
-    const bool painted = paintQR(painter, pixmap.size(), qrText, Qt::black);
+    paintQR(painter, pixmap.size(), qrText, Qt::black);
     painter.end();
     m_qr->setPixmap(pixmap);
-    // A text too long for a symbol leaves no white square behind: the address is still there.
-    m_qr->setVisible(painted);
 
     m_qrMessage->setText(tr("Open %1 or scan the QR and enter the above code if needed.").arg(linkText));
-    showPage(m_devicePane, 1);
 }
 
 void MSALoginDialog::onTaskFailed(QString reason)
@@ -371,6 +319,8 @@ void MSALoginDialog::onTaskFailed(QString reason)
         disconnect(flow.get(), nullptr, this, nullptr);
         disconnect(m_buttonBox, nullptr, flow.get(), nullptr);
     }
+    showPage(m_devicePane, 0);
+
     QString html;
     for (const QString &line : reason.split(QLatin1Char('\n'))) {
         if (line.isEmpty())
@@ -383,7 +333,6 @@ void MSALoginDialog::onTaskFailed(QString reason)
     const auto failedFlow = m_authFlow && !m_authFlow->failReason().isEmpty() ? m_authFlow : m_devicecodeFlow;
     if (failedFlow)
         m_loadingLabel->setText(failedFlow->getStatus());
-    showPage(m_devicePane, 0);
 
     // Only Cancel is left: the browser page belongs to the ended sign-in.
     m_loginButton->setEnabled(false);
@@ -391,13 +340,13 @@ void MSALoginDialog::onTaskFailed(QString reason)
     endFlows();
 }
 
-bool paintQR(QPainter &painter, const QSize &size, const QString &text, const QColor &foreground)
+void paintQR(QPainter &painter, const QSize &size, const QString &text, const QColor &foreground)
 {
     const QByteArray bytes = text.toUtf8();
     QRcode *symbol = QRcode_encodeString(bytes.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
     if (!symbol) {
         qWarning() << "Unable to encode" << text << "as QR code";
-        return false;
+        return;
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(foreground);
@@ -412,5 +361,4 @@ bool paintQR(QPainter &painter, const QSize &size, const QString &text, const QC
         }
     }
     QRcode_free(symbol);
-    return true;
 }

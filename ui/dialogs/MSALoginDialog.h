@@ -61,5 +61,5 @@ private:
 
 // Paints `text` as a QR symbol (error correction M) centred in the area of `size` whose top-left
 // corner is the painter's origin, leaving a fifth of the area as the quiet zone. Paints nothing,
-// with a warning, and returns false when the text cannot be encoded.
-bool paintQR(QPainter &painter, const QSize &size, const QString &text, const QColor &foreground);
+// with a warning, when the text cannot be encoded.
+void paintQR(QPainter &painter, const QSize &size, const QString &text, const QColor &foreground);

@@ -146,6 +146,7 @@ struct SkinManageDialog::Form {
         fileBtn->setObjectName(QStringLiteral("fileBtn"));
         buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
         buttonBox->setObjectName(QStringLiteral("buttonBox"));
+        buttonBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         buttonsHLayout->addWidget(openDirBtn, 0);
         buttonsHLayout->addWidget(resetBtn, 0);
         buttonsHLayout->addWidget(urlLabel, 0);
@@ -153,12 +154,10 @@ struct SkinManageDialog::Form {
         buttonsHLayout->addWidget(urlBtn, 0);
         buttonsHLayout->addWidget(userBtn, 0);
         buttonsHLayout->addWidget(fileBtn, 0);
+        buttonsHLayout->addWidget(buttonBox, 1);
 
         verticalLayout->addLayout(mainHlLayout);
         verticalLayout->addLayout(buttonsHLayout);
-        // OK and Cancel close the dialog, the row above acts on the skins: in a row of their own
-        // at the bottom, apart from the eight controls of the imports, as dialogs place them.
-        verticalLayout->addWidget(buttonBox);
 
         // The line edit is the one input of both imports; the tab order follows the row.
         QWidget::setTabOrder(listView, steveBtn);

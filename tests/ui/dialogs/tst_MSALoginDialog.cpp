@@ -40,31 +40,10 @@ QString redLines(const QString &reason)
     return html;
 }
 
-// The address as the message writes it, joined after every character so that it is not broken.
-QString joined(const QString &address)
-{
-    QStringList characters;
-    for (const QChar character : address)
-        characters << QString(character);
-    return characters.join(QChar(0x2060));
-}
-
-// The message under the QR symbol, with the verification address shown as `link`.
+// The message under the QR symbol, with the verification address as the dialog writes it.
 QString qrMessage(const QString &link)
 {
     return MSALoginDialog::tr("Open %1 or scan the QR and enter the above code if needed.").arg(link);
-}
-
-// The message's link to the address.
-QString linked(const QString &address)
-{
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), joined(address).toHtmlEscaped());
-}
-
-// True when the label is no taller than its text at its width: no empty band in it.
-bool tight(const QLabel *label)
-{
-    return label->height() <= label->heightForWidth(label->width()) + 1;
 }
 
 const QString devicePath = QStringLiteral("/consumers/oauth2/v2.0/devicecode");
@@ -268,7 +247,7 @@ private slots:
 
         QCOMPARE(qr.size(), QSize(150, 150));
         QCOMPARE(decodeQr(qr), QStringLiteral("https://www.microsoft.com/link?otc=ABCD123"));
-        QCOMPARE(message, qrMessage(linked(QStringLiteral("https://www.microsoft.com/link"))));
+        QCOMPARE(message, qrMessage(QStringLiteral("<a href=\"https://www.microsoft.com/link\">https://www.microsoft.com/link</a>")));
     }
 
     // What the QR symbol carries and what the message links to, by the verification address.
@@ -280,18 +259,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("device login page") << "https://www.microsoft.com/link" << "XY12"
                                            << "https://www.microsoft.com/link?otc=XY12"
-                                           << qrMessage(linked("https://www.microsoft.com/link"));
+                                           << qrMessage("<a href=\"https://www.microsoft.com/link\">https://www.microsoft.com/link</a>");
         QTest::newRow("another page") << "https://example.invalid/device" << "XY12" << "https://example.invalid/device"
-                                      << qrMessage(linked("https://example.invalid/device"));
+                                      << qrMessage("<a href=\"https://example.invalid/device\">https://example.invalid/device</a>");
         QTest::newRow("the page with a slash") << "https://www.microsoft.com/link/" << "XY12" << "https://www.microsoft.com/link/"
-                                               << qrMessage(linked("https://www.microsoft.com/link/"));
+                                               << qrMessage("<a href=\"https://www.microsoft.com/link/\">https://www.microsoft.com/link/</a>");
         QTest::newRow("no code") << "https://www.microsoft.com/link" << "" << "https://www.microsoft.com/link"
-                                 << qrMessage(linked("https://www.microsoft.com/link"));
+                                 << qrMessage("<a href=\"https://www.microsoft.com/link\">https://www.microsoft.com/link</a>");
         QTest::newRow("plain http is no link") << "http://example.invalid/link" << "XY12" << "http://example.invalid/link"
-                                               << qrMessage(joined("http://example.invalid/link"));
+                                               << qrMessage("http://example.invalid/link");
         QTest::newRow("markup in the address") << "https://example.invalid/\"><img src=x>" << "XY12"
                                                << "https://example.invalid/\"><img src=x>"
-                                               << qrMessage(joined("https://example.invalid/\"><img src=x>").toHtmlEscaped());
+                                               << qrMessage("https://example.invalid/&quot;&gt;&lt;img src=x&gt;");
     }
     void verificationAddress()
     {
@@ -389,12 +368,6 @@ private slots:
             shownStatus = statusLabel->text();
             bigLabel = part<QLabel>(dialog, "loadingLabel")->text();
             pane = part<QStackedWidget>(dialog, "stackedWidget")->currentIndex();
-            // The failure's lines lie together: the room of the code and its QR symbol, whose
-            // place the failure took, is not left empty between them.
-            auto *heading = part<QLabel>(dialog, "loadingLabel");
-            QTRY_VERIFY2(tight(heading) && tight(statusLabel), qPrintable(QStringLiteral("%1 of %2, %3 of %4")
-                                                                              .arg(heading->height()).arg(heading->heightForWidth(heading->width()))
-                                                                              .arg(statusLabel->height()).arg(statusLabel->heightForWidth(statusLabel->width()))));
             QVERIFY(UiShots::save(dialog, QStringLiteral("dialogs"), QStringLiteral("MSALoginDialog-failed")));
             QVERIFY(dialog->isVisible());
             clickCancel(dialog);
@@ -462,7 +435,7 @@ private slots:
         QImage image(150, 150, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        QVERIFY(paintQR(painter, image.size(), text, Qt::black));
+        paintQR(painter, image.size(), text, Qt::black);
         painter.end();
 
         QCOMPARE(decodeQr(image), text);
@@ -488,7 +461,7 @@ private slots:
         image.fill(Qt::white);
         QPainter painter(&image);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unable to encode .* as QR code$")));
-        QVERIFY(!paintQR(painter, image.size(), QString(3000, QLatin1Char('x')), Qt::black));
+        paintQR(painter, image.size(), QString(3000, QLatin1Char('x')), Qt::black);
         painter.end();
         QImage white(150, 150, QImage::Format_RGB32);
         white.fill(Qt::white);

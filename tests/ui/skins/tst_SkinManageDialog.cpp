@@ -428,17 +428,6 @@ private slots:
         QVERIFY2(metrics.horizontalAdvance(line->placeholderText()) <= room, qPrintable(QString::number(line->width())));
         QVERIFY2(metrics.horizontalAdvance(QStringLiteral("Anastasia_Varno1")) <= room, qPrintable(QString::number(line->width())));
         QVERIFY(dialog->width() <= 1280);
-        // Nor are the buttons under the lists squeezed: each has the room its text asks for.
-        QStringList squeezed;
-        for (const QPushButton *button : dialog->findChildren<QPushButton *>()) {
-            if (button->isVisible() && button->width() < button->sizeHint().width())
-                squeezed << QStringLiteral("%1: %2 of %3").arg(button->text()).arg(button->width()).arg(button->sizeHint().width());
-        }
-        QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(QStringLiteral("; "))));
-        // OK and Cancel stand apart from the imports, in the row below them.
-        const QWidget *ok = child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok);
-        const QWidget *file = child<QPushButton>(*dialog, "fileBtn");
-        QVERIFY(ok->mapTo(dialog.get(), QPoint(0, 0)).y() > file->mapTo(dialog.get(), QPoint(0, file->height())).y());
     }
 
     // The reason of each step that can fail is the download job's (tests/accounts); the dialog
