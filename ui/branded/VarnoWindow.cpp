@@ -1,6 +1,7 @@
 #include "VarnoWindow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -109,11 +110,69 @@ private:
     qreal m_pictureRatio = 0;
 };
 
-// A line that shows its whole text when it fits and elides it only when it does not, at the
-// width the layout gives it.
-class ElidingLabel final : public QLabel {
+// A text label that measures a line it does not wrap once. QLabel finds its size hint and its
+// minimum size hint by laying its text out three times over, at no width, at the widest and at a
+// guessed one, which for a text that never wraps is three times the same shaping; the window's
+// labels were shaped some forty times before the first frame for a dozen texts. The size is the
+// one QLabel gives, taken from the same one layout, and kept until what it depends on changes.
+// Wrapped texts, rich texts, pictures, indents and mnemonics go QLabel's own way.
+class MeasuredLabel : public QLabel {
 public:
     using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        if (const std::optional<QSize> size = lineSize())
+            return *size;
+        return QLabel::sizeHint();
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        if (const std::optional<QSize> size = lineSize())
+            return *size;
+        return QLabel::minimumSizeHint();
+    }
+
+private:
+    std::optional<QSize> lineSize() const
+    {
+        ensurePolished();
+        if (wordWrap() || textFormat() != Qt::PlainText || buddy() || indent() >= 0 || margin() != 0 || frameWidth() != 0
+            || !pixmap().isNull())
+            return std::nullopt;
+        const QString shown = text();
+        const QFont used = font();
+        const QMargins margins = contentsMargins();
+        const int flags = int(QStyle::visualAlignment(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment())
+                              & ~(Qt::AlignVCenter | Qt::AlignHCenter))
+                          | Qt::TextExpandTabs;
+        if (!m_size.isValid() || m_text != shown || m_font != used || m_margins != margins || m_flags != flags || m_minimum != minimumSize()) {
+            const int width = 2000 - (margins.left() + margins.right());
+            const QRect bounds = QFontMetrics(used).boundingRect(0, 0, width, 2000, flags, shown);
+            m_text = shown;
+            m_font = used;
+            m_margins = margins;
+            m_flags = flags;
+            m_minimum = minimumSize();
+            m_size = (bounds.size() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom())).expandedTo(m_minimum);
+        }
+        return m_size;
+    }
+
+    mutable QSize m_size;
+    mutable QString m_text;
+    mutable QFont m_font;
+    mutable QMargins m_margins;
+    mutable int m_flags = 0;
+    mutable QSize m_minimum;
+};
+
+// A line that shows its whole text when it fits and elides it only when it does not, at the
+// width the layout gives it.
+class ElidingLabel final : public MeasuredLabel {
+public:
+    using MeasuredLabel::MeasuredLabel;
 
     void setFullText(const QString &text)
     {
@@ -124,13 +183,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
-        QLabel::resizeEvent(event);
+        MeasuredLabel::resizeEvent(event);
         elide();
     }
 
     void changeEvent(QEvent *event) override
     {
-        QLabel::changeEvent(event);
+        MeasuredLabel::changeEvent(event);
         if (event->type() == QEvent::FontChange)
             elide();
     }
@@ -143,9 +202,9 @@ private:
 
 // A headline that keeps its full size where its lines fit and, where the layout gives it less
 // width, steps its font down a point at a time until every line fits: it never clips a line.
-class FittingLabel final : public QLabel {
+class FittingLabel final : public MeasuredLabel {
 public:
-    explicit FittingLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    explicit FittingLabel(const QString &text, QWidget *parent) : MeasuredLabel(text, parent)
     {
         // The width is the panel's; only the lines' height follows the font.
         setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
@@ -154,7 +213,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
-        QLabel::resizeEvent(event);
+        MeasuredLabel::resizeEvent(event);
         fit();
     }
 
@@ -192,7 +251,7 @@ void useBrandFamily(QWidget *widget)
     }
 }
 
-template <typename Label = QLabel>
+template <typename Label = MeasuredLabel>
 Label *makeLabel(const QString &text, int pointSize, int weight, QWidget *parent)
 {
     auto *label = new Label(text, parent);
