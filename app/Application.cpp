@@ -244,7 +244,11 @@ void Application::setUpIdentity()
     setApplicationVersion(BuildConfig.printableVersionString() + QLatin1Char('\n') + BuildConfig.gitCommit);
     setDesktopFileName(BuildConfig.reverseDnsId);
     m_startTime = QDateTime::currentDateTime();
-    m_brandIcon = QtConcurrent::run([] { return IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")); });
+    // The branded window's header takes the icon scaled, which is made here too.
+    m_brandIcon = QtConcurrent::run([] {
+        VarnoWindow::headerPicture();
+        return IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png"));
+    });
     // The list of the system's fonts and the brand font's registration, which the window's first
     // text needs, are made on a worker while the rest of start-up goes on (the font database
     // guards itself); the first text waits for them only if they are not done by then. The font

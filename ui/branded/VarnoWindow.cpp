@@ -358,14 +358,23 @@ VarnoWindow::VarnoWindow(VarnoWindowHost *host) : QWidget(nullptr), m_flow(new V
 
 VarnoWindow::~VarnoWindow() = default;
 
+QImage VarnoWindow::headerPicture()
+{
+    // In the pixel format a pixmap takes, so that the picture is scaled as a pixmap of it was.
+    // A caller that comes while another makes it waits for that one.
+    static const QImage picture = IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png"))
+                                      .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                      .scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture;
+}
+
 void VarnoWindow::build()
 {
     setObjectName(QStringLiteral("varnoWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(BuildConfig.testProfile ? tr("Torvella Varno — Тест") : QStringLiteral("Torvella Varno"));
-    // Decoded once for the window's icon and the header's.
-    const QPixmap icon = QPixmap::fromImage(IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")));
-    setWindowIcon(QIcon(icon));
+    // The application has decoded it on a worker already.
+    setWindowIcon(QIcon(QPixmap::fromImage(IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")))));
     if (const QString family = VarnoBrandingTextures::brandFamily(); !family.isEmpty()) {
         QFont windowFont = font();
         windowFont.setFamily(family);
@@ -393,7 +402,7 @@ void VarnoWindow::build()
     picture->setSpacing(10);
     auto *header = new QHBoxLayout;
     auto *headerIcon = new QLabel(landscape);
-    headerIcon->setPixmap(icon.scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    headerIcon->setPixmap(QPixmap::fromImage(headerPicture()));
     header->addWidget(headerIcon);
     header->addSpacing(4);
     header->addWidget(makeLabel(QStringLiteral("Torvella Varno"), 15, 600, landscape));

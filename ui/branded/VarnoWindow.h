@@ -8,6 +8,7 @@
 
 class BaseInstance;
 class QCloseEvent;
+class QImage;
 class QKeyEvent;
 class QLabel;
 class QProgressBar;
@@ -35,6 +36,11 @@ public:
     ~VarnoWindow() override;
 
     VarnoFlow *flow() const { return m_flow; }
+
+    // The program's icon at the size of the window's header, made once for the program's run and
+    // from any thread: the application has it made on a worker at start-up, so that the window
+    // does not scale it before its first frame.
+    static QImage headerPicture();
 
     State state() const { return m_flow->state(); }
     void setState(State state) { m_flow->setState(state); }
