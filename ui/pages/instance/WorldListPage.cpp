@@ -15,7 +15,6 @@
 
 #include "DataPackPage.h"
 #include "InstancePages.h"
-#include "SortedSectionHeader.h"
 #include "content/DataPackFolderModel.h"
 #include "core/ApplicationServices.h"
 #include "core/FileSystem.h"
@@ -32,6 +31,7 @@
 #include "ui/messagebox/CustomMessageBox.h"
 #include "ui/pageframework/GenericPageProvider.h"
 #include "ui/widgets/ReadableColumn.h"
+#include "ui/widgets/SortedSectionHeader.h"
 #include "ui/pageframework/PageContainer.h"
 #include "ui/widgets/WideBar.h"
 #include "ui/widgets/PageToolBar.h"
