@@ -1,7 +1,5 @@
 #include "MSASignIn.h"
 
-#include <QByteArray>
-
 #include "core/Exception.h"
 #include "core/SharedLibrary.h"
 
@@ -9,8 +7,7 @@ namespace {
 
 const SharedLibrary &stepLibrary()
 {
-    static const QByteArray path = libraryBeside(reinterpret_cast<const void *>(&MSASignIn::makeStep), "libmsasignin.so");
-    static const SharedLibrary loaded(path.constData());
+    static const SharedLibrary loaded(reinterpret_cast<const void *>(&MSASignIn::makeStep), "libmsasignin.so");
     return loaded;
 }
 

@@ -12,10 +12,21 @@ Q_LOGGING_CATEGORY(sharedLibraryLog, "launcher.libraries")
 
 SharedLibrary::SharedLibrary(const char *soname) : m_soname(soname)
 {
+    load();
+}
+
+SharedLibrary::SharedLibrary(const void *anchor, const char *fileName)
+    : m_path(libraryBeside(anchor, fileName)), m_soname(m_path.constData())
+{
+    load();
+}
+
+void SharedLibrary::load()
+{
     // Local, so that its names never stand in for another library's in later lookups.
-    m_handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    m_handle = ::dlopen(m_soname, RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) {
-        m_loadProblem = QStringLiteral("%1 could not be loaded (%2)").arg(QLatin1String(soname), QString::fromLocal8Bit(::dlerror()));
+        m_loadProblem = QStringLiteral("%1 could not be loaded (%2)").arg(QLatin1String(m_soname), QString::fromLocal8Bit(::dlerror()));
         qCWarning(sharedLibraryLog) << qPrintable(m_loadProblem);
     }
 }

@@ -10,6 +10,9 @@
 class SharedLibrary final {
 public:
     explicit SharedLibrary(const char *soname);
+    // A library of the program's own, `fileName` in the folder of the library that holds
+    // `anchor` (a function of it; see libraryBeside).
+    SharedLibrary(const void *anchor, const char *fileName);
     ~SharedLibrary() = default;
     SharedLibrary(const SharedLibrary &) = delete;
     SharedLibrary &operator=(const SharedLibrary &) = delete;
@@ -23,6 +26,10 @@ public:
     void *require(const char *name) const;
 
 private:
+    void load();
+
+    // The path, when the library was named by its place beside another.
+    const QByteArray m_path;
     const char *m_soname;
     void *m_handle = nullptr;
     QString m_loadProblem;

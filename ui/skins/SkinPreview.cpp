@@ -1,15 +1,12 @@
 #include "SkinPreview.h"
 
-#include <QByteArray>
-
 #include "core/SharedLibrary.h"
 
 namespace {
 
 const SharedLibrary &previewLibrary()
 {
-    static const QByteArray path = libraryBeside(reinterpret_cast<const void *>(&SkinPreview::create), "libskinpreview.so");
-    static const SharedLibrary loaded(path.constData());
+    static const SharedLibrary loaded(reinterpret_cast<const void *>(&SkinPreview::create), "libskinpreview.so");
     return loaded;
 }
 
