@@ -264,12 +264,8 @@ void FileCommitQueue::makeDurableAndRename(Batch &batch)
     for (Entry &entry : batch) {
         if (!entry.outcome.error.isEmpty())
             continue;
-        if (std::rename(QFile::encodeName(entry.file->fileName()).constData(),
-                        QFile::encodeName(entry.file->target()).constData()) != 0) {
-            entry.fail(errno);
-            continue;
-        }
-        entry.file->markMovedIntoPlace();
+        if (const int error = entry.file->moveIntoPlace())
+            entry.fail(error);
     }
     // The new names are made durable too: after a crash the files are there under them.
     if (batch.size() > 1 && ownFiles)

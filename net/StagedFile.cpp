@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <cstdio>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -46,6 +49,38 @@ QString companionSuffix()
     return suffix;
 }
 
+#ifdef Q_OS_LINUX
+// The path through which an unnamed file is linked under a name: linking the descriptor
+// itself needs a privilege.
+QByteArray descriptorPath(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// Whether unnamed files can be given a name here: -1 until a first unnamed file of the same
+// folder tells, linked under a companion's name and unlinked again. (Not the file to be
+// written: once linked it cannot be linked again after the unlink.) Without /proc, or where
+// it does not lead to the file, every file gets a companion.
+std::atomic<int> namingWorks { -1 };
+
+bool canBeNamed(const QByteArray &folder, const QString &target)
+{
+    const int known = namingWorks.load();
+    if (known >= 0)
+        return known == 1;
+    const int probe = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0)
+        return false;
+    const QByteArray name = QFile::encodeName(target + QLatin1Char('.') + companionSuffix());
+    const bool works = ::linkat(AT_FDCWD, descriptorPath(probe).constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+    if (works)
+        ::unlink(name.constData());
+    ::close(probe);
+    namingWorks = works ? 1 : 0;
+    return works;
+}
+#endif
+
 }  // namespace
 
 // Absolute, as the rename happens on a worker, whatever the working folder is by then.
@@ -57,7 +92,7 @@ StagedFile::~StagedFile()
 {
     if (isOpen())
         close();
-    if (!m_moved && !fileName().isEmpty())
+    if (!m_moved && !m_unnamed && !fileName().isEmpty())
         remove();
 }
 
@@ -67,6 +102,29 @@ bool StagedFile::openCompanion()
     // for root a read-only file would come back writable.
     struct stat existing {};
     const bool replaces = ::stat(QFile::encodeName(m_target).constData(), &existing) == 0;
+#ifdef Q_OS_LINUX
+    // A new file is written without a name and linked under the target's once complete: one
+    // change to its folder instead of a companion's creation and its rename, which in a folder
+    // of thousands of files are a third of what storing a small file costs, and a kill leaves
+    // nothing behind. A file that replaces another keeps the companion, as a link cannot
+    // replace a name.
+    if (!replaces && namingWorks != 0) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(m_target).path());
+        const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (canBeNamed(folder, m_target) && open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+                m_unnamed = true;
+                m_openOrder = ++openCounter;
+                return true;
+            }
+            ::close(fd);
+        } else if (errno == ENOENT || errno == EACCES || errno == EROFS || errno == ENOSPC || errno == EDQUOT) {
+            // The folder's own answer, which a companion would get too.
+            m_systemError = errno;
+            return false;
+        }
+    }
+#endif
     for (int tries = 0; tries < 100; ++tries) {
         setFileName(m_target + QLatin1Char('.') + companionSuffix());
         if (open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
@@ -82,6 +140,44 @@ bool StagedFile::openCompanion()
     }
     setFileName(QString());
     return false;
+}
+
+int StagedFile::moveIntoPlace()
+{
+    const QByteArray target = QFile::encodeName(m_target);
+#ifdef Q_OS_LINUX
+    if (m_unnamed) {
+        const QByteArray self = descriptorPath(handle());
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_moved = true;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+        // The target came meanwhile: the file replaces it through a name of its own.
+        for (int tries = 0; tries < 100; ++tries) {
+            const QString companion = m_target + QLatin1Char('.') + companionSuffix();
+            const QByteArray name = QFile::encodeName(companion);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
+                if (errno == EEXIST)
+                    continue;
+                return errno;
+            }
+            if (std::rename(name.constData(), target.constData()) != 0) {
+                const int error = errno;
+                ::unlink(name.constData());
+                return error;
+            }
+            m_moved = true;
+            return 0;
+        }
+        return EEXIST;
+    }
+#endif
+    if (std::rename(QFile::encodeName(fileName()).constData(), target.constData()) != 0)
+        return errno;
+    m_moved = true;
+    return 0;
 }
 
 bool StagedFile::openCompanionMakingFolder()

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <cerrno>
@@ -300,6 +301,53 @@ private slots:
         QCOMPARE(readFile(m_dir->filePath("a.jar")), QByteArray("a.jar"));
         if (whileBusy)
             QCOMPARE(readFile(m_dir->filePath("b.jar")), QByteArray("b.jar"));
+    }
+
+    // A file that is new to its folder shows there only whole: while its data is made durable
+    // the folder holds nothing of it under any name, so a kill leaves nothing behind, and
+    // afterwards only the file itself. One that another program puts at the target meanwhile
+    // is replaced, as an old file would be.
+    void newFilesShowOnlyWhole_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("targetAppears");
+        // Small bodies are held until their commit; large ones stream into their file.
+        QTest::newRow("small files") << 1000 << false;
+        QTest::newRow("large files") << 600 * 1024 << false;
+        QTest::newRow("small files, targets made meanwhile") << 1000 << true;
+        QTest::newRow("large files, targets made meanwhile") << 600 * 1024 << true;
+    }
+    void newFilesShowOnlyWhole()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, targetAppears);
+        const QStringList names { "a.jar", "b.jar", "c.jar" };
+        NetJob job("new files", &m_network, 3);
+        for (const QString &name : names) {
+            m_service->route("GET", "/" + name, FakeReply::text(QByteArray(size, name.at(0).toLatin1())));
+            job.addNetAction(Download::makeFile(m_service->url("/" + name), m_dir->filePath(name)));
+        }
+        // What the folder showed of the files being made durable, under their names or others.
+        QStringList seenAtSync;
+        Net::FileCommitQueue::setDurableHook([&](const QStringList &targets) {
+            for (const QString &name : filesInDir()) {
+                const bool being = std::any_of(targets.cbegin(), targets.cend(),
+                                               [&](const QString &target) { return QFileInfo(target).fileName() == name; });
+                if (being || !names.contains(name))
+                    seenAtSync << name;
+            }
+            if (targetAppears) {
+                for (const QString &target : targets)
+                    writeFile(target, "made meanwhile");
+            }
+        });
+        const auto restore = qScopeGuard([] { Net::FileCommitQueue::setDurableHook({}); });
+        QVERIFY(runToEnd(&job));
+        QVERIFY2(job.wasSuccessful(), qPrintable(job.failReason()));
+        QCOMPARE(seenAtSync, QStringList());
+        for (const QString &name : names)
+            QCOMPARE(readFile(m_dir->filePath(name)), QByteArray(size, name.at(0).toLatin1()));
+        QCOMPARE(filesInDir(), names);
     }
 
     // A download that replaces a file keeps that file's mode, whatever it is; a new file gets
