@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -134,7 +135,55 @@ public:
         return QLabel::minimumSizeHint();
     }
 
+    // QLabel lays a wrapped text out anew for each width it is asked about, and the layouts ask
+    // about the same few widths again on their way to the geometry: nine questions about four
+    // widths before the first frame, some 270,000 instructions each. Each width's answer is the
+    // one QLabel gives, kept until what QLabel's answer depends on changes.
+    int heightForWidth(int width) const override
+    {
+        const HeightInputs inputs{text(),        font(),       logicalDpiY(), contentsMargins(), frameWidth(),
+                                  minimumSize(), int(alignment()), wordWrap(), indent(),      margin(),
+                                  textFormat(),  buddy() != nullptr, pixmap().cacheKey()};
+        if (!(inputs == m_heightInputs)) {
+            m_heightInputs = inputs;
+            m_heights.clear();
+        }
+        for (const auto &[asked, height] : std::as_const(m_heights)) {
+            if (asked == width)
+                return height;
+        }
+        const int height = QLabel::heightForWidth(width);
+        m_heights.append({width, height});
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        // A new style or screen can change what QLabel measures with beyond what the key holds.
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
+            m_heights.clear();
+    }
+
 private:
+    struct HeightInputs {
+        QString text;
+        QFont font;
+        int dpi = 0;
+        QMargins margins;
+        int frame = 0;
+        QSize minimum;
+        int alignment = 0;
+        bool wordWrap = false;
+        int indent = 0;
+        int margin = 0;
+        Qt::TextFormat format = Qt::AutoText;
+        bool buddy = false;
+        qint64 pixmap = 0;
+        bool operator==(const HeightInputs &) const = default;
+    };
+
     std::optional<QSize> lineSize() const
     {
         ensurePolished();
@@ -166,6 +215,8 @@ private:
     mutable QMargins m_margins;
     mutable int m_flags = 0;
     mutable QSize m_minimum;
+    mutable HeightInputs m_heightInputs;
+    mutable QList<std::pair<int, int>> m_heights;
 };
 
 // A line that shows its whole text when it fits and elides it only when it does not, at the

@@ -1185,6 +1185,28 @@ private slots:
                      qPrintable(log.lines().join('\n')));
     }
 
+    // A message that needs more lines than the one before it at the same width gets them: the
+    // panel does not keep the height it measured for the earlier text. (The smallest window has
+    // room for three lines only.)
+    void longerMessageGetsItsLines()
+    {
+        makeWindow(true, "Steve_TV");
+        m_window->setState(VarnoWindow::Ready);
+        QTRY_VERIFY(!m_window->findChild<VarnoUpdateCheck *>()->inFlight());
+        const QString shorter = QStringLiteral("Вход отменён на сайте.");
+        emit m_host->failed(shorter);
+        QTRY_COMPARE(message(), shorter);
+        QTRY_VERIFY2(clippedTexts(m_window).isEmpty(), qPrintable(clippedTexts(m_window).join(QLatin1Char('\n'))));
+        const QString longer = QStringLiteral("Сайт не подтвердил вход: срок действия ссылки истёк, пока окно браузера оставалось "
+                                              "открытым. Закройте это окно, нажмите «Войти» ещё раз и завершите вход в течение "
+                                              "десяти минут; если ссылка снова устареет, проверьте время на этом компьютере.");
+        emit m_host->failed(longer);
+        QTRY_COMPARE(message(), longer);
+        auto *label = child<QLabel>(m_window, "message");
+        QVERIFY2(wrappedLines(label).size() > 3, "the longer message must need more lines than the label's least height holds");
+        QTRY_VERIFY2(clippedTexts(m_window).isEmpty(), qPrintable(clippedTexts(m_window).join(QLatin1Char('\n'))));
+    }
+
     void launchRequestsTheGameSession_data()
     {
         QTest::addColumn<int>("status");
