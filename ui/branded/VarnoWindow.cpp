@@ -153,6 +153,10 @@ public:
                 return height;
         }
         const int height = QLabel::heightForWidth(width);
+        // A window dragged wider and narrower asks about every width on the way: only the last
+        // few are worth keeping.
+        if (m_heights.size() == 8)
+            m_heights.removeFirst();
         m_heights.append({width, height});
         return height;
     }
