@@ -141,13 +141,7 @@ public:
     // one QLabel gives, kept until what QLabel's answer depends on changes.
     int heightForWidth(int width) const override
     {
-        const HeightInputs inputs{text(),        font(),       logicalDpiY(), contentsMargins(), frameWidth(),
-                                  minimumSize(), int(alignment()), wordWrap(), indent(),      margin(),
-                                  textFormat(),  buddy() != nullptr, pixmap().cacheKey()};
-        if (!(inputs == m_heightInputs)) {
-            m_heightInputs = inputs;
-            m_heights.clear();
-        }
+        keepIfUnchanged();
         for (const auto &[asked, height] : std::as_const(m_heights)) {
             if (asked == width)
                 return height;
@@ -167,11 +161,12 @@ protected:
         QLabel::changeEvent(event);
         // A new style or screen can change what QLabel measures with beyond what the key holds.
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
-            m_heights.clear();
+            forget();
     }
 
 private:
-    struct HeightInputs {
+    // Everything the kept sizes depend on.
+    struct Inputs {
         QString text;
         QFont font;
         int dpi = 0;
@@ -185,8 +180,27 @@ private:
         Qt::TextFormat format = Qt::AutoText;
         bool buddy = false;
         qint64 pixmap = 0;
-        bool operator==(const HeightInputs &) const = default;
+        bool operator==(const Inputs &) const = default;
     };
+
+    // Drops the kept sizes when anything they were measured with has changed since.
+    void keepIfUnchanged() const
+    {
+        Inputs now{text(),         font(),       logicalDpiY(), contentsMargins(), frameWidth(),
+                   minimumSize(),  int(alignment()), wordWrap(), indent(),      margin(),
+                   textFormat(),   buddy() != nullptr, pixmap().cacheKey()};
+        if (m_inputs && *m_inputs == now)
+            return;
+        forget();
+        m_inputs = std::move(now);
+    }
+
+    void forget() const
+    {
+        m_inputs.reset();
+        m_lineSize = QSize();
+        m_heights.clear();
+    }
 
     std::optional<QSize> lineSize() const
     {
@@ -194,32 +208,22 @@ private:
         if (wordWrap() || textFormat() != Qt::PlainText || buddy() || indent() >= 0 || margin() != 0 || frameWidth() != 0
             || !pixmap().isNull())
             return std::nullopt;
-        const QString shown = text();
-        const QFont used = font();
-        const QMargins margins = contentsMargins();
-        const int flags = int(QStyle::visualAlignment(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment())
-                              & ~(Qt::AlignVCenter | Qt::AlignHCenter))
-                          | Qt::TextExpandTabs;
-        if (!m_size.isValid() || m_text != shown || m_font != used || m_margins != margins || m_flags != flags || m_minimum != minimumSize()) {
+        keepIfUnchanged();
+        if (!m_lineSize.isValid()) {
+            const QString shown = text();
+            const QMargins margins = contentsMargins();
+            const int flags = int(QStyle::visualAlignment(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment())
+                                  & ~(Qt::AlignVCenter | Qt::AlignHCenter))
+                              | Qt::TextExpandTabs;
             const int width = 2000 - (margins.left() + margins.right());
-            const QRect bounds = QFontMetrics(used).boundingRect(0, 0, width, 2000, flags, shown);
-            m_text = shown;
-            m_font = used;
-            m_margins = margins;
-            m_flags = flags;
-            m_minimum = minimumSize();
-            m_size = (bounds.size() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom())).expandedTo(m_minimum);
+            const QRect bounds = QFontMetrics(font()).boundingRect(0, 0, width, 2000, flags, shown);
+            m_lineSize = (bounds.size() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom())).expandedTo(minimumSize());
         }
-        return m_size;
+        return m_lineSize;
     }
 
-    mutable QSize m_size;
-    mutable QString m_text;
-    mutable QFont m_font;
-    mutable QMargins m_margins;
-    mutable int m_flags = 0;
-    mutable QSize m_minimum;
-    mutable HeightInputs m_heightInputs;
+    mutable std::optional<Inputs> m_inputs;
+    mutable QSize m_lineSize;
     mutable QList<std::pair<int, int>> m_heights;
 };
 
