@@ -173,6 +173,8 @@ void JavaWizardWidget::setupUi()
                 m_verticalLayout->addSpacerItem(m_verticalSpacer);
             else if (!automatic && holdsSpacer)
                 m_verticalLayout->removeItem(m_verticalSpacer);
+            // A downloaded Java is 64-bit, so the memory notice depends on this box too.
+            updateThresholds();
         });
     }
     retranslate();

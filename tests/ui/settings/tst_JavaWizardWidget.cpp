@@ -119,6 +119,8 @@ private slots:
         for (const char *manual : {"javaPathTextBox", "javaBrowseBtn", "javaStatusBtn", "versionWidget", "javaDownloadBtn"})
             QVERIFY2(find<QWidget>(&widget, manual)->isHidden(), manual);
         QCOMPARE(widget.validate(), Outcome::AcceptMemoryOnly);
+        // A Java it downloads is 64-bit: 3072 of 16384 MiB needs no notice.
+        QCOMPARE(find<QLabel>(&widget, "labelMaxMemIcon")->toolTip(), QString());
         // The memory boxes show their unit in the interface language.
         for (const char *memory : {"minMemSpinBox", "maxMemSpinBox", "permGenSpinBox"})
             QCOMPARE(find<QSpinBox>(&widget, memory)->suffix(), JavaWizardWidget::tr(" MiB"));
