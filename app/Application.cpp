@@ -886,7 +886,9 @@ void Application::showMainWindow()
             held->resumeSave();
         if (m_peer)
             m_peer->serve();
-        // The program's icon, for the windows that come later: the branded window has its own.
+        // The program's icon, for the branded window and the windows that come later. A window's
+        // icon is converted twice and sent to the display as the window is made, 256 KiB each
+        // time for this one, so the branded window takes it once its first frame is out.
         if (m_brandIcon.isValid())
             setWindowIcon(QIcon(QPixmap::fromImage(std::exchange(m_brandIcon, {}).result())));
         QMetaObject::invokeMethod(

@@ -11,13 +11,15 @@
 #include "instances/InstanceList.h"
 #include "support/TestFiles.h"
 #include "support/ui/UiShots.h"
+#include "ui/branded/VarnoWindow.h"
 #include "ui/instancewindow/InstanceWindow.h"
 #include "ui/pageframework/BasePage.h"
 
 // The branded window's launch as the program runs it, for a pack that cannot be launched now:
 // a game that runs already brings its console forward, a pack that is broken but can be edited
 // gets its window as it stands, neither starts a second launch, and the branded window hears
-// that its launch has ended.
+// that its launch has ended. And the branded window's icon, which it gets from the program once
+// its first frame is out.
 class BrandedLaunchWindowsTest : public QObject {
     Q_OBJECT
 
@@ -58,6 +60,21 @@ private slots:
         if (InstanceWindow *window = shownInstanceWindow())
             window->close();
         QTRY_VERIFY(!shownInstanceWindow());
+    }
+
+    void brandedWindowCarriesTheProgramsIcon()
+    {
+        VarnoWindow *varno = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<VarnoWindow *>(widget); window && window->isVisible())
+                varno = window;
+        }
+        QVERIFY(varno);
+        const QIcon icon = varno->windowIcon();
+        QVERIFY(!icon.isNull());
+        QImage expected(QStringLiteral(":/varno/icon.png"));
+        QVERIFY(!expected.isNull());
+        QCOMPARE(icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
     }
 
     // The window stands open at another page when the launch comes, as after a look at the

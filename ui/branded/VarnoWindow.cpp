@@ -432,8 +432,6 @@ void VarnoWindow::build()
     setObjectName(QStringLiteral("varnoWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(BuildConfig.testProfile ? tr("Torvella Varno — Тест") : QStringLiteral("Torvella Varno"));
-    // The application has decoded it on a worker already.
-    setWindowIcon(QIcon(QPixmap::fromImage(IconUtils::readOwnPng(QStringLiteral(":/varno/icon.png")))));
     if (const QString family = VarnoBrandingTextures::brandFamily(); !family.isEmpty()) {
         QFont windowFont = font();
         windowFont.setFamily(family);
