@@ -5,6 +5,12 @@
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
 #include <QRegularExpression>
+#include <QThread>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -15,6 +21,23 @@ QString withoutPngEnding(QString name)
     // Only the lower-case ending is the one the model adds back on a rename.
     static const QRegularExpression ending(QStringLiteral("\\.png$"));
     return name.remove(ending);
+}
+
+// The pictures are made on the pool's threads beside the page that shows them: on a machine
+// with fewer free cores than the pool has threads, the page's own thread must not wait behind
+// them for its turn (on three cores a 23 ms event of the page's took 51). On Linux a thread's
+// own priority is its nice value, which Qt's thread priorities leave as it is.
+void yieldToTheInterface()
+{
+    thread_local const bool lowered = [] {
+#ifdef Q_OS_LINUX
+        return ::setpriority(PRIO_PROCESS, ::gettid(), 10) == 0;
+#else
+        QThread::currentThread()->setPriority(QThread::LowPriority);
+        return true;
+#endif
+    }();
+    Q_UNUSED(lowered);
 }
 
 }  // namespace
@@ -114,7 +137,12 @@ void FilterModel::startThumbnail(const QString &path)
     connect(job->result(), &ThumbnailingResult::resultsFailed, this, &FilterModel::thumbnailFailed);
     ++m_startedJobs;
     m_pending.insert(path);
-    m_thumbnailingPool.start(job);
+    // Held by the call, so that a job the pool drops unstarted (clear) goes with it.
+    job->setAutoDelete(false);
+    m_thumbnailingPool.start([job = std::shared_ptr<ThumbnailRunnable>(job)] {
+        yieldToTheInterface();
+        job->run();
+    });
 }
 
 void FilterModel::announceDecoration(const QString &path)

@@ -13,7 +13,8 @@
 using ThumbnailCache = RWStorage<QString, QIcon>;
 
 // Renders one screenshot's square thumbnail on a pool thread into the shared cache. Made on
-// the GUI thread, so its result object lives there; the pool deletes the job once it has run.
+// the GUI thread, so its result object lives there; it goes once it has run, or unstarted with
+// the pool's queue.
 class ThumbnailRunnable final : public QRunnable {
 public:
     static constexpr int thumbnailSize = 256;
