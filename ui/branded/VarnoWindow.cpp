@@ -159,7 +159,7 @@ protected:
     void changeEvent(QEvent *event) override
     {
         QLabel::changeEvent(event);
-        // A new style or screen can change what QLabel measures with beyond what the key holds.
+        // A new style or screen can change what QLabel measures with beyond what the record holds.
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
             forget();
     }

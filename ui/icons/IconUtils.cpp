@@ -40,7 +40,8 @@ QString findBestIconIn(const QString &folder, const QString &key)
 QImage readOwnPng(const QString &path)
 {
     // A resource never changes while the program runs, so each is decoded once: the program's
-    // icon is asked for by the application and again by the window, both before the first frame.
+    // icon is asked for by the branded window's header picture and again for the application's
+    // icon.
     static QMutex mutex;
     static QHash<QString, QImage> resources;
     const bool resource = path.startsWith(QLatin1String(":/"));
