@@ -187,6 +187,11 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(part<QStackedWidget>(dialog, "stackedWidget2")->currentIndex(), 1, 10000);
             tooltip = login->toolTip();
             waitForCode(dialog);
+            // Once the dialog has laid itself out for the code, the code does not cover the QR symbol.
+            auto *qr = part<QLabel>(dialog, "qr");
+            auto *code = part<QLabel>(dialog, "code");
+            const auto inDialog = [dialog](QWidget *widget) { return QRect(widget->mapTo(dialog, QPoint()), widget->size()); };
+            QTRY_VERIFY(!inDialog(qr).intersects(inDialog(code)));
             QVERIFY(UiShots::save(dialog, QStringLiteral("dialogs"), QStringLiteral("MSALoginDialog")));
 
             // Without a browser the address goes to the clipboard.

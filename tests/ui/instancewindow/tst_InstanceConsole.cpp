@@ -508,8 +508,11 @@ private:
             QTest::keyClicks(editor, QStringLiteral("castle"));
             QTest::keyClick(editor, Qt::Key_Return);
             QTRY_VERIFY(QFileInfo::exists(game + QStringLiteral("/screenshots/castle.png")));
-            // Listed under its new name with its picture again.
-            QTRY_VERIFY_WITH_TIMEOUT(!cellStarting(shots, QStringLiteral("castle")).data(Qt::DecorationRole).value<QIcon>().isNull(), 20000);
+            // Listed under its new name with its picture again, not the stand-in shown while the
+            // picture is made (the stand-in is an icon too).
+            const QImage standIn = QIcon::fromTheme(QStringLiteral("screenshot-placeholder")).pixmap(64).toImage();
+            const auto picture = [&] { return cellStarting(shots, QStringLiteral("castle")).data(Qt::DecorationRole).value<QIcon>(); };
+            QTRY_VERIFY_WITH_TIMEOUT(!picture().isNull() && picture().pixmap(64).toImage() != standIn, 20000);
         } else if (id == QLatin1String("settings")) {
             clickGroupCheck(page->findChild<QGroupBox *>(QStringLiteral("windowSizeGroupBox")));
             auto *width = page->findChild<QSpinBox *>(QStringLiteral("windowWidthSpinBox"));
